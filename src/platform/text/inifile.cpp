@@ -1,0 +1,227 @@
+#include "platform/text/inifile.h"
+#include "platform/text/exceptions.h"
+#include "platform/text/win1252.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace platform {
+
+namespace {
+bool isSectionLine(const QString &line, QString *name = nullptr)
+{
+    const QString t = line.trimmed();
+    if (t.size() < 2 || t.front() != u'[')
+        return false;
+    const qsizetype close = t.indexOf(u']');
+    if (close < 0)
+        return false;
+    if (name)
+        *name = t.mid(1, close - 1).trimmed();
+    return true;
+}
+
+// key and value of a "key=value" line; false for comments, blanks and lines without '='
+bool splitKeyLine(const QString &line, QString *key, QString *value)
+{
+    const QString t = line.trimmed();
+    if (t.isEmpty() || t.front() == u';' || t.front() == u'#' || t.front() == u'[')
+        return false;
+    const qsizetype eq = t.indexOf(u'=');
+    if (eq <= 0)
+        return false;
+    if (key)
+        *key = t.left(eq).trimmed();
+    if (value)
+        *value = t.mid(eq + 1).trimmed();
+    return true;
+}
+} // namespace
+
+IniFile::IniFile(QString path) : m_path(std::move(path))
+{
+    reload();
+}
+
+void IniFile::reload()
+{
+    m_lines.clear();
+    m_endsWithNewline = true;
+    QFile f(m_path);
+    if (!f.exists() || !f.open(QIODevice::ReadOnly))
+        return; // missing or unreadable: empty
+    const QString text = text::fromWin1252(f.readAll());
+    if (text.isEmpty())
+        return;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype nl = text.indexOf(u'\n', start);
+        if (nl < 0) {
+            m_lines.push_back(text.mid(start));
+            m_endsWithNewline = false;
+            break;
+        }
+        qsizetype end = nl;
+        if (end > start && text[end - 1] == u'\r')
+            --end;
+        m_lines.push_back(text.mid(start, end - start));
+        start = nl + 1;
+    }
+}
+
+int IniFile::findSection(const QString &section) const
+{
+    QString name;
+    for (int i = 0; i < int(m_lines.size()); ++i)
+        if (isSectionLine(m_lines[i], &name) && name.compare(section, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+int IniFile::findKey(int header, const QString &key) const
+{
+    QString k;
+    for (int i = header + 1; i < int(m_lines.size()); ++i) {
+        if (isSectionLine(m_lines[i]))
+            break;
+        if (splitKeyLine(m_lines[i], &k, nullptr) && k.compare(key, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+int IniFile::sectionEnd(int header) const
+{
+    int last = header;
+    for (int i = header + 1; i < int(m_lines.size()); ++i) {
+        if (isSectionLine(m_lines[i]))
+            break;
+        if (!m_lines[i].trimmed().isEmpty())
+            last = i;
+    }
+    return last + 1;
+}
+
+QString IniFile::readString(const QString &section, const QString &key, const QString &def) const
+{
+    const int h = findSection(section);
+    if (h < 0)
+        return def;
+    const int k = findKey(h, key);
+    if (k < 0)
+        return def;
+    QString value;
+    splitKeyLine(m_lines[k], nullptr, &value);
+    return value;
+}
+
+int IniFile::readInteger(const QString &section, const QString &key, int def) const
+{
+    const QString s = readString(section, key);
+    bool ok = false;
+    int v = s.toInt(&ok, 10);
+    if (!ok && s.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        v = s.mid(2).toInt(&ok, 16);
+    return ok ? v : def;
+}
+
+bool IniFile::readBool(const QString &section, const QString &key, bool def) const
+{
+    return readInteger(section, key, def ? 1 : 0) != 0;
+}
+
+bool IniFile::sectionExists(const QString &section) const
+{
+    return findSection(section) >= 0;
+}
+
+bool IniFile::valueExists(const QString &section, const QString &key) const
+{
+    const int h = findSection(section);
+    return h >= 0 && findKey(h, key) >= 0;
+}
+
+QStringList IniFile::readSection(const QString &section) const
+{
+    QStringList keys;
+    const int h = findSection(section);
+    if (h < 0)
+        return keys;
+    QString k;
+    for (int i = h + 1; i < int(m_lines.size()); ++i) {
+        if (isSectionLine(m_lines[i]))
+            break;
+        if (splitKeyLine(m_lines[i], &k, nullptr))
+            keys << k;
+    }
+    return keys;
+}
+
+QStringList IniFile::sections() const
+{
+    QStringList out;
+    QString name;
+    for (const QString &l : m_lines)
+        if (isSectionLine(l, &name))
+            out << name;
+    return out;
+}
+
+void IniFile::writeString(const QString &section, const QString &key, const QString &value)
+{
+    int h = findSection(section);
+    if (h < 0) {
+        if (!m_lines.empty() && !m_lines.back().trimmed().isEmpty())
+            m_lines.push_back(QString());
+        m_lines.push_back(u'[' + section + u']');
+        m_lines.push_back(key + u'=' + value);
+    } else {
+        const int k = findKey(h, key);
+        if (k >= 0) {
+            // keep the key as it is spelt in the file
+            QString existing;
+            splitKeyLine(m_lines[k], &existing, nullptr);
+            m_lines[k] = existing + u'=' + value;
+        } else {
+            m_lines.insert(m_lines.begin() + sectionEnd(h), key + u'=' + value);
+        }
+    }
+    save();
+}
+
+void IniFile::writeInteger(const QString &section, const QString &key, int value)
+{
+    writeString(section, key, QString::number(value));
+}
+
+void IniFile::writeBool(const QString &section, const QString &key, bool value)
+{
+    writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void IniFile::deleteKey(const QString &section, const QString &key)
+{
+    const int h = findSection(section);
+    if (h < 0)
+        return;
+    const int k = findKey(h, key);
+    if (k < 0)
+        return;
+    m_lines.erase(m_lines.begin() + k);
+    save();
+}
+
+void IniFile::save() const
+{
+    QString text;
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        text += m_lines[i];
+        if (i + 1 < m_lines.size() || m_endsWithNewline)
+            text += QLatin1String("\r\n");
+    }
+    QSaveFile f(m_path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(text::toWin1252(text)) < 0 || !f.commit())
+        throw EFileError(QStringLiteral("Não foi possível gravar o arquivo ") + m_path + QStringLiteral(": ") + f.errorString());
+}
+
+} // namespace platform
