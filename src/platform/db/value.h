@@ -45,6 +45,7 @@ public:
     Value(const QString &s) : m_v(s) {}
     Value(QString &&s) : m_v(std::move(s)) {}
     Value(const char16_t *s) : m_v(QString::fromUtf16(s)) {}
+    Value(const char *) = delete; // would silently become bool
     Value(int i) : m_v(qint64(i)) {}
     Value(qint64 i) : m_v(i) {}
     Value(double d) : m_v(d) {}
