@@ -68,4 +68,21 @@ private:
     Storage m_v;
 };
 
+// Definition of one field of a dataset or result.
+struct FieldDef {
+    QString name;          // column alias as the query names it
+    FieldType type = FieldType::Unknown;
+    int size = 0;          // characters for text, bytes for fixed binary; 0 otherwise
+    int precision = 0;     // Decimal: total digits
+    int scale = 0;         // Decimal: digits after the point
+    bool required = false; // NOT NULL / must have a value
+    bool readOnly = false;
+    QString originTable;   // table and column the value comes from, when known
+    QString originColumn;
+    // how apply-updates uses the field (provider flags)
+    bool inUpdate = true;
+    bool inWhere = true;
+    bool inKey = false;
+};
+
 } // namespace platform::db
