@@ -13,7 +13,8 @@ QString fixture(const QString &relative) { return fixturesDir() + u'/' + relativ
 
 QStringList accountingSql()
 {
-    return {fixture(QStringLiteral("accounting/schema.sql")), fixture(QStringLiteral("accounting/seed.sql"))};
+    return {fixture(QStringLiteral("accounting/schema.sql")), fixture(QStringLiteral("accounting/schema_writers.sql")),
+            fixture(QStringLiteral("accounting/seed.sql"))};
 }
 
 QStringList referenceSql()
