@@ -1,0 +1,287 @@
+#include "generator/ret_formatter.h"
+
+#include "platform/text/brformat.h"
+#include "platform/text/decimal.h"
+#include "platform/text/exceptions.h"
+#include "platform/text/win1252.h"
+
+#include <limits>
+
+namespace generator::json {
+
+namespace {
+
+using i128 = __int128;
+
+// Trim as the platform does it: every character up to the blank counts as blank.
+QStringView trimmedBlanks(QStringView s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && s[b].unicode() <= u' ')
+        ++b;
+    while (e > b && s[e - 1].unicode() <= u' ')
+        --e;
+    return s.mid(b, e - b);
+}
+
+// Width as the platform's Copy takes it: nothing for zero or less.
+QString cut(const QString &s, int width)
+{
+    return width <= 0 ? QString() : s.left(width);
+}
+
+QString digitString(const QString &campo, int tamanho)
+{
+    QString s = campo;
+    s.remove(QStringLiteral("  "));
+    s.removeIf([](QChar c) {
+        return c == u' ' || c == u'.' || c == u'/' || c == u'x' || c == u'X' || c == u'-';
+    });
+    s = cut(s, tamanho);
+    if (s.size() < tamanho)
+        s.prepend(QString(tamanho - s.size(), u'0'));
+    return s;
+}
+
+QString dateDigits(const QString &campo)
+{
+    if (trimmedBlanks(campo).isEmpty())
+        return QStringLiteral("00000000");
+    const QDate d = platform::br::strToDate(campo);
+    return QStringLiteral("%1%2%3")
+        .arg(d.year(), 4, 10, QChar(u'0'))
+        .arg(d.month(), 2, 10, QChar(u'0'))
+        .arg(d.day(), 2, 10, QChar(u'0'));
+}
+
+char16_t baseLetter(char16_t c)
+{
+    switch (c) {
+    case u'À': case u'Á': case u'Â': case u'Ã': case u'Ä': return u'A';
+    case u'Ç': return u'C';
+    case u'È': case u'É': case u'Ê': case u'Ë': return u'E';
+    case u'Ì': case u'Í': case u'Î': case u'Ï': return u'I';
+    case u'Ñ': return u'N';
+    case u'Ò': case u'Ó': case u'Ô': case u'Õ': case u'Ö': return u'O';
+    case u'Ù': case u'Ú': case u'Û': case u'Ü': return u'U';
+    case u'à': case u'á': case u'â': case u'ã': case u'ä': return u'a';
+    case u'ç': return u'c';
+    case u'è': case u'é': case u'ê': case u'ë': return u'e';
+    case u'ì': case u'í': case u'î': case u'ï': return u'i';
+    case u'ñ': return u'n';
+    case u'ò': case u'ó': case u'ô': case u'õ': case u'ö': return u'o';
+    case u'ù': case u'ú': case u'û': case u'ü': return u'u';
+    case u'\n': case u'\r': case u'&': return u' ';
+    case u'\\': return u'/';
+    default: return c;
+    }
+}
+
+QString cleanText(const QString &campo, int tamanho)
+{
+    QString s = campo;
+    for (QChar &c : s)
+        c = QChar(baseLetter(c.unicode()));
+    return cut(s, tamanho);
+}
+
+QString ndir(const QString &campo, int tamanho)
+{
+    QString s = campo;
+    s.removeIf([](QChar c) { return c == u'.' || c == u','; });
+    // only the trimmed length counts towards the minimum width; a longer text stays whole
+    const qsizetype len = trimmedBlanks(s).size();
+    if (len < tamanho)
+        s.append(QString(tamanho - len, u'0'));
+    return s;
+}
+
+QString fiveDecimals(const QString &campo)
+{
+    QString s = campo;
+    s.replace(u',', u'.');
+    const qsizetype p = s.indexOf(u'.');
+    if (p >= 0 && p < s.size() - 1)
+        s.truncate(p + 1 + 5);
+    return s;
+}
+
+// A number as the Brazilian float text gives it: blanks, sign, digits with one decimal
+// comma, an optional exponent. Kept as its digits so that nothing is lost to binary floats.
+struct Number {
+    bool negative = false;
+    QString digits;  // mantissa digits, leading zeros dropped
+    qint64 scale = 0; // value = digits * 10^-scale
+};
+
+bool parseNumber(QStringView text, Number &out)
+{
+    const QStringView t = text.trimmed();
+    qsizetype i = 0;
+    const qsizetype n = t.size();
+    bool neg = false;
+    if (i < n && (t[i] == u'-' || t[i] == u'+'))
+        neg = t[i++] == u'-';
+    QString digits;
+    qint64 frac = 0;
+    bool anyDigit = false, afterComma = false;
+    for (; i < n; ++i) {
+        const char16_t c = t[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            anyDigit = true;
+            if (!(digits.isEmpty() && c == u'0'))
+                digits += QChar(c);
+            if (afterComma)
+                ++frac;
+        } else if (c == u',' && !afterComma) {
+            afterComma = true;
+        } else {
+            break;
+        }
+    }
+    if (!anyDigit)
+        return false;
+    qint64 exponent = 0;
+    if (i < n && (t[i] == u'e' || t[i] == u'E')) {
+        ++i;
+        bool expNeg = false;
+        if (i < n && (t[i] == u'-' || t[i] == u'+'))
+            expNeg = t[i++] == u'-';
+        if (i >= n)
+            return false;
+        for (; i < n; ++i) {
+            const char16_t c = t[i].unicode();
+            if (c < u'0' || c > u'9')
+                return false;
+            // far beyond any amount; saturate instead of overflowing
+            if (exponent < 1000000)
+                exponent = exponent * 10 + (c - u'0');
+        }
+        if (expNeg)
+            exponent = -exponent;
+    }
+    if (i != n)
+        return false;
+    out.negative = neg && !digits.isEmpty();
+    out.digits = digits;
+    out.scale = frac - exponent;
+    return true;
+}
+
+// |number| in units of 0.0001, rounded half to even; false when it does not fit.
+bool toUnitsOf4(const Number &num, std::int64_t &units)
+{
+    constexpr i128 kMax = std::numeric_limits<std::int64_t>::max();
+    const QString &m = num.digits;
+    const qint64 shift = 4 - num.scale; // digits to append (>0) or to drop (<0)
+    i128 kept = 0;
+    auto accumulate = [&](QStringView ds) {
+        for (QChar c : ds) {
+            kept = kept * 10 + (c.unicode() - u'0');
+            if (kept > kMax)
+                return false;
+        }
+        return true;
+    };
+    if (shift >= 0) {
+        if (m.isEmpty()) {
+            units = 0;
+            return true;
+        }
+        if (m.size() + shift > 19)
+            return false;
+        if (!accumulate(m))
+            return false;
+        for (qint64 k = 0; k < shift; ++k)
+            kept *= 10;
+    } else {
+        const qint64 drop = -shift;
+        const qsizetype keepLen = m.size() > drop ? m.size() - qsizetype(drop) : 0;
+        if (!accumulate(QStringView(m).left(keepLen)))
+            return false;
+        const QStringView dropped = QStringView(m).mid(keepLen);
+        // below the last kept place there are padding zeros before the digits when drop > size
+        const bool padded = drop > m.size();
+        const int first = padded ? 0 : dropped[0].unicode() - u'0';
+        bool tail = false;
+        for (qsizetype k = padded ? 0 : 1; k < dropped.size(); ++k)
+            tail = tail || dropped[k] != u'0';
+        if (first > 5 || (first == 5 && (tail || (kept % 2) != 0)))
+            ++kept;
+    }
+    if (kept > kMax)
+        return false;
+    units = std::int64_t(kept);
+    return true;
+}
+
+} // namespace
+
+QString formatAmount(const QString &text)
+{
+    const QString campo = text.isEmpty() ? QStringLiteral("0") : text;
+    Number num;
+    std::int64_t units = 0;
+    if (!parseNumber(campo, num) || !toUnitsOf4(num, units))
+        throw platform::EConvertError(platform::br::invalidFloatMessage(campo));
+    // the sign comes from the number itself, so a blank before the minus cannot double it
+    const QString magnitude = platform::Decimal::fromUnits(units, 4).rescaled(2).toString(u'.');
+    if (num.negative)
+        return u'-' + magnitude.left(16);
+    return magnitude;
+}
+
+QString Ret(QStringView Tipo, const QString &Campo, int Tamanho)
+{
+    if (Tipo == u"N" || Tipo == u"I")
+        return digitString(Campo, Tamanho);
+    if (Tipo == u"D")
+        return dateDigits(Campo);
+    if (Tipo == u"C")
+        return cleanText(Campo, Tamanho);
+    if (Tipo == u"S")
+        return cut(Campo, Tamanho);
+    if (Tipo == u"NDIR")
+        return ndir(Campo, Tamanho);
+    if (Tipo == u"V")
+        return formatAmount(Campo);
+    if (Tipo == u"V5")
+        return fiveDecimals(Campo);
+    return Campo;
+}
+
+QString Ret(QStringView Tipo, const platform::db::Value &Campo, int Tamanho)
+{
+    return Ret(Tipo, fieldText(Campo), Tamanho);
+}
+
+QString fieldText(const platform::db::Value &value)
+{
+    using platform::Decimal;
+    struct Visitor {
+        QString operator()(std::monostate) const { return QString(); }
+        QString operator()(const QString &s) const { return s; }
+        QString operator()(qint64 i) const { return platform::br::intToStr(i); }
+        QString operator()(double d) const { return platform::br::floatToStr(d); }
+        QString operator()(const Decimal &d) const
+        {
+            // an exact field shows its value, not its scale: 12,50 reads "12,5"
+            QString s = platform::br::decimalToStr(d);
+            if (d.scale() > 0) {
+                while (s.endsWith(u'0'))
+                    s.chop(1);
+                if (s.endsWith(u','))
+                    s.chop(1);
+            }
+            return s;
+        }
+        QString operator()(const QDate &d) const { return platform::br::dateToStr(d); }
+        QString operator()(const QTime &t) const { return platform::br::timeToStr(t); }
+        QString operator()(const QDateTime &dt) const { return platform::br::dateTimeToStr(dt); }
+        QString operator()(bool b) const { return b ? QStringLiteral("True") : QStringLiteral("False"); }
+        QString operator()(const QByteArray &b) const { return platform::text::fromWin1252(b); }
+    };
+    return std::visit(Visitor{}, value.storage());
+}
+
+} // namespace generator::json

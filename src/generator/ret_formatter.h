@@ -1,0 +1,28 @@
+#pragma once
+// Field formatter Ret of the JSON editions (2024 and 2025 layouts): turns the text of one
+// dataset field into the value written to the remittance file, by type letter.
+#include "platform/db/value.h"
+
+#include <QString>
+#include <QStringView>
+
+namespace generator::json {
+
+// Tipo: "N", "I", "D", "C", "S", "NDIR", "V" or "V5" (exact, upper case); any other letter
+// gives Campo back unchanged. Campo comes as the dataset shows it under Brazilian settings
+// (dd/mm/yyyy, decimal comma). Tamanho is the width where the letter uses one.
+// A "D" that is not a date or a "V" that is not a number raises platform::EConvertError.
+QString Ret(QStringView Tipo, const QString &Campo, int Tamanho);
+
+// The same for a value read straight from a dataset field: formatted from its text.
+QString Ret(QStringView Tipo, const platform::db::Value &Campo, int Tamanho);
+
+// The text the dataset shows for a field value under Brazilian settings: NULL is empty,
+// dates dd/mm/yyyy, exact numbers without trailing zeros, floats with up to 15 digits.
+QString fieldText(const platform::db::Value &value);
+
+// Amount with two decimals, "." as separator and no thousands separator. The amount is
+// rounded half to even to four decimals and then to two, exactly.
+QString formatAmount(const QString &text);
+
+} // namespace generator::json
