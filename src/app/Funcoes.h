@@ -1,0 +1,38 @@
+#pragma once
+// Funcoes: small routines shared by every part of the program (text cleaning and filling
+// for the writers' fields, last day of a month, version text, message boxes).
+#include "platform/ui/messages.h"
+
+#include <QString>
+
+QString OnlyDigit(const QString &text);
+QString pegaNumero(const QString &text);
+// True when the whole (non-empty) text occurs inside "0123456789".
+bool IsDigit(const QString &text);
+QString TiraEnter(const QString &text);
+// True when every character is a blank (code 32); the empty text too.
+bool Empty(const QString &text);
+QString Vazio(const QString &text, int length);
+QString ZeroEsquerda(const QString &text, int n);
+QString StrZero(const QString &text, int n);
+QString Replic(int count, QChar c);
+QString Right(const QString &text, int n);
+// Only "a" to "z" become capitals; accented letters stay as they are.
+QString Upper(const QString &text);
+QString IifStr(bool flag, const QString &text1, const QString &text2);
+
+// Last day of the month ("01" to "12"); empty for any other month text. The year is
+// converted only for "02" and raises EConvertError when it is not a number.
+QString PegaDia(const QString &month, const QString &year);
+bool AnoBiSexto(int year);
+// The program's version, four numbers joined by points, compiled in by the build.
+QString GetBuildInfo();
+
+// Deletes the ordinary files of a folder that match a mask ("folder/*.JSON"), without
+// regard to letter case; hidden files and folders are left alone, as is a file that cannot
+// be deleted. Never raises.
+void ApagaArquivos(const QString &pathMask);
+
+// The message dialog of the maintenance windows and generators; the answer is not returned.
+void uniMENSAGEM(const QString &text, platform::ui::DlgType type, platform::ui::Buttons buttons);
+void uniShowMessage(const QString &text, platform::ui::DlgType type);

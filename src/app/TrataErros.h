@@ -1,0 +1,51 @@
+#pragma once
+// TrataErros: the suite's settings file in force (VOVERER.INI) and the folders and database
+// paths built from it, plus a few process and environment routines.
+//
+// On Linux local folders use "/"; paths as a database server sees them keep the server's
+// separator ("/" when SO_Servidor is LINUX, else "\"). Fixed file names are found in local
+// folders without regard to letter case.
+#include <QString>
+#include <functional>
+
+class IFiltroEntidade;
+
+// The suite's default installation folder (Diretorio_Servidor when the key is missing).
+inline constexpr const char16_t kDiretorioServidorPadrao[] = u"/opt/VOVERER_8/";
+
+// The program folder, ending with "/": the executable's folder unless another was set
+// (tests, or a launcher that keeps the program elsewhere). Empty brings the default back.
+QString PastaPrograma();
+void setPastaPrograma(const QString &folder);
+
+// The error translation installs the application-wide handler through this hook; every
+// camIniUsuario calls it.
+void setVerificaAppException(std::function<void()> installer);
+
+// The file of a fixed name in a local folder, found without regard to letter case; the
+// folder followed by the name as given when no such file exists.
+QString ArquivoLocal(const QString &folder, const QString &name);
+
+// The folder, ending with "/", that holds the settings file in force: the program folder
+// or, when TERMINAL_SERVICES is "S", the user's own folder, into which the file is copied
+// when it is missing there (always when substituir is true). Falls back to the program
+// folder when the copy cannot be made.
+QString camIniUsuario(const QString &arqIni, bool substituir = false);
+// The settings file in force itself: ArquivoLocal(camIniUsuario(arqIni), arqIni).
+QString ArquivoIniUsuario(const QString &arqIni = QStringLiteral("VOVERER.INI"));
+
+// The folder or database path of a folder code ("B", "D", "TB", "TD", ...), read anew from
+// the settings file in force. Creates the local folders that the code calls for; raises
+// platform::Exception "Não é possível criar o diretório: <folder>" when it cannot, and
+// EConvertError for a year offset when Ano is not a number.
+QString CaminhoDB(const QString &codigo);
+
+// The executable's file name in lower case, without extension.
+QString GetNomeAplicacao();
+QString GetEnvVarValue(const QString &name);
+// Starts the program named first in the command line with the rest as its arguments
+// (double quotes group an argument), without a shell and without waiting for it.
+bool AbreModulo(const QString &commandLine);
+
+// The entity filter clause of the entity parameter object; empty without one.
+QString FiltraDB(const QString &alias, const QString &tipo, const IFiltroEntidade *entidade);

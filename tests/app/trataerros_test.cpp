@@ -1,0 +1,439 @@
+#include "app/TrataErros.h"
+#include "app/filtro_entidade.h"
+#include "platform/text/exceptions.h"
+#include "platform/text/inifile.h"
+#include "support/fixture_db.h"
+#include "support/qt_print.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+#include <map>
+#include <optional>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Sets or unsets environment variables for the life of the guard.
+class EnvGuard {
+public:
+    void set(const char *name, const QString &value)
+    {
+        save(name);
+        qputenv(name, value.toLocal8Bit());
+    }
+    void unset(const char *name)
+    {
+        save(name);
+        qunsetenv(name);
+    }
+    ~EnvGuard()
+    {
+        for (const auto &[name, value] : m_saved) {
+            if (value)
+                qputenv(name.c_str(), *value);
+            else
+                qunsetenv(name.c_str());
+        }
+    }
+
+private:
+    void save(const char *name)
+    {
+        if (m_saved.count(name))
+            return;
+        m_saved[name] = qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name)) : std::nullopt;
+    }
+    std::map<std::string, std::optional<QByteArray>> m_saved;
+};
+
+// A program folder of its own with the settings file, and a user data folder.
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        programa = tmp.path() + QStringLiteral("/prog/");
+        appdata = tmp.path() + QStringLiteral("/appdata");
+        ASSERT_TRUE(QDir().mkpath(programa));
+        ASSERT_TRUE(QDir().mkpath(appdata));
+        setPastaPrograma(programa);
+        env.set("APPDATA", appdata);
+        env.unset("USERDOMAIN");
+    }
+    void TearDown() override
+    {
+        setPastaPrograma(QString());
+        setVerificaAppException({});
+    }
+
+    void ini(const QString &key, const QString &value, const QString &file = QStringLiteral("VOVERER.INI"))
+    {
+        platform::IniFile(programa + file).writeString(QStringLiteral("VOVERER"), key, value);
+    }
+
+    testsupport::TempDir tmp;
+    EnvGuard env;
+    QString programa, appdata;
+};
+
+} // namespace
+
+TEST_F(SettingsTest, ProgramFolderWithoutTerminalServices)
+{
+    ini(QStringLiteral("Ano"), QStringLiteral("2025"));
+    EXPECT_EQ(camIniUsuario(QStringLiteral("VOVERER.INI")), programa);
+    ini(QStringLiteral("TERMINAL_SERVICES"), QStringLiteral("s"));
+    EXPECT_EQ(camIniUsuario(QStringLiteral("VOVERER.INI")), programa);
+    ini(QStringLiteral("TERMINAL_SERVICES"), QStringLiteral("N"));
+    EXPECT_EQ(camIniUsuario(QStringLiteral("VOVERER.INI")), programa);
+    EXPECT_FALSE(QFileInfo::exists(appdata + QStringLiteral("/Dezadozo")));
+}
+
+TEST_F(SettingsTest, PerUserCopyIsMadeOnceAndNotRefreshed)
+{
+    // Blanks around S still count; the value is kept raw in the file.
+    writeFile(programa + QStringLiteral("VOVERER.INI"), "[VOVERER]\r\nTERMINAL_SERVICES= S \r\nAno=2024\r\n");
+    const QString usuario = appdata + QStringLiteral("/Dezadozo/VOVERER_8/");
+    EXPECT_EQ(camIniUsuario(QStringLiteral("VOVERER.INI")), usuario);
+    const QByteArray first = readFile(usuario + QStringLiteral("VOVERER.INI"));
+    EXPECT_TRUE(first.contains("Ano=2024"));
+
+    writeFile(programa + QStringLiteral("VOVERER.INI"), "[VOVERER]\r\nTERMINAL_SERVICES=S\r\nAno=2025\r\n");
+    EXPECT_EQ(camIniUsuario(QStringLiteral("VOVERER.INI")), usuario);
+    EXPECT_EQ(readFile(usuario + QStringLiteral("VOVERER.INI")), first);
+
+    // Asked to replace, the copy is made again.
+    EXPECT_EQ(camIniUsuario(QStringLiteral("VOVERER.INI"), true), usuario);
+    EXPECT_TRUE(readFile(usuario + QStringLiteral("VOVERER.INI")).contains("Ano=2025"));
+    EXPECT_EQ(ArquivoIniUsuario(), usuario + QStringLiteral("VOVERER.INI"));
+}
+
+TEST_F(SettingsTest, CityFolderFromTheFolderAboveTheProgramFolder)
+{
+    programa = tmp.path() + QStringLiteral("/Apps/Manaus Centro/Q8/");
+    ASSERT_TRUE(QDir().mkpath(programa));
+    setPastaPrograma(programa);
+    ini(QStringLiteral("TERMINAL_SERVICES"), QStringLiteral("S"));
+    ini(QStringLiteral("TERMINAL_SERVICES_INSTALL_DEZADOZO_CIDADE_VOVERER_EXES"), QStringLiteral("S"));
+    EXPECT_EQ(camIniUsuario(QStringLiteral("VOVERER.INI")),
+              appdata + QStringLiteral("/Dezadozo/Manaus_Centro/VOVERER_8/"));
+
+    // The maker's own domain gets the city folder as well.
+    ini(QStringLiteral("TERMINAL_SERVICES_INSTALL_DEZADOZO_CIDADE_VOVERER_EXES"), QStringLiteral("N"));
+    EXPECT_EQ(camIniUsuario(QStringLiteral("VOVERER.INI")), appdata + QStringLiteral("/Dezadozo/VOVERER_8/"));
+    env.set("USERDOMAIN", QStringLiteral(" dezadozo "));
+    EXPECT_EQ(camIniUsuario(QStringLiteral("VOVERER.INI")),
+              appdata + QStringLiteral("/Dezadozo/Manaus_Centro/VOVERER_8/"));
+}
+
+TEST_F(SettingsTest, XdgDataFolderWhenAppdataIsNotSet)
+{
+    env.unset("APPDATA");
+    env.set("XDG_DATA_HOME", tmp.path() + QStringLiteral("/xdg"));
+    ini(QStringLiteral("TERMINAL_SERVICES"), QStringLiteral("S"));
+    EXPECT_EQ(camIniUsuario(QStringLiteral("VOVERER.INI")), tmp.path() + QStringLiteral("/xdg/Dezadozo/VOVERER_8/"));
+    EXPECT_TRUE(QFileInfo::exists(tmp.path() + QStringLiteral("/xdg/Dezadozo/VOVERER_8/VOVERER.INI")));
+}
+
+TEST_F(SettingsTest, FallsBackToProgramFolderWhenTheCopyCannotBeMade)
+{
+    writeFile(appdata + QStringLiteral("/Dezadozo"), "a file in the way");
+    ini(QStringLiteral("TERMINAL_SERVICES"), QStringLiteral("S"));
+    EXPECT_EQ(camIniUsuario(QStringLiteral("VOVERER.INI")), programa);
+}
+
+TEST_F(SettingsTest, SettingsFileFoundWithoutRegardToCase)
+{
+    writeFile(programa + QStringLiteral("Voverer.ini"), "[voverer]\r\nterminal_services=S\r\n");
+    const QString usuario = appdata + QStringLiteral("/Dezadozo/VOVERER_8/");
+    EXPECT_EQ(camIniUsuario(QStringLiteral("VOVERER.INI")), usuario);
+    EXPECT_TRUE(QFileInfo::exists(usuario + QStringLiteral("VOVERER.INI")));
+    EXPECT_EQ(ArquivoLocal(programa, QStringLiteral("VOVERER.INI")), programa + QStringLiteral("Voverer.ini"));
+    EXPECT_EQ(ArquivoLocal(programa, QStringLiteral("voverer.ini")), programa + QStringLiteral("Voverer.ini"));
+    EXPECT_EQ(ArquivoLocal(programa, QStringLiteral("AM_RECEITAS_2015.xml")),
+              programa + QStringLiteral("AM_RECEITAS_2015.xml"));
+    writeFile(programa + QStringLiteral("AM_RECEITAS_2015.XML"), "<x/>");
+    EXPECT_EQ(ArquivoLocal(programa, QStringLiteral("AM_RECEITAS_2015.xml")),
+              programa + QStringLiteral("AM_RECEITAS_2015.XML"));
+}
+
+TEST_F(SettingsTest, EveryCallInstallsTheErrorHandler)
+{
+    int calls = 0;
+    setVerificaAppException([&] { ++calls; });
+    camIniUsuario(QStringLiteral("VOVERER.INI"));
+    CaminhoDB(QStringLiteral("B"));
+    EXPECT_EQ(calls, 2);
+}
+
+namespace {
+
+struct PathCase {
+    const char *code;
+    const char *path;          // "@" stands for the test's local installation folder
+    const char *created = nullptr; // local folder that must exist afterwards ("@" as above)
+};
+
+class CaminhoDBTest : public SettingsTest {
+protected:
+    void SetUp() override
+    {
+        SettingsTest::SetUp();
+        local = tmp.path() + QStringLiteral("/inst/VOVERER_8/");
+    }
+    QString expand(const char *text) const
+    {
+        return QString::fromUtf8(text).replace(u'@', local);
+    }
+    void check(const std::vector<PathCase> &cases)
+    {
+        for (const PathCase &c : cases) {
+            QString got;
+            try {
+                got = CaminhoDB(QString::fromLatin1(c.code));
+            } catch (const std::exception &e) {
+                ADD_FAILURE() << c.code << ": " << e.what();
+                continue;
+            }
+            EXPECT_EQ(got, expand(c.path)) << "code " << c.code;
+            if (c.created) {
+                EXPECT_TRUE(QFileInfo(expand(c.created)).isDir()) << "code " << c.code;
+            }
+        }
+    }
+    QString local;
+};
+
+} // namespace
+
+TEST_F(CaminhoDBTest, WindowsServer)
+{
+    ini(QStringLiteral("Ano"), QStringLiteral("2025"));
+    ini(QStringLiteral("Servidor"), QStringLiteral("srv"));
+    ini(QStringLiteral("ServidorFOTOS"), QStringLiteral("fotosrv"));
+    ini(QStringLiteral("Caminho_Base_Dados"), QStringLiteral("C:\\VOVERER_8\\"));
+    ini(QStringLiteral("Caminho_Base_Fotos"), QStringLiteral("C:\\FOTOS\\"));
+    ini(QStringLiteral("Diretorio_Servidor"), local);
+    check({
+        {"D", "@ARQ2025/"},
+        {"d", "@ARQ2025/"},
+        {"DF", "@FOTOS/"},
+        {"B", "srv:C:\\VOVERER_8\\ARQ2025\\"},
+        {"BF", "fotosrv:C:\\FOTOS\\FOTOS\\RUREVERURERI.FDB"},
+        {"DA", "@ARQ2024/"},
+        {"DA3", "@ARQ2022/"},
+        {"DS", "@ARQ2026/"},
+        {"BA", "srv:C:\\VOVERER_8\\ARQ2024\\"},
+        {"BA3", "srv:C:\\VOVERER_8\\ARQ2022\\"},
+        {"ba3", "srv:C:\\VOVERER_8\\ARQ2022\\"},
+        {"BP", "srv:C:\\VOVERER_8\\ARQ2026\\"},
+        {"BP2", "srv:C:\\VOVERER_8\\ARQ2027\\"},
+        {"BS", "srv:C:\\VOVERER_8\\ARQ2026\\"},
+        {"B2A", "srv:C:\\VOVERER_8\\ARQ2023\\"},
+        {"B3A", "srv:C:\\VOVERER_8\\ARQ2022\\"},
+        {"B4A", "srv:C:\\VOVERER_8\\ARQ2021\\"},
+        {"B5A", "srv:C:\\VOVERER_8\\ARQ2020\\"},
+        {"TD", "@TABDEF/", "@TABDEF"},
+        {"TB", "srv:C:\\VOVERER_8\\TABDEF\\"},
+        {"BK", "C:\\VOVERER_8\\ARQ2025\\"},
+        {"BKF", "C:\\FOTOS\\FOTOS\\RUREVERURERI.FDB"},
+        {"BKA", "C:\\VOVERER_8\\ARQ2024\\"},
+        {"BKT", "C:\\VOVERER_8\\ARQ2025\\TEMP\\"},
+        {"BKAD", "@ARQ2025/BCK/", "@ARQ2025/BCK"},
+        {"BKAB", "C:\\VOVERER_8\\ARQ2025\\BCK\\", "@ARQ2025/BCK"},
+        {"AP", "@"},
+        {"TPD", "@ARQ2025/TEMP/", "@ARQ2025/TEMP"},
+        {"TPB", "C:\\VOVERER_8\\ARQ2025\\TEMP\\", "@ARQ2025/TEMP"},
+        {"DE", "@ARQ2025/EXPORTA/", "@ARQ2025/EXPORTA"},
+        {"DI", "@ARQ2025/IMPORTA/", "@ARQ2025/IMPORTA"},
+        {"RTM", "@RTM/", "@RTM"},
+        {"EXE", "@"},
+        {"XYZ", ""},
+        {"BAX", ""},
+        {"", ""},
+    });
+    // The exercise folders are only named, never created.
+    EXPECT_FALSE(QFileInfo::exists(local + QStringLiteral("ARQ2024")));
+    EXPECT_FALSE(QFileInfo::exists(local + QStringLiteral("FOTOS")));
+
+    // A photo database named in full is taken as it is.
+    ini(QStringLiteral("Caminho_Base_Fotos"), QStringLiteral("C:\\FOTOS\\fotos.fdb"));
+    check({{"BF", "fotosrv:C:\\FOTOS\\fotos.fdb"}, {"BKF", "C:\\FOTOS\\fotos.fdb"}});
+}
+
+TEST_F(CaminhoDBTest, LinuxServerAndTableDefinitionKeys)
+{
+    ini(QStringLiteral("Ano"), QStringLiteral("2025"));
+    ini(QStringLiteral("Servidor"), QStringLiteral("srv"));
+    ini(QStringLiteral("SO_Servidor"), QStringLiteral("LINUX"));
+    ini(QStringLiteral("Caminho_Base_Dados"), QStringLiteral("/dados/voverer_8/"));
+    ini(QStringLiteral("Diretorio_Servidor"), local);
+    check({
+        {"B", "srv:/dados/voverer_8/ARQ2025/"},
+        {"BA3", "srv:/dados/voverer_8/ARQ2022/"},
+        {"TB", "srv:/dados/VOVERER_8/TABDEF/"},
+        {"BKT", "/dados/voverer_8/ARQ2025/TEMP/"},
+        {"BKAB", "/dados/voverer_8/ARQ2025/BCK/", "@ARQ2025/BCK"},
+        {"D", "@ARQ2025/"},
+    });
+    ini(QStringLiteral("Caminho_Base_Dados_TABDEF"), QStringLiteral("/opt/db"));
+    check({{"TB", "srv:/opt/db/TABDEF/"}});
+    ini(QStringLiteral("Caminho_Base_Dados_TABDEF"), QStringLiteral("/opt/db/"));
+    ini(QStringLiteral("ServidorTABDEF"), QStringLiteral("tabsrv"));
+    check({{"TB", "tabsrv:/opt/db/TABDEF/"}});
+    // Anything but exactly LINUX is a Windows server.
+    ini(QStringLiteral("SO_Servidor"), QStringLiteral("linux"));
+    check({{"TB", "tabsrv:/opt/db/\\TABDEF\\"}, {"B", "srv:/dados/voverer_8/ARQ2025\\"}});
+
+    // Blank TABDEF keys fall back.
+    ini(QStringLiteral("ServidorTABDEF"), QString());
+    ini(QStringLiteral("Caminho_Base_Dados_TABDEF"), QString());
+    ini(QStringLiteral("Diretorio_Servidor_TABDEF"), QStringLiteral("   "));
+    check({{"TB", "srv:/dados/VOVERER_8\\TABDEF\\"}, {"TD", "@TABDEF/", "@TABDEF"}});
+    // The table-definition folder hangs from the installation stem of its own local folder.
+    ini(QStringLiteral("Diretorio_Servidor_TABDEF"), tmp.path() + QStringLiteral("/outro/voverer_8/sub/"));
+    EXPECT_EQ(CaminhoDB(QStringLiteral("TD")), tmp.path() + QStringLiteral("/outro/VOVERER_8/TABDEF/"));
+    EXPECT_TRUE(QFileInfo(tmp.path() + QStringLiteral("/outro/VOVERER_8/TABDEF")).isDir());
+}
+
+TEST_F(CaminhoDBTest, LocalMode)
+{
+    ini(QStringLiteral("Ano"), QStringLiteral("2025"));
+    ini(QStringLiteral("Caminho_Base_Dados"), local);
+    ini(QStringLiteral("Diretorio_Servidor"), QStringLiteral("/nao/usado/"));
+    ini(QStringLiteral("SO_Servidor"), QStringLiteral("WINDOWS"));
+    check({
+        {"B", "@ARQ2025/"},
+        {"D", "@ARQ2025/"},
+        {"BK", "@ARQ2025/"},
+        {"BA", "@ARQ2024/"},
+        {"BA3", "@ARQ2022/"},
+        {"da2", "@ARQ2023/"},
+        {"AP", "@"},
+        {"BKAD", "@ARQ2025/BCK/", "@ARQ2025/BCK"},
+        {"BKAB", "@ARQ2025/BCK/", "@ARQ2025/BCK"},
+        {"TPB", "@ARQ2025/TEMP/", "@ARQ2025/TEMP"},
+        {"TPD", "@ARQ2025/TEMP/", "@ARQ2025/TEMP"},
+        {"DE", "@ARQ2025/EXPORTA/", "@ARQ2025/EXPORTA"},
+        {"DI", "@ARQ2025/IMPORTA/", "@ARQ2025/IMPORTA"},
+        {"RTM", "@RTM/", "@RTM"},
+        {"EXE", "@"},
+        {"B3A", "@ARQ2022/"},
+        {"TD", "@TABDEF/"},
+        {"TB", "@TABDEF/"},
+        {"BP", "@TABDEF/"},
+        {"XYZ", "@TABDEF/"},
+    });
+    EXPECT_FALSE(QFileInfo::exists(local + QStringLiteral("TABDEF")));
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/nao")));
+}
+
+TEST_F(CaminhoDBTest, LocalStemKeepsTheSpellingOnDisk)
+{
+    ini(QStringLiteral("Ano"), QStringLiteral("2025"));
+    // Not on disk: the stem is written in capitals.
+    ini(QStringLiteral("Caminho_Base_Dados"), tmp.path() + QStringLiteral("/dados/voverer_8/arq/"));
+    EXPECT_EQ(CaminhoDB(QStringLiteral("TB")), tmp.path() + QStringLiteral("/dados/VOVERER_8/TABDEF/"));
+    EXPECT_EQ(CaminhoDB(QStringLiteral("EXE")), tmp.path() + QStringLiteral("/dados/VOVERER_8/"));
+    // On disk in lower case: that folder is the one meant.
+    ASSERT_TRUE(QDir().mkpath(tmp.path() + QStringLiteral("/dados/voverer_8")));
+    EXPECT_EQ(CaminhoDB(QStringLiteral("TB")), tmp.path() + QStringLiteral("/dados/voverer_8/TABDEF/"));
+    // Without VOVERER_8 the folder is taken whole.
+    ini(QStringLiteral("Caminho_Base_Dados"), tmp.path() + QStringLiteral("/base"));
+    EXPECT_EQ(CaminhoDB(QStringLiteral("TD")), tmp.path() + QStringLiteral("/base/TABDEF/"));
+}
+
+TEST_F(CaminhoDBTest, FolderThatCannotBeCreatedRaises)
+{
+    ini(QStringLiteral("Ano"), QStringLiteral("2025"));
+    ini(QStringLiteral("Servidor"), QStringLiteral("srv"));
+    ini(QStringLiteral("Caminho_Base_Dados"), QStringLiteral("C:\\VOVERER_8\\"));
+    ini(QStringLiteral("Diretorio_Servidor"), local);
+    ASSERT_TRUE(QDir().mkpath(local));
+    writeFile(local + QStringLiteral("ARQ2025"), "a file in the way");
+    for (const char *code : {"TPD", "TPB", "BKAD", "DE", "DI"}) {
+        try {
+            CaminhoDB(QString::fromLatin1(code));
+            ADD_FAILURE() << "no error for " << code;
+        } catch (const platform::Exception &e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Não é possível criar o diretório: ") + local
+                                               + QStringLiteral("ARQ2025/")))
+                << e.message().toStdString();
+        }
+    }
+    // Codes that create nothing still answer.
+    EXPECT_EQ(CaminhoDB(QStringLiteral("D")), local + QStringLiteral("ARQ2025/"));
+
+    writeFile(local + QStringLiteral("RTM"), "x");
+    try {
+        CaminhoDB(QStringLiteral("RTM"));
+        ADD_FAILURE() << "no error for RTM";
+    } catch (const platform::Exception &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Não é possível criar o diretório: ") + local + QStringLiteral("RTM/"));
+    }
+}
+
+TEST_F(CaminhoDBTest, YearThatIsNotANumberRaisesOnlyForOffsets)
+{
+    ini(QStringLiteral("Ano"), QStringLiteral("20x5"));
+    ini(QStringLiteral("Servidor"), QStringLiteral("srv"));
+    ini(QStringLiteral("Caminho_Base_Dados"), QStringLiteral("C:\\VOVERER_8\\"));
+    EXPECT_EQ(CaminhoDB(QStringLiteral("B")), QStringLiteral("srv:C:\\VOVERER_8\\ARQ20x5\\"));
+    EXPECT_THROW(CaminhoDB(QStringLiteral("BA")), platform::EConvertError);
+    EXPECT_THROW(CaminhoDB(QStringLiteral("BP")), platform::EConvertError);
+    EXPECT_THROW(CaminhoDB(QStringLiteral("B3A")), platform::EConvertError);
+}
+
+TEST(TrataErros, NomeAplicacaoEVariaveis)
+{
+    EXPECT_EQ(GetNomeAplicacao(), QStringLiteral("app_tests"));
+    qputenv("VAZERAV_TESTE_VAR", "valor");
+    EXPECT_EQ(GetEnvVarValue(QStringLiteral("VAZERAV_TESTE_VAR")), QStringLiteral("valor"));
+    qunsetenv("VAZERAV_TESTE_VAR");
+    EXPECT_EQ(GetEnvVarValue(QStringLiteral("VAZERAV_TESTE_VAR")), QString());
+}
+
+TEST(TrataErros, AbreModuloStartsAProgramWithoutAShell)
+{
+    testsupport::TempDir dir;
+    // One quoted argument with a blank and shell characters reaches the program whole.
+    const QString alvo = dir.path() + QStringLiteral("/um arquivo;$(x).txt");
+    EXPECT_TRUE(AbreModulo(QStringLiteral("touch \"") + alvo + u'"'));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(alvo); }, 5000));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("um arquivo;$(x).txt")});
+
+    EXPECT_FALSE(AbreModulo(QStringLiteral("/nao/existe/programa argumento")));
+    EXPECT_FALSE(AbreModulo(QString()));
+}
+
+namespace {
+class EntidadeFake : public IFiltroEntidade {
+public:
+    QString FiltraDB(const QString &alias, const QString &tipo) const override
+    {
+        return QStringLiteral("  ") + tipo + u' ' + (alias.isEmpty() ? QString() : alias + u'.') + QStringLiteral("DB = 5 ");
+    }
+};
+} // namespace
+
+TEST(TrataErros, FiltraDBAsksTheEntityObject)
+{
+    EntidadeFake entidade;
+    EXPECT_EQ(FiltraDB(QStringLiteral("A"), QStringLiteral("AND"), &entidade), QStringLiteral("  AND A.DB = 5 "));
+    EXPECT_EQ(FiltraDB(QStringLiteral("A"), QStringLiteral("AND"), nullptr), QString());
+}

@@ -1,0 +1,146 @@
+#include "app/uAppException.h"
+#include "platform/db/errors.h"
+#include "platform/db/ib_error.h"
+#include "platform/text/exceptions.h"
+#include "platform/ui/messages.h"
+#include "support/qt_print.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace platform;
+using platform::ui::Icon;
+
+namespace {
+
+struct FakeConexao : IConexaoPrincipal {
+    QStringList parametrosConexao() const override
+    {
+        return {QStringLiteral("DriverID=FB"), QStringLiteral("Database=/dados/ARQ2025/VOVERER2025.FDB"),
+                QStringLiteral("User_Name=REVIZEDIVU8"), QStringLiteral("Password=lurn"),
+                QStringLiteral("RoleName=RoleName"), QStringLiteral("CAMINHO_SALVO=/x/REVIZEDIVU8/lurn")};
+    }
+    void reconectar() override
+    {
+        ++reconexoes;
+        if (falha)
+            throw db::EDBEngineError(QStringLiteral("Unable to complete network request to host \"srv\"."), 335544721, QStringLiteral("08006"));
+    }
+    QString usuario() const override { return QStringLiteral("REVIZEDIVU8"); }
+    QString senha() const override { return QStringLiteral("lurn"); }
+    int reconexoes = 0;
+    bool falha = false;
+};
+
+class AppExceptionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TfrmAppException::instance().setConexaoPrincipal(&conexao);
+    }
+    void TearDown() override { TfrmAppException::instance().setConexaoPrincipal(nullptr); }
+
+    std::vector<platform::ui::Message> trata(const std::exception &e)
+    {
+        ui::RecordingMessageService rec;
+        ui::ScopedMessageService guard(rec);
+        TfrmAppException::instance().AppException(e);
+        return rec.shown();
+    }
+
+    FakeConexao conexao;
+};
+
+} // namespace
+
+TEST_F(AppExceptionTest, TranslatesEachKindOfFailure)
+{
+    struct Case {
+        std::function<std::unique_ptr<std::exception>()> make;
+        QString caption;
+        QString text; // whole text, or its start when startsWith
+        Icon icon;
+        bool startsWith = false;
+    };
+    const QString atencao = QStringLiteral("Atenção");
+    const QString estrutura = QStringLiteral("ERRO DE ESTRUTURA");
+    auto dbe = [](const char16_t *m) { return [m] { return std::make_unique<db::EDatabaseError>(QString::fromUtf16(m)); }; };
+    const Case cases[] = {
+        {dbe(u"QRCliente: Field 'EST' not found"), estrutura,
+         QStringLiteral("O Campo \"EST\" não foi encontrado na tabela QRCliente!! \nAtualize a estrutura dos arquivos!!!\n"),
+         Icon::Information, true},
+        {dbe(u"CdsX: Field 'VALOR' is not of the expected type"), estrutura,
+         QStringLiteral("O Tipo do Campo \"VALOR\" foi modificado !!  \n"), Icon::Information, true},
+        {dbe(u"Key violation"), atencao, QStringLiteral("Não foi possível inserir este Registro. Violação de Chave!!"), Icon::Warning},
+        {dbe(u"Key violation in table X"), atencao,
+         QStringLiteral("Violação de chave primária! Código já existe! Verifique! \nKey violation in table X"), Icon::Information},
+        {dbe(u"'31/02/2025' is not a valid date"), atencao, QStringLiteral("Data inválida, favor redigitá-la."), Icon::Information},
+        {dbe(u"Field 'NOME' must have a value"), atencao, QStringLiteral("O Campo 'NOME' deve ser preenchido!!"), Icon::Information},
+        {dbe(u"CdsCliente: Field 'CGC' must have a value"), atencao, QStringLiteral("O Campo 'CGC' deve ser preenchido!!"), Icon::Information},
+        {dbe(u"Cannot perform this operation on a closed dataset"), atencao,
+         QStringLiteral("Um Arquivo utilizado por esta janela não está Aberto!!"), Icon::Information},
+        {dbe(u"'1' is not a valid value for field 'PercPerda'. The allowed range is 0 to 100"), atencao,
+         QStringLiteral("O Valor Informado de: <'1'%> é Inválido!!  O Valor do Campo  <Percentual da Perda>  deve estar entre  <0>  e  <100%>"),
+         Icon::Information},
+        {dbe(u"alguma coisa"), atencao, QStringLiteral("alguma coisa"), Icon::Information},
+        {[] { return std::make_unique<EConvertError>(QStringLiteral("'x' is not a valid integer value")); }, atencao,
+         QStringLiteral("Data ou Número Inválido.\n Verifique se os dados digitados estão dentro da faixa permitida! O seguinte Erro Ocorreu:'x' is not a valid integer value"),
+         Icon::Information},
+        {[] { return std::make_unique<db::EIBInterBaseError>(QStringLiteral("violation of PRIMARY"), 335544665); }, atencao,
+         QStringLiteral("Chave Primária já existente. Regitro não pode ser duplicado"), Icon::Information},
+        // a code outside the table shows the database's own message
+        {[] { return std::make_unique<db::EIBInterBaseError>(QStringLiteral("lock time-out on wait transaction"), 335544336); }, atencao,
+         QStringLiteral("lock time-out on wait transaction"), Icon::Information},
+        {[] { return std::make_unique<Exception>(QStringLiteral("Dynamic SQL Error\nSQL error code = -206\nColumn unknown\nNOME\nAt line 1, column 8")); },
+         estrutura, QStringLiteral("O Campo \"NOME\" não foi encontrado na tabela !! \n"), Icon::Information, true},
+        {[] { return std::make_unique<std::runtime_error>("boom"); }, atencao, QStringLiteral("O seguinte erro ocorreu...\nErro:boom"), Icon::Information},
+    };
+    for (const auto &c : cases) {
+        const auto e = c.make();
+        const auto shown = trata(*e);
+        ASSERT_EQ(shown.size(), 1u) << e->what();
+        EXPECT_EQ(shown[0].caption, c.caption) << e->what();
+        if (c.startsWith)
+            EXPECT_TRUE(shown[0].text.startsWith(c.text)) << shown[0].text.toStdString();
+        else
+            EXPECT_EQ(shown[0].text, c.text);
+        EXPECT_EQ(shown[0].icon, c.icon) << e->what();
+    }
+    EXPECT_EQ(conexao.reconexoes, 0);
+}
+
+TEST_F(AppExceptionTest, AbortIsSilent)
+{
+    EXPECT_TRUE(trata(db::EAbort()).empty());
+}
+
+TEST_F(AppExceptionTest, LostConnectionReconnects)
+{
+    // an engine error: no parameter list, reconnect
+    auto shown = trata(db::EDBEngineError(QStringLiteral("Unable to complete network request to host \"srv\"."), 335544721, QStringLiteral("08006")));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!Unable to complete")));
+    EXPECT_EQ(conexao.reconexoes, 1);
+
+    // a plain database error: the parameter list first, without the login
+    shown = trata(db::EDatabaseError(QStringLiteral("Unable to complete network request")));
+    ASSERT_EQ(shown.size(), 2u);
+    const QString params = shown[1].text;
+    EXPECT_TRUE(params.contains(QStringLiteral("Database=/dados/ARQ2025/VOVERER2025.FDB")));
+    EXPECT_FALSE(params.contains(QStringLiteral("REVIZEDIVU8")));
+    EXPECT_FALSE(params.contains(QStringLiteral("lurn")));
+    EXPECT_FALSE(params.contains(QStringLiteral("User_Name")));
+    EXPECT_FALSE(params.contains(QStringLiteral("Password")));
+    EXPECT_EQ(conexao.reconexoes, 2);
+}
+
+TEST_F(AppExceptionTest, FailedReconnectIsShownOnceAndDoesNotLoop)
+{
+    conexao.falha = true;
+    const auto shown = trata(db::EDBEngineError(QStringLiteral("Unable to complete network request"), 335544721, QString()));
+    // the first failure, then the reconnect's own failure; no endless retries
+    EXPECT_EQ(conexao.reconexoes, 2);
+    EXPECT_EQ(shown.size(), 2u);
+}
