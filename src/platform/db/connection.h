@@ -1,0 +1,103 @@
+#pragma once
+// A Firebird 3 connection through the OO API: a path opens the file in-process (embedded
+// engine), "server:path" or "server/port:path" connects over TCP. SQL dialect 3, character set
+// WIN1252 converted to and from Unicode by the project's codec. Read-committed transactions
+// that wait on locks; a statement outside an explicit transaction commits by itself (a select
+// after its full fetch); disconnecting commits.
+#include "platform/db/errors.h"
+#include "platform/db/rowstore.h"
+#include "platform/db/sqlparams.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace platform::db {
+
+struct ConnectionParams {
+    QString database;      // path, server:path or server/port:path
+    QString user;
+    QString password;
+    QString role;
+    bool trimChar = false; // right-trim fixed CHAR values
+    int connectTimeout = 15; // seconds to wait for a server that does not answer
+};
+
+// How a select fills its rows.
+struct SelectOptions {
+    // Fields the caller declared: only these columns are kept, in this order, with these
+    // widths and flags; a missing column raises "Field 'X' not found".
+    const QList<FieldDef> *declaredFields = nullptr;
+    QString datasetName;   // prefix of dataset errors
+    // Called with the described columns before any row is fetched (flags may change here).
+    std::function<void(QList<FieldDef> &)> fieldDefsReady;
+};
+
+class Connection;
+
+// A prepared statement; valid while its connection stays open.
+class Statement {
+public:
+    ~Statement();
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    const QStringList &paramNames() const; // one per "?", upper case
+    bool isSelect() const;                  // returns rows
+    // Runs a statement that returns rows and fetches every row.
+    std::shared_ptr<RowStore> select(const Params &params = {}, const SelectOptions &options = {});
+    // Runs any statement; rows of a select are read and dropped. Answers the rows affected.
+    qint64 execute(const Params &params = {});
+
+    struct Impl;
+
+private:
+    friend class Connection;
+    explicit Statement(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> d;
+};
+
+class Connection {
+public:
+    Connection();
+    ~Connection(); // disconnects (committing)
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    ConnectionParams &params() { return m_params; }
+    const ConnectionParams &params() const { return m_params; }
+
+    // Runs before every connect; may change the parameters.
+    std::function<void(Connection &)> beforeConnect;
+
+    void open();
+    void close();             // commits an active transaction, then detaches; never raises
+    bool connected() const;
+
+    void startTransaction();  // raises when one is active already
+    void commit();
+    void rollback();
+    bool inTransaction() const;
+
+    // Connects first when needed.
+    std::shared_ptr<RowStore> select(const QString &sql, const Params &params = {},
+                                     const SelectOptions &options = {});
+    qint64 execute(const QString &sql, const Params &params = {});
+    std::unique_ptr<Statement> prepare(const QString &sql);
+
+    // Parsing of ":NAME" parameters (on by default); off for PSQL blocks whose ":var" are
+    // variables of the block.
+    void setParamCheck(bool on) { m_paramCheck = on; }
+    bool paramCheck() const { return m_paramCheck; }
+
+    struct Impl;
+    Impl *impl() const { return d.get(); }
+
+private:
+    ConnectionParams m_params;
+    bool m_paramCheck = true;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace platform::db

@@ -1,0 +1,426 @@
+// Datasets: navigation, fields and conversions, editing with states and old values, events,
+// and the platform's error texts.
+#include "platform/db/dataset.h"
+
+#include "db_test_support.h"
+#include "support/qt_print.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform::db;
+
+namespace {
+
+template <class F> QString errorOf(F &&f)
+{
+    try {
+        f();
+    } catch (const platform::Exception &e) {
+        return e.message();
+    }
+    return QStringLiteral("<no error>");
+}
+
+// A memory table with one field of each kind the program declares.
+void defineLog(MemTable &t)
+{
+    t.addFieldDef(QStringLiteral("STATUS"), FieldType::FixedChar, 11);
+    t.addFieldDef(QStringLiteral("DESCRICAO"), FieldType::String, 10, true);
+    t.addFieldDef(QStringLiteral("REGISTRO"), FieldType::Integer);
+    t.addFieldDef(QStringLiteral("VALOR"), FieldType::Decimal);
+    t.addFieldDef(QStringLiteral("TAXA"), FieldType::Float);
+    t.addFieldDef(QStringLiteral("DATA"), FieldType::Date);
+    t.addFieldDef(QStringLiteral("HORA"), FieldType::Time);
+    t.addFieldDef(QStringLiteral("QUANDO"), FieldType::DateTime);
+    t.addFieldDef(QStringLiteral("OK"), FieldType::Boolean);
+    t.addFieldDef(QStringLiteral("PEQ"), FieldType::SmallInt);
+    QList<FieldDef> defs = t.fieldDefs();
+    defs[3].scale = 2;
+    defs[3].precision = 18;
+    t.setFieldDefs(defs);
+}
+
+// A second cursor over the rows of another dataset.
+class SharedCursor : public DataSet {
+public:
+    explicit SharedCursor(const DataSet &source) : DataSet(QStringLiteral("Clone")) { attachStore(source.store()); }
+};
+
+} // namespace
+
+class QueryTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_db = new testsupport::FixtureDb(dbtest::typesSql()); }
+    static void TearDownTestSuite()
+    {
+        delete s_db;
+        s_db = nullptr;
+    }
+    void SetUp() override { dbtest::connectTo(conn, s_db->path()); }
+    static testsupport::FixtureDb *s_db;
+    Connection conn;
+};
+testsupport::FixtureDb *QueryTest::s_db = nullptr;
+
+TEST_F(QueryTest, NavigatesTheFetchedRows)
+{
+    Query q(QStringLiteral("QrEnt"), &conn);
+    q.setSQL(QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA ORDER BY EMPRESA"));
+    q.open();
+    EXPECT_EQ(q.state(), DataSetState::Browse);
+    EXPECT_EQ(q.recordCount(), 2);
+    EXPECT_TRUE(q.bof());
+    EXPECT_FALSE(q.eof());
+    EXPECT_EQ(q.recNo(), 1);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("EMPRESA")).asInteger(), 1);
+    q.next();
+    EXPECT_EQ(q.recNo(), 2);
+    EXPECT_FALSE(q.eof());
+    EXPECT_EQ(q.fieldByName(QStringLiteral("nome")).asString(), QStringLiteral("CÂMARA MUNICIPAL DE SÃO JOÃO DO IGARAPÉ"));
+    q.next();
+    EXPECT_TRUE(q.eof());
+    EXPECT_EQ(q.recNo(), 2);
+    q.prior();
+    EXPECT_FALSE(q.bof()); // on the first row, not yet past it
+    EXPECT_EQ(q.recNo(), 1);
+    q.prior();
+    EXPECT_TRUE(q.bof());
+    EXPECT_EQ(q.recNo(), 1);
+    q.last();
+    EXPECT_TRUE(q.eof());
+    EXPECT_EQ(q.recNo(), 2);
+
+    // the usual loop of the writers
+    int seen = 0;
+    for (q.first(); !q.eof(); q.next())
+        ++seen;
+    EXPECT_EQ(seen, 2);
+
+    q.close();
+    EXPECT_FALSE(q.active());
+    EXPECT_EQ(errorOf([&] { q.first(); }), QStringLiteral("QrEnt: Cannot perform this operation on a closed dataset"));
+
+    q.setSQL(QStringLiteral("SELECT * FROM TABEMPRESA WHERE EMPRESA = :E"));
+    q.params().set(QStringLiteral("E"), 99);
+    q.open();
+    EXPECT_TRUE(q.eof());
+    EXPECT_TRUE(q.isEmpty());
+    EXPECT_EQ(q.recNo(), 0);
+    EXPECT_TRUE(q.fieldByName(QStringLiteral("NOME")).isNull());
+    EXPECT_EQ(errorOf([&] { q.del(); }), QStringLiteral("QrEnt: Cannot perform this operation on an empty dataset"));
+}
+
+TEST_F(QueryTest, FieldsByNameOrPositionAndTheirErrors)
+{
+    Query q(QStringLiteral("QRCliente"), &conn);
+    q.setSQL(QStringLiteral("SELECT A.EMPRESA, A.NOME, B.EMPRESA FROM TABEMPRESA A JOIN CADCLI B ON B.EMPRESA = A.EMPRESA"));
+    q.open();
+    ASSERT_EQ(q.fieldCount(), 3);
+    EXPECT_EQ(q.field(2).fieldName(), QStringLiteral("EMPRESA"));
+    // a duplicated name gives the first field
+    EXPECT_EQ(q.findField(QStringLiteral("empresa")), &q.field(0));
+    EXPECT_EQ(q.findField(QStringLiteral("Nome")), &q.field(1));
+    EXPECT_EQ(q.findField(QStringLiteral("EST")), nullptr);
+
+    const QString notFound = errorOf([&] { q.fieldByName(QStringLiteral("EST")); });
+    EXPECT_EQ(notFound, QStringLiteral("QRCliente: Field 'EST' not found"));
+    try {
+        q.fieldByName(QStringLiteral("EST"));
+    } catch (const EDatabaseError &e) {
+        EXPECT_STREQ(e.className(), "EDatabaseError");
+    }
+    EXPECT_EQ(errorOf([&] { q.fieldByName(QStringLiteral("NOME")).setAsString(QStringLiteral("x")); }),
+              QStringLiteral("QRCliente: Dataset not in edit or insert mode"));
+}
+
+TEST_F(QueryTest, DeclaredFieldsKeepOnlyTheirColumns)
+{
+    Query q(QStringLiteral("sqlEntidade"), &conn);
+    q.setSQL(QStringLiteral("select * from TABEMPRESA order by EMPRESA"));
+    FieldDef codlo;
+    codlo.name = QStringLiteral("CODLO_TCE");
+    codlo.type = FieldType::String;
+    codlo.size = 6;
+    FieldDef empresa;
+    empresa.name = QStringLiteral("EMPRESA");
+    empresa.type = FieldType::Integer;
+    empresa.readOnly = true;
+    q.declaredFields() = {empresa, codlo};
+    q.open();
+    ASSERT_EQ(q.fieldCount(), 2);
+    EXPECT_EQ(q.field(1).asString(), QStringLiteral("020101"));
+    EXPECT_EQ(q.field(1).def().originTable, QStringLiteral("TABEMPRESA"));
+    q.edit();
+    q.field(1).setAsString(QStringLiteral("1234567890")); // cut to the declared width
+    EXPECT_EQ(q.field(1).asString(), QStringLiteral("123456"));
+    EXPECT_EQ(errorOf([&] { q.field(0).setAsInteger(5); }), QStringLiteral("Field 'EMPRESA' cannot be modified"));
+    q.cancel();
+    q.close();
+
+    FieldDef missing;
+    missing.name = QStringLiteral("CODAUDESP2");
+    missing.type = FieldType::Integer;
+    q.declaredFields().append(missing);
+    EXPECT_EQ(errorOf([&] { q.open(); }), QStringLiteral("sqlEntidade: Field 'CODAUDESP2' not found"));
+    EXPECT_FALSE(q.active());
+
+    q.declaredFields() = {empresa};
+    q.declaredFields()[0].name = QStringLiteral("NOME");
+    EXPECT_EQ(errorOf([&] { q.open(); }), QStringLiteral("sqlEntidade: Field 'NOME' is not of the expected type"));
+}
+
+TEST_F(QueryTest, EventPointsRunInOrderAndCloseEndsTheTransaction)
+{
+    QStringList trail;
+    Query q(QStringLiteral("QrAtualiza"), &conn);
+    q.setSQL(QStringLiteral("SELECT CGC, EMPRESA FROM CADCLI"));
+    q.beforeOpen = [&](DataSet &) { trail << QStringLiteral("beforeOpen"); };
+    q.onFieldDefs = [&](DataSet &, QList<FieldDef> &defs) {
+        trail << QStringLiteral("fieldDefs");
+        for (FieldDef &d : defs)
+            if (d.name == u"CGC")
+                d.required = false; // the conventions relax keys here
+    };
+    q.onFieldsCreated = [&](DataSet &ds) { trail << QStringLiteral("fields:%1").arg(ds.fieldCount()); };
+    q.afterOpen = [&](DataSet &) { trail << QStringLiteral("afterOpen"); };
+    q.onNewRecord = [&](DataSet &ds) {
+        trail << QStringLiteral("newRecord");
+        ds.fieldByName(QStringLiteral("EMPRESA")).setAsInteger(-1);
+    };
+    q.beforePost = [&](DataSet &) { trail << QStringLiteral("beforePost"); };
+    q.afterClose = [&](DataSet &) { trail << QStringLiteral("afterClose"); };
+    q.setEndTransactionOnClose(true);
+
+    q.open();
+    q.append();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("EMPRESA")).asInteger(), -1);
+    EXPECT_FALSE(q.modified()); // values of the new-record step are not user changes
+    q.fieldByName(QStringLiteral("CGC")).clear();
+    q.post(); // CGC relaxed: no required-field error
+    EXPECT_EQ(q.recordCount(), 2);
+
+    conn.startTransaction();
+    q.close();
+    EXPECT_FALSE(conn.inTransaction());
+    EXPECT_EQ(trail, (QStringList{"beforeOpen", "fieldDefs", "fields:2", "afterOpen", "newRecord", "beforePost",
+                                  "afterClose"}));
+}
+
+TEST_F(QueryTest, AFailedOpenLeavesTheDatasetClosed)
+{
+    Query q(QStringLiteral("SQL1"), &conn);
+    q.setSQL(QStringLiteral("SELECT 10 / (3 - ID) AS X FROM TIPOS ORDER BY ID"));
+    EXPECT_THROW(q.open(), EDBEngineError);
+    EXPECT_FALSE(q.active());
+    Query none(QStringLiteral("SemConexao"));
+    none.setSQL(QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
+    EXPECT_EQ(errorOf([&] { none.open(); }), QStringLiteral("SemConexao: Missing connection"));
+}
+
+TEST(DataSetFields, ReadAndWriteInBrazilianFormats)
+{
+    MemTable t(QStringLiteral("CdsLog"));
+    defineLog(t);
+    t.createDataSet();
+    t.append();
+    // NULL reads as "", 0 and the zero date
+    EXPECT_EQ(t.fieldByName(QStringLiteral("VALOR")).asString(), QString());
+    EXPECT_EQ(t.fieldByName(QStringLiteral("REGISTRO")).asInteger(), 0);
+    EXPECT_EQ(t.fieldByName(QStringLiteral("TAXA")).asFloat(), 0.0);
+    EXPECT_EQ(t.fieldByName(QStringLiteral("DATA")).asDateTime(), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+    EXPECT_FALSE(t.fieldByName(QStringLiteral("OK")).asBoolean());
+
+    struct Case {
+        const char *field;
+        const char16_t *input;
+        const char16_t *shown; // nullptr: the error text instead
+        const char16_t *error;
+    };
+    const Case cases[] = {
+        {"VALOR", u"12345678901,23", u"12345678901,23", nullptr},
+        {"VALOR", u"-0,5", u"-0,5", nullptr},
+        {"VALOR", u"0,005", u"0", nullptr}, // rounded to the field's two decimals, half to even
+        {"VALOR", u"0,015", u"0,02", nullptr},
+        {"VALOR", u"abc", nullptr, u"'abc' is not a valid floating point value"},
+        {"TAXA", u"1234,5", u"1234,5", nullptr},
+        {"TAXA", u"1,2,3", nullptr, u"'1,2,3' is not a valid floating point value"},
+        {"REGISTRO", u"42", u"42", nullptr},
+        {"REGISTRO", u"4,2", nullptr, u"'4,2' is not a valid integer value"},
+        {"DATA", u"05/03/2025", u"05/03/2025", nullptr},
+        {"DATA", u"32/13/2025", nullptr, u"'32/13/2025' is not a valid date"},
+        {"HORA", u"14:07:09", u"14:07:09", nullptr},
+        {"QUANDO", u"05/03/2025 14:07:09", u"05/03/2025 14:07:09", nullptr},
+        {"QUANDO", u"05/03/2025", u"05/03/2025", nullptr},
+        {"OK", u"True", u"True", nullptr},
+        {"STATUS", u"ERRO", u"ERRO", nullptr},
+        {"DESCRICAO", u"texto longo demais", u"texto long", nullptr}, // cut to the width
+        {"REGISTRO", u"", u"", nullptr},                              // empty text makes it NULL
+        {"PEQ", u"70000", nullptr, u"70000 is not a valid value for field 'PEQ'. The allowed range is -32768 to 32767"},
+    };
+    for (const Case &c : cases) {
+        Field &f = t.fieldByName(QString::fromLatin1(c.field));
+        const QString input = QString::fromUtf16(c.input);
+        if (c.shown) {
+            f.setAsString(input);
+            EXPECT_EQ(f.asString(), QString::fromUtf16(c.shown)) << c.field << " " << input.toStdString();
+        } else {
+            EXPECT_EQ(errorOf([&] { f.setAsString(input); }), QString::fromUtf16(c.error)) << c.field;
+        }
+    }
+    EXPECT_TRUE(t.fieldByName(QStringLiteral("REGISTRO")).isNull());
+
+    // typed readers across kinds
+    t.fieldByName(QStringLiteral("VALOR")).setAsString(QStringLiteral("1234,56"));
+    EXPECT_EQ(t.fieldByName(QStringLiteral("VALOR")).asDecimal().toString(), QStringLiteral("1234.56"));
+    EXPECT_EQ(t.fieldByName(QStringLiteral("VALOR")).asInteger(), 1235);
+    t.fieldByName(QStringLiteral("STATUS")).setAsString(QStringLiteral("12"));
+    EXPECT_EQ(t.fieldByName(QStringLiteral("STATUS")).asInteger(), 12);
+    EXPECT_EQ(t.fieldByName(QStringLiteral("DATA")).asDate(), QDate(2025, 3, 5));
+    EXPECT_EQ(t.fieldByName(QStringLiteral("DATA")).asFloat(), 45721.0); // days since 30/12/1899
+}
+
+TEST(DataSetEditing, StatesOldValuesRowStatesAndRequiredFields)
+{
+    MemTable t(QStringLiteral("CdsLog"));
+    defineLog(t);
+    t.createDataSet();
+    Field *desc = nullptr;
+    auto addRow = [&](const QString &d, int reg) {
+        t.append();
+        t.fieldByName(QStringLiteral("DESCRICAO")).setAsString(d);
+        t.fieldByName(QStringLiteral("REGISTRO")).setAsInteger(reg);
+        t.post();
+    };
+    addRow(QStringLiteral("um"), 1);
+    addRow(QStringLiteral("dois"), 2);
+    addRow(QStringLiteral("três"), 3);
+    EXPECT_EQ(t.recordCount(), 3);
+    EXPECT_EQ(t.recNo(), 3);
+    EXPECT_EQ(t.changeCount(), 3);
+    t.mergeChangeLog();
+    EXPECT_EQ(t.changeCount(), 0);
+    desc = &t.fieldByName(QStringLiteral("DESCRICAO"));
+
+    // required field, with the platform's text (no dataset prefix: the translator reads the
+    // field name from the 7th character)
+    t.append();
+    EXPECT_EQ(t.state(), DataSetState::Insert);
+    EXPECT_EQ(errorOf([&] { t.post(); }), QStringLiteral("Field 'DESCRICAO' must have a value"));
+    EXPECT_EQ(t.state(), DataSetState::Insert);
+    t.cancel();
+    EXPECT_EQ(t.state(), DataSetState::Browse);
+    EXPECT_EQ(t.recordCount(), 3);
+
+    // edit: old and new values, row state
+    t.first();
+    t.edit();
+    desc->setAsString(QStringLiteral("UM"));
+    EXPECT_EQ(desc->oldValue().get<QString>(), QStringLiteral("um"));
+    EXPECT_EQ(desc->newValue().get<QString>(), QStringLiteral("UM"));
+    EXPECT_TRUE(t.modified());
+    t.post();
+    EXPECT_EQ(t.rowState(), RowState::Modified);
+    EXPECT_EQ(desc->oldValue().get<QString>(), QStringLiteral("um"));
+    EXPECT_EQ(desc->asString(), QStringLiteral("UM"));
+    t.edit();
+    desc->setAsString(QStringLiteral("Um!"));
+    t.post();
+    EXPECT_EQ(desc->oldValue().get<QString>(), QStringLiteral("um")); // still the value as read
+
+    // cancel discards the edit buffer
+    t.edit();
+    desc->setAsString(QStringLiteral("descartado"));
+    t.cancel();
+    EXPECT_EQ(desc->asString(), QStringLiteral("Um!"));
+
+    // insert goes before the current row, append at the end
+    t.setRecNo(2);
+    t.insert();
+    EXPECT_EQ(t.recNo(), 2);
+    desc->setAsString(QStringLiteral("inserida"));
+    t.post();
+    EXPECT_EQ(t.recNo(), 2);
+    EXPECT_EQ(t.rowState(), RowState::Inserted);
+    EXPECT_TRUE(desc->oldValue().isNull());
+    QStringList order;
+    for (t.first(); !t.eof(); t.next())
+        order << desc->asString();
+    EXPECT_EQ(order, (QStringList{"Um!", "inserida", "dois", "três"}));
+
+    // delete: the next row becomes current; an inserted row leaves no trace in the log
+    t.setRecNo(2);
+    t.del();
+    EXPECT_EQ(desc->asString(), QStringLiteral("dois"));
+    t.del();
+    EXPECT_EQ(t.recordCount(), 2);
+    EXPECT_EQ(t.changeCount(), 2); // the modified "um" and the deleted "dois"
+
+    // navigating away posts a modified edit
+    t.first();
+    t.edit();
+    desc->setAsString(QStringLiteral("auto"));
+    t.next();
+    EXPECT_EQ(t.state(), DataSetState::Browse);
+    t.first();
+    EXPECT_EQ(desc->asString(), QStringLiteral("auto"));
+
+    // back to the data as read
+    t.cancelUpdates();
+    order.clear();
+    for (t.first(); !t.eof(); t.next())
+        order << desc->asString();
+    EXPECT_EQ(order, (QStringList{"um", "dois", "três"}));
+    EXPECT_EQ(t.changeCount(), 0);
+}
+
+TEST(DataSetEditing, EditOfAnEmptyTableInsertsAndAbortCancelsSilently)
+{
+    MemTable t(QStringLiteral("cdsEntidade"));
+    t.addFieldDef(QStringLiteral("NOME"), FieldType::String, 20);
+    t.createDataSet();
+    t.edit();
+    EXPECT_EQ(t.state(), DataSetState::Insert);
+    t.cancel();
+    t.beforeInsert = [](DataSet &) { throw EAbort(); };
+    EXPECT_THROW(t.append(), EAbort);
+    EXPECT_EQ(t.state(), DataSetState::Browse);
+    EXPECT_EQ(t.recordCount(), 0);
+}
+
+TEST(DataSetEditing, CursorsOverOneStoreSeeEachOthersChanges)
+{
+    MemTable t(QStringLiteral("CdsReceitaTCE"));
+    t.addFieldDef(QStringLiteral("RECEITA"), FieldType::String, 20);
+    t.createDataSet();
+    for (const char *r : {"111", "222", "333"}) {
+        t.append();
+        t.field(0).setAsString(QString::fromLatin1(r));
+        t.post();
+    }
+    SharedCursor c(t);
+    c.open();
+    EXPECT_EQ(c.recordCount(), 3);
+    c.last();
+    t.first();
+    t.del();
+    EXPECT_EQ(c.recordCount(), 2);
+    EXPECT_EQ(c.field(0).asString(), QStringLiteral("333")); // still on its own row
+    c.append();
+    c.field(0).setAsString(QStringLiteral("444"));
+    c.post();
+    EXPECT_EQ(t.recordCount(), 3);
+    EXPECT_EQ(t.field(0).asString(), QStringLiteral("222")); // position kept
+
+    // a filter and an order on one cursor leave the other alone
+    c.setRowFilter([](const RowStore &s, RowId r) { return s.value(r, 0).get<QString>() != u"333"; });
+    c.setRowOrder([](const RowStore &s, RowId a, RowId b) {
+        return s.value(a, 0).get<QString>() > s.value(b, 0).get<QString>();
+    });
+    QStringList seen;
+    for (c.first(); !c.eof(); c.next())
+        seen << c.field(0).asString();
+    EXPECT_EQ(seen, (QStringList{"444", "222"}));
+    EXPECT_EQ(t.recordCount(), 3);
+    t.close();
+    EXPECT_EQ(c.recordCount(), 2); // the rows live while a cursor uses them
+}
