@@ -1,5 +1,6 @@
 #include "app/Funcoes.h"
 
+#include "platform/db/connection.h"
 #include "platform/text/brformat.h"
 
 #include <QDir>
@@ -89,6 +90,23 @@ QString PegaDia(const QString &month, const QString &year)
 }
 
 QString GetBuildInfo() { return QStringLiteral(VAZERAV_VERSION); }
+
+bool ExecutaSQL(platform::db::Connection &conexao, const QString &sql)
+{
+    return ExecutaSQL(conexao, sql, platform::db::Params());
+}
+
+bool ExecutaSQL(platform::db::Connection &conexao, const QString &sql, const platform::db::Params &params)
+{
+    try {
+        if (!conexao.connected())
+            conexao.open();
+        conexao.execute(sql, params);
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
 
 void ApagaArquivos(const QString &pathMask)
 {

@@ -28,6 +28,16 @@ bool AnoBiSexto(int year);
 // The program's version, four numbers joined by points, compiled in by the build.
 QString GetBuildInfo();
 
+namespace platform::db {
+class Connection;
+class Params;
+} // namespace platform::db
+
+// Runs one statement on the connection (opened first when closed) with its values as bound
+// parameters (":NAME"). True on success, false on any error; nothing is shown.
+bool ExecutaSQL(platform::db::Connection &conexao, const QString &sql);
+bool ExecutaSQL(platform::db::Connection &conexao, const QString &sql, const platform::db::Params &params);
+
 // Deletes the ordinary files of a folder that match a mask ("folder/*.JSON"), without
 // regard to letter case; hidden files and folders are left alone, as is a file that cannot
 // be deleted. Never raises.

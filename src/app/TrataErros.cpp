@@ -2,6 +2,7 @@
 
 #include "app/Funcoes.h"
 #include "app/filtro_entidade.h"
+#include "platform/db/connection.h"
 #include "platform/text/brformat.h"
 #include "platform/text/exceptions.h"
 #include "platform/text/inifile.h"
@@ -333,6 +334,37 @@ QString CaminhoDB(const QString &codigo)
     const Chaves k = leChaves();
     const QString code = Upper(codigo);
     return k.S.isEmpty() ? caminhoLocal(code, k) : caminhoServidor(code, k);
+}
+
+LoginBanco LoginPadrao()
+{
+    auto env = [](const char *name, const char16_t *def) {
+        return qEnvironmentVariableIsSet(name) ? qEnvironmentVariable(name) : QString::fromUtf16(def);
+    };
+    return LoginBanco{env("VAZERAV_DB_USER", u"REVIZEDIVU8"), env("VAZERAV_DB_PASSWORD", u"lurn"),
+                      env("VAZERAV_DB_ROLE", u"RoleName")};
+}
+
+bool StatusConexao(const QString &arquivo, const QString &codigo)
+{
+    try {
+        QString code = codigo;
+        const int d = int(code.indexOf(u'D'));
+        if (d >= 0)
+            code[d] = u'B';
+        platform::db::Connection cnx;
+        const LoginBanco login = LoginPadrao();
+        cnx.params().database = CaminhoDB(code) + arquivo;
+        cnx.params().user = login.usuario;
+        cnx.params().password = login.senha;
+        cnx.params().role = login.papel;
+        cnx.params().trimChar = false;
+        cnx.open();
+        cnx.close();
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
 }
 
 QString GetNomeAplicacao()

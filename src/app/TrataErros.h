@@ -40,6 +40,19 @@ QString ArquivoIniUsuario(const QString &arqIni = QStringLiteral("VOVERER.INI"))
 // EConvertError for a year offset when Ano is not a number.
 QString CaminhoDB(const QString &codigo);
 
+// The suite's fixed database login. VAZERAV_DB_USER, VAZERAV_DB_PASSWORD and VAZERAV_DB_ROLE
+// in the environment replace it. Never shown, logged or written anywhere.
+struct LoginBanco {
+    QString usuario;
+    QString senha;
+    QString papel;
+};
+LoginBanco LoginPadrao();
+
+// True when the database file in the folder of the code (its first "D" read as "B", so "TD"
+// tests the "TB" folder) can be opened with the fixed login. Never raises.
+bool StatusConexao(const QString &arquivo, const QString &codigo);
+
 // The executable's file name in lower case, without extension.
 QString GetNomeAplicacao();
 QString GetEnvVarValue(const QString &name);
