@@ -1,5 +1,6 @@
 #include "app/Funcoes.h"
 
+#include "platform/db/clientdataset.h"
 #include "platform/db/connection.h"
 #include "platform/text/brformat.h"
 
@@ -119,6 +120,69 @@ void ApagaArquivos(const QString &pathMask)
     QDir dir(folder, mask, QDir::NoSort, QDir::Files | QDir::NoDotAndDotDot);
     for (const QString &name : dir.entryList())
         QFile::remove(dir.filePath(name));
+}
+
+namespace {
+
+QString indiceAsc(const QString &field) { return QStringLiteral("idx") + field + QStringLiteral("Asc"); }
+QString indiceDec(const QString &field) { return QStringLiteral("idx") + field + QStringLiteral("Dec"); }
+
+// Replaces the dataset's indexes by the field's ascending and descending ones and selects the
+// ascending one.
+void AdicionaIndice(platform::db::ClientDataSet &cds, const QString &field)
+{
+    cds.clearIndexDefs();
+    platform::db::IndexDef asc;
+    asc.name = indiceAsc(field);
+    asc.fields = field;
+    platform::db::IndexDef dec = asc;
+    dec.name = indiceDec(field);
+    dec.descending = true;
+    cds.addIndex(asc);
+    cds.addIndex(dec);
+    cds.setIndexName(asc.name);
+}
+
+bool temIndice(const platform::db::ClientDataSet &cds, const QString &name)
+{
+    for (const platform::db::IndexDef &d : cds.indexDefs())
+        if (d.name.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+bool mesmoCampo(const QString &fields, const QString &field)
+{
+    return fields.trimmed().compare(field, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+void ORDENA_GRID(platform::db::DataSet *dataSet, const QString &fieldName)
+{
+    auto *cds = dynamic_cast<platform::db::ClientDataSet *>(dataSet);
+    if (!cds || !cds->active() || fieldName.isEmpty())
+        return;
+    if (cds->indexDefs().isEmpty()) {
+        if (mesmoCampo(cds->indexFieldNames(), fieldName)) {
+            AdicionaIndice(*cds, fieldName);
+            cds->setIndexName(indiceDec(fieldName));
+        } else {
+            AdicionaIndice(*cds, fieldName);
+        }
+    } else {
+        const platform::db::IndexDef atual = cds->currentIndex();
+        const QString outro = atual.descending ? indiceAsc(fieldName) : indiceDec(fieldName);
+        if (!mesmoCampo(atual.fields, fieldName)) {
+            AdicionaIndice(*cds, fieldName);
+        } else {
+            // An index of the field made elsewhere: make ours, then toggle.
+            if (!temIndice(*cds, outro))
+                AdicionaIndice(*cds, fieldName);
+            cds->setIndexName(outro);
+        }
+    }
+    cds->first();
 }
 
 void uniMENSAGEM(const QString &text, platform::ui::DlgType type, platform::ui::Buttons buttons)

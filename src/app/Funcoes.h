@@ -30,6 +30,7 @@ QString GetBuildInfo();
 
 namespace platform::db {
 class Connection;
+class DataSet;
 class Params;
 } // namespace platform::db
 
@@ -42,6 +43,12 @@ bool ExecutaSQL(platform::db::Connection &conexao, const QString &sql, const pla
 // regard to letter case; hidden files and folders are left alone, as is a file that cannot
 // be deleted. Never raises.
 void ApagaArquivos(const QString &pathMask);
+
+// Title click on a grid column: sorts the client dataset by the column's field, ascending on
+// the first click and toggling on the next ones (index definitions "idx<field>Asc" and
+// "idx<field>Dec"), then moves to the first record. Ties keep their order. Does nothing for
+// a dataset that is missing, closed or not a client dataset.
+void ORDENA_GRID(platform::db::DataSet *dataSet, const QString &fieldName);
 
 // The message dialog of the maintenance windows and generators; the answer is not returned.
 void uniMENSAGEM(const QString &text, platform::ui::DlgType type, platform::ui::Buttons buttons);
