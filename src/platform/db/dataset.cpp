@@ -453,8 +453,12 @@ void DataSet::del()
     if (m_state == DataSetState::Edit)
         cancel();
     doBeforeDelete();
+    const bool wasLast = m_pos == int(m_view.size()) - 1;
     m_store->deleteRow(currentRow());
-    m_bof = m_eof = m_view.empty();
+    // the next row becomes current; past the last one the dataset is at its end, so that
+    // "while not eof: delete or next" loops stop
+    m_bof = m_view.empty();
+    m_eof = m_view.empty() || wasLast;
     doAfterDelete();
 }
 
@@ -590,7 +594,9 @@ void DataSet::rowUpdated(RowId row)
             --m_pos;
     }
     if (keep && (!was || m_less)) {
-        const int p = placeInView(row, was ? idx : int(m_view.size()));
+        // a row entering an unordered view goes to its place in the store's order
+        const int natural = int(std::upper_bound(m_view.begin(), m_view.end(), row) - m_view.begin());
+        const int p = placeInView(row, was ? idx : natural);
         if (wasCurrent)
             m_pos = p;
         else if (m_pos < 0)

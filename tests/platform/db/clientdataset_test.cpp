@@ -182,7 +182,7 @@ TEST(ClientDataSetClone, SharesRowsWithItsOwnFilterIndexAndPosition)
     clone.fieldByName(QStringLiteral("NIVEL")).setAsInteger(1);
     clone.post();
     EXPECT_EQ(column(source, "RECEITA"), (QStringList{"1112", "1111", "1110"}));
-    EXPECT_EQ(source.changeCount(), 6); // five appended rows and... the same change log
+    EXPECT_EQ(source.changeCount(), 5); // one change log: five inserted rows
     EXPECT_EQ(clone.changeCount(), source.changeCount());
 
     // Closing the source leaves the clone with its rows.
@@ -292,7 +292,7 @@ TEST_F(ClientDataSetApply, KeyFromThePrimaryKeyAndAllOrNothing)
     EXPECT_EQ(cds.changeCount(), 2);
 
     // Cancelling the insert lets the edit through; the data packet then has no change log.
-    ASSERT_TRUE(cds.locate(QStringLiteral("CODRE"), {Value(QStringLiteral("1.1.1.2.50.00"))}));
+    cds.setIndexFieldNames(QString()); // back to the order of the rows: the insert is last
     cds.last();
     EXPECT_EQ(cds.rowState(), RowState::Inserted);
     cds.revertRecord();

@@ -373,6 +373,32 @@ TEST(DataSetEditing, StatesOldValuesRowStatesAndRequiredFields)
     EXPECT_EQ(t.changeCount(), 0);
 }
 
+TEST(DataSetEditing, DeletingInsideAnEofLoopVisitsEveryRowOnce)
+{
+    MemTable t(QStringLiteral("CDS"));
+    t.addFieldDef(QStringLiteral("N"), FieldType::Integer);
+    t.createDataSet();
+    for (int i = 1; i <= 6; ++i) {
+        t.append();
+        t.field(0).setAsInteger(i);
+        t.post();
+    }
+    QList<qint64> visited;
+    t.first();
+    while (!t.eof()) {
+        visited << t.field(0).asInteger();
+        if (t.field(0).asInteger() % 2 == 0 || t.field(0).asInteger() == 5)
+            t.del();
+        else
+            t.next();
+    }
+    EXPECT_EQ(visited, (QList<qint64>{1, 2, 3, 4, 5, 6}));
+    QList<qint64> left;
+    for (t.first(); !t.eof(); t.next())
+        left << t.field(0).asInteger();
+    EXPECT_EQ(left, (QList<qint64>{1, 3}));
+}
+
 TEST(DataSetEditing, EditOfAnEmptyTableInsertsAndAbortCancelsSilently)
 {
     MemTable t(QStringLiteral("cdsEntidade"));

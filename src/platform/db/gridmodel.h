@@ -1,0 +1,74 @@
+#pragma once
+// A Qt table model over a dataset's visible rows, for the grids: one column per field (or the
+// columns given), titles, editing per column, change notifications from the dataset, and hooks
+// for sorting on a title click and for row colours. An edit posts at once; a value the field
+// refuses is reported through onError and the row stays as it was.
+#include "platform/db/dataset.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <functional>
+
+namespace platform::db {
+
+struct GridColumn {
+    QString field;
+    QString title;        // empty: the field's display label, else its name
+    bool editable = true; // the field's own read-only flag also counts
+    Qt::Alignment alignment = {};
+};
+
+class DataSetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit DataSetModel(DataSet *dataSet = nullptr, QObject *parent = nullptr);
+    ~DataSetModel() override;
+
+    // The dataset must outlive the model, or be detached first with setDataSet(nullptr).
+    void setDataSet(DataSet *dataSet);
+    DataSet *dataSet() const { return m_ds; }
+
+    // Empty: every visible field of the dataset, in order.
+    void setColumns(const QList<GridColumn> &columns);
+    QList<GridColumn> columns() const;
+    void setReadOnly(bool on) { m_readOnly = on; }
+    bool readOnly() const { return m_readOnly; }
+    int fieldIndex(int column) const; // position of the column's field in the dataset; -1
+    int maxLength(int column) const;  // width of a text field; 0 for no limit
+
+    // Hooks.
+    std::function<void(int column)> onTitleClick;                   // sorting
+    std::function<QColor(int row, bool current)> rowColor;          // background of a row
+    std::function<QVariant(int row, int column, int role)> cellRole; // any other role; invalid: default
+    std::function<void(const QString &message)> onError;            // an edit the field refused
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+public slots:
+    void titleClicked(int column);    // connect to QHeaderView::sectionClicked
+    void setCurrentRow(int row);      // moves the dataset there
+
+signals:
+    void currentRowChanged(int row);  // the dataset moved (row -1: none)
+
+private:
+    void onDataEvent(DataEvent e);
+    void rebuildColumns();
+    bool isCurrent(int row) const;
+
+    DataSet *m_ds = nullptr;
+    int m_listener = 0;
+    QList<GridColumn> m_given;
+    QList<GridColumn> m_cols;
+    QList<int> m_fieldIdx;
+    bool m_readOnly = false;
+};
+
+} // namespace platform::db
