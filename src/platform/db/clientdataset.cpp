@@ -32,6 +32,15 @@ std::shared_ptr<RowStore> ClientDataSet::openData()
     return store;
 }
 
+void ClientDataSet::closeData()
+{
+    Query::closeData();
+    if (m_source == Source::Attached) {
+        attachStore(nullptr);
+        m_source = sql().trimmed().isEmpty() ? Source::Definitions : Source::Command;
+    }
+}
+
 // ---- filter and index
 
 void ClientDataSet::installView(const RowStore &store)

@@ -84,6 +84,9 @@ public:
 
 protected:
     std::shared_ptr<RowStore> openData() override;
+    // Closing lets go of rows taken from a packet or another dataset: the next open runs the
+    // command again, or creates the table from its definitions.
+    void closeData() override;
 
 private:
     enum class Source { Definitions, Command, Attached };

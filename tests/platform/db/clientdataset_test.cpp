@@ -218,6 +218,13 @@ TEST(ClientDataSetPacket, RowStatesSurviveAFileAndABadFileLosesNothing)
     EXPECT_EQ(back.changeCount(), 3);
     EXPECT_EQ(back.recordCount(), 5);
     EXPECT_EQ(column(back, "NOME"), column(ds, "NOME"));
+    {
+        // closing drops rows taken from a file; a memory table reopens empty from its definitions
+        ClientDataSet once(QStringLiteral("once"));
+        once.loadFromFile(path);
+        once.close();
+        EXPECT_THROW(once.open(), EDatabaseError); // no definitions, no packet
+    }
     back.first();
     EXPECT_EQ(back.rowState(), RowState::Modified);
     EXPECT_EQ(back.fieldByName(QStringLiteral("NOME")).oldValue(), Value(QStringLiteral("Impostos b")));
@@ -299,6 +306,15 @@ TEST_F(ClientDataSetApply, KeyFromThePrimaryKeyAndAllOrNothing)
     EXPECT_EQ(cds.applyUpdates(-1), 0);
     EXPECT_EQ(cds.changeCount(), 0);
     for (const PacketRow &r : cds.data().rows) EXPECT_EQ(r.state, packetrow::Unmodified);
+
+    // Rows loaded from a packet last until the dataset closes; opening again runs the command.
+    DataPacket one = cds.data();
+    one.rows = {one.rows.first()};
+    cds.setData(one);
+    EXPECT_EQ(cds.recordCount(), 1);
+    cds.close();
+    cds.open();
+    EXPECT_EQ(cds.recordCount(), 3);
 
     ClientDataSet check(QStringLiteral("chk"), &conn);
     check.setCommandText(QStringLiteral("SELECT COD_TCE FROM RECTAB WHERE CODRE = '1.1.1.2.02.00'"));
