@@ -14,6 +14,7 @@ namespace {
 
 // Provider flags as the format stores them.
 constexpr int kInUpdate = 1, kInWhere = 2, kInKey = 4;
+constexpr const char *kFullRowsParam = "MODIFIED_ROWS";
 
 QString packetName(const QString &source)
 {
@@ -439,9 +440,13 @@ QByteArray DataPacket::toXml() const
         else if (st == packetrow::Modified)
             changeLog << QString::number(r + 1) << QString::number(r) << QString::number(st);
     }
-    if (!changeLog.isEmpty()) appendAttr(out, "CHANGE_LOG", changeLog.join(u' '));
+    if (!changeLog.isEmpty()) {
+        appendAttr(out, "CHANGE_LOG", changeLog.join(u' '));
+        // Our changed rows carry every value, so that a value changed to NULL stays NULL.
+        appendAttr(out, kFullRowsParam, QStringLiteral("FULL"));
+    }
     for (auto it = params.begin(); it != params.end(); ++it) {
-        if (it.key() == u"CHANGE_LOG") continue;
+        if (it.key() == u"CHANGE_LOG" || it.key() == QLatin1String(kFullRowsParam)) continue;
         if (!isXmlNameAscii(it.key()))
             throw EDataPacketError(QStringLiteral("O parâmetro '%1' não pode ser gravado em XML").arg(it.key()));
         out += ' ' + it.key().toLatin1() + "=\"";
@@ -557,8 +562,11 @@ DataPacket DataPacket::fromXml(const QByteArray &bytes, const QString &source)
                     invalid(source, QStringLiteral("linha %1, campo '%2': %3").arg(rowNumber).arg(p.fields.at(f).name, error));
                 present[f] = true;
             }
-            // A changed row carries only what changed; the rest is as in the original before it.
-            if ((row.state & packetrow::Modified) && !p.rows.isEmpty() && (p.rows.last().state & packetrow::Original))
+            // A changed row of the platform carries only what changed; the rest is as in the
+            // original before it. Our own packets say when their changed rows are complete.
+            const bool fullRows = p.params.value(QLatin1String(kFullRowsParam)) == u"FULL";
+            if (!fullRows && (row.state & packetrow::Modified) && !p.rows.isEmpty()
+                && (p.rows.last().state & packetrow::Original))
                 for (int f = 0; f < p.fields.size(); ++f)
                     if (!present[f]) row.values[f] = p.rows.last().values.at(f);
             p.rows.append(std::move(row));
@@ -572,6 +580,7 @@ DataPacket DataPacket::fromXml(const QByteArray &bytes, const QString &source)
     if (!sawRoot) invalid(source, QStringLiteral("não é um pacote de dados"));
     if (!sawMetadata) invalid(source, QStringLiteral("falta METADATA"));
     p.params.remove(QStringLiteral("CHANGE_LOG"));
+    p.params.remove(QLatin1String(kFullRowsParam));
     return p;
 }
 

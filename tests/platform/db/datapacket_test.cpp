@@ -185,6 +185,20 @@ TEST(DataPacket, ModifiedRowTakesUnchangedValuesFromItsOriginal)
     EXPECT_EQ(p.rows[2].state, packetrow::Unmodified);
 }
 
+TEST(DataPacket, OwnChangedRowsKeepAValueChangedToNull)
+{
+    DataPacket p;
+    p.fields = {def("A", FieldType::Integer), def("B", FieldType::String, 5), def("C", FieldType::Date)};
+    p.rows = {{packetrow::Original, {Value(1), Value(QStringLiteral("old")), Value(QDate(2024, 1, 2))}},
+              {packetrow::Modified, {Value(1), Value(), Value()}}};
+    const DataPacket q = DataPacket::fromXml(p.toXml());
+    ASSERT_EQ(q.rows.size(), 2);
+    EXPECT_TRUE(q.rows[1].values[0] == Value(1));
+    EXPECT_TRUE(q.rows[1].values[1].isNull());
+    EXPECT_TRUE(q.rows[1].values[2].isNull());
+    EXPECT_TRUE(q.params.isEmpty());
+}
+
 TEST(DataPacket, ReadsAnAnsiFileWithoutDeclarationAndUtf8WithOne)
 {
     testsupport::TempDir dir;
