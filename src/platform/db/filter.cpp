@@ -45,11 +45,8 @@ struct Token {
 
 QString describe(const Token &t)
 {
-    switch (t.kind) {
-    case Tok::End: return QStringLiteral("end of expression");
-    case Tok::String: return QLatin1Char('\'') + t.text + QLatin1Char('\'');
-    default: return QLatin1Char('\'') + t.text + QLatin1Char('\'');
-    }
+    if (t.kind == Tok::End) return QStringLiteral("end of expression");
+    return QLatin1Char('\'') + t.text + QLatin1Char('\'');
 }
 
 // ---- operands and nodes
