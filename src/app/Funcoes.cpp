@@ -2,6 +2,7 @@
 
 #include "platform/db/clientdataset.h"
 #include "platform/db/connection.h"
+#include "platform/db/gridmodel.h"
 #include "platform/text/brformat.h"
 
 #include <QDir>
@@ -183,6 +184,17 @@ void ORDENA_GRID(platform::db::DataSet *dataSet, const QString &fieldName)
         }
     }
     cds->first();
+}
+
+void ORDENA_GRID(platform::db::DataSet *, platform::db::DataSetModel *dataSource, int column)
+{
+    if (!dataSource || !dataSource->dataSet())
+        return;
+    platform::db::DataSet *ds = dataSource->dataSet();
+    const int field = dataSource->fieldIndex(column);
+    if (!ds->active() || field < 0 || field >= ds->fieldCount())
+        return;
+    ORDENA_GRID(ds, ds->field(field).fieldName());
 }
 
 void uniMENSAGEM(const QString &text, platform::ui::DlgType type, platform::ui::Buttons buttons)

@@ -31,6 +31,7 @@ QString GetBuildInfo();
 namespace platform::db {
 class Connection;
 class DataSet;
+class DataSetModel;
 class Params;
 } // namespace platform::db
 
@@ -49,6 +50,9 @@ void ApagaArquivos(const QString &pathMask);
 // "idx<field>Dec"), then moves to the first record. Ties keep their order. Does nothing for
 // a dataset that is missing, closed or not a client dataset.
 void ORDENA_GRID(platform::db::DataSet *dataSet, const QString &fieldName);
+// The same for a title click on a grid: the data source is the grid's model, the column its
+// clicked column. The first argument is not used.
+void ORDENA_GRID(platform::db::DataSet *cds, platform::db::DataSetModel *dataSource, int column);
 
 // The message dialog of the maintenance windows and generators; the answer is not returned.
 void uniMENSAGEM(const QString &text, platform::ui::DlgType type, platform::ui::Buttons buttons);

@@ -1,5 +1,6 @@
 #include "app/Funcoes.h"
 #include "platform/db/clientdataset.h"
+#include "platform/db/gridmodel.h"
 #include "support/qt_print.h"
 
 #include <gtest/gtest.h>
@@ -109,4 +110,27 @@ TEST_F(OrdenaGridTest, ClosedOrOtherDatasetsAreLeftAlone)
     ORDENA_GRID(&cds, QStringLiteral("ARQUIVO"));
     EXPECT_TRUE(cds.indexDefs().isEmpty());
     EXPECT_TRUE(cds.indexName().isEmpty());
+}
+
+TEST_F(OrdenaGridTest, TitleClickOnTheGridModelSortsByTheColumnsField)
+{
+    platform::db::DataSetModel model(&cds);
+    platform::db::GridColumn linha, arquivo;
+    linha.field = QStringLiteral("LINHA");
+    arquivo.field = QStringLiteral("ARQUIVO");
+    model.setColumns({linha, arquivo});
+    model.onTitleClick = [&](int column) { ORDENA_GRID(&cds, &model, column); };
+    model.titleClicked(1);
+    EXPECT_EQ(cds.indexName(), QStringLiteral("idxARQUIVOAsc"));
+    EXPECT_EQ(model.data(model.index(0, 0)).toInt(), 2);
+    model.titleClicked(1);
+    EXPECT_EQ(model.data(model.index(0, 0)).toInt(), 3);
+    model.titleClicked(0);
+    EXPECT_EQ(cds.indexName(), QStringLiteral("idxLINHAAsc"));
+    // A column outside the grid or a model without a dataset does nothing.
+    ORDENA_GRID(&cds, &model, 7);
+    EXPECT_EQ(cds.indexName(), QStringLiteral("idxLINHAAsc"));
+    platform::db::DataSetModel empty;
+    ORDENA_GRID(nullptr, &empty, 0);
+    ORDENA_GRID(nullptr, nullptr, 0);
 }
