@@ -1,6 +1,8 @@
 #pragma once
-// Interfaces of the chart-of-accounts service: the service itself, its result holders
-// and the answer of the current-account column lists.
+// Interfaces of the chart-of-accounts service: its data access, the service itself, its
+// result holders and the answer of the current-account column lists.
+#include "platform/db/datapacket.h"
+#include "platform/db/sqlparams.h"
 #include "platform/text/exceptions.h"
 
 #include <QString>
@@ -77,5 +79,43 @@ public:
     virtual void SetFiltroBALCO_PATRIM_C(const QString &Value) = 0;
 };
 using IPCASPReceitaResultPtr = std::shared_ptr<IPCASPReceitaResult>;
+
+// Runs one statement and hands back its whole result: every row in the order the database
+// gave it, the columns under the names the statement gives them. Values reach the
+// statement only as named parameters (":UF"). A database error passes to the caller.
+class IPCASPDataAccess {
+public:
+    virtual ~IPCASPDataAccess() = default;
+    // On the chart-of-accounts reference database.
+    virtual platform::db::DataPacket getData(const QString &sql, const platform::db::Params &params = {}) = 0;
+    // On the accounting database.
+    virtual platform::db::DataPacket getDataVoverer(const QString &sql, const platform::db::Params &params = {}) = 0;
+};
+using IPCASPDataAccessPtr = std::shared_ptr<IPCASPDataAccess>;
+
+class IPCASP;
+using IPCASPPtr = std::shared_ptr<IPCASP>;
+
+// The chart-of-accounts service of one entity and exercise year.
+class IPCASP {
+public:
+    virtual ~IPCASP() = default;
+    // Version of the reference database's event table (0 when it holds no row).
+    virtual int GetVersaoEvento() = 0;
+    // Whether that version is at least FVersao; False on any failure.
+    virtual bool GetValidaVersaoEvento(int FVersao) = 0;
+    // Whether the state keeps the public-sector chart of accounts in the exercise (cached).
+    virtual bool GetEstadoUtilizaPcasp() = 0;
+    virtual bool GetEstadoUtilizaPlanoPadrao() const = 0;
+    virtual QString GetReceitaUFPadrao() const = 0;
+    virtual QString GetDespesaUFPadrao() const = 0;
+    virtual QString GetPlanoUFPadrao() const = 0;
+    // Whether the exercise uses the new revenue code list.
+    virtual bool GetNovoEmentarioReceita() const = 0;
+    // Column list of a kind of current-account detail: "A" names, "S" select, "G" grouping.
+    virtual CamposValue GetCampos_ContaCorrente(int ContaCorrente, const QString &Tipo) const = 0;
+    // Copies this object into pObj, creating it when it is empty.
+    virtual void Assign(IPCASPPtr &pObj) const = 0;
+};
 
 } // namespace pcasp
