@@ -3,10 +3,6 @@
 #include "app/pcre_match.h"
 #include "platform/text/exceptions.h"
 
-#include <QApplication>
-#include <QEvent>
-#include <QLineEdit>
-#include <QTimer>
 
 namespace {
 
@@ -33,9 +29,7 @@ const PcreMatch &soZeros()
 
 } // namespace
 
-TEvCheckCNPJ::TEvCheckCNPJ(QObject *owner) : QObject(owner) {}
-
-TEvCheckCNPJ::~TEvCheckCNPJ() { SetAssociate(nullptr); }
+TEvCheckCNPJ::TEvCheckCNPJ(QObject *owner) : TEvCheckDocumento(owner) {}
 
 QString TEvCheckCNPJ::RemoveCaracteresFormatacao(const QString &text)
 {
@@ -93,31 +87,4 @@ void TEvCheckCNPJ::setCNPJ(const QString &value)
         return;
     m_cnpj = value;
     m_valid = IsValid(m_cnpj);
-}
-
-void TEvCheckCNPJ::SetAssociate(QLineEdit *edit)
-{
-    if (m_associate)
-        m_associate->removeEventFilter(this);
-    m_associate = edit;
-    if (edit)
-        edit->installEventFilter(this);
-}
-
-bool TEvCheckCNPJ::eventFilter(QObject *watched, QEvent *event)
-{
-    // Leaving the box with an invalid number: report it and take the focus back.
-    if (event->type() == QEvent::FocusOut && watched == m_associate && !IsValid(m_associate->text())) {
-        QLineEdit *edit = m_associate;
-        if (m_onError)
-            m_onError(this);
-        else
-            QApplication::beep();
-        // Taken back once the focus change under way has ended.
-        QTimer::singleShot(0, edit, [edit] {
-            edit->selectAll();
-            edit->setFocus();
-        });
-    }
-    return QObject::eventFilter(watched, event);
 }

@@ -2,22 +2,16 @@
 // TEvCheckCNPJ: validates the check digits of a CNPJ, numeric or alphanumeric (twelve
 // capitals or digits followed by two check digits); it can also watch an edit box and keep
 // the focus in it while its text is not a valid CNPJ.
-#include <QObject>
-#include <QPointer>
-#include <QString>
-#include <functional>
+#include "app/EChkDocumento.h"
 
-#include <QLineEdit>
-
-class TEvCheckCNPJ : public QObject {
+class TEvCheckCNPJ : public TEvCheckDocumento {
     Q_OBJECT
 public:
     explicit TEvCheckCNPJ(QObject *owner = nullptr);
-    ~TEvCheckCNPJ() override;
 
     // The whole cleaned text must be twelve capitals or digits and two digits, not all
     // zeros, with matching check digits. Never raises.
-    bool IsValid(const QString &text) const;
+    bool IsValid(const QString &text) const override;
     // The two check digits of a 12-character base (formatting allowed); raises
     // platform::Exception "CNPJ %s não é válido para o cálculo do DV" for a bad base.
     static QString CalculaDV(const QString &base);
@@ -32,18 +26,7 @@ public:
     bool Valid() const { return m_valid; }
     void setValid(bool) { m_valid = IsValid(m_cnpj); }
 
-    QLineEdit *Associate() const { return m_associate; }
-    void SetAssociate(QLineEdit *edit);
-
-    using ErrorEvent = std::function<void(QObject *sender)>;
-    void setOnError(ErrorEvent event) { m_onError = std::move(event); }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     QString m_cnpj;
     bool m_valid = false;
-    QPointer<QLineEdit> m_associate;
-    ErrorEvent m_onError;
 };

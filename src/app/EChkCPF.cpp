@@ -1,13 +1,7 @@
 #include "app/EChkCPF.h"
 
-#include <QApplication>
-#include <QEvent>
-#include <QLineEdit>
-#include <QTimer>
 
-TEvCheckCPF::TEvCheckCPF(QObject *owner) : QObject(owner) {}
-
-TEvCheckCPF::~TEvCheckCPF() { SetAssociate(nullptr); }
+TEvCheckCPF::TEvCheckCPF(QObject *owner) : TEvCheckDocumento(owner) {}
 
 bool TEvCheckCPF::EhTudoIgual(const QString &text)
 {
@@ -51,31 +45,4 @@ void TEvCheckCPF::setCPF(const QString &value)
         return;
     m_cpf = value;
     m_valid = IsValid(m_cpf);
-}
-
-void TEvCheckCPF::SetAssociate(QLineEdit *edit)
-{
-    if (m_associate)
-        m_associate->removeEventFilter(this);
-    m_associate = edit;
-    if (edit)
-        edit->installEventFilter(this);
-}
-
-bool TEvCheckCPF::eventFilter(QObject *watched, QEvent *event)
-{
-    // Leaving the box with an invalid number: report it and take the focus back.
-    if (event->type() == QEvent::FocusOut && watched == m_associate && !IsValid(m_associate->text())) {
-        QLineEdit *edit = m_associate;
-        if (m_onError)
-            m_onError(this);
-        else
-            QApplication::beep();
-        // Taken back once the focus change under way has ended.
-        QTimer::singleShot(0, edit, [edit] {
-            edit->selectAll();
-            edit->setFocus();
-        });
-    }
-    return QObject::eventFilter(watched, event);
 }
