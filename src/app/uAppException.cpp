@@ -6,7 +6,6 @@
 #include "platform/text/exceptions.h"
 #include "platform/ui/messages.h"
 
-#include <QFile>
 #include <QRegularExpression>
 
 using platform::ui::Icon;
@@ -40,19 +39,6 @@ QString ateQuebra(const QString &s, qsizetype pos, qsizetype max = -1)
 
 const QString kSolucaoAtualiza = QStringLiteral("Atualize a estrutura dos arquivos!!!");
 const QString kComo = QStringLiteral("Como: \"Módulo Principal\"- Menu \"Utilitarios\"-\"Atualização da Base de Dados\" !!!");
-
-bool debuggerPresente()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray s = f.readAll();
-    const qsizetype i = s.indexOf("TracerPid:");
-    if (i < 0)
-        return false;
-    const QByteArray rest = s.mid(i + 10, 16).trimmed();
-    return !rest.startsWith('0');
-}
 
 } // namespace
 

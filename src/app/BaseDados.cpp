@@ -1,0 +1,234 @@
+#include "app/BaseDados.h"
+
+#include "app/TrataErros.h"
+#include "app/encerra_programa.h"
+#include "app/login_banco.h"
+#include "pcasp/uTPCASP.h"
+#include "pcasp/uTPCASPDataVoverer.h"
+#include "platform/db/fieldconv.h"
+#include "platform/text/inifile.h"
+#include "platform/ui/messages.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <dlfcn.h>
+
+TDM *DM = nullptr;
+QString VOVERER_EMPRESA;
+QString Voverer_Login;
+QString Voverer_Usuario;
+QString Voverer_Codigo;
+
+namespace {
+
+std::function<bool()> g_verificaBiblioteca;
+
+const QString kCaptionErroBase = QStringLiteral("Erro na Base de Dados");
+const QString kTcePcasp = QStringLiteral("TCE_PCASP.FDB");
+
+void erroFatal(const QString &texto)
+{
+    platform::ui::messageService().show(
+        platform::ui::Message{kCaptionErroBase, texto, platform::ui::Icon::Error, platform::ui::Ok});
+    EncerraPrograma(1);
+}
+
+void aplicaLogin(platform::db::Connection &c)
+{
+    const LoginBanco login = LoginConfigurado();
+    c.params().user = login.usuario;
+    c.params().password = login.senha;
+    c.params().role = login.papel;
+}
+
+} // namespace
+
+const char *const TDM::kBibliotecaCliente = "libfbclient.so.2";
+
+void TDM::setVerificaBibliotecaCliente(std::function<bool()> check) { g_verificaBiblioteca = std::move(check); }
+
+bool TDM::BibliotecaClienteDisponivel()
+{
+    if (g_verificaBiblioteca)
+        return g_verificaBiblioteca();
+    void *h = dlopen(kBibliotecaCliente, RTLD_LAZY | RTLD_NOLOAD);
+    if (!h)
+        h = dlopen(kBibliotecaCliente, RTLD_LAZY);
+    if (!h)
+        return false;
+    dlclose(h);
+    return true;
+}
+
+int DBEntidade()
+{
+    if (!DM || !DM->CadCli)
+        return -1;
+    try {
+        return DM->CadCli->DB();
+    } catch (const std::exception &) {
+        return -1;
+    }
+}
+
+TDM::TDM(QObject *owner)
+    : QObject(owner), QRCliente(QStringLiteral("QRCliente"), &Conexao), CdsCliente(QStringLiteral("CdsCliente"), &Conexao),
+      CdsAux(QStringLiteral("CdsAux"), &Conexao), QrAtualiza(QStringLiteral("QrAtualiza"), &Conexao),
+      CdsAux2(QStringLiteral("CdsAux2"), &Conexao), CdsAUXILIAR(QStringLiteral("CdsAUXILIAR"), &Conexao),
+      CdsAux3(QStringLiteral("CdsAux3"), &Conexao), CdsPCasp(QStringLiteral("CdsPCasp"), &ConexaoPCASP),
+      CdsPCASPAux(QStringLiteral("CdsPCASPAux"), &ConexaoPCASP), CdsLogo(QStringLiteral("CdsLogo"), &Conexao),
+      CdsConta(QStringLiteral("CdsConta"), &Conexao), CdsContaVoverer(QStringLiteral("CdsContaVoverer"), &Conexao),
+      CdsEnt(QStringLiteral("CdsEnt"), &Conexao)
+{
+    QRCliente.setSQL(QStringLiteral("select * from cadcli"));
+    CdsCliente.setCommandText(QStringLiteral("select * from cadcli"));
+    CdsCliente.setUpdateTableName(QStringLiteral("CADCLI"));
+    CdsAux3.setUpdateMode(platform::db::UpdateMode::WhereKeyOnly);
+    CdsLogo.setCommandText(QStringLiteral("SELECT * FROM LOGO"));
+    CdsConta.setCommandText(QStringLiteral("SELECT CONPLA_TCE.* FROM CONPLA_TCE  where TIPO = 'S'"));
+    CdsContaVoverer.setCommandText(QStringLiteral("SELECT CONPLA_TCE.* FROM CONPLA_TCE where TIPO = 'A'"));
+
+    Conexao.params().trimChar = false;
+    ConexaoPCASP.params().trimChar = false;
+    Conexao.beforeConnect = [this](platform::db::Connection &c) { ConexaoBeforeConnect(c); };
+    ConexaoPCASP.beforeConnect = [this](platform::db::Connection &c) { ConexaoPCASPBeforeConnect(c); };
+
+    if (!DM)
+        DM = this;
+    // every camIniUsuario from now on installs the application-wide handler
+    setVerificaAppException(&verificaAppException);
+    TfrmAppException::instance().setConexaoPrincipal(this);
+    pcasp::TPCASPDataVoverer::setDefaultConnections([] { return DM ? &DM->Conexao : nullptr; },
+                                                    [] { return DM ? &DM->ConexaoPCASP : nullptr; });
+
+    try {
+        DataModuleCreate();
+    } catch (const EProgramaEncerrado &) {
+        // the destructor will not run: leave nothing pointing here
+        PCASP_OBJ.reset();
+        CadCli.reset();
+        if (TfrmAppException::instance().conexaoPrincipal() == this)
+            TfrmAppException::instance().setConexaoPrincipal(nullptr);
+        if (DM == this)
+            DM = nullptr;
+        throw;
+    } catch (const std::exception &e) {
+        if (!appExceptionInstalada())
+            throw;
+        TfrmAppException::instance().AppException(e);
+    }
+}
+
+TDM::~TDM()
+{
+    if (TfrmAppException::instance().conexaoPrincipal() == this)
+        TfrmAppException::instance().setConexaoPrincipal(nullptr);
+    PCASP_OBJ.reset();
+    std::unique_ptr<TCadCli> cadcli = std::move(CadCli);
+    cadcli.reset();
+    if (DM == this)
+        DM = nullptr;
+    VOVERER_EMPRESA.clear();
+    Voverer_Login.clear();
+    Voverer_Usuario.clear();
+    Voverer_Codigo.clear();
+}
+
+void TDM::DataModuleCreate()
+{
+    Conexao.open();
+    CadCli = std::make_unique<TCadCli>(&Conexao, -1);
+    QRCliente.close();
+    QRCliente.open();
+    const QString mexer = QRCliente.fieldByName(QStringLiteral("MEXER")).asString();
+    const QString est = QRCliente.fieldByName(QStringLiteral("EST")).asString();
+    PCASP_OBJ = std::make_shared<pcasp::TPCASP>(est, mexer, std::make_shared<pcasp::TPCASPDataVoverer>(), -1);
+}
+
+void TDM::ConexaoBeforeConnect(platform::db::Connection &c)
+{
+    if (!BibliotecaClienteDisponivel())
+        erroFatal(QStringLiteral("Um arquivo DLL necessário para o correto funcionamento do sistema não foi encontrado (")
+                  + QLatin1String(kBibliotecaCliente) + QStringLiteral(") !!! \n\nSOLUÇÃO:\n")
+                  + QStringLiteral("Faça atualização do sistema utilizando o atualizador automático e marque a opção ")
+                  + QStringLiteral("\"Biblioteca para Conexão Nova\" .\n\nO Sistema será finalizado."));
+
+    const platform::IniFile ini(ArquivoLocal(camIniUsuario(QStringLiteral("Voverer.ini")), QStringLiteral("VOVERER.INI")));
+    const QString ano = ini.readString(QStringLiteral("VOVERER"), QStringLiteral("Ano"));
+    QString servidor = ini.readString(QStringLiteral("VOVERER"), QStringLiteral("Diretorio_Servidor"),
+                                      QString::fromUtf16(kDiretorioServidorPadrao));
+    if (!servidor.isEmpty() && !servidor.endsWith(u'/'))
+        servidor += u'/';
+    VarLocalServidor = servidor + QStringLiteral("VIDIVOD2014/");
+    VarLocalArquivos = VarLocalServidor;
+    if (!QFileInfo(VarLocalServidor).isDir())
+        QDir().mkdir(VarLocalServidor); // one level, as the suite does
+
+    c.params().database = CaminhoDB(QStringLiteral("B")) + QStringLiteral("VOVERER") + ano + QStringLiteral(".FDB");
+    c.params().trimChar = true;
+    aplicaLogin(c);
+}
+
+void TDM::ConexaoPCASPBeforeConnect(platform::db::Connection &c)
+{
+    // a test connection first: a missing reference database ends the program
+    bool existe = false;
+    try {
+        platform::db::Connection teste;
+        teste.params().database = CaminhoDB(QStringLiteral("TB")) + kTcePcasp;
+        aplicaLogin(teste);
+        teste.open();
+        teste.close();
+        existe = true;
+    } catch (const std::exception &) {
+        existe = false;
+    }
+    if (!existe)
+        erroFatal(QStringLiteral("Base de Dados com o plano de contas TCE/AM não encontrada ") + kTcePcasp
+                  + QStringLiteral("!!! O Sistema será finalizado."));
+    c.params().database = CaminhoDB(QStringLiteral("TB")) + kTcePcasp;
+    c.params().trimChar = false;
+    aplicaLogin(c);
+}
+
+void TDM::RelLogBeforePrint()
+{
+    CdsLogo.close();
+    CdsLogo.open();
+    CdsCliente.close();
+    CdsCliente.open();
+}
+
+QString TDM::getVoverer_Empresa() const { return VOVERER_EMPRESA; }
+QString TDM::getVoverer_Login() const { return Voverer_Login; }
+QString TDM::getVoverer_Usuario() const { return Voverer_Usuario; }
+QString TDM::getVoverer_Codigo() const { return Voverer_Codigo; }
+
+QStringList TDM::parametrosConexao() const
+{
+    const auto &p = Conexao.params();
+    return {QStringLiteral("DriverID=FB"),
+            QStringLiteral("Database=") + p.database,
+            QStringLiteral("User_Name=") + p.user,
+            QStringLiteral("Password=") + p.password,
+            QStringLiteral("RoleName=") + p.role,
+            QStringLiteral("SQLDialect=3"),
+            QStringLiteral("CharacterSet=WIN1252"),
+            QStringLiteral("ServerCharSet=WIN1252"),
+            QStringLiteral("Trim Char=") + (p.trimChar ? QStringLiteral("True") : QStringLiteral("False")),
+            QStringLiteral("BlobSize=-1"),
+            QStringLiteral("CommitRetain=False"),
+            QStringLiteral("WaitOnLocks=True"),
+            QStringLiteral("IsolationLevel=ReadCommitted"),
+            QStringLiteral("LocaleCode=0000"),
+            QStringLiteral("UseUnicode=False")};
+}
+
+void TDM::reconectar()
+{
+    Conexao.close();
+    Conexao.open();
+}
+
+QString TDM::usuario() const { return Conexao.params().user; }
+QString TDM::senha() const { return Conexao.params().password; }

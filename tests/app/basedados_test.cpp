@@ -1,0 +1,159 @@
+// The main data module on fixture installations: the normal start and the start-up failures.
+#include "app/BaseDados.h"
+#include "app/encerra_programa.h"
+#include "app/login_banco.h"
+#include "app/uDm_Base.h"
+#include "instalacao_teste.h"
+#include "platform/db/errors.h"
+#include "platform/ui/messages.h"
+#include "support/qt_print.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+
+using platform::ui::Icon;
+
+namespace {
+
+class BaseDadosTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setEncerraPrograma([this](int codigo) { encerrou = codigo; });
+        TDM::setVerificaBibliotecaCliente(nullptr);
+    }
+    void TearDown() override
+    {
+        setEncerraPrograma(nullptr);
+        TDM::setVerificaBibliotecaCliente(nullptr);
+        ASSERT_EQ(DM, nullptr);
+    }
+
+    platform::ui::RecordingMessageService rec;
+    platform::ui::ScopedMessageService guard{rec};
+    int encerrou = -1;
+};
+
+} // namespace
+
+TEST_F(BaseDadosTest, NormalStartConnectsReadsTheEntityAndBuildsTheChartOfAccounts)
+{
+    testapp::Instalacao inst;
+    {
+        TDM dm;
+        EXPECT_EQ(DM, &dm);
+        EXPECT_TRUE(rec.shown().empty()) << (rec.shown().empty() ? "" : rec.shown()[0].text.toStdString());
+        EXPECT_TRUE(dm.Conexao.connected());
+        EXPECT_TRUE(dm.Conexao.params().database.endsWith(QStringLiteral("ARQ2025/VOVERER2025.FDB")));
+        EXPECT_TRUE(dm.Conexao.params().trimChar);
+        ASSERT_NE(dm.CadCli, nullptr);
+        EXPECT_EQ(dm.CadCli->Exercicio(), QStringLiteral("2025"));
+        EXPECT_EQ(dm.CadCli->Estado(), QStringLiteral("AM"));
+        EXPECT_EQ(dm.CadCli->CIDADE(), QStringLiteral("São João do Igarapé"));
+        EXPECT_TRUE(dm.CadCli->PCASP());
+        EXPECT_EQ(dm.CadCli->DB(), -1);
+        EXPECT_EQ(DBEntidade(), -1);
+        EXPECT_TRUE(dm.QRCliente.active());
+        EXPECT_EQ(dm.QRCliente.fieldByName(QStringLiteral("MEXER")).asString(), QStringLiteral("2025"));
+        ASSERT_NE(dm.PCASP_OBJ, nullptr);
+        EXPECT_TRUE(dm.ConexaoPCASP.connected());
+        EXPECT_TRUE(dm.ConexaoPCASP.params().database.endsWith(QStringLiteral("TABDEF/TCE_PCASP.FDB")));
+        EXPECT_EQ(dm.VarLocalServidor, inst.servidor() + QStringLiteral("VIDIVOD2014/"));
+        EXPECT_TRUE(QFileInfo(dm.VarLocalServidor).isDir());
+        EXPECT_TRUE(appExceptionInstalada());
+        EXPECT_EQ(TfrmAppException::instance().conexaoPrincipal(), &dm);
+
+        // the context variable names the entity the connection works for
+        const auto ctx = dm.Conexao.select(QStringLiteral("SELECT RDB$GET_CONTEXT('USER_SESSION', '_DB') FROM RDB$DATABASE"));
+        EXPECT_EQ(ctx->value(0, 0), platform::db::Value(QStringLiteral("-1")));
+    }
+    EXPECT_EQ(encerrou, -1);
+    EXPECT_EQ(TfrmAppException::instance().conexaoPrincipal(), nullptr);
+}
+
+TEST_F(BaseDadosTest, MissingClientLibraryEndsTheProgramBeforeAnyStep)
+{
+    testapp::Instalacao inst;
+    TDM::setVerificaBibliotecaCliente([] { return false; });
+    EXPECT_THROW(TDM dm, EProgramaEncerrado);
+    EXPECT_EQ(encerrou, 1);
+    ASSERT_EQ(rec.shown().size(), 1u);
+    EXPECT_EQ(rec.shown()[0].caption, QStringLiteral("Erro na Base de Dados"));
+    EXPECT_EQ(rec.shown()[0].icon, Icon::Error);
+    EXPECT_EQ(rec.shown()[0].text,
+              QStringLiteral("Um arquivo DLL necessário para o correto funcionamento do sistema não foi encontrado "
+                             "(libfbclient.so.2) !!! \n\nSOLUÇÃO:\nFaça atualização do sistema utilizando o atualizador "
+                             "automático e marque a opção \"Biblioteca para Conexão Nova\" .\n\nO Sistema será finalizado."));
+    // nothing after the check ran: the working folder was not made
+    EXPECT_FALSE(QFileInfo(inst.servidor() + QStringLiteral("VIDIVOD2014")).exists());
+}
+
+TEST_F(BaseDadosTest, TheLinkedClientLibraryIsFound)
+{
+    EXPECT_TRUE(TDM::BibliotecaClienteDisponivel());
+}
+
+TEST_F(BaseDadosTest, MissingChartOfAccountsDatabaseEndsTheProgram)
+{
+    testapp::Instalacao inst(false);
+    EXPECT_THROW(TDM dm, EProgramaEncerrado);
+    EXPECT_EQ(encerrou, 1);
+    ASSERT_EQ(rec.shown().size(), 1u);
+    EXPECT_EQ(rec.shown()[0].caption, QStringLiteral("Erro na Base de Dados"));
+    EXPECT_EQ(rec.shown()[0].icon, Icon::Error);
+    EXPECT_EQ(rec.shown()[0].text,
+              QStringLiteral("Base de Dados com o plano de contas TCE/AM não encontrada TCE_PCASP.FDB!!! O Sistema será finalizado."));
+}
+
+TEST_F(BaseDadosTest, MissingAccountingDatabaseIsShownAndStartGoesOnWithoutTheEntity)
+{
+    testapp::Instalacao inst;
+    inst.set(QStringLiteral("Ano"), QStringLiteral("2031"));
+    {
+        TDM dm;
+        EXPECT_EQ(encerrou, -1);
+        ASSERT_EQ(rec.shown().size(), 1u);
+        EXPECT_EQ(rec.shown()[0].caption, QStringLiteral("Atenção"));
+        EXPECT_TRUE(rec.shown()[0].text.contains(QStringLiteral("VOVERER2031.FDB"))) << rec.shown()[0].text.toStdString();
+        EXPECT_FALSE(dm.Conexao.connected());
+        EXPECT_EQ(dm.CadCli, nullptr);
+        EXPECT_EQ(dm.PCASP_OBJ, nullptr);
+        EXPECT_EQ(DBEntidade(), -1);
+
+        // a base module still comes up, its log in the single-entity form
+        TdmBase base;
+        EXPECT_EQ(base.Conexao(), &dm.Conexao);
+        EXPECT_TRUE(base._Log->sqlLog.sql().startsWith(QStringLiteral("INSERT INTO LOG_DB (USUARIO,")));
+    }
+}
+
+TEST_F(BaseDadosTest, LostConnectionReconnectsWithoutShowingTheLogin)
+{
+    testapp::Instalacao inst;
+    inst.set(QStringLiteral("Senha_Banco"), QStringLiteral("segredo-da-suite"));
+    TDM dm;
+    ASSERT_TRUE(dm.Conexao.connected());
+    rec.clear();
+    TfrmAppException::instance().AppException(platform::db::EDatabaseError(QStringLiteral("Unable to complete network request")));
+    ASSERT_EQ(rec.shown().size(), 2u);
+    EXPECT_EQ(rec.shown()[0].text, QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!Unable to complete network request"));
+    const QString params = rec.shown()[1].text;
+    EXPECT_TRUE(params.contains(QStringLiteral("Database=") + dm.Conexao.params().database));
+    EXPECT_FALSE(params.contains(QStringLiteral("segredo-da-suite")));
+    EXPECT_FALSE(params.contains(LoginConfigurado().usuario));
+    EXPECT_TRUE(dm.Conexao.connected());
+    EXPECT_EQ(dm.Conexao.params().password, QStringLiteral("segredo-da-suite"));
+}
+
+TEST(LoginBanco, SettingsWithTheSuiteDefaults)
+{
+    testapp::Instalacao inst(false, testapp::Modelos::contabil());
+    EXPECT_EQ(LoginConfigurado().usuario, LoginPadrao().usuario);
+    EXPECT_EQ(LoginConfigurado().senha, LoginPadrao().senha);
+    EXPECT_EQ(LoginAdministrador().usuario, QStringLiteral("SYSDBA"));
+    inst.set(QStringLiteral("Usuario_Banco"), QStringLiteral("OUTRO"));
+    inst.set(QStringLiteral("Senha_Administrador"), QStringLiteral("adm"));
+    EXPECT_EQ(LoginConfigurado().usuario, QStringLiteral("OUTRO"));
+    EXPECT_EQ(LoginAdministrador().senha, QStringLiteral("adm"));
+}
