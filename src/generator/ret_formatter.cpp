@@ -1,9 +1,9 @@
 #include "generator/ret_formatter.h"
 
+#include "platform/db/fieldconv.h"
 #include "platform/text/brformat.h"
 #include "platform/text/decimal.h"
 #include "platform/text/exceptions.h"
-#include "platform/text/win1252.h"
 
 #include <limits>
 
@@ -252,36 +252,7 @@ QString Ret(QStringView Tipo, const QString &Campo, int Tamanho)
 
 QString Ret(QStringView Tipo, const platform::db::Value &Campo, int Tamanho)
 {
-    return Ret(Tipo, fieldText(Campo), Tamanho);
-}
-
-QString fieldText(const platform::db::Value &value)
-{
-    using platform::Decimal;
-    struct Visitor {
-        QString operator()(std::monostate) const { return QString(); }
-        QString operator()(const QString &s) const { return s; }
-        QString operator()(qint64 i) const { return platform::br::intToStr(i); }
-        QString operator()(double d) const { return platform::br::floatToStr(d); }
-        QString operator()(const Decimal &d) const
-        {
-            // an exact field shows its value, not its scale: 12,50 reads "12,5"
-            QString s = platform::br::decimalToStr(d);
-            if (d.scale() > 0) {
-                while (s.endsWith(u'0'))
-                    s.chop(1);
-                if (s.endsWith(u','))
-                    s.chop(1);
-            }
-            return s;
-        }
-        QString operator()(const QDate &d) const { return platform::br::dateToStr(d); }
-        QString operator()(const QTime &t) const { return platform::br::timeToStr(t); }
-        QString operator()(const QDateTime &dt) const { return platform::br::dateTimeToStr(dt); }
-        QString operator()(bool b) const { return b ? QStringLiteral("True") : QStringLiteral("False"); }
-        QString operator()(const QByteArray &b) const { return platform::text::fromWin1252(b); }
-    };
-    return std::visit(Visitor{}, value.storage());
+    return Ret(Tipo, platform::db::valueAsString(Campo), Tamanho);
 }
 
 } // namespace generator::json

@@ -14,12 +14,9 @@ namespace generator::json {
 // A "D" that is not a date or a "V" that is not a number raises platform::EConvertError.
 QString Ret(QStringView Tipo, const QString &Campo, int Tamanho);
 
-// The same for a value read straight from a dataset field: formatted from its text.
+// The same for a value read straight from a dataset field: formatted from the text the
+// dataset shows for it (platform::db::valueAsString), so writers and grids read alike.
 QString Ret(QStringView Tipo, const platform::db::Value &Campo, int Tamanho);
-
-// The text the dataset shows for a field value under Brazilian settings: NULL is empty,
-// dates dd/mm/yyyy, exact numbers without trailing zeros, floats with up to 15 digits.
-QString fieldText(const platform::db::Value &value);
 
 // Amount with two decimals, "." as separator and no thousands separator. The amount is
 // rounded half to even to four decimals and then to two, exactly.

@@ -1,12 +1,12 @@
 #include "generator/ret_formatter.h"
 
+#include "platform/db/fieldconv.h"
 #include "platform/text/exceptions.h"
 
 #include "support/qt_print.h"
 
 #include <gtest/gtest.h>
 
-using generator::json::fieldText;
 using generator::json::Ret;
 using platform::Decimal;
 using platform::db::Value;
@@ -248,17 +248,22 @@ TEST(RetJson, TypedFieldValues)
             << QString::fromUtf16(c.tipo).toStdString() << " -> " << c.out.toStdString();
 }
 
-TEST(RetJson, FieldTextAsTheDatasetShowsIt)
+TEST(RetJson, FieldValuesAreReadAsTheDatasetShowsThem)
 {
-    EXPECT_EQ(fieldText(Value()), QString());
-    EXPECT_EQ(fieldText(Value(S(u"abc "))), S(u"abc "));
-    EXPECT_EQ(fieldText(Value(qint64(-42))), S(u"-42"));
-    EXPECT_EQ(fieldText(Value(1234.5)), S(u"1234,5"));
-    EXPECT_EQ(fieldText(Value(Decimal::fromUnits(1250, 2))), S(u"12,5"));
-    EXPECT_EQ(fieldText(Value(Decimal::fromUnits(1000, 2))), S(u"10"));
-    EXPECT_EQ(fieldText(Value(Decimal::fromUnits(-50, 2))), S(u"-0,5"));
-    EXPECT_EQ(fieldText(Value(Decimal::fromUnits(100, 0))), S(u"100"));
-    EXPECT_EQ(fieldText(Value(QDate(2025, 3, 5))), S(u"05/03/2025"));
-    EXPECT_EQ(fieldText(Value(QDateTime(QDate(2025, 3, 5), QTime(14, 7, 9)))), S(u"05/03/2025 14:07:09"));
-    EXPECT_EQ(fieldText(Value(true)), S(u"True"));
+    // "S" with a wide width gives the text back as it is: the dataset's own reading rule
+    const auto text = [](const Value &v) { return Ret(u"S", v, 1000); };
+    EXPECT_EQ(text(Value()), QString());
+    EXPECT_EQ(text(Value(S(u"abc "))), S(u"abc "));
+    EXPECT_EQ(text(Value(qint64(-42))), S(u"-42"));
+    EXPECT_EQ(text(Value(1234.5)), S(u"1234,5"));
+    EXPECT_EQ(text(Value(Decimal::fromUnits(1250, 2))), S(u"12,5"));
+    EXPECT_EQ(text(Value(Decimal::fromUnits(1000, 2))), S(u"10"));
+    EXPECT_EQ(text(Value(Decimal::fromUnits(-50, 2))), S(u"-0,5"));
+    EXPECT_EQ(text(Value(Decimal::fromUnits(100, 0))), S(u"100"));
+    EXPECT_EQ(text(Value(QDate(2025, 3, 5))), S(u"05/03/2025"));
+    EXPECT_EQ(text(Value(QDateTime(QDate(2025, 3, 5), QTime(14, 7, 9)))), S(u"05/03/2025 14:07:09"));
+    EXPECT_EQ(text(Value(true)), S(u"True"));
+    // the same text whichever way the writer reads the field
+    for (const Value &v : {Value(Decimal::fromUnits(-4, 3)), Value(1000.1 - 1000.2), Value(QDate(2024, 2, 29))})
+        EXPECT_EQ(text(v), platform::db::valueAsString(v));
 }
