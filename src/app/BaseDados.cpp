@@ -83,6 +83,11 @@ TDM::TDM(QObject *owner)
     QRCliente.setSQL(QStringLiteral("select * from cadcli"));
     CdsCliente.setCommandText(QStringLiteral("select * from cadcli"));
     CdsCliente.setUpdateTableName(QStringLiteral("CADCLI"));
+    // the entity row is located by its CNPJ
+    CdsCliente.afterOpen = [](platform::db::DataSet &ds) {
+        if (ds.findField(QStringLiteral("CGC")))
+            static_cast<platform::db::ClientDataSet &>(ds).setProviderFlags(QStringLiteral("CGC"), true, true, true);
+    };
     CdsAux3.setUpdateMode(platform::db::UpdateMode::WhereKeyOnly);
     CdsLogo.setCommandText(QStringLiteral("SELECT * FROM LOGO"));
     CdsConta.setCommandText(QStringLiteral("SELECT CONPLA_TCE.* FROM CONPLA_TCE  where TIPO = 'S'"));
@@ -230,5 +235,26 @@ void TDM::reconectar()
     Conexao.open();
 }
 
-QString TDM::usuario() const { return Conexao.params().user; }
-QString TDM::senha() const { return Conexao.params().password; }
+// The login as the connection holds it, else as the settings give it: the handler masks
+// both wherever they appear.
+QString TDM::usuario() const
+{
+    if (!Conexao.params().user.isEmpty())
+        return Conexao.params().user;
+    try {
+        return LoginConfigurado().usuario;
+    } catch (const std::exception &) {
+        return LoginPadrao().usuario;
+    }
+}
+
+QString TDM::senha() const
+{
+    if (!Conexao.params().password.isEmpty())
+        return Conexao.params().password;
+    try {
+        return LoginConfigurado().senha;
+    } catch (const std::exception &) {
+        return LoginPadrao().senha;
+    }
+}

@@ -55,6 +55,10 @@ TEST_F(BaseDadosTest, NormalStartConnectsReadsTheEntityAndBuildsTheChartOfAccoun
         EXPECT_EQ(dm.CadCli->DB(), -1);
         EXPECT_EQ(DBEntidade(), -1);
         EXPECT_TRUE(dm.QRCliente.active());
+        dm.RelLogBeforePrint();
+        EXPECT_EQ(dm.CdsCliente.recordCount(), 1);
+        EXPECT_TRUE(dm.CdsCliente.store()->fieldDef(dm.CdsCliente.fieldByName(QStringLiteral("CGC")).index()).inKey);
+        EXPECT_TRUE(dm.CdsLogo.active());
         EXPECT_EQ(dm.QRCliente.fieldByName(QStringLiteral("MEXER")).asString(), QStringLiteral("2025"));
         ASSERT_NE(dm.PCASP_OBJ, nullptr);
         EXPECT_TRUE(dm.ConexaoPCASP.connected());
