@@ -177,17 +177,7 @@ void TDM::ConexaoBeforeConnect(platform::db::Connection &c)
 void TDM::ConexaoPCASPBeforeConnect(platform::db::Connection &c)
 {
     // a test connection first: a missing reference database ends the program
-    bool existe = false;
-    try {
-        platform::db::Connection teste;
-        teste.params().database = CaminhoDB(QStringLiteral("TB")) + kTcePcasp;
-        aplicaLogin(teste);
-        teste.open();
-        teste.close();
-        existe = true;
-    } catch (const std::exception &) {
-        existe = false;
-    }
+    const bool existe = StatusConexao(kTcePcasp, QStringLiteral("TD"));
     if (!existe)
         erroFatal(QStringLiteral("Base de Dados com o plano de contas TCE/AM não encontrada ") + kTcePcasp
                   + QStringLiteral("!!! O Sistema será finalizado."));

@@ -1,4 +1,5 @@
 #include "app/TrataErros.h"
+#include "app/login_banco.h"
 
 #include "app/Funcoes.h"
 #include "app/filtro_entidade.h"
@@ -353,7 +354,7 @@ bool StatusConexao(const QString &arquivo, const QString &codigo)
         if (d >= 0)
             code[d] = u'B';
         platform::db::Connection cnx;
-        const LoginBanco login = LoginPadrao();
+        const LoginBanco login = LoginConfigurado();
         cnx.params().database = CaminhoDB(code) + arquivo;
         cnx.params().user = login.usuario;
         cnx.params().password = login.senha;
