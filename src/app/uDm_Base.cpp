@@ -2,6 +2,7 @@
 
 #include "app/BaseDados.h"
 #include "platform/db/fieldconv.h"
+#include "platform/text/brformat.h"
 
 using platform::db::Value;
 
@@ -143,6 +144,100 @@ bool TdmBase::_SetData(const QString &nome, const platform::db::DataPacket &pack
     } catch (const std::exception &) {
         return false;
     }
+}
+
+std::optional<platform::db::DataPacket> TdmBase::_Salvar(const QStringList &nomes,
+                                                        const std::vector<platform::db::DataPacket> &packets)
+{
+    std::vector<platform::db::ClientDataSet *> alvos;
+    auto fechaTodos = [&] {
+        for (auto *c : alvos)
+            try {
+                c->close();
+            } catch (const std::exception &) {
+            }
+    };
+    try {
+        if (!FConexao || nomes.isEmpty() || packets.size() != std::size_t(nomes.size()))
+            return std::nullopt;
+        for (int i = 0; i < nomes.size(); ++i) {
+            auto *c = cds(nomes[i]);
+            if (!c)
+                return std::nullopt;
+            alvos.push_back(c);
+            c->setData(packets[std::size_t(i)]);
+        }
+        FConexao->startTransaction();
+        int erros = 0;
+        try {
+            for (auto *c : alvos)
+                if (c->changeCount() > 0)
+                    erros += c->applyUpdates(0);
+        } catch (const std::exception &) {
+            FConexao->rollback();
+            fechaTodos();
+            return std::nullopt;
+        }
+        Erros = erros;
+        if (erros != 0) {
+            FConexao->rollback();
+            fechaTodos();
+            return std::nullopt;
+        }
+        FConexao->commit();
+        platform::db::DataPacket resultado = alvos.front()->data();
+        fechaTodos();
+        return resultado;
+    } catch (const std::exception &) {
+        if (FConexao && FConexao->inTransaction())
+            try {
+                FConexao->rollback();
+            } catch (const std::exception &) {
+            }
+        fechaTodos();
+        return std::nullopt;
+    }
+}
+
+QString TdmBase::FormataComMascara(const QString &mascara, const platform::db::Value &valor)
+{
+    using platform::Decimal;
+    // decimals and minimum integer digits of the mask ("0.00", "000", "#0.0000")
+    const qsizetype ponto = mascara.indexOf(u'.');
+    const QString inteira = ponto < 0 ? mascara : mascara.left(ponto);
+    const int decimais = ponto < 0 ? 0 : int(mascara.mid(ponto + 1).count(u'0') + mascara.mid(ponto + 1).count(u'#'));
+    const int minimoInteiro = std::max<int>(1, int(inteira.count(u'0')));
+
+    Decimal d;
+    if (const auto *dec = valor.getIf<Decimal>())
+        d = *dec;
+    else if (const auto *i = valor.getIf<qint64>())
+        d = Decimal::fromInt(*i);
+    else if (const auto *f = valor.getIf<double>())
+        d = Decimal::parse(QString::number(*f, 'g', 15), u'.').value_or(Decimal());
+    else if (const auto *t = valor.getIf<QString>())
+        d = t->trimmed().isEmpty() ? Decimal() : platform::br::strToDecimal(*t);
+
+    // half away from zero, as the platform's number formatting does
+    const bool negativo = d.isNegative();
+    Decimal m = d.abs();
+    if (m.scale() > decimais) {
+        m = m + Decimal::fromUnits(5, decimais + 1);
+        std::int64_t u = m.units();
+        for (int i = m.scale(); i > decimais; --i)
+            u /= 10;
+        m = Decimal::fromUnits(u, decimais);
+    } else {
+        m = m.rescaled(decimais);
+    }
+    QString texto = m.toString(u',');
+    QString parteInteira = decimais > 0 ? texto.left(texto.indexOf(u',')) : texto;
+    const QString parteDecimal = decimais > 0 ? texto.mid(texto.indexOf(u',')) : QString();
+    while (parteInteira.size() < minimoInteiro)
+        parteInteira.prepend(u'0');
+    for (qsizetype i = parteInteira.size() - 3; i > 0; i -= 3)
+        parteInteira.insert(i, u'.');
+    return (negativo && !m.isZero() ? QStringLiteral("-") : QString()) + parteInteira + parteDecimal;
 }
 
 QString TdmBase::getVoverer_Empresa() const { return DM ? DM->getVoverer_Empresa() : QString(); }

@@ -6,6 +6,8 @@
 #include "app/uDm_Log.h"
 
 #include <QObject>
+#include <QStringList>
+#include <optional>
 #include <vector>
 
 enum class tCondicao { tIndefinida, tConsultando, tIncluindo, tAlterando, tExcluindo };
@@ -37,6 +39,15 @@ public:
     bool _Close(const QString &nome);
     std::optional<platform::db::DataPacket> _GetData(const QString &nome);
     bool _SetData(const QString &nome, const platform::db::DataPacket &packet);
+    // Loads each packet into the dataset of the same position, applies them all in one
+    // transaction (no error allowed) and answers the first dataset's data after the apply;
+    // nothing, with everything rolled back, when any row failed.
+    std::optional<platform::db::DataPacket> _Salvar(const QStringList &nomes,
+                                                    const std::vector<platform::db::DataPacket> &packets);
+
+    // The value with thousands separators and the mask's decimals, Brazilian style:
+    // ("0.00", -1234.5) gives "-1.234,50"; an empty or NULL value counts as 0.
+    static QString FormataComMascara(const QString &mascara, const platform::db::Value &valor);
 
     tCondicao Condicao = tCondicao::tIndefinida;
     bool Incluindo() const { return Condicao == tCondicao::tIncluindo; }

@@ -135,3 +135,81 @@ TEST_F(DmBaseTest, ServicesOfTheBase)
     EXPECT_EQ(m.Gerar_PGE(QStringLiteral("contrato")), a + 1);
     EXPECT_EQ(m._ApplyUpdates(QStringLiteral("nao_existe")), -1);
 }
+
+TEST(DmBaseFormat, FormataComMascaraBrazilianThousandsAndMaskDecimals)
+{
+    struct Case { const char *mascara; Value valor; const char *esperado; };
+    const Case cases[] = {
+        {"0.00", Value(-1234.5), "-1.234,50"},
+        {"0.00", Value(), "0,00"},
+        {"0.00", Value(QStringLiteral("")), "0,00"},
+        {"0.00", Value(QStringLiteral("1234567,891")), "1.234.567,89"},
+        {"0.00", Value(platform::Decimal::fromUnits(5, 3)), "0,01"}, // half away from zero
+        {"0", Value(qint64(999)), "999"},
+        {"0", Value(qint64(1000)), "1.000"},
+        {"000", Value(qint64(7)), "007"},
+        {"0.0000", Value(platform::Decimal::fromUnits(-12345678, 2)), "-123.456,7800"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TdmBase::FormataComMascara(QString::fromLatin1(c.mascara), c.valor), QString::fromLatin1(c.esperado))
+            << c.mascara << " " << c.esperado;
+}
+
+namespace {
+class TdmEmpresas : public TdmBase {
+public:
+    TdmEmpresas() : CdsEmp(QStringLiteral("CdsEmp"))
+    {
+        CdsEmp.setCommandText(QStringLiteral("SELECT EMPRESA, NOME, CODLO_TCE FROM TABEMPRESA ORDER BY EMPRESA"));
+        registraQuery(CdsEmp);
+    }
+    Intercept_Tclientdataset::TClientDataSet CdsEmp;
+};
+
+QString codloDe(TDM &dm, int empresa)
+{
+    platform::db::Query q(QStringLiteral("q"), &dm.Conexao);
+    q.setSQL(QStringLiteral("SELECT CODLO_TCE FROM TABEMPRESA WHERE EMPRESA = :E"));
+    q.params().set(QStringLiteral("E"), Value(qint64(empresa)));
+    q.open();
+    return q.fieldByName(QStringLiteral("CODLO_TCE")).asString();
+}
+} // namespace
+
+TEST_F(DmBaseTest, SalvarAppliesAllPacketsInOneTransactionOrNothing)
+{
+    testapp::Instalacao inst;
+    TDM dm;
+    TdmEmpresas m;
+
+    // a change of one row is written and the data after the apply comes back
+    m.CdsEmp.open();
+    m.CdsEmp.first();
+    m.CdsEmp.edit();
+    m.CdsEmp.fieldByName(QStringLiteral("CODLO_TCE")).setAsString(QStringLiteral("999999"));
+    m.CdsEmp.post();
+    auto packet = m.CdsEmp.data();
+    m.CdsEmp.close();
+    auto r = m._Salvar({QStringLiteral("CdsEmp")}, {packet});
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(codloDe(dm, 1), QStringLiteral("999999"));
+    EXPECT_FALSE(m.CdsEmp.active());
+
+    // a duplicate key together with a valid change: nothing is kept
+    m.CdsEmp.open();
+    m.CdsEmp.first();
+    m.CdsEmp.edit();
+    m.CdsEmp.fieldByName(QStringLiteral("CODLO_TCE")).setAsString(QStringLiteral("111111"));
+    m.CdsEmp.post();
+    m.CdsEmp.append();
+    m.CdsEmp.fieldByName(QStringLiteral("EMPRESA")).setAsInteger(2);
+    m.CdsEmp.fieldByName(QStringLiteral("NOME")).setAsString(QStringLiteral("DUPLICADA"));
+    m.CdsEmp.post();
+    packet = m.CdsEmp.data();
+    m.CdsEmp.close();
+    EXPECT_FALSE(m._Salvar({QStringLiteral("CdsEmp")}, {packet}).has_value());
+    EXPECT_EQ(codloDe(dm, 1), QStringLiteral("999999"));
+    EXPECT_GT(m.Erros, 0);
+    EXPECT_FALSE(dm.Conexao.inTransaction());
+    EXPECT_FALSE(m._Salvar({QStringLiteral("nao_existe")}, {packet}).has_value());
+}
