@@ -71,8 +71,9 @@ Answer QtMessageService::show(const Message &message)
         box.setStandardButtons(box.standardButtons() | b.standard);
         box.button(b.standard)->setText(QString::fromUtf16(b.text));
     }
+    const Button padrao = (message.defaultButton & buttons) ? message.defaultButton : firstButton(buttons);
     for (const auto &b : kButtons)
-        if (b.button == firstButton(buttons))
+        if (b.button == padrao)
             box.setDefaultButton(b.standard);
     box.exec();
     const auto clicked = box.standardButton(box.clickedButton());

@@ -38,6 +38,8 @@ struct Message {
     QString text;
     Icon icon = Icon::None;
     Buttons buttons = Ok;
+    // The button that Enter presses; NoButton gives the first of the box's buttons.
+    Button defaultButton = NoButton;
 };
 
 class MessageService {

@@ -1,0 +1,99 @@
+#include "platform/ui/jpeg.h"
+
+#include <QFile>
+
+#include <csetjmp>
+#include <cstdio>
+#include <jpeglib.h>
+
+namespace platform::ui {
+
+namespace {
+
+// libjpeg ends the process on a fatal error unless error_exit leaves by longjmp.
+struct ErroJpeg {
+    jpeg_error_mgr pub;
+    std::jmp_buf salto;
+    char mensagem[JMSG_LENGTH_MAX];
+};
+
+void saiComErro(j_common_ptr cinfo)
+{
+    auto *e = reinterpret_cast<ErroJpeg *>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, e->mensagem);
+    std::longjmp(e->salto, 1);
+}
+
+void semMensagem(j_common_ptr) {}
+
+// Everything that longjmp skips over is plain data or owned by the decompressor.
+bool decodifica(const QByteArray &data, QImage &out, QString &erro)
+{
+    jpeg_decompress_struct cinfo;
+    ErroJpeg jerr;
+    cinfo.err = jpeg_std_error(&jerr.pub);
+    jerr.pub.error_exit = saiComErro;
+    jerr.pub.output_message = semMensagem;
+    jerr.mensagem[0] = '\0';
+    QImage *volatile img = nullptr; // on the heap: longjmp runs no destructor
+    if (setjmp(jerr.salto)) {
+        delete img;
+        jpeg_destroy_decompress(&cinfo);
+        erro = QString::fromLocal8Bit(jerr.mensagem);
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char *>(data.constData()), static_cast<unsigned long>(data.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.out_color_space = JCS_RGB; // grey, YCbCr and RGB all come out as RGB triplets
+    jpeg_start_decompress(&cinfo);
+    if (cinfo.output_components != 3) {
+        jpeg_destroy_decompress(&cinfo);
+        erro = QStringLiteral("espaço de cores não suportado");
+        return false;
+    }
+    img = new QImage(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB888);
+    if (img->isNull()) {
+        delete img;
+        jpeg_destroy_decompress(&cinfo);
+        erro = QStringLiteral("imagem grande demais");
+        return false;
+    }
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW linha = img->scanLine(int(cinfo.output_scanline));
+        jpeg_read_scanlines(&cinfo, &linha, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    out = std::move(*img);
+    delete img;
+    return true;
+}
+
+} // namespace
+
+QImage decodificaJpeg(const QByteArray &data, QString *erro)
+{
+    QImage img;
+    QString motivo;
+    if (data.isEmpty())
+        motivo = QStringLiteral("arquivo vazio");
+    else if (!decodifica(data, img, motivo))
+        img = QImage();
+    if (erro)
+        *erro = motivo;
+    return img;
+}
+
+QImage carregaJpeg(const QString &path, QString *erro)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (erro)
+            *erro = f.errorString();
+        return QImage();
+    }
+    return decodificaJpeg(f.readAll(), erro);
+}
+
+} // namespace platform::ui
