@@ -1,0 +1,103 @@
+#include "generator/log_erros.h"
+
+#include "platform/db/datapacket.h"
+
+#include <QFile>
+
+namespace generator {
+
+using platform::db::FieldDef;
+using platform::db::FieldType;
+using platform::db::Value;
+
+QList<FieldDef> camposLog()
+{
+    const auto campo = [](const char16_t *nome, FieldType tipo, int largura = 0) {
+        FieldDef d;
+        d.name = QString::fromUtf16(nome);
+        d.type = tipo;
+        d.size = largura;
+        return d;
+    };
+    return {
+        campo(u"STATUS", FieldType::FixedChar, 11),
+        campo(u"TIPOARQUIVO", FieldType::FixedChar, 50),
+        campo(u"ARQUIVO", FieldType::FixedChar, 50),
+        campo(u"REGISTRO", FieldType::Integer),
+        campo(u"DESCRICAO", FieldType::FixedChar, 5000),
+        campo(u"RESOLVER", FieldType::FixedChar, 5000),
+        campo(u"DATA", FieldType::Date),
+        campo(u"HORA", FieldType::Time),
+    };
+}
+
+void recriaLog(platform::db::ClientDataSet &log)
+{
+    log.close();
+    log.setFiltered(false);
+    log.setFilter(QString());
+    log.setIndexFieldNames(QString());
+    log.clearFieldDefs();
+    log.setFieldDefs(camposLog());
+    log.createDataSet();
+}
+
+void reiniciaLog(platform::db::ClientDataSet &log, const QString &arquivo)
+{
+    if (QFile::exists(arquivo) && !QFile::remove(arquivo))
+        throw platform::EFileError(QStringLiteral("Não foi possível apagar o arquivo \"%1\".").arg(arquivo));
+    recriaLog(log);
+    salvaLog(log, arquivo);
+    log.emptyDataSet();
+}
+
+void adicionaAchado(platform::db::ClientDataSet &log, const Achado &a)
+{
+    log.append();
+    // the fields cut texts to their width as they take them
+    log.fieldByName(QStringLiteral("STATUS")).setAsString(a.STATUS);
+    log.fieldByName(QStringLiteral("TIPOARQUIVO")).setAsString(a.TIPOARQUIVO);
+    log.fieldByName(QStringLiteral("ARQUIVO")).setAsString(a.ARQUIVO);
+    log.fieldByName(QStringLiteral("DESCRICAO")).setAsString(a.DESCRICAO);
+    log.fieldByName(QStringLiteral("RESOLVER")).setAsString(a.RESOLVER);
+    log.fieldByName(QStringLiteral("REGISTRO")).setAsInteger(a.REGISTRO);
+    log.fieldByName(QStringLiteral("DATA")).setAsDate(a.DATA);
+    log.fieldByName(QStringLiteral("HORA")).setValue(Value(a.HORA));
+    log.post();
+}
+
+void salvaLog(platform::db::ClientDataSet &log, const QString &arquivo)
+{
+    if (!log.active())
+        recriaLog(log);
+    log.checkBrowseMode();
+    // the log is never applied to a database: its rows are plain rows, not pending inserts
+    log.mergeChangeLog();
+    log.saveToFile(arquivo);
+}
+
+void carregaLog(platform::db::ClientDataSet &log, const QString &arquivo)
+{
+    // read and checked first, so that a bad file leaves the log as it was
+    const platform::db::DataPacket packet = platform::db::DataPacket::loadFromFile(arquivo);
+    for (const FieldDef &esperado : camposLog()) {
+        const int i = packet.fieldIndex(esperado.name);
+        const bool texto = esperado.type == FieldType::FixedChar;
+        const bool ok = i >= 0
+                        && (texto ? platform::db::isTextType(packet.fields.at(i).type)
+                                  : packet.fields.at(i).type == esperado.type
+                                        || (esperado.type == FieldType::Integer
+                                            && platform::db::isIntegerType(packet.fields.at(i).type)));
+        if (!ok)
+            throw platform::db::EDataPacketError(
+                QStringLiteral("O arquivo \"%1\" não é um log de erros da geração: falta o campo %2.")
+                    .arg(arquivo, esperado.name));
+    }
+    log.close();
+    log.setFiltered(false);
+    log.setFilter(QString());
+    log.setIndexFieldNames(QString());
+    log.setData(packet);
+}
+
+} // namespace generator

@@ -1,0 +1,44 @@
+#pragma once
+// The error log of a generation run (CdsLog): one row per finding, saved in the program
+// folder as LOG_ERROS.XML in the client-dataset XML format, read back by the main window's
+// error-log preview. The same for the three editions.
+#include "platform/db/clientdataset.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QTime>
+
+namespace generator {
+
+inline constexpr char16_t kLogErrosXml[] = u"LOG_ERROS.XML";
+
+// STATUS (11), TIPOARQUIVO (50), ARQUIVO (50), REGISTRO, DESCRICAO (5000), RESOLVER (5000),
+// DATA, HORA, in this order.
+QList<platform::db::FieldDef> camposLog();
+
+// One finding as the engine records it.
+struct Achado {
+    QString STATUS;
+    QString TIPOARQUIVO;
+    QString ARQUIVO;
+    int REGISTRO = 0;
+    QString DESCRICAO;
+    QString RESOLVER;
+    QDate DATA;
+    QTime HORA;
+};
+
+// Closes the log, gives it the eight fields again and opens it empty.
+void recriaLog(platform::db::ClientDataSet &log);
+// Start of a run: deletes the file, saves the empty log over it and leaves the log empty.
+void reiniciaLog(platform::db::ClientDataSet &log, const QString &arquivo);
+// Appends and posts one finding; texts longer than their field are cut to its width.
+void adicionaAchado(platform::db::ClientDataSet &log, const Achado &achado);
+// Saves the whole log (fields and rows). A failed save raises and leaves an older file alone.
+void salvaLog(platform::db::ClientDataSet &log, const QString &arquivo);
+// Loads a saved log. A file that cannot be read, or that is not a log of these eight fields,
+// raises with a message naming the file, and the log keeps what it held.
+void carregaLog(platform::db::ClientDataSet &log, const QString &arquivo);
+
+} // namespace generator

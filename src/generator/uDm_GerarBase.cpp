@@ -1,0 +1,472 @@
+#include "generator/uDm_GerarBase.h"
+
+#include "app/BaseDados.h"
+#include "app/TrataErros.h"
+#include "app/uAppException.h"
+#include "generator/log_erros.h"
+#include "generator/ret_formatter.h"
+#include "pcasp/uTPCASP.h"
+#include "pcasp/uTPCASPDataVoverer.h"
+#include "platform/db/fieldconv.h"
+#include "platform/text/brformat.h"
+#include "platform/text/exceptions.h"
+#include "platform/text/win1252.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+using generator::Combo;
+using generator::ImagemArquivo;
+using generator::ListaMarcavel;
+using generator::Rotulo;
+
+namespace generator {
+QString TEdicaoJson::Ret(QStringView Tipo, const QString &Campo, int Tamanho) const
+{
+    return json::Ret(Tipo, Campo, Tamanho);
+}
+} // namespace generator
+
+namespace {
+
+// Runs a step on leaving the scope, whatever happens.
+template <class F> struct AoSair {
+    F f;
+    ~AoSair() { f(); }
+};
+template <class F> AoSair(F) -> AoSair<F>;
+
+generator::TTela &exigeTela(generator::TTela *tela)
+{
+    if (!tela)
+        throw platform::Exception(QStringLiteral("A janela de geração não foi informada ao gerador."));
+    return *tela;
+}
+
+} // namespace
+
+TdmGerarBase::TdmGerarBase(std::shared_ptr<const generator::TEdicaoGerar> edicao, QObject *owner)
+    : TdmBase(owner), CDS(QStringLiteral("CDS")), CDSXML(QStringLiteral("CDSXML")), cdsPPA(QStringLiteral("cdsPPA")),
+      CdsLog(QStringLiteral("CdsLog")), m_edicao(std::move(edicao))
+{
+    if (!m_edicao)
+        m_edicao = std::make_shared<generator::TEdicaoJson>();
+    CDS.setFilterCaseInsensitive(true);
+    registraQuery(CDS);
+    cdsPPA.setCommandText(QStringLiteral("SELECT FIRST 1 *  FROM PPA_CADASTRO WHERE MODULO = 'PPA'"));
+    registraQuery(cdsPPA);
+    registraClientDataSet(CDSXML);
+    registraClientDataSet(CdsLog);
+    generator::recriaLog(CdsLog);
+    try {
+        DataModuleCreate();
+    } catch (...) {
+        trataErro(std::current_exception());
+    }
+}
+
+TdmGerarBase::~TdmGerarBase()
+{
+    if (m_arquivo)
+        m_arquivo->close();
+}
+
+void TdmGerarBase::DataModuleCreate()
+{
+    // without the main data module (the log preview of a test) there is no entity row
+    if (!DM)
+        return;
+    if (!DM->CdsCliente.active())
+        DM->CdsCliente.open();
+    const QString est = DM->CdsCliente.fieldByName(QStringLiteral("est")).asString();
+    const QString mexer = DM->CdsCliente.fieldByName(QStringLiteral("mexer")).asString();
+    auto objeto = std::make_shared<pcasp::TPCASP>(est, mexer, std::make_shared<pcasp::TPCASPDataVoverer>(), -1);
+    if (pcasp::IPCASPPtr *global = m_edicao->PCASP_OBJ())
+        *global = std::move(objeto);
+}
+
+void TdmGerarBase::trataErro(std::exception_ptr erro)
+{
+    try {
+        if (aoErro)
+            aoErro(erro);
+        else
+            TfrmAppException::instance().AppException(erro);
+    } catch (...) {
+        // the handler shows what it can; nothing may escape from here
+    }
+}
+
+// ---------------------------------------------------------------- writers' operations
+
+bool TdmGerarBase::VerificaSeFazREM()
+{
+    if (PararProgresso)
+        return false;
+    generator::TTela &t = exigeTela(tela);
+    const QString tipo = ArqJSON.left(qMax<qsizetype>(0, ArqJSON.size() - m_edicao->extensao().size()));
+    int i = t.indiceDe(ListaMarcavel::REM, tipo);
+    for (const char16_t *sufixo : {u" (Novo 2014)", u" (Folha Pagto.)", u" (Vetado)"}) {
+        if (i >= 0)
+            break;
+        i = t.indiceDe(ListaMarcavel::REM, tipo + QString::fromUtf16(sufixo));
+    }
+    const bool faz = i >= 0 && t.marcado(ListaMarcavel::REM, i);
+    if (!faz)
+        ProcedureVazia();
+    return faz;
+}
+
+bool TdmGerarBase::Cria_Arquivo()
+{
+    if (PararProgresso || !VerificaSeFazREM())
+        return false;
+    generator::TTela &t = exigeTela(tela);
+    Advertencia = false;
+    QtdErros = 0;
+    TemRegistro = false;
+    Arq = ArqJSON.toLower();
+    QtdLinha = 0;
+
+    // a blank folder field would send the files to the root folder
+    if (t.pasta().trimmed().isEmpty())
+        throw platform::EFileError(QStringLiteral("Local onde o Arquivo será gerado Inexistente!"));
+    const QString caminho = getCaminho() + Arq;
+    if (QFileInfo::exists(caminho) && !QFile::remove(caminho))
+        throw platform::EFileError(QStringLiteral("Não foi possível apagar o arquivo \"%1\".").arg(caminho));
+    auto arquivo = std::make_unique<QFile>(caminho);
+    if (!arquivo->open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw platform::EFileError(
+            QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(caminho, arquivo->errorString()));
+    m_arquivo = std::move(arquivo);
+
+    // the row is complete before events run, so that a cancel there finds a whole row
+    m_linha = t.adicionaArquivo(Arq, ImagemArquivo::SendoPreenchido);
+    PREENCHEPROGRESS();
+    t.adicionaSubItem(m_linha, TipoREM);
+    ProcessMessages();
+    if (PararProgresso)
+        return false; // the cancel has closed the file and completed its row
+    t.focaArquivos();
+    t.incrementaGeral();
+    return true;
+}
+
+void TdmGerarBase::PREENCHEPROGRESS()
+{
+    generator::TTela &t = exigeTela(tela);
+    t.adicionaSubItem(m_linha, QStringLiteral("Concluído!"));
+    t.criaBarraArquivo(m_linha);
+    m_temBarra = true;
+}
+
+void TdmGerarBase::SQL(const QString &T, bool FILTER)
+{
+    generator::TTela &t = exigeTela(tela);
+    t.adicionaLinhaMemo(QStringLiteral("--********** ") + ArqJSON.toUpper() + QStringLiteral(" **********"));
+    t.adicionaLinhaMemo(QStringLiteral(" "));
+    t.adicionaLinhaMemo(T);
+    for (int i = 0; i < 3; ++i)
+        t.adicionaLinhaMemo(QStringLiteral(" "));
+
+    CDS.setFiltered(false);
+    CDS.setFilter(QString());
+    CDS.close();
+    CDS.setCommandText(T);
+    CDS.open();
+    if (FILTER && !EMPRESA.isEmpty()) {
+        // the entity goes into the filter as a number written back, never as typed text
+        const qint64 empresa = platform::br::strToInt(EMPRESA.trimmed());
+        CDS.setFilter(QStringLiteral(" EMPRESA = '") + QString::number(empresa) + QStringLiteral("' "));
+        CDS.setFiltered(true);
+    }
+    CDS.first();
+    const int linhas = CDS.recordCount();
+    if (linhas > 0)
+        TemRegistro = true;
+    if (m_temBarra)
+        t.mostraBarraArquivo(m_linha, linhas + 1);
+}
+
+void TdmGerarBase::Incrementa()
+{
+    if (CDS.active())
+        CDS.next();
+    if (m_temBarra && tela)
+        tela->avancaBarraArquivo(m_linha);
+    ProcessMessages();
+    // after a cancel the writer's row loop ends here
+    if (PararProgresso && CDS.active())
+        CDS.last();
+}
+
+void TdmGerarBase::Log(const QString &DESCRICAO, const QString &RESOLVER, int REGISTRO)
+{
+    generator::TTela &t = exigeTela(tela);
+    tipoERRO = Advertencia ? QStringLiteral("ADVERTENCIA") : QStringLiteral("ERRO");
+    for (QString &slot : ErrosTabelas) {
+        if (slot == ArqJSON)
+            break;
+        if (slot.isEmpty()) {
+            slot = ArqJSON;
+            t.adicionaItem(Combo::XML, ArqJSON);
+            break;
+        }
+    }
+    if (!Advertencia) {
+        ++ErrosGeral;
+        ++QtdErros;
+        t.mudaTexto(Rotulo::ContaErros, QString::number(ErrosGeral)
+                                            + (ErrosGeral == 1 ? QStringLiteral(" Erro Encontrado.")
+                                                               : QStringLiteral(" Erros Encontrados.")));
+    }
+    if (!CdsLog.active())
+        generator::recriaLog(CdsLog);
+    const QDateTime agora = QDateTime::currentDateTime();
+    const QTime hora = agora.time();
+    generator::adicionaAchado(CdsLog, generator::Achado{tipoERRO, TipoREM, ArqJSON, REGISTRO, DESCRICAO, RESOLVER,
+                                                        agora.date(), QTime(hora.hour(), hora.minute(), hora.second())});
+    CdsLog.setFiltered(false);
+    CdsLog.setFilter(QStringLiteral(" "));
+    ProcessMessages();
+    Advertencia = false;
+}
+
+QString TdmGerarBase::Ret(QStringView Tipo, const QString &Campo, int Tamanho) const
+{
+    return m_edicao->Ret(Tipo, Campo, Tamanho);
+}
+
+QString TdmGerarBase::Ret(QStringView Tipo, const platform::db::Value &Campo, int Tamanho) const
+{
+    return m_edicao->Ret(Tipo, platform::db::valueAsString(Campo), Tamanho);
+}
+
+void TdmGerarBase::GravaLinha(const QString &Linha)
+{
+    if (PararProgresso)
+        return;
+    if (!m_arquivo)
+        throw platform::EFileError(QStringLiteral("Nenhum arquivo aberto para gravar."));
+    QByteArray bytes = platform::text::toWin1252(Linha);
+    bytes += "\r\n";
+    if (m_arquivo->write(bytes) != bytes.size() || !m_arquivo->flush())
+        throw platform::EFileError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
+                                       .arg(m_arquivo->fileName(), m_arquivo->errorString()));
+    ++QtdLinha;
+}
+
+void TdmGerarBase::Fechar_Arquivo()
+{
+    if (!m_arquivo)
+        return;
+    m_arquivo->close();
+    m_arquivo.reset();
+    completaLinha();
+}
+
+void TdmGerarBase::completaLinha()
+{
+    generator::TTela &t = exigeTela(tela);
+    const int linha = m_linha;
+    const QString caminho = getCaminho() + Arq;
+    const QFileInfo info(caminho);
+    const qint64 kb = info.exists() ? tamanhoKb(info.size()) : 1;
+
+    if (m_temBarra)
+        t.avancaBarraArquivo(linha);
+    ProcessMessages();
+    if (m_temBarra)
+        t.escondeBarraArquivo(linha);
+    m_temBarra = false;
+
+    t.adicionaSubItem(linha, QString::number(Quantaslin(caminho)));
+    t.adicionaSubItem(linha, platform::br::dateToStr(QDate::currentDate()));
+    t.adicionaSubItem(linha, QString::number(kb) + QStringLiteral(" Kb"));
+    if (QtdErros > 0) {
+        t.adicionaSubItem(linha, QString::number(QtdErros) + QStringLiteral(" REGISTROS COM ERROS!"));
+        t.mudaImagem(linha, ImagemArquivo::ComErros);
+        ExisteErro = true;
+        ++Erro;
+    } else {
+        t.adicionaSubItem(linha, QString());
+        t.mudaImagem(linha, PararProgresso ? ImagemArquivo::Advertencia
+                            : !TemRegistro ? ImagemArquivo::SemRegistros
+                                           : ImagemArquivo::Gerado);
+    }
+    QtdErros = 0;
+    QtdLinha = 0;
+    CDS.setFiltered(false);
+    CDS.setFilter(QString());
+}
+
+// ---------------------------------------------------------------- helpers
+
+QString TdmGerarBase::getCaminho() const
+{
+    QString pasta = exigeTela(tela).pasta();
+    if (!pasta.endsWith(u'/') && !pasta.endsWith(QDir::separator()))
+        pasta += u'/';
+    return pasta;
+}
+
+QString TdmGerarBase::getCaminhoLogXML() { return PastaPrograma(); }
+
+int TdmGerarBase::Quantaslin(const QString &NomeDoArquivo)
+{
+    QFile f(NomeDoArquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    // a line ends at LF (CR LF included); a last line without its end counts too
+    qint64 quebras = 0;
+    bool primeiraVazia = true, naPrimeira = true;
+    char ultimo = '\n';
+    qint64 lidos = 0;
+    char buf[65536];
+    while ((lidos = f.read(buf, sizeof buf)) > 0) {
+        for (qint64 i = 0; i < lidos; ++i) {
+            const char c = buf[i];
+            if (c == '\n') {
+                ++quebras;
+                naPrimeira = false;
+            } else if (naPrimeira && c != '\r') {
+                primeiraVazia = false;
+            }
+        }
+        ultimo = buf[lidos - 1];
+    }
+    const qint64 linhas = quebras + (ultimo != '\n' ? 1 : 0);
+    if (linhas > 1)
+        return int(linhas);
+    return linhas == 1 && !primeiraVazia ? 1 : 0;
+}
+
+qint64 TdmGerarBase::tamanhoKb(qint64 bytes)
+{
+    const qint64 q = bytes / 1024, r = bytes % 1024;
+    return r > 512 || (r == 512 && (q % 2) != 0) ? q + 1 : q;
+}
+
+void TdmGerarBase::ProcessMessages()
+{
+    if (tela)
+        tela->processaEventos();
+    checkpoint();
+}
+
+void TdmGerarBase::ProcedureVazia() { ProcessMessages(); }
+
+void TdmGerarBase::DESCON_BALCO_TCE(const QString &) {}
+
+QString TdmGerarBase::DoubleQuotedStr(const QString &S) { return u'"' + S + u'"'; }
+
+// ---------------------------------------------------------------- the error log
+
+void TdmGerarBase::reiniciaLog() { generator::reiniciaLog(CdsLog, arquivoLog()); }
+
+void TdmGerarBase::salvaLog() { generator::salvaLog(CdsLog, arquivoLog()); }
+
+// ---------------------------------------------------------------- runs, cancel and close
+
+bool TdmGerarBase::executaGeracao(const std::function<void()> &corpo)
+{
+    // the window's button stays clickable during a run and events are processed inside it
+    if (m_emExecucao)
+        return false;
+    m_emExecucao = true;
+    m_cancelPedido = false;
+    bool ok = true;
+    try {
+        corpo();
+    } catch (...) {
+        ok = false;
+        const std::exception_ptr erro = std::current_exception();
+        // nothing more is written; a file that was open ends as a stopped file
+        PararProgresso = true;
+        m_cancelando = true; // no cancel runs in the middle of the clean-up
+        try {
+            Fechar_Arquivo();
+        } catch (...) {
+            m_arquivo.reset();
+            m_temBarra = false;
+        }
+        m_cancelando = false;
+        if (tela) {
+            tela->cursorPadrao();
+            tela->ativaSelecao(true);
+            tela->ativaBarraLateral(true);
+        }
+        trataErro(erro);
+    }
+    m_emExecucao = false;
+    m_cancelPedido = false;
+    if (m_fecharPedido) {
+        m_fecharPedido = false;
+        if (tela)
+            tela->fecha();
+    }
+    return ok;
+}
+
+void TdmGerarBase::executaPlano(const generator::PlanoGeracao &plano)
+{
+    generator::TTela &t = exigeTela(tela);
+    const int exercicio = Mexer.trimmed().toInt(); // 0 when it is not a number
+    for (const generator::GrupoPlano &grupo : plano) {
+        if (!t.marcada(grupo.caixa))
+            continue;
+        TipoREM = grupo.TipoREM;
+        for (const generator::EscritorPlano &escritor : grupo.escritores) {
+            if (escritor.porta && !escritor.porta(exercicio))
+                continue;
+            if (escritor.escreve)
+                escritor.escreve(*this);
+        }
+    }
+}
+
+bool TdmGerarBase::Cancelar()
+{
+    if (!m_emExecucao)
+        return false;
+    m_cancelPedido = true;
+    return true;
+}
+
+bool TdmGerarBase::pedeFechamento()
+{
+    if (!m_emExecucao)
+        return true;
+    m_fecharPedido = true;
+    m_cancelPedido = true;
+    return false;
+}
+
+void TdmGerarBase::checkpoint()
+{
+    if (!m_cancelPedido || m_cancelando)
+        return;
+    m_cancelPedido = false;
+    if (m_emExecucao && !PararProgresso)
+        executaCancelamento();
+}
+
+void TdmGerarBase::executaCancelamento()
+{
+    m_cancelando = true;
+    AoSair fim{[this] { m_cancelando = false; }};
+    PararProgresso = true;
+    QtdErros = 0;
+    TemRegistro = true;
+    Fechar_Arquivo();
+    if (!tela)
+        return;
+    tela->cursorPadrao();
+    tela->processaEventos();
+    tela->ativaSelecao(true);
+    tela->ativaBarraLateral(true);
+    // a window that is closing says nothing more
+    if (!m_fecharPedido)
+        tela->mensagem(QStringLiteral("Progresso Cancelado"), platform::ui::DlgType::Information);
+}

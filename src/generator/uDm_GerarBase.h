@@ -1,0 +1,137 @@
+#pragma once
+// TdmGerarBase: the generation engine of the three layout editions. It holds the window (as
+// TTela), the client dataset through which each writer reads its rows, the remittance file
+// being written, the counters of the file and of the run, the error log and the cancel flag,
+// and offers what every writer calls: Cria_Arquivo, SQL, Log, Ret, Incrementa, GravaLinha,
+// Fechar_Arquivo. The edition supplies what differs (TEdicaoGerar).
+//
+// Everything runs on the user-interface thread. The engine processes window events at fixed
+// points (a new file, every row, every finding, a closed file, a skipped type); right after
+// each, it acts on a cancel or close request that came in meanwhile.
+#include "app/Intercept_Tclientdataset.h"
+#include "app/uDm_Base.h"
+#include "generator/edicao_gerar.h"
+#include "generator/log_erros.h"
+#include "generator/tela_gerar.h"
+#include "platform/db/value.h"
+
+#include <QFile>
+#include <QString>
+#include <array>
+#include <exception>
+#include <functional>
+#include <memory>
+
+class TdmGerarBase : public TdmBase {
+public:
+    // Runs the base creation step, then the engine's (DataModuleCreate); an error of the
+    // latter goes to the error handler and the module is still created.
+    explicit TdmGerarBase(std::shared_ptr<const generator::TEdicaoGerar> edicao, QObject *owner = nullptr);
+    ~TdmGerarBase() override;
+
+    const generator::TEdicaoGerar &edicao() const { return *m_edicao; }
+
+    // ---- fields the writers and the run read and set
+    QString erroCPFouCNPJ;
+    QString Mexer;   // exercise year of the entity row
+    QString ArqJSON; // upper-case name of the current file ("EMPENHO.JSON"), set by each writer
+    QString &ArqREM = ArqJSON; // its name in the fixed-width edition
+    QString EMPRESA; // entity number in decimal, set by the run
+    QString MES;     // month as an SQL literal ('05'), set by the run
+    QString Arq;     // current file name in lower case, as on disk
+    QString TipoREM; // group being run
+    QString tipoERRO;
+    bool Advertencia = false; // nothing sets it: every finding is an error
+    bool ExisteErro = false;
+    qint32 QtdLinha = 0;
+    qint32 ErroIgnorado = 0;
+    qint32 Erro = 0;
+    qint32 ErrosGeral = 0;
+    std::array<QString, 500> ErrosTabelas; // files with findings, in order of their first finding
+    std::array<QString, 500> Lista;
+    generator::TTela *tela = nullptr; // the window; outlives every run
+    bool PararProgresso = false;      // cancel flag, set when a cancel is acted on
+    bool TemRegistro = false;
+    qint32 QtdErros = 0;
+
+    // ---- datasets
+    // The writer's rows: the whole result of its query, filtered in memory by entity.
+    Intercept_Tclientdataset::TClientDataSet CDS;
+    // The court's revenue table of the earlier editions' revenue writers.
+    Intercept_Tclientdataset::TClientDataSet CDSXML;
+    // First row of PPA_CADASTRO; the run opens it.
+    Intercept_Tclientdataset::TClientDataSet cdsPPA;
+    // The run's findings (generator/log_erros.h).
+    platform::db::ClientDataSet CdsLog;
+
+    // ---- operations of the writers
+    bool Cria_Arquivo();
+    void SQL(const QString &T, bool FILTER = true);
+    void Incrementa();
+    void Log(const QString &DESCRICAO, const QString &RESOLVER, int REGISTRO);
+    QString Ret(QStringView Tipo, const QString &Campo, int Tamanho) const;
+    QString Ret(QStringView Tipo, const platform::db::Value &Campo, int Tamanho) const;
+    void GravaLinha(const QString &Linha);
+    void Fechar_Arquivo();
+
+    // ---- other operations
+    bool VerificaSeFazREM();
+    QString getCaminho() const;        // EdPasta with a trailing separator
+    static QString getCaminhoLogXML(); // program folder, with a trailing separator
+    static int Quantaslin(const QString &NomeDoArquivo);
+    // Byte size in kilobytes, halves to even (512 bytes: 0, 1536: 2, 2560: 2).
+    static qint64 tamanhoKb(qint64 bytes);
+    void PREENCHEPROGRESS();
+    void ProcessMessages(); // window events, then the checkpoint
+    void ProcedureVazia();
+    void DESCON_BALCO_TCE(const QString &cod);
+    static QString DoubleQuotedStr(const QString &S);
+    bool arquivoAberto() const { return m_arquivo != nullptr; }
+
+    // ---- the error log
+    // Start of a run: LOG_ERROS.XML deleted and saved empty, CdsLog empty.
+    void reiniciaLog();
+    void salvaLog(); // CdsLog into LOG_ERROS.XML
+    QString arquivoLog() const { return getCaminhoLogXML() + QString::fromUtf16(generator::kLogErrosXml); }
+
+    // ---- runs
+    // Runs one generation under the run guard; false when a run is going already (nothing
+    // happens then) or when the body raised. Whatever the body raises is handled here: the
+    // open file is closed and its row completed, the selection panel and the side bar come
+    // back, the error goes to the error handler; nothing after the failure runs (no lock).
+    bool executaGeracao(const std::function<void()> &corpo);
+    bool emExecucao() const { return m_emExecucao; }
+    // The groups and writers of the edition's plan, in order, under their boxes and gates.
+    void executaPlano(const generator::PlanoGeracao &plano);
+    void executaPlano() { executaPlano(m_edicao->plano()); }
+
+    // "Cancela&r" during a run: recorded; acted on at the next checkpoint. Answers false when
+    // no run is going (the window then closes instead).
+    bool Cancelar();
+    // The window or the program asks to close. True: close now. False: a run is going; it is
+    // cancelled at its next checkpoint and, once it has stopped, TTela::fecha is called.
+    bool pedeFechamento();
+    bool fechamentoPendente() const { return m_fecharPedido; }
+
+    // Where errors go: the application-wide handler unless a test puts something else here.
+    std::function<void(std::exception_ptr)> aoErro;
+
+protected:
+    // Creation step of the engine: DM's CdsCliente opened, the edition's PCASP_OBJ built.
+    void DataModuleCreate();
+    void trataErro(std::exception_ptr erro);
+
+private:
+    void checkpoint();
+    void executaCancelamento();
+    void completaLinha();
+
+    std::shared_ptr<const generator::TEdicaoGerar> m_edicao;
+    std::unique_ptr<QFile> m_arquivo; // ARQUIVO
+    int m_linha = -1;                 // ILst: the current file's row in the list
+    bool m_temBarra = false;          // PB exists for m_linha
+    bool m_emExecucao = false;
+    bool m_cancelPedido = false;
+    bool m_fecharPedido = false;
+    bool m_cancelando = false;
+};

@@ -1,0 +1,194 @@
+// The error log CdsLog and its file LOG_ERROS.XML.
+#include "generator/log_erros.h"
+
+#include "platform/db/datapacket.h"
+#include "platform/text/win1252.h"
+#include "support/fixture_db.h"
+#include "support/qt_print.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+using namespace generator;
+using platform::db::ClientDataSet;
+using platform::db::FieldType;
+
+namespace {
+
+QString S(const char16_t *s) { return QString::fromUtf16(s); }
+
+void grava(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QString texto(ClientDataSet &log, const char *campo) { return log.fieldByName(QString::fromLatin1(campo)).asString(); }
+
+const Achado kAchado{S(u"ERRO"), S(u"EXECUÇÃO ORÇAMENTÁRIA"), S(u"EMPENHO.JSON"), 3,
+                     S(u"EMPENHO 12/2025 SEM CPF/CNPJ DO CREDOR \"JOSÉ\" & CIA"),
+                     S(u"MÓDULO RARAZ - MENU CADASTROS > CREDORES"), QDate(2025, 3, 5), QTime(14, 7, 9)};
+
+} // namespace
+
+TEST(LogErros, EightFieldsInOrder)
+{
+    ClientDataSet log(QStringLiteral("CdsLog"));
+    recriaLog(log);
+    ASSERT_TRUE(log.active());
+    EXPECT_EQ(log.recordCount(), 0);
+    struct Esperado { const char *nome; FieldType tipo; int largura; };
+    const Esperado esperados[] = {
+        {"STATUS", FieldType::FixedChar, 11},     {"TIPOARQUIVO", FieldType::FixedChar, 50},
+        {"ARQUIVO", FieldType::FixedChar, 50},    {"REGISTRO", FieldType::Integer, 0},
+        {"DESCRICAO", FieldType::FixedChar, 5000}, {"RESOLVER", FieldType::FixedChar, 5000},
+        {"DATA", FieldType::Date, 0},             {"HORA", FieldType::Time, 0},
+    };
+    ASSERT_EQ(log.fieldCount(), 8);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(log.field(i).fieldName(), QString::fromLatin1(esperados[i].nome));
+        EXPECT_EQ(log.field(i).dataType(), esperados[i].tipo) << esperados[i].nome;
+        EXPECT_EQ(log.field(i).size(), esperados[i].largura) << esperados[i].nome;
+    }
+}
+
+TEST(LogErros, RoundTripKeepsPortugueseTextAndCutsLongTexts)
+{
+    testsupport::TempDir dir;
+    const QString arquivo = dir.file(QStringLiteral("LOG_ERROS.XML"));
+    ClientDataSet log(QStringLiteral("CdsLog"));
+    recriaLog(log);
+    adicionaAchado(log, kAchado);
+    Achado longo = kAchado;
+    longo.ARQUIVO = S(u"LIQUIDACAO.JSON");
+    longo.REGISTRO = 1;
+    longo.DESCRICAO = QString(5999, u'Ç') + u'X'; // 6000 characters: the last thousand go
+    longo.RESOLVER = QString(6000, u'é');
+    longo.TIPOARQUIVO = QString(60, u'A');
+    adicionaAchado(log, longo);
+    salvaLog(log, arquivo);
+
+    // the file is the data layer's packet, pure ASCII
+    const QByteArray bytes = [&] {
+        QFile f(arquivo);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    EXPECT_TRUE(bytes.startsWith("<?xml"));
+    for (const char b : bytes)
+        ASSERT_LT(static_cast<unsigned char>(b), 128u);
+
+    ClientDataSet lido(QStringLiteral("CdsLog"));
+    carregaLog(lido, arquivo);
+    ASSERT_EQ(lido.recordCount(), 2);
+    lido.first();
+    EXPECT_EQ(texto(lido, "STATUS").trimmed(), S(u"ERRO"));
+    EXPECT_EQ(texto(lido, "TIPOARQUIVO").trimmed(), S(u"EXECUÇÃO ORÇAMENTÁRIA"));
+    EXPECT_EQ(texto(lido, "ARQUIVO").trimmed(), S(u"EMPENHO.JSON"));
+    EXPECT_EQ(lido.fieldByName(QStringLiteral("REGISTRO")).asInteger(), 3);
+    EXPECT_EQ(texto(lido, "DESCRICAO").trimmed(), kAchado.DESCRICAO);
+    EXPECT_EQ(texto(lido, "RESOLVER").trimmed(), kAchado.RESOLVER);
+    EXPECT_EQ(lido.fieldByName(QStringLiteral("DATA")).asDate(), QDate(2025, 3, 5));
+    EXPECT_EQ(lido.fieldByName(QStringLiteral("HORA")).value(), platform::db::Value(QTime(14, 7, 9)));
+    lido.next();
+    EXPECT_EQ(texto(lido, "DESCRICAO").trimmed(), QString(5000, u'Ç'));
+    EXPECT_EQ(texto(lido, "RESOLVER").trimmed(), QString(5000, u'é'));
+    EXPECT_EQ(texto(lido, "TIPOARQUIVO").trimmed(), QString(50, u'A'));
+    // read back into a log of the same definition: the fields the report binds to are there
+    EXPECT_EQ(lido.fieldByName(QStringLiteral("DESCRICAO")).size(), 5000);
+    EXPECT_EQ(lido.fieldByName(QStringLiteral("REGISTRO")).dataType(), FieldType::Integer);
+}
+
+TEST(LogErros, ReadsAFileWrittenByHandInThePlatformFormat)
+{
+    // as the platform writes it: ANSI text, fixed-width strings, dates yyyymmdd, times with ms
+    const QByteArray xml = platform::text::toWin1252(S(
+        uR"(<?xml version="1.0" standalone="yes"?>  <DATAPACKET Version="2.0"><METADATA><FIELDS>)"
+        uR"(<FIELD attrname="STATUS" fieldtype="string" SUBTYPE="FixedChar" WIDTH="11"/>)"
+        uR"(<FIELD attrname="TIPOARQUIVO" fieldtype="string" SUBTYPE="FixedChar" WIDTH="50"/>)"
+        uR"(<FIELD attrname="ARQUIVO" fieldtype="string" SUBTYPE="FixedChar" WIDTH="50"/>)"
+        uR"(<FIELD attrname="REGISTRO" fieldtype="i4"/>)"
+        uR"(<FIELD attrname="DESCRICAO" fieldtype="string" SUBTYPE="FixedChar" WIDTH="5000"/>)"
+        uR"(<FIELD attrname="RESOLVER" fieldtype="string" SUBTYPE="FixedChar" WIDTH="5000"/>)"
+        uR"(<FIELD attrname="DATA" fieldtype="date"/><FIELD attrname="HORA" fieldtype="time"/>)"
+        uR"(</FIELDS><PARAMS CHANGE_LOG="1 0 4 2 0 4"/></METADATA><ROWDATA>)"
+        uR"(<ROW RowState="4" STATUS="ERRO" TIPOARQUIVO="ORÇAMENTO" ARQUIVO="DOTACAO.JSON" REGISTRO="7" )"
+        uR"(DESCRICAO="DOTAÇÃO 12 SEM FONTE &amp; &quot;SEM&quot; AÇÃO" RESOLVER="MÓDULO RARAZ - LOA" )"
+        uR"(DATA="20250305" HORA="14:07:09000"/>)"
+        uR"(<ROW RowState="4" STATUS="ERRO" TIPOARQUIVO="OBRAS" ARQUIVO="OBRA.JSON" REGISTRO="1" )"
+        uR"(DESCRICAO="OBRA SEM MEDIÇÃO" RESOLVER="INFORMAR EM ROREZ &gt;&gt; OBRAS" DATA="20251231" HORA="23:59:59000"/>)"
+        uR"(</ROWDATA></DATAPACKET>)"));
+    testsupport::TempDir dir;
+    const QString arquivo = dir.file(QStringLiteral("LOG_ERROS.XML"));
+    grava(arquivo, xml);
+
+    ClientDataSet log(QStringLiteral("CdsLog"));
+    carregaLog(log, arquivo);
+    ASSERT_EQ(log.recordCount(), 2);
+    log.first();
+    EXPECT_EQ(texto(log, "TIPOARQUIVO").trimmed(), S(u"ORÇAMENTO"));
+    EXPECT_EQ(texto(log, "DESCRICAO").trimmed(), S(u"DOTAÇÃO 12 SEM FONTE & \"SEM\" AÇÃO"));
+    EXPECT_EQ(texto(log, "RESOLVER").trimmed(), S(u"MÓDULO RARAZ - LOA"));
+    EXPECT_EQ(log.fieldByName(QStringLiteral("REGISTRO")).asInteger(), 7);
+    EXPECT_EQ(log.fieldByName(QStringLiteral("DATA")).asDate(), QDate(2025, 3, 5));
+    log.last();
+    EXPECT_EQ(texto(log, "RESOLVER").trimmed(), S(u"INFORMAR EM ROREZ >> OBRAS"));
+    EXPECT_EQ(log.fieldByName(QStringLiteral("HORA")).value(), platform::db::Value(QTime(23, 59, 59)));
+}
+
+TEST(LogErros, ResetLeavesAnEmptyPacketWithTheFields)
+{
+    testsupport::TempDir dir;
+    const QString arquivo = dir.file(QStringLiteral("LOG_ERROS.XML"));
+    ClientDataSet log(QStringLiteral("CdsLog"));
+    recriaLog(log);
+    adicionaAchado(log, kAchado);
+    salvaLog(log, arquivo);
+
+    reiniciaLog(log, arquivo);
+    EXPECT_TRUE(log.active());
+    EXPECT_EQ(log.recordCount(), 0);
+    const auto packet = platform::db::DataPacket::loadFromFile(arquivo);
+    EXPECT_TRUE(packet.rows.isEmpty());
+    ASSERT_EQ(packet.fields.size(), 8);
+    EXPECT_EQ(packet.fields.at(4).name, QStringLiteral("DESCRICAO"));
+
+    // and the emptied log takes findings again
+    adicionaAchado(log, kAchado);
+    EXPECT_EQ(log.recordCount(), 1);
+}
+
+TEST(LogErros, BadFileRaisesAndLeavesTheLogAsItWas)
+{
+    testsupport::TempDir dir;
+    ClientDataSet log(QStringLiteral("CdsLog"));
+    recriaLog(log);
+    adicionaAchado(log, kAchado);
+
+    struct Caso { const char *nome; QByteArray bytes; };
+    const Caso casos[] = {
+        {"nao_xml", QByteArray("isto não é xml")},
+        {"truncado", QByteArray(R"(<?xml version="1.0" standalone="yes"?><DATAPACKET Version="2.0"><METADATA>)")},
+        {"sem_campos_do_log",
+         QByteArray(R"(<?xml version="1.0" standalone="yes"?><DATAPACKET Version="2.0"><METADATA><FIELDS>)"
+                    R"(<FIELD attrname="CODRE" fieldtype="string" WIDTH="13"/></FIELDS><PARAMS/></METADATA>)"
+                    R"(<ROWDATA><ROW CODRE="1.1"/></ROWDATA></DATAPACKET>)")},
+    };
+    for (const auto &c : casos) {
+        const QString arquivo = dir.file(QString::fromLatin1(c.nome) + QStringLiteral(".XML"));
+        grava(arquivo, c.bytes);
+        try {
+            carregaLog(log, arquivo);
+            ADD_FAILURE() << c.nome << ": no error";
+        } catch (const platform::Exception &e) {
+            EXPECT_TRUE(e.message().contains(arquivo)) << c.nome << ": " << e.message().toStdString();
+        }
+        ASSERT_TRUE(log.active()) << c.nome;
+        EXPECT_EQ(log.recordCount(), 1) << c.nome;
+        EXPECT_EQ(texto(log, "ARQUIVO").trimmed(), S(u"EMPENHO.JSON")) << c.nome;
+    }
+    EXPECT_THROW(carregaLog(log, dir.file(QStringLiteral("NAO_EXISTE.XML"))), platform::Exception);
+    EXPECT_EQ(log.recordCount(), 1);
+}
