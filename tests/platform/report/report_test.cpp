@@ -1,0 +1,247 @@
+// The banded layout: groups breaking on field changes, stretching memos and what follows
+// them, bands split across pages, page numbers and count, PDF output.
+#include "platform/report/report.h"
+
+#include "support/fixture_db.h"
+#include "support/qt_print.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QPdfWriter>
+#include <QRegularExpression>
+
+using namespace platform::report;
+
+namespace {
+
+Item texto(double left, double top, const QString &prefixo, Source fonte = Source::None, const QString &campo = {})
+{
+    Item i;
+    i.kind = ItemKind::Text;
+    i.left = left;
+    i.top = top;
+    i.width = 100;
+    i.height = 5;
+    i.prefix = prefixo;
+    i.source = fonte;
+    i.field = campo;
+    return i;
+}
+
+Item memo(double top, const QString &campo)
+{
+    Item i;
+    i.kind = ItemKind::Memo;
+    i.left = 20;
+    i.top = top;
+    i.width = 150;
+    i.height = 5;
+    i.source = Source::Field;
+    i.field = campo;
+    i.justify = true;
+    i.wrapAnywhere = true;
+    return i;
+}
+
+// Header with "Pág: n de m", groups on A and B, a memo band for T with a label below it.
+ReportDef definicao()
+{
+    ReportDef d;
+    d.pageHeader.height = 20;
+    d.pageHeader.items.push_back(texto(0, 2, QStringLiteral("Pág: "), Source::PageOfCount));
+    d.pageFooter.height = 10;
+    d.pageFooter.items.push_back(texto(0, 2, QStringLiteral("Data: "), Source::PrintDate));
+    Group a;
+    a.field = QStringLiteral("A");
+    a.keepTogether = true;
+    a.header.height = 6;
+    a.header.items.push_back(texto(0, 0, QStringLiteral("Grupo A: "), Source::Field, QStringLiteral("A")));
+    a.footer.height = 1;
+    Group b;
+    b.field = QStringLiteral("B");
+    b.header.height = 6;
+    b.header.items.push_back(texto(0, 0, QStringLiteral("Grupo B: "), Source::Field, QStringLiteral("B")));
+    d.groups = {a, b};
+    d.detail.height = 12;
+    d.detail.items.push_back(memo(0, QStringLiteral("T")));
+    Item abaixo = texto(0, 6, QStringLiteral("Depois"));
+    abaixo.shiftWith = 0;
+    d.detail.items.push_back(abaixo);
+    return d;
+}
+
+std::shared_ptr<TableData> linhas(std::initializer_list<std::array<QString, 3>> rs)
+{
+    auto t = std::make_shared<TableData>(QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("T")});
+    for (const auto &r : rs)
+        t->addRow({r[0], r[1], r[2]});
+    return t;
+}
+
+int paginasDoPdf(const QString &arquivo)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray b = f.readAll();
+    return int(QString::fromLatin1(b).count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![s\\w])"))));
+}
+
+class LayoutTest : public ::testing::Test {
+protected:
+    testsupport::TempDir dir;
+    QPdfWriter medidas{dir.file(QStringLiteral("medidas.pdf"))};
+    void SetUp() override { medidas.setResolution(600); }
+};
+
+TEST_F(LayoutTest, GroupsBreakOnChangesOfTheirFieldAndOfOuterGroups)
+{
+    Report r(definicao(), linhas({{"X", "1", "um"}, {"X", "1", "dois"}, {"X", "2", "tres"}, {"Y", "2", "quatro"}}));
+    const Document doc = r.layout(medidas);
+    ASSERT_EQ(doc.pageCount(), 1);
+    const QStringList corpo = doc.pages[0].texts().filter(QRegularExpression(QStringLiteral("^(Grupo|um|dois|tres|quatro)")));
+    // B = 2 in two rows of different A is two groups: an outer break breaks the inner group
+    EXPECT_EQ(corpo, (QStringList{"Grupo A: X", "Grupo B: 1", "um", "dois", "Grupo B: 2", "tres", "Grupo A: Y", "Grupo B: 2",
+                                  "quatro"}));
+}
+
+TEST_F(LayoutTest, PageHeaderAndFooterCarryPageNumberCountAndPrintDate)
+{
+    Report r(definicao(), linhas({{"X", "1", "um"}}));
+    r.setPrintTime(QDateTime(QDate(2025, 3, 7), QTime(9, 5, 7)));
+    const Document doc = r.layout(medidas);
+    const QStringList t = doc.pages[0].texts();
+    EXPECT_EQ(t.first(), QStringLiteral("Pág: 1 de 1"));
+    EXPECT_EQ(t.last(), QStringLiteral("Data: 07/03/2025"));
+}
+
+TEST_F(LayoutTest, EmptyReportHasOnePageWithHeaderAndFooter)
+{
+    Report r(definicao(), linhas({}));
+    const Document doc = r.layout(medidas);
+    ASSERT_EQ(doc.pageCount(), 1);
+    EXPECT_EQ(doc.pages[0].texts().size(), 2);
+}
+
+TEST_F(LayoutTest, ItemsBelowAStretchingMemoMoveDownWithIt)
+{
+    const QString longo = QString(600, u'x');
+    Report r(definicao(), linhas({{"X", "1", "curto"}, {"X", "1", longo}}));
+    const Document doc = r.layout(medidas);
+    ASSERT_EQ(doc.pageCount(), 1);
+    std::vector<const Placed *> depois, memos;
+    for (const Placed &p : doc.pages[0].items) {
+        if (p.text == QStringLiteral("Depois"))
+            depois.push_back(&p);
+        if (p.kind == ItemKind::Memo)
+            memos.push_back(&p);
+    }
+    ASSERT_EQ(depois.size(), 2u);
+    ASSERT_EQ(memos.size(), 2u);
+    EXPECT_GT(memos[1]->height, 10.0); // several lines
+    // the label keeps its distance below the memo's end; the short memo does not move it
+    EXPECT_NEAR(depois[0]->top - memos[0]->top, 6.0, 1e-6);
+    EXPECT_NEAR(depois[1]->top - (memos[1]->top + memos[1]->height), 1.0, 1e-6);
+    EXPECT_EQ(memos[1]->text, longo);
+}
+
+TEST_F(LayoutTest, LongTextSplitsAcrossPagesWithoutLosingACharacter)
+{
+    QString longo;
+    for (int i = 0; i < 2500; ++i)
+        longo += QStringLiteral("palavra%1 ").arg(i);
+    Report r(definicao(), linhas({{"X", "1", "antes"}, {"X", "1", longo.trimmed()}, {"X", "2", "fim"}}));
+    const Document doc = r.layout(medidas);
+    ASSERT_GT(doc.pageCount(), 3);
+
+    QString junto;
+    int pedacos = 0;
+    for (int pg = 0; pg < doc.pageCount(); ++pg) {
+        const QStringList t = doc.pages[pg].texts();
+        EXPECT_EQ(t.first(), QStringLiteral("Pág: %1 de %2").arg(pg + 1).arg(doc.pageCount()));
+        for (const Placed &p : doc.pages[pg].items) {
+            if (p.kind == ItemKind::Memo && p.memoText.startsWith(QStringLiteral("palavra0 "))) {
+                junto += p.text;
+                ++pedacos;
+                // every piece stays inside the body of its page
+                EXPECT_GE(p.top, 6.35 + 20 - 1e-6);
+                EXPECT_LE(p.top + p.height, 297 - 6.35 - 10 + 1e-6);
+            }
+        }
+    }
+    EXPECT_EQ(pedacos, doc.pageCount()) << "one piece on each page";
+    EXPECT_EQ(junto.remove(u' ').remove(u'\n'), longo.remove(u' '));
+    // the label below the memo and the next group come after the last piece
+    const QStringList ultima = doc.pages.back().texts();
+    EXPECT_GE(ultima.indexOf(QStringLiteral("Depois")), 0);
+    EXPECT_LT(ultima.indexOf(QStringLiteral("Depois")), ultima.indexOf(QStringLiteral("Grupo B: 2")));
+}
+
+TEST_F(LayoutTest, KeptTogetherGroupStartsOnANewPageWhenItFitsThere)
+{
+    // group X (6 + 12 x 18 + 1 mm) leaves 31 mm of the 254 mm body; group Y needs 49 mm: its
+    // first row would fit, yet it starts on page 2 whole
+    std::initializer_list<std::array<QString, 3>> nenhum{};
+    auto t = linhas(nenhum);
+    for (int i = 0; i < 12; ++i)
+        t->addRow({QStringLiteral("X"), QString::number(i), QStringLiteral("linha")});
+    for (int i = 0; i < 3; ++i)
+        t->addRow({QStringLiteral("Y"), QStringLiteral("1"), QStringLiteral("linha")});
+    Report r(definicao(), t);
+    const Document doc = r.layout(medidas);
+    ASSERT_EQ(doc.pageCount(), 2);
+    EXPECT_FALSE(doc.pages[0].texts().contains(QStringLiteral("Grupo A: Y")));
+    EXPECT_EQ(doc.pages[1].texts().filter(QStringLiteral("Grupo A")), QStringList{QStringLiteral("Grupo A: Y")});
+    EXPECT_EQ(doc.pages[1].texts().count(QStringLiteral("linha")), 3);
+}
+
+TEST_F(LayoutTest, PdfFileHasThePagesOfTheLayout)
+{
+    QString longo;
+    for (int i = 0; i < 1500; ++i)
+        longo += QStringLiteral("texto%1 ").arg(i);
+    Report r(definicao(), linhas({{"X", "1", longo}}));
+    const QString arquivo = dir.file(QStringLiteral("saida.pdf"));
+    QString erro;
+    ASSERT_TRUE(r.writePdf(arquivo, &erro)) << erro.toStdString();
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(4) == "%PDF");
+    const int esperadas = r.layout(medidas).pageCount();
+    EXPECT_GT(esperadas, 1);
+    EXPECT_EQ(paginasDoPdf(arquivo), esperadas);
+}
+
+TEST_F(LayoutTest, PdfToAFolderThatDoesNotExistFailsWithAMessage)
+{
+    Report r(definicao(), linhas({{"X", "1", "um"}}));
+    QString erro;
+    const QString arquivo = dir.file(QStringLiteral("nao/existe/saida.pdf"));
+    EXPECT_FALSE(r.writePdf(arquivo, &erro));
+    EXPECT_TRUE(erro.contains(arquivo)) << erro.toStdString();
+}
+
+TEST_F(LayoutTest, PreviewGoesThroughTheReplaceableFunction)
+{
+    Report r(definicao(), linhas({{"X", "1", "um"}}));
+    int chamadas = 0;
+    setPreviewFunction([&](const Report &rel, QWidget *) {
+        ++chamadas;
+        EXPECT_EQ(&rel, &r);
+    });
+    r.preview();
+    setPreviewFunction({});
+    EXPECT_EQ(chamadas, 1);
+}
+
+TEST(DisplayText, DatesTimesAndPaddedTexts)
+{
+    EXPECT_EQ(displayText(QDate(2025, 1, 2)), QStringLiteral("02/01/2025"));
+    EXPECT_EQ(displayText(QTime(7, 8, 9)), QStringLiteral("07:08:09"));
+    EXPECT_EQ(displayText(QStringLiteral("ERRO       ")), QStringLiteral("ERRO"));
+    EXPECT_EQ(displayText(QVariant()), QString());
+    EXPECT_EQ(displayText(12), QStringLiteral("12"));
+}
+
+} // namespace
