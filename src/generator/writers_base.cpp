@@ -1,0 +1,127 @@
+#include "generator/writers_base.h"
+
+#include "app/Funcoes.h"
+#include "generator/json_array_writer.h"
+#include "generator/uDm_GerarBase.h"
+#include "platform/db/fieldconv.h"
+
+namespace generator::escritores {
+
+namespace {
+
+// The whole text as a non-negative number; 0 when it holds no digit or is too long.
+int numero(const QString &texto)
+{
+    bool ok = false;
+    const int n = OnlyDigit(texto).toInt(&ok);
+    return ok ? n : 0;
+}
+
+// The query's parameters live on CDS only while its rows are fetched.
+struct ParametrosDaConsulta {
+    TdmGerarBase &g;
+    ParametrosDaConsulta(TdmGerarBase &g, const platform::db::Params &p) : g(g) { g.CDS.params() = p; }
+    ~ParametrosDaConsulta() { g.CDS.params().clear(); }
+};
+
+} // namespace
+
+Periodo periodoDe(const TdmGerarBase &g, int edicao)
+{
+    return Periodo{edicao, numero(g.MES), numero(g.Mexer)};
+}
+
+Consulta consultaDoPeriodo(const QString &sql, const Periodo &p)
+{
+    Consulta c{sql, {}};
+    c.params.set(QStringLiteral("MES"), p.mes);
+    c.params.set(QStringLiteral("ANO"), p.ano);
+    return c;
+}
+
+void executaEscritor(TdmGerarBase &g, const Escritor &e, int edicao)
+{
+    g.ArqJSON = e.tipo + g.edicao().extensao();
+    if (!g.Cria_Arquivo())
+        return;
+    const Consulta consulta = e.consulta(periodoDe(g, edicao));
+    {
+        ParametrosDaConsulta p(g, consulta.params);
+        g.SQL(consulta.sql, e.filtraEmpresa);
+    }
+
+    json::Array linhas;
+    while (!g.CDS.eof()) {
+        for (const Verificacao &v : e.verificacoes)
+            if (v.falha(g))
+                g.Log(v.problema(g), v.remedio(g), g.CDS.recNo());
+        if (e.edita)
+            e.edita(g);
+        json::Object o;
+        for (const Campo &c : e.campos) {
+            const QString valor = c.fonte(g);
+            o.AddPair(c.chave, c.letra.isEmpty() ? valor : g.Ret(c.letra, valor, c.largura));
+        }
+        linhas.AddElement(o);
+        g.Incrementa();
+    }
+    g.GravaLinha(linhas.ToString());
+    g.Fechar_Arquivo();
+}
+
+Fonte coluna(const QString &nome)
+{
+    return [nome](const TdmGerarBase &g) { return platform::db::valueAsString(g.CDS.fieldByName(nome).value()); };
+}
+
+Fonte constante(const QString &valor)
+{
+    return [valor](const TdmGerarBase &) { return valor; };
+}
+
+Fonte competencia()
+{
+    return [](const TdmGerarBase &g) { return g.Mexer + OnlyDigit(g.MES); };
+}
+
+Fonte exercicio()
+{
+    return [](const TdmGerarBase &g) { return g.Mexer; };
+}
+
+bool colunaVazia(const TdmGerarBase &g, const QString &nome)
+{
+    return platform::db::valueAsString(g.CDS.fieldByName(nome).value()).trimmed().isEmpty();
+}
+
+namespace sql {
+
+QString mesAno(const QString &coluna)
+{
+    return QStringLiteral("EXTRACT(MONTH FROM %1) = :MES AND EXTRACT(YEAR FROM %1) = :ANO").arg(coluna);
+}
+
+QString anoCadcli()
+{
+    return QStringLiteral("(SELECT FIRST 1 MEXER FROM CADCLI ORDER BY EMPRESA, CGC)");
+}
+
+QString codigoReceita(const QString &codTce, const QString &codre, int tamanho)
+{
+    return QStringLiteral("SUBSTRING(REPLACE(COALESCE(NULLIF(%1, ''), %2),'.','') FROM 1 FOR %3)")
+        .arg(codTce, codre, QString::number(tamanho));
+}
+
+QString codigoDeducao(const QString &codTce, const QString &codre)
+{
+    return QStringLiteral("'9'||") + codigoReceita(codTce, codre, 9);
+}
+
+QString semReceita95(const QString &codre)
+{
+    return QStringLiteral("SUBSTRING(%1 FROM 1 FOR 2) NOT IN ('95')").arg(codre);
+}
+
+} // namespace sql
+
+} // namespace generator::escritores
