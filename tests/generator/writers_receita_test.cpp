@@ -1,0 +1,61 @@
+// The revenue writers on the seed revenue: entity 1 generated, entity 2 the decoy.
+#include "generator/writers_receita.h"
+
+#include "writers_test_support.h"
+
+using namespace testgen;
+
+namespace {
+
+struct CasoReceita {
+    const char *tipo;
+    void (*escritor)(TdmGerarBase &);
+    const char *grupo;
+    const char *mes;
+    const char *esperado; // expected file, or nullptr for "[]"
+};
+
+class ReceitasTest : public EscritoresTest, public ::testing::WithParamInterface<CasoReceita> {};
+
+} // namespace
+
+TEST_P(ReceitasTest, FileMatchesTheHandWrittenOne)
+{
+    const CasoReceita &c = GetParam();
+    roda(c.escritor, QString::fromLatin1(c.mes), QString::fromUtf8(c.grupo));
+    const QString arquivo = QString::fromLatin1(c.tipo).toLower() + QStringLiteral(".json");
+    const QByteArray feito = conteudo(arquivo);
+    EXPECT_EQ(feito, c.esperado ? esperado(QString::fromLatin1(c.esperado)) : QByteArray("[]\r\n"));
+    // the decoy entity's forecast, deductions and entries, other years, extra-budgetary
+    // allocations and the 95 family never show
+    for (const char *alheio : {"7777.77", "55.55", "66.66", "333.00", "600.00", "\"5.00\"", "999.00"})
+        EXPECT_FALSE(feito.contains(alheio)) << alheio;
+    EXPECT_TRUE(achados().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Receitas, ReceitasTest,
+    ::testing::Values(
+        CasoReceita{"PREVISAORECEITA", generator::PREVISAORECEITA, "ORÇAMENTO", "'01'", "previsaoreceita_01.json"},
+        CasoReceita{"PREVISAORECEITA", generator::PREVISAORECEITA, "ORÇAMENTO", "'02'", nullptr},
+        CasoReceita{"PREVISAORECEITA", generator::PREVISAORECEITA, "ORÇAMENTO", "'12'", nullptr},
+        CasoReceita{"RECEITALANCADA", generator::RECEITALANCADA, "EXECUÇÃO ORÇAMENTÁRIA", "'03'",
+                    "receitalancada_03.json"},
+        CasoReceita{"RECEITALANCADA", generator::RECEITALANCADA, "EXECUÇÃO ORÇAMENTÁRIA", "'04'",
+                    "receitalancada_04.json"},
+        CasoReceita{"RECEITALANCADA", generator::RECEITALANCADA, "EXECUÇÃO ORÇAMENTÁRIA", "'01'", nullptr}),
+    [](const auto &info) { return std::string(info.param.tipo) + "_" + std::string(info.param.mes).substr(1, 2); });
+
+TEST_F(EscritoresTest, RunValuesAreBoundNotSplicedIntoTheQueryText)
+{
+    roda(generator::RECEITALANCADA, QStringLiteral("'03'"), S(u"EXECUÇÃO ORÇAMENTÁRIA"));
+    roda(generator::PREVISAORECEITA, QStringLiteral("'01'"), S(u"ORÇAMENTO"));
+    ASSERT_GE(tela.memo.size(), 9);
+    for (int i : {2, 8}) {
+        const QString &sql = tela.memo.at(i);
+        EXPECT_TRUE(sql.contains(QStringLiteral(":MES"))) << sql.toStdString();
+        EXPECT_FALSE(sql.contains(QStringLiteral("'03'")) || sql.contains(QStringLiteral("'01'")) || sql.contains(QStringLiteral("2025")))
+            << sql.toStdString();
+    }
+    EXPECT_TRUE(eng->CDS.params().isEmpty());
+}
