@@ -11,6 +11,7 @@
 #include "platform/text/brformat.h"
 #include "platform/text/exceptions.h"
 #include "platform/text/win1252.h"
+#include "platform/ui/messages.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -469,4 +470,22 @@ void TdmGerarBase::executaCancelamento()
     // a window that is closing says nothing more
     if (!m_fecharPedido)
         tela->mensagem(QStringLiteral("Progresso Cancelado"), platform::ui::DlgType::Information);
+}
+
+// ---------------------------------------------------------------- the error-log report
+
+void TdmGerarBase::imprimirLOG(QWidget *parent)
+{
+    if (CdsLog.active() && CdsLog.recordCount() > 0)
+        imprimir(RelLog, parent);
+    else
+        platform::ui::messageDlg(QStringLiteral("Não há registros para Imprimir!!!"), platform::ui::DlgType::Warning, platform::ui::Ok);
+}
+
+void TdmGerarBase::imprimir(generator::TRelLog &relatorio, QWidget *parent) { relatorio.Print(parent); }
+
+void TdmGerarBase::RelLogBeforePrint()
+{
+    if (DM)
+        DM->RelLogBeforePrint();
 }

@@ -10,6 +10,7 @@
 // each, it acts on a cancel or close request that came in meanwhile.
 #include "app/Intercept_Tclientdataset.h"
 #include "app/uDm_Base.h"
+#include "generator/RelLog.h"
 #include "generator/edicao_gerar.h"
 #include "generator/log_erros.h"
 #include "generator/tela_gerar.h"
@@ -63,6 +64,8 @@ public:
     Intercept_Tclientdataset::TClientDataSet cdsPPA;
     // The run's findings (generator/log_erros.h).
     platform::db::ClientDataSet CdsLog;
+    // Its report; before printing, DM's logo and entity rows are read again.
+    generator::TRelLog RelLog{CdsLog, [this] { RelLogBeforePrint(); }};
 
     // ---- operations of the writers
     bool Cria_Arquivo();
@@ -93,6 +96,10 @@ public:
     void reiniciaLog();
     void salvaLog(); // CdsLog into LOG_ERROS.XML
     QString arquivoLog() const { return getCaminhoLogXML() + QString::fromUtf16(generator::kLogErrosXml); }
+    // "Imprimir": the report of an open log with rows, else the warning that there is none.
+    void imprimirLOG(QWidget *parent = nullptr);
+    void imprimir(generator::TRelLog &relatorio, QWidget *parent = nullptr); // the screen preview
+    void RelLogBeforePrint();
 
     // ---- runs
     // Runs one generation under the run guard; false when a run is going already (nothing

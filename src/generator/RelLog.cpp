@@ -1,0 +1,248 @@
+#include "generator/RelLog.h"
+
+#include "app/BaseDados.h"
+#include "generator/uDm_GerarBase.h"
+#include "platform/ui/messages.h"
+
+#include <QWidget>
+
+namespace generator {
+
+using namespace platform::report;
+
+namespace {
+
+constexpr double kLargura = 196.321; // a line across the page
+
+Item texto(double left, double top, double width, double size, bool bold, const QString &prefixo = {},
+           const QString &campo = {}, const QString &pipeline = {})
+{
+    Item i;
+    i.kind = ItemKind::Text;
+    i.left = left;
+    i.top = top;
+    i.width = width;
+    i.height = size * 0.3528 * 1.3; // the line of text of that size
+    i.pointSize = size;
+    i.bold = bold;
+    i.prefix = prefixo;
+    if (!campo.isEmpty()) {
+        i.source = Source::Field;
+        i.field = campo;
+        i.pipeline = pipeline;
+    }
+    return i;
+}
+
+Item linha(double top, Qt::PenStyle estilo = Qt::SolidLine)
+{
+    Item i;
+    i.kind = ItemKind::Line;
+    i.top = top;
+    i.width = kLargura;
+    i.penStyle = estilo;
+    i.penWidth = 0.26;
+    return i;
+}
+
+QVariant valorDe(const platform::db::Field &f)
+{
+    if (f.isNull())
+        return {};
+    switch (f.dataType()) {
+    case platform::db::FieldType::Date:
+        return f.asDate();
+    case platform::db::FieldType::Time:
+    {
+        const platform::db::Value v = f.value();
+        if (const QTime *t = v.getIf<QTime>())
+            return *t;
+        return f.asDateTime().time();
+    }
+    case platform::db::FieldType::DateTime:
+        return f.asDateTime();
+    case platform::db::FieldType::SmallInt:
+    case platform::db::FieldType::Integer:
+    case platform::db::FieldType::LargeInt:
+        return f.asInteger();
+    case platform::db::FieldType::Blob:
+        return f.asBytes();
+    default:
+        return f.asString();
+    }
+}
+
+// The current row of one of DM's datasets, as a report pipeline.
+std::shared_ptr<TableData> registroAtual(const platform::db::DataSet *ds, const QStringList &campos)
+{
+    auto t = std::make_shared<TableData>(campos);
+    if (!ds || !ds->active() || ds->isEmpty())
+        return t;
+    QVariantList v;
+    for (const QString &c : campos) {
+        const platform::db::Field *f = ds->findField(c);
+        v << (f ? valorDe(*f) : QVariant());
+    }
+    t->addRow(v);
+    return t;
+}
+
+} // namespace
+
+ReportDef defRelLog()
+{
+    ReportDef d;
+    d.documentName = QStringLiteral("Report");
+    d.pageSize = QSizeF(210, 297);
+    d.margins = QMarginsF(6.35, 6.35, 6.35, 6.35);
+
+    Band &cab = d.pageHeader;
+    cab.height = 37.306;
+    Item logo;
+    logo.kind = ItemKind::Image;
+    logo.left = 4.233;
+    logo.top = 4.763;
+    logo.width = 14.288;
+    logo.height = 17.992;
+    logo.source = Source::Field;
+    logo.field = QStringLiteral("LOGO");
+    logo.pipeline = QStringLiteral("Logo");
+    cab.items.push_back(logo);
+    cab.items.push_back(texto(30.692, 4.763, 165, 14, true, {}, QStringLiteral("CLNT1"), QStringLiteral("Cliente")));
+    cab.items.push_back(texto(30.427, 11.377, 165, 8, false, {}, QStringLiteral("ENDERE"), QStringLiteral("Cliente")));
+    cab.items.push_back(texto(30.163, 15.610, 9, 8, false, QStringLiteral("CNPJ:")));
+    cab.items.push_back(texto(39.423, 15.610, 60, 8, false, {}, QStringLiteral("CGC"), QStringLiteral("Cliente")));
+    Item pagina = texto(170.392, 2.910, kLargura - 170.392, 8, false, QStringLiteral("Página: "));
+    pagina.source = Source::PageOfCount;
+    cab.items.push_back(pagina);
+    Item titulo = texto(0, 21.696, kLargura, 12, true, QStringLiteral("ARQUIVO DE LOG DA GERAÇÃO DOS ARQUIVOS"));
+    titulo.alignment = Qt::AlignHCenter | Qt::AlignTop;
+    cab.items.push_back(titulo);
+    Item geracao = texto(0, 27.252, kLargura, 12, true, QStringLiteral("DATA/HORA DA GERAÇÃO: "), QStringLiteral("DATAHORA"));
+    geracao.alignment = Qt::AlignHCenter | Qt::AlignTop;
+    cab.items.push_back(geracao);
+    cab.items.push_back(linha(33.338));
+
+    // the rows print through the group headers
+    d.detail.height = 0;
+
+    Group arquivo;
+    arquivo.field = QStringLiteral("ARQUIVO");
+    arquivo.keepTogether = true;
+    arquivo.header.height = 5.821;
+    Item faixa;
+    faixa.kind = ItemKind::Box;
+    faixa.width = kLargura;
+    faixa.height = 5.821;
+    faixa.fill = QColor(0xD3, 0xD3, 0xD3);
+    faixa.penStyle = Qt::NoPen;
+    arquivo.header.items.push_back(faixa);
+    arquivo.header.items.push_back(texto(1.058, 0.794, 190, 10, true, QStringLiteral("Arquivo: "), QStringLiteral("ARQUIVO")));
+    arquivo.footer.height = 1.058;
+
+    Group registro;
+    registro.field = QStringLiteral("REGISTRO");
+    registro.keepTogether = true;
+    registro.header.height = 8.996;
+    registro.header.items.push_back(texto(1.058, 1.852, 190, 10, true, QStringLiteral("Registro: "), QStringLiteral("REGISTRO")));
+    registro.header.items.push_back(linha(7.408));
+
+    Group descricao;
+    descricao.field = QStringLiteral("DESCRICAO");
+    descricao.keepTogether = true;
+    Band &h = descricao.header;
+    h.height = 11.642;
+    h.items.push_back(texto(1.058, 0.529, 20, 10, true, QStringLiteral("Problema:")));
+    Item problema = texto(21.696, 0.529, 170.921, 10, false, {}, QStringLiteral("DESCRICAO"));
+    problema.kind = ItemKind::Memo;
+    problema.color = Qt::red;
+    problema.justify = true;
+    problema.wrapAnywhere = true;
+    h.items.push_back(problema);
+    const int iProblema = int(h.items.size()) - 1;
+    Item rotuloSolucao = texto(1.058, 5.556, 20, 10, true, QStringLiteral("Solução:"));
+    rotuloSolucao.shiftWith = iProblema;
+    h.items.push_back(rotuloSolucao);
+    Item solucao = texto(21.696, 5.556, 170.921, 10, false, {}, QStringLiteral("RESOLVER"));
+    solucao.kind = ItemKind::Memo;
+    solucao.justify = true;
+    solucao.shiftWith = iProblema;
+    h.items.push_back(solucao);
+    const int iSolucao = int(h.items.size()) - 1;
+    Item pontilhado = linha(10.848, Qt::DotLine);
+    pontilhado.shiftWith = iSolucao;
+    h.items.push_back(pontilhado);
+    descricao.footer.height = 1.852;
+    descricao.footer.items.push_back(linha(0.926));
+
+    d.groups = {arquivo, registro, descricao};
+
+    Band &rod = d.pageFooter;
+    rod.height = 10.583;
+    Item data = texto(0, 3.175, 30, 8, false, QStringLiteral("Data: "));
+    data.source = Source::PrintDate;
+    rod.items.push_back(data);
+    Item hora = texto(31.75, 3.175, 30, 8, false, QStringLiteral("Hora: "));
+    hora.source = Source::PrintTime;
+    rod.items.push_back(hora);
+    return d;
+}
+
+Report TRelLog::relatorio() const
+{
+    static const QStringList campos{QStringLiteral("STATUS"),   QStringLiteral("TIPOARQUIVO"), QStringLiteral("ARQUIVO"),
+                                    QStringLiteral("REGISTRO"), QStringLiteral("DESCRICAO"),   QStringLiteral("RESOLVER"),
+                                    QStringLiteral("DATA"),     QStringLiteral("HORA")};
+    auto linhas = std::make_shared<TableData>(campos + QStringList{QStringLiteral("DATAHORA")});
+    if (m_log.active() && !m_log.isEmpty()) {
+        std::vector<const platform::db::Field *> f;
+        for (const QString &c : campos)
+            f.push_back(m_log.findField(c));
+        const int volta = m_log.recNo();
+        m_log.first();
+        while (!m_log.eof()) {
+            QVariantList v;
+            for (const auto *campo : f)
+                v << (campo ? valorDe(*campo) : QVariant());
+            v << (displayText(v[6]) + u' ' + displayText(v[7])).trimmed();
+            linhas->addRow(std::move(v));
+            m_log.next();
+        }
+        if (volta > 0)
+            m_log.setRecNo(volta);
+    }
+    Report r(defRelLog(), linhas);
+    r.setPipeline(QStringLiteral("Logo"), registroAtual(DM ? &DM->CdsLogo : nullptr, {QStringLiteral("LOGO")}));
+    r.setPipeline(QStringLiteral("Cliente"),
+                  registroAtual(DM ? &DM->CdsCliente : nullptr,
+                                {QStringLiteral("CLNT1"), QStringLiteral("ENDERE"), QStringLiteral("CGC")}));
+    return r;
+}
+
+void TRelLog::Print(QWidget *parent)
+{
+    if (BeforePrint)
+        BeforePrint();
+    const Report r = relatorio();
+    r.preview(parent);
+}
+
+void VisualizaLogErros(int exercicio, QObject *dono)
+{
+    // The earliest edition's module has the same log and report; until it is here the
+    // 2025 engine serves every exercise.
+    (void)exercicio;
+    const QString arquivo = TdmGerarBase::getCaminhoLogXML() + QString::fromUtf16(kLogErrosXml);
+    std::unique_ptr<TdmGerarBase> modulo(new TdmGerarBase(std::make_shared<TEdicaoJson>(), dono));
+    modulo->CdsLog.close();
+    carregaLog(modulo->CdsLog, arquivo);
+    if (modulo->CdsLog.recordCount() > 0) {
+        modulo->RelLog.Print(qobject_cast<QWidget *>(dono));
+    } else {
+        platform::ui::messageBox(QStringLiteral("Não existe(m) erro(s) para a última geração de arquivos\ndo módulo Duveduv."),
+                                 QStringLiteral("Aviso"), platform::ui::Icon::Information);
+        modulo->CdsLog.close();
+    }
+}
+
+} // namespace generator

@@ -1,0 +1,45 @@
+#pragma once
+// RelLog: the printed error log of a generation run. One "Arquivo:" heading per file, one
+// "Registro:" heading per row of it, and under it each problem in red with its solution; the
+// page header carries the entity's logo, name, address and CNPJ from DM, the page number and
+// count, and the date and time of the run. The same report in the three editions.
+#include "platform/db/dataset.h"
+#include "platform/report/report.h"
+
+#include <QObject>
+#include <functional>
+
+class QWidget;
+
+namespace generator {
+
+// The layout: A4 portrait, bands and groups in millimetres.
+platform::report::ReportDef defRelLog();
+
+class TRelLog {
+public:
+    explicit TRelLog(platform::db::DataSet &log, std::function<void()> beforePrint = {})
+        : BeforePrint(std::move(beforePrint)), m_log(log)
+    {
+    }
+
+    // The report's before-print event (the engine's RelLogBeforePrint).
+    std::function<void()> BeforePrint;
+
+    // The report as it stands: the log's rows in their current order (the grid's sort
+    // order included), DM's logo and entity row when DM is there.
+    platform::report::Report relatorio() const;
+    // Printing is the screen preview, from which the user prints or saves.
+    void Print(QWidget *parent = nullptr);
+
+private:
+    platform::db::DataSet &m_log;
+};
+
+// The main window's "Log de Erros" once LOG_ERROS.XML exists: a temporary engine module
+// loads the file and previews RelLog, or tells that the last run had no finding. The
+// module belongs to dono while it lives and is freed before returning, whatever happened;
+// an unreadable file raises (the application-wide handler shows it).
+void VisualizaLogErros(int exercicio, QObject *dono);
+
+} // namespace generator

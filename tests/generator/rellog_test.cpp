@@ -1,0 +1,326 @@
+// The error-log report: its bands, groups and texts over a log, a finding text long enough
+// for several pages (page count and a PDF), the window's "Imprimir", and the main window's
+// "Log de Erros" over a missing, an empty and a filled LOG_ERROS.XML.
+#include "generator/RelLog.h"
+
+#include "app/BaseDados.h"
+#include "app/Funcoes.h"
+#include "app/UPrincipal.h"
+#include "app/encerra_programa.h"
+#include "app/instalacao_teste.h"
+#include "generator/log_erros.h"
+#include "generator/uDm_GerarBase.h"
+#include "platform/ui/messages.h"
+#include "support/qt_print.h"
+
+#include <gtest/gtest.h>
+
+#include <QChildEvent>
+#include <QFile>
+#include <QPointer>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QToolButton>
+#include <algorithm>
+#include <set>
+
+using namespace platform::report;
+
+namespace {
+
+generator::Achado achado(const QString &arquivo, int registro, const QString &problema, const QString &solucao)
+{
+    generator::Achado a;
+    a.STATUS = QStringLiteral("ERRO");
+    a.TIPOARQUIVO = QStringLiteral("EXECUÇÃO ORÇAMENTÁRIA");
+    a.ARQUIVO = arquivo;
+    a.REGISTRO = registro;
+    a.DESCRICAO = problema;
+    a.RESOLVER = solucao;
+    a.DATA = QDate(2025, 3, 7);
+    a.HORA = QTime(9, 5, 7);
+    return a;
+}
+
+int paginasDoPdf(const QString &arquivo)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    return int(QString::fromLatin1(f.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![s\\w])"))));
+}
+
+// What the preview was asked to show, instead of the modal dialog.
+struct PreviewGravado {
+    int vezes = 0;
+    QStringList textos;
+    int paginas = 0;
+    PreviewGravado()
+    {
+        setPreviewFunction([this](const Report &r, QWidget *) {
+            ++vezes;
+            QPdfWriter medidas(dir.file(QStringLiteral("m.pdf")));
+            medidas.setResolution(600);
+            const Document d = r.layout(medidas);
+            paginas = d.pageCount();
+            textos = d.texts();
+        });
+    }
+    ~PreviewGravado() { setPreviewFunction({}); }
+    testsupport::TempDir dir;
+};
+
+class RelLogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setEncerraPrograma([](int) {});
+        TDM::setVerificaBibliotecaCliente(nullptr);
+        dm = std::make_unique<TDM>();
+        ASSERT_TRUE(rec.shown().empty()) << rec.shown()[0].text.toStdString();
+        generator::recriaLog(log);
+    }
+    void TearDown() override
+    {
+        dm.reset();
+        setEncerraPrograma(nullptr);
+    }
+    Document layout(const Report &r)
+    {
+        QPdfWriter medidas(dir.file(QStringLiteral("medidas.pdf")));
+        medidas.setResolution(600);
+        return r.layout(medidas);
+    }
+
+    platform::ui::RecordingMessageService rec;
+    platform::ui::ScopedMessageService guard{rec};
+    testapp::Instalacao inst;
+    std::unique_ptr<TDM> dm;
+    platform::db::ClientDataSet log{QStringLiteral("CdsLog")};
+    testsupport::TempDir dir;
+};
+
+TEST_F(RelLogTest, HeadingsGroupFindingsByFileAndRowInTheLogsOrder)
+{
+    // two problems of one row share the file and row headings; the same problem on another
+    // row, and the same row number in another file, get headings of their own
+    generator::adicionaAchado(log, achado("EMPENHO.JSON", 3, "PROBLEMA A", "SOLUÇÃO A"));
+    generator::adicionaAchado(log, achado("EMPENHO.JSON", 3, "PROBLEMA B", "SOLUÇÃO B"));
+    generator::adicionaAchado(log, achado("EMPENHO.JSON", 5, "PROBLEMA A", "SOLUÇÃO A"));
+    generator::adicionaAchado(log, achado("LIQUIDACAO.JSON", 5, "PROBLEMA A", "SOLUÇÃO C"));
+    DM->RelLogBeforePrint();
+    Report r = generator::TRelLog(log).relatorio();
+    r.setPrintTime(QDateTime(QDate(2025, 4, 1), QTime(14, 0, 2)));
+    const Document doc = layout(r);
+    ASSERT_EQ(doc.pageCount(), 1);
+    EXPECT_EQ(doc.pages[0].texts(),
+              (QStringList{"Página: 1 de 1", "PREFEITURA MUNICIPAL DE SÃO JOÃO DO IGARAPÉ", "Avenida Amazonas, 1500 - Centro",
+                           "CNPJ:", "04.312.401/0001-30", "ARQUIVO DE LOG DA GERAÇÃO DOS ARQUIVOS",
+                           "DATA/HORA DA GERAÇÃO: 07/03/2025 09:05:07",
+                           "Arquivo: EMPENHO.JSON", "Registro: 3", "Problema:", "PROBLEMA A", "Solução:", "SOLUÇÃO A",
+                           "Problema:", "PROBLEMA B", "Solução:", "SOLUÇÃO B",
+                           "Registro: 5", "Problema:", "PROBLEMA A", "Solução:", "SOLUÇÃO A",
+                           "Arquivo: LIQUIDACAO.JSON", "Registro: 5", "Problema:", "PROBLEMA A", "Solução:", "SOLUÇÃO C",
+                           "Data: 01/04/2025", "Hora: 14:00:02"}));
+    // the problem in red, the solution in black
+    for (const Placed &p : doc.pages[0].items) {
+        if (p.kind == ItemKind::Memo) {
+            EXPECT_EQ(p.item->color, p.text.startsWith(QStringLiteral("PROBLEMA")) ? QColor(Qt::red) : QColor(Qt::black));
+        }
+    }
+}
+
+TEST_F(RelLogTest, RowsPrintInTheSortOrderOfTheGridAndTheCursorStays)
+{
+    generator::adicionaAchado(log, achado("EMPENHO.JSON", 2, "P1", "S1"));
+    generator::adicionaAchado(log, achado("CONTRATO.JSON", 1, "P2", "S2"));
+    generator::adicionaAchado(log, achado("EMPENHO.JSON", 1, "P3", "S3"));
+    log.setIndexFieldNames(QStringLiteral("ARQUIVO;REGISTRO"));
+    log.setRecNo(2);
+    const Document doc = layout(generator::TRelLog(log).relatorio());
+    EXPECT_EQ(log.recNo(), 2);
+    EXPECT_EQ(doc.texts().filter(QRegularExpression(QStringLiteral("^(Arquivo|Registro|P\\d)"))),
+              (QStringList{"Arquivo: CONTRATO.JSON", "Registro: 1", "P2", "Arquivo: EMPENHO.JSON", "Registro: 1", "P3",
+                           "Registro: 2", "P1"}));
+}
+
+TEST_F(RelLogTest, FindingTextsOfSixThousandCharactersPrintCutToFiveThousandAcrossPages)
+{
+    QString problema, solucao;
+    while (problema.size() < 6000)
+        problema += QStringLiteral("FALTA O CÓDIGO DA FONTE DE RECURSO NO EMPENHO ");
+    while (solucao.size() < 6000)
+        solucao += QStringLiteral("MÓDULO RIVAR AM > CADASTROS > FONTES ");
+    problema.truncate(6000);
+    solucao.truncate(6000);
+    generator::adicionaAchado(log, achado("EMPENHO.JSON", 1, "CURTO", "MENU A"));
+    generator::adicionaAchado(log, achado("EMPENHO.JSON", 2, problema, solucao));
+    generator::adicionaAchado(log, achado("EMPENHO.JSON", 3, "DEPOIS", "MENU C"));
+    const Report r = generator::TRelLog(log).relatorio();
+    const Document doc = layout(r);
+    // two memos of 5000 characters are taller than a page: the band is split
+    ASSERT_GE(doc.pageCount(), 3);
+
+    QString p, s;
+    std::set<int> paginasComPedaco;
+    for (int pg = 0; pg < doc.pageCount(); ++pg) {
+        const QStringList t = doc.pages[pg].texts();
+        EXPECT_EQ(t.first(), QStringLiteral("Página: %1 de %2").arg(pg + 1).arg(doc.pageCount()));
+        EXPECT_TRUE(t.contains(QStringLiteral("ARQUIVO DE LOG DA GERAÇÃO DOS ARQUIVOS")));
+        for (const Placed &pl : doc.pages[pg].items) {
+            if (pl.kind == ItemKind::Memo && pl.memoText.startsWith(QStringLiteral("FALTA"))) {
+                p += pl.text;
+                paginasComPedaco.insert(pg);
+            }
+            if (pl.kind == ItemKind::Memo && pl.memoText.startsWith(QStringLiteral("MÓDULO")))
+                s += pl.text;
+        }
+    }
+    EXPECT_GE(paginasComPedaco.size(), 2u);
+    EXPECT_EQ(p.remove(u'\n').remove(u' '), problema.left(5000).remove(u' '));
+    EXPECT_EQ(s.remove(u'\n').remove(u' '), solucao.left(5000).remove(u' '));
+    // the next row follows the end of the long solution
+    const QStringList textos = doc.texts();
+    EXPECT_EQ(textos.filter(QRegularExpression(QStringLiteral("^(Registro|Problema|Solução)"))),
+              (QStringList{"Registro: 1", "Problema:", "Solução:", "Registro: 2", "Problema:", "Solução:", "Registro: 3",
+                           "Problema:", "Solução:"}));
+
+    const QString pdf = dir.file(QStringLiteral("log.pdf"));
+    QString erro;
+    ASSERT_TRUE(r.writePdf(pdf, &erro)) << erro.toStdString();
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.read(4), QByteArray("%PDF"));
+    f.close();
+    EXPECT_EQ(paginasDoPdf(pdf), doc.pageCount());
+}
+
+TEST_F(RelLogTest, ImprimirWarnsOnAnEmptyOrClosedLogAndPreviewsAFilledOne)
+{
+    PreviewGravado preview;
+    TdmGerarBase eng(std::make_shared<generator::TEdicaoJson>());
+    eng.imprimirLOG();
+    eng.CdsLog.close();
+    eng.imprimirLOG();
+    ASSERT_EQ(rec.shown().size(), 2u);
+    for (const auto &m : rec.shown()) {
+        EXPECT_EQ(m.text, QStringLiteral("Não há registros para Imprimir!!!"));
+        EXPECT_EQ(m.caption, QStringLiteral("Aviso"));
+    }
+    EXPECT_EQ(preview.vezes, 0);
+
+    generator::recriaLog(eng.CdsLog);
+    generator::adicionaAchado(eng.CdsLog, achado("EMPENHO.JSON", 4, "SEM FONTE", "MENU X"));
+    // the header shows the entity as it is now: the report reads DM's row again
+    ASSERT_TRUE(ExecutaSQL(DM->Conexao, QStringLiteral("UPDATE CADCLI SET CLNT1 = 'PREFEITURA NOVA'")));
+    eng.imprimirLOG();
+    EXPECT_EQ(preview.vezes, 1);
+    EXPECT_TRUE(preview.textos.contains(QStringLiteral("PREFEITURA NOVA"))) << preview.textos.join(u'|').toStdString();
+    EXPECT_TRUE(preview.textos.contains(QStringLiteral("SEM FONTE")));
+    EXPECT_EQ(rec.shown().size(), 2u);
+}
+
+// Watches the modules that the main window gets while "Log de Erros" runs.
+class Modulos : public QObject {
+public:
+    explicit Modulos(QObject *dono) { dono->installEventFilter(this); }
+    int criados() const { return int(m_filhos.size()); }
+    int vivos() const
+    {
+        return int(std::count_if(m_filhos.begin(), m_filhos.end(), [](const QPointer<QObject> &p) { return !p.isNull(); }));
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        // the child is still being built when its owner hears of it: no type yet
+        if (e->type() == QEvent::ChildAdded)
+            m_filhos.emplace_back(static_cast<QChildEvent *>(e)->child());
+        return false;
+    }
+
+private:
+    std::vector<QPointer<QObject>> m_filhos;
+};
+
+TEST_F(RelLogTest, LogDeErrosOverAMissingAnEmptyAndAFilledFile)
+{
+    PreviewGravado preview;
+    TFrmPrincipal w;
+    w.setAttribute(Qt::WA_DontShowOnScreen);
+    JanelasPrincipal j;
+    j.logErros = generator::VisualizaLogErros;
+    setJanelasPrincipal(j);
+    Modulos modulos(&w);
+    const QString arquivo = PastaPrograma() + QStringLiteral("/LOG_ERROS.XML");
+    rec.clear();
+
+    // no file
+    w.BtnErros->click();
+    ASSERT_EQ(rec.shown().size(), 1u);
+    EXPECT_EQ(rec.shown()[0].text, QStringLiteral("Arquivo de Log não Econtrado!"));
+    EXPECT_EQ(rec.shown()[0].caption, QStringLiteral("Atenção"));
+    EXPECT_EQ(modulos.criados(), 0);
+
+    // the file of a clean run: a log without rows
+    generator::reiniciaLog(log, arquivo);
+    rec.clear();
+    w.BtnErros->click();
+    ASSERT_EQ(rec.shown().size(), 1u);
+    EXPECT_EQ(rec.shown()[0].text, QStringLiteral("Não existe(m) erro(s) para a última geração de arquivos\ndo módulo Duveduv."));
+    EXPECT_EQ(rec.shown()[0].caption, QStringLiteral("Aviso"));
+    EXPECT_EQ(preview.vezes, 0);
+    EXPECT_EQ(modulos.criados(), 1);
+    EXPECT_EQ(modulos.vivos(), 0) << "the module is freed with an empty log too";
+
+    // a run with three findings: the same three print
+    generator::adicionaAchado(log, achado("EMPENHO.JSON", 1, "ACHADO 1", "MENU 1"));
+    generator::adicionaAchado(log, achado("EMPENHO.JSON", 2, "ACHADO 2", "MENU 2"));
+    generator::adicionaAchado(log, achado("PAGAMENTO.JSON", 1, "ACHADO 3", "MENU 3"));
+    generator::salvaLog(log, arquivo);
+    rec.clear();
+    w.BtnErros->click();
+    EXPECT_TRUE(rec.shown().empty());
+    EXPECT_EQ(preview.vezes, 1);
+    EXPECT_EQ(preview.textos.filter(QStringLiteral("ACHADO")),
+              (QStringList{"ACHADO 1", "ACHADO 2", "ACHADO 3"}));
+    EXPECT_EQ(modulos.criados(), 2);
+    EXPECT_EQ(modulos.vivos(), 0);
+
+    setJanelasPrincipal({});
+}
+
+TEST_F(RelLogTest, UnreadableLogFileRaisesNamingTheFileAndFreesTheModule)
+{
+    PreviewGravado preview;
+    QObject dono;
+    Modulos modulos(&dono);
+    const QString arquivo = PastaPrograma() + QStringLiteral("/LOG_ERROS.XML");
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("isto não é um pacote de dados");
+    f.close();
+    try {
+        generator::VisualizaLogErros(2025, &dono);
+        ADD_FAILURE() << "no error";
+    } catch (const std::exception &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("LOG_ERROS.XML"))) << e.what();
+    }
+    EXPECT_EQ(preview.vezes, 0);
+    EXPECT_EQ(modulos.criados(), 1);
+    EXPECT_EQ(modulos.vivos(), 0);
+}
+
+TEST_F(RelLogTest, ExerciseBefore2025UsesTheSameLogAndReport)
+{
+    PreviewGravado preview;
+    QObject dono;
+    const QString arquivo = PastaPrograma() + QStringLiteral("/LOG_ERROS.XML");
+    generator::adicionaAchado(log, achado("EMPENHO.REM", 7, "ANTIGO", "MENU"));
+    generator::salvaLog(log, arquivo);
+    generator::VisualizaLogErros(2019, &dono);
+    EXPECT_EQ(preview.vezes, 1);
+    EXPECT_TRUE(preview.textos.contains(QStringLiteral("Arquivo: EMPENHO.REM")));
+}
+
+} // namespace
