@@ -1,0 +1,160 @@
+#pragma once
+// TFrmGerar25 / TFrmGerar: the generation window. One window under two class names: the
+// main window opens TFrmGerar below the exercise 2025 and TFrmGerar25 from 2025 on. It
+// owns its engine, created when it is first shown, and is the engine's TTela.
+#include "generator/tela_gerar.h"
+#include "generator/uDm_Gerar25.h"
+#include "platform/ui/imagelist.h"
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace platform::db {
+class DataSetModel;
+}
+
+class TFrmGerar25 : public QWidget, public generator::TTela {
+    Q_OBJECT
+public:
+    explicit TFrmGerar25(QWidget *parent = nullptr);
+    ~TFrmGerar25() override;
+
+    // The exercise read when the window is shown; 0 before.
+    int MEXER = 0;
+    // The engine (owned; freed with the window).
+    std::unique_ptr<TdmGerar25> _dmGerar25;
+    TdmGerarBase *motor() const { return _dmGerar25.get(); }
+
+    // ---- controls
+    QTabWidget *PageGeral;
+    QWidget *TabGeracao, *TabErros, *TabEscolha, *TabSQL;
+    QFrame *PnSelecao;
+    QComboBox *Cbent, *CbMes;
+    QLineEdit *EdPasta;
+    QToolButton *BtnAbre;
+    QCheckBox *CkPastas, *CheckVazio;
+    QGroupBox *GrSelecione;
+    QCheckBox *CkOrcam, *CkContab, *CkExecucao, *CkJurid, *CkObras;
+    QTreeWidget *LstArqs;
+    QLabel *LabContaErros;
+    QComboBox *ComboFiltroErro, *ComboXML;
+    QTableView *DBGrid1;
+    platform::db::DataSetModel *DsLog = nullptr;
+    QPlainTextEdit *Memo3;
+    QPushButton *RzBitBtn1;
+    QListWidget *CheckREM;
+    QListWidget *CheckContabil, *CheckOrcamento, *CheckExecucao, *CheckJuridico, *CheckObras;
+    QCheckBox *CheckBoxREM;
+    QPlainTextEdit *Memo1;
+    QFrame *Panel2;
+    QProgressBar *P1;
+    QLabel *LabErroIgnorado, *LabUsuario;
+    QPushButton *BtnOk, *BtnCancel;
+    platform::ui::TImageList Imagens{QStringLiteral("Imagens"), 16};
+
+    // ---- what the window asks of the machine; tests put recorders here
+    // The folder dialog: the chosen folder, empty when the user cancelled.
+    static void setEscolhePasta(std::function<QString(QWidget *pai, const QString &inicial)> f);
+    // Starts the text viewer with the file as its one argument, without a shell.
+    static void setAbreVisualizador(std::function<bool(const QString &programa, const QStringList &args)> f);
+    // "Imprimir": the error-log report of the engine's log.
+    static void setImprimeLog(std::function<void(TdmGerarBase &motor, QWidget *pai)> f);
+
+    // ---- generator::TTela
+    void limpaArquivos() override;
+    int adicionaArquivo(const QString &arquivo, generator::ImagemArquivo imagem) override;
+    void adicionaSubItem(int linha, const QString &texto) override;
+    void mudaImagem(int linha, generator::ImagemArquivo imagem) override;
+    void focaArquivos() override;
+    void criaBarraArquivo(int linha) override;
+    void mostraBarraArquivo(int linha, int partes) override;
+    void avancaBarraArquivo(int linha) override;
+    void escondeBarraArquivo(int linha) override;
+    void totalGeral(int partes) override;
+    void incrementaGeral() override;
+    void ativaSelecao(bool ativo) override;
+    void ativaBarraLateral(bool ativo) override;
+    void mudaTexto(generator::Rotulo rotulo, const QString &texto) override;
+    void limpaCombo(generator::Combo combo) override;
+    void adicionaItem(generator::Combo combo, const QString &texto, std::optional<qint64> dado) override;
+    void mudaIndice(generator::Combo combo, int indice) override;
+    int indice(generator::Combo combo) const override;
+    QString texto(generator::Combo combo) const override;
+    std::optional<qint64> dado(generator::Combo combo) const override;
+    void ativaAba(int indice) override;
+    void mostraAba(generator::Aba aba, bool visivel) override;
+    void clicaCaixa(generator::Caixa caixa) override;
+    bool marcada(generator::Caixa caixa) const override;
+    void marcaCaixa(generator::Caixa caixa, bool marcada) override;
+    void limpaLista(generator::ListaMarcavel lista) override;
+    int contagem(generator::ListaMarcavel lista) const override;
+    void adicionaItem(generator::ListaMarcavel lista, const QString &texto) override;
+    QString item(generator::ListaMarcavel lista, int indice) const override;
+    int indiceDe(generator::ListaMarcavel lista, const QString &texto) const override;
+    bool marcado(generator::ListaMarcavel lista, int indice) const override;
+    void marcaItem(generator::ListaMarcavel lista, int indice, bool marcado) override;
+    void habilitaItem(generator::ListaMarcavel lista, int indice, bool habilitado) override;
+    void limpaMemo() override;
+    void adicionaLinhaMemo(const QString &linha) override;
+    QString pasta() const override;
+    void mudaPasta(const QString &pasta) override;
+    void abrePasta() override;
+    void mensagem(const QString &texto, platform::ui::DlgType tipo) override;
+    void processaEventos() override;
+    void cursorPadrao() override;
+    void fecha() override;
+
+public slots:
+    void FormShow();
+    void BtnOkClick();
+    void BtnCancelClick();
+    void CkOrcamClick();
+    void CheckBoxREMClick();
+    void RzBitBtn1Click();
+    void BtnAbreClick();
+    void LstArqsDblClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QComboBox *combo(generator::Combo c) const;
+    QCheckBox *caixa(generator::Caixa c) const;
+    QListWidget *lista(generator::ListaMarcavel l) const;
+    QTreeWidgetItem *linhaArquivo(int linha) const;
+    void pintaLinha(QTreeWidgetItem *item);
+    void mostraCelula();
+
+    bool m_mostrado = false;
+    std::vector<int> m_subItens; // sub-items of each file-list row
+};
+
+// The same window for the exercises below 2025.
+class TFrmGerar : public TFrmGerar25 {
+    Q_OBJECT
+public:
+    explicit TFrmGerar(QWidget *parent = nullptr);
+    ~TFrmGerar() override;
+};
+
+extern TFrmGerar25 *FrmGerar25;
+extern TFrmGerar *FrmGerar;

@@ -1,0 +1,350 @@
+#include "generator/execucao_gerar.h"
+
+#include "app/BaseDados.h"
+#include "app/Funcoes.h"
+#include "app/TrataErros.h"
+#include "generator/uDm_GerarBase.h"
+#include "platform/db/sqlparams.h"
+#include "platform/text/brformat.h"
+#include "platform/text/exceptions.h"
+#include "platform/text/inifile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QRegularExpression>
+
+using platform::ui::DlgType;
+
+namespace generator {
+
+namespace {
+
+QString S(const char16_t *s) { return QString::fromUtf16(s); }
+
+TDM &exigeDM()
+{
+    if (!DM)
+        throw platform::Exception(QStringLiteral("O módulo de dados principal não foi criado."));
+    return *DM;
+}
+
+bool doisDigitos(const QString &s, int tamanho)
+{
+    static const QRegularExpression soDigitos(QStringLiteral("^[0-9]+$"));
+    return s.size() == tamanho && soDigitos.match(s).hasMatch();
+}
+
+// Reads the exercise of the entity row as the run keeps it.
+QString leMexer()
+{
+    TDM &dm = exigeDM();
+    dm.CdsCliente.close();
+    dm.CdsCliente.open();
+    const QString mexer = dm.CdsCliente.fieldByName(QStringLiteral("Mexer")).asString();
+    dm.CdsCliente.close();
+    return mexer;
+}
+
+} // namespace
+
+QString arquivoIni() { return ArquivoLocal(CaminhoDB(QStringLiteral("D")), S(kArquivoIni)); }
+
+// ---------------------------------------------------------------- checklist
+
+void PreencheEscolheArq(TTela &t)
+{
+    t.limpaLista(ListaMarcavel::REM);
+    const std::pair<Caixa, ListaMarcavel> grupos[] = {
+        {Caixa::Contab, ListaMarcavel::Contabil},   {Caixa::Orcam, ListaMarcavel::Orcamento},
+        {Caixa::Execucao, ListaMarcavel::Execucao}, {Caixa::Jurid, ListaMarcavel::Juridico},
+        {Caixa::Obras, ListaMarcavel::Obras},
+    };
+    for (const auto &[caixa, lista] : grupos) {
+        if (!t.marcada(caixa))
+            continue;
+        const int n = t.contagem(lista);
+        for (int i = 0; i < n; ++i)
+            t.adicionaItem(ListaMarcavel::REM, t.item(lista, i));
+    }
+    t.clicaCaixa(Caixa::MarcarTodos);
+}
+
+void CheckBoxREMClick(TTela &t)
+{
+    const bool todos = t.marcada(Caixa::MarcarTodos);
+    const int n = t.contagem(ListaMarcavel::REM);
+    for (int i = 0; i < n; ++i) {
+        const QString item = t.item(ListaMarcavel::REM, i).toUpper();
+        if (item.right(8) == QStringLiteral("(VETADO)") || item.right(14) == QStringLiteral("(FOLHA PAGTO.)")) {
+            t.habilitaItem(ListaMarcavel::REM, i, false);
+            t.marcaItem(ListaMarcavel::REM, i, false);
+        } else {
+            t.marcaItem(ListaMarcavel::REM, i, todos);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- parameter file
+
+void leINI(TTela &t)
+{
+    const platform::IniFile ini(arquivoIni());
+    const QString secao = S(kSecaoIni);
+    t.mudaPasta(ini.readString(secao, QStringLiteral("CAMINHO"), QString()));
+    t.mudaIndice(Combo::Ent, ini.readInteger(secao, QStringLiteral("ENTIDADE"), 0));
+    t.mudaIndice(Combo::Mes, ini.readInteger(secao, QStringLiteral("REFERENCIA"), -1));
+    t.marcaCaixa(Caixa::Vazio, ini.readBool(secao, QStringLiteral("VAZIO"), false));
+    t.marcaCaixa(Caixa::Orcam, ini.readBool(secao, QStringLiteral("CKORCA"), true));
+    t.marcaCaixa(Caixa::Contab, ini.readBool(secao, QStringLiteral("CKCONT"), true));
+    t.marcaCaixa(Caixa::Jurid, ini.readBool(secao, QStringLiteral("CKJURI"), true));
+    t.marcaCaixa(Caixa::Execucao, ini.readBool(secao, QStringLiteral("CKEXEC"), true));
+    t.marcaCaixa(Caixa::Obras, true); // not kept: checked at every opening
+}
+
+void gravaIni(const TTela &t)
+{
+    platform::IniFile ini(arquivoIni());
+    const QString secao = S(kSecaoIni);
+    ini.writeString(secao, QStringLiteral("CAMINHO"), t.pasta());
+    ini.writeInteger(secao, QStringLiteral("ENTIDADE"), t.indice(Combo::Ent));
+    ini.writeInteger(secao, QStringLiteral("REFERENCIA"), t.indice(Combo::Mes));
+    ini.writeBool(secao, QStringLiteral("VAZIO"), t.marcada(Caixa::Vazio));
+    ini.writeBool(secao, QStringLiteral("CKORCA"), t.marcada(Caixa::Orcam));
+    ini.writeBool(secao, QStringLiteral("CKCONT"), t.marcada(Caixa::Contab));
+    ini.writeBool(secao, QStringLiteral("CKJURI"), t.marcada(Caixa::Jurid));
+    ini.writeBool(secao, QStringLiteral("CKEXEC"), t.marcada(Caixa::Execucao));
+}
+
+// ---------------------------------------------------------------- opening the window
+
+void iniciaForm(TdmGerarBase &g)
+{
+    if (!g.tela)
+        throw platform::Exception(QStringLiteral("A janela de geração não foi informada ao gerador."));
+    TTela &t = *g.tela;
+    t.mostraAba(Aba::SQL, false);
+    t.mostraAba(Aba::Erros, false);
+    t.ativaAba(0);
+    if (QCoreApplication::arguments().value(2).contains(QStringLiteral("design")))
+        t.mostraAba(Aba::SQL, true);
+
+    g.Mexer = leMexer();
+
+    // the entity number stays with its item: nothing is read back from the text
+    TDM &dm = exigeDM();
+    t.limpaCombo(Combo::Ent);
+    dm.CdsAUXILIAR.close();
+    dm.CdsAUXILIAR.params().clear();
+    dm.CdsAUXILIAR.setCommandText(QStringLiteral("SELECT * FROM TABEMPRESA"));
+    dm.CdsAUXILIAR.open();
+    for (dm.CdsAUXILIAR.first(); !dm.CdsAUXILIAR.eof(); dm.CdsAUXILIAR.next()) {
+        const qint64 empresa = dm.CdsAUXILIAR.fieldByName(QStringLiteral("EMPRESA")).asInteger();
+        const QString numero = empresa < 0 ? QString::number(empresa)
+                                           : QStringLiteral("%1").arg(empresa, 3, 10, QLatin1Char('0'));
+        t.adicionaItem(Combo::Ent, numero + QStringLiteral(" - ") + dm.CdsAUXILIAR.fieldByName(QStringLiteral("nome")).asString(),
+                       empresa);
+    }
+    dm.CdsAUXILIAR.close();
+
+    t.mudaIndice(Combo::Ent, 0);
+    t.mudaIndice(Combo::Mes, 0);
+    leINI(t);
+    if (t.indice(Combo::Mes) < 0)
+        t.mudaIndice(Combo::Mes, 0);
+
+    // empty court codes of the chart of accounts become NULL; a failure changes nothing
+    ExecutaSQL(dm.Conexao, QStringLiteral("update CONPLA_TCE A set A.CODIGO_TCE = null where A.CODIGO_TCE = '' "));
+
+    t.clicaCaixa(Caixa::MarcarTodos);
+    PreencheEscolheArq(t);
+}
+
+// ---------------------------------------------------------------- checks of a run
+
+ParametrosRun verificaParametros(const TTela &t, const QString &mexer)
+{
+    ParametrosRun p;
+    const std::optional<qint64> empresa = t.dado(Combo::Ent);
+    if (!empresa) {
+        p.erro = S(u"Entidade inválida: o número da entidade selecionada não foi encontrado.");
+        return p;
+    }
+    p.empresa = *empresa;
+    const QString mes = t.texto(Combo::Mes).left(2);
+    if (!doisDigitos(mes, 2) || mes.toInt() < 1 || mes.toInt() > 12) {
+        p.erro = S(u"Mês de referência inválido: \"%1\". Selecione um mês de 01 a 12.").arg(mes);
+        return p;
+    }
+    p.mes = mes.toInt();
+    const QString ano = mexer.trimmed();
+    if (!doisDigitos(ano, 4)) {
+        p.erro = S(u"Exercício inválido: \"%1\". O exercício da entidade deve ter quatro dígitos.").arg(ano);
+        return p;
+    }
+    p.ano = ano.toInt();
+    return p;
+}
+
+// ---------------------------------------------------------------- journal lock
+
+std::optional<QDate> dataTrava(const std::optional<QDate> &trava, int mes, int ano)
+{
+    if (!trava || !trava->isValid())
+        return QDate(ano, mes, QDate(ano, mes, 1).daysInMonth());
+    // year and month together: a lock of another year is neither earlier nor later by month alone
+    if (trava->year() < ano || (trava->year() == ano && trava->month() < mes))
+        return *trava;
+    return std::nullopt;
+}
+
+QString TravaDiario(const QString &Mes, const QString &COD)
+{
+    if (!doisDigitos(Mes, 2) || Mes.toInt() < 1 || Mes.toInt() > 12)
+        throw platform::Exception(S(u"Mês de referência inválido: \"%1\".").arg(Mes));
+    bool ok = false;
+    const qint64 empresa = COD.trimmed().toLongLong(&ok);
+    if (!ok)
+        throw platform::Exception(S(u"Entidade inválida: \"%1\".").arg(COD));
+
+    TDM &dm = exigeDM();
+    auto &aux = dm.CdsAUXILIAR;
+    struct Fecha {
+        platform::db::ClientDataSet &cds;
+        ~Fecha() { cds.close(); }
+    } fecha{aux};
+
+    aux.close();
+    aux.setCommandText(QStringLiteral("SELECT TRAVA FROM TABEMPRESA WHERE EMPRESA = :EMPRESA"));
+    aux.params().clear();
+    aux.params().set(QStringLiteral("EMPRESA"), empresa);
+    aux.open();
+    std::optional<QDate> trava;
+    if (!aux.eof() && !aux.fieldByName(QStringLiteral("TRAVA")).isNull())
+        trava = aux.fieldByName(QStringLiteral("TRAVA")).asDate();
+    aux.close();
+
+    aux.params().clear();
+    aux.setCommandText(QStringLiteral("SELECT MEXER FROM CADCLI"));
+    aux.open();
+    const QString mexer = aux.eof() ? QString() : aux.fieldByName(QStringLiteral("MEXER")).asString().trimmed();
+    aux.close();
+    if (!doisDigitos(mexer, 4))
+        throw platform::Exception(S(u"Exercício inválido: \"%1\".").arg(mexer));
+
+    const std::optional<QDate> nova = dataTrava(trava, Mes.toInt(), mexer.toInt());
+    if (!nova)
+        return QString();
+
+    dm.QrAtualiza.close();
+    dm.QrAtualiza.setSQL(QStringLiteral("UPDATE TABEMPRESA SET TRAVADIARIO = :TRAVADIARIO WHERE EMPRESA = :EMPRESA"));
+    dm.QrAtualiza.params().clear();
+    dm.QrAtualiza.params().set(QStringLiteral("TRAVADIARIO"), *nova);
+    dm.QrAtualiza.params().set(QStringLiteral("EMPRESA"), empresa);
+    dm.QrAtualiza.execSQL();
+    return S(u"Contabilidade travada até o dia ") + platform::br::dateToStr(*nova) + QStringLiteral("!!!");
+}
+
+// ---------------------------------------------------------------- the run
+
+namespace {
+
+bool corpoRun(TdmGerarBase &g, const PlanoGeracao &plano)
+{
+    TTela &t = *g.tela;
+    TDM &dm = exigeDM();
+
+    // 1. fresh state
+    dm.QRCliente.close();
+    dm.QRCliente.open();
+    g.cdsPPA.close();
+    g.cdsPPA.open();
+    t.ativaAba(0);
+    dm.CdsAux2.setIndexFieldNames(QString());
+    g.CDS.setIndexFieldNames(QString());
+    t.mostraAba(Aba::Erros, false);
+    t.mudaTexto(Rotulo::ErroIgnorado, QStringLiteral("..."));
+    t.mudaTexto(Rotulo::ContaErros, QStringLiteral("..."));
+    g.ErroIgnorado = 0;
+    g.QtdErros = 0;
+    g.ErrosGeral = 0;
+
+    // 2. the log of the last run goes
+    g.reiniciaLog();
+    if (!dm.QRCliente.active())
+        dm.QRCliente.open();
+    g.ExisteErro = false;
+
+    // 3, 4. entity and target folder; a blank folder is no folder (never the root)
+    if (t.indice(Combo::Ent) < 0) {
+        t.mensagem(QStringLiteral("Selecione uma Entidade."), DlgType::Information);
+        return false;
+    }
+    const QString pasta = t.pasta().trimmed();
+    if (pasta.isEmpty() || !QDir(g.getCaminho()).exists()) {
+        t.mensagem(S(u"Local onde o Arquivo será gerado Inexistente!"), DlgType::Warning);
+        t.abrePasta();
+        return false;
+    }
+    // month, entity and exercise are checked before anything is written
+    const ParametrosRun p = verificaParametros(t, g.Mexer);
+    if (!p.erro.isEmpty()) {
+        t.mensagem(p.erro, DlgType::Warning);
+        return false;
+    }
+
+    // 5, 6
+    g.ErrosTabelas.fill(QString());
+    g.Lista.fill(QString());
+    gravaIni(t);
+
+    // 7. EMPRESA and MES from checked numbers
+    g.EMPRESA = QString::number(p.empresa);
+    const QString mes = QStringLiteral("%1").arg(p.mes, 2, 10, QLatin1Char('0'));
+    g.MES = u'\'' + mes + u'\'';
+
+    // 8. running state
+    t.ativaBarraLateral(false);
+    t.ativaSelecao(false);
+    t.limpaArquivos();
+    t.totalGeral(0);
+    g.PararProgresso = false;
+    t.limpaMemo();
+    g.DESCON_BALCO_TCE(g.EMPRESA);
+
+    // 9
+    g.executaPlano(plano);
+
+    // 10. a cancel ends the run quietly: no message, no log save, no lock
+    if (!g.PararProgresso) {
+        if (g.ErrosGeral > 0) {
+            t.mensagem(QStringLiteral("Existem Arquivos Gerados com Erro!"), DlgType::Error);
+            t.mostraAba(Aba::Erros, true);
+            g.salvaLog();
+            t.ativaAba(1);
+            g.CdsLog.first();
+        } else {
+            const QString trava = TravaDiario(mes, g.EMPRESA);
+            t.mensagem(QStringLiteral("Arquivos Gerados com Sucesso!") + u'\r' + trava, DlgType::Information);
+            t.mostraAba(Aba::Erros, true);
+            g.salvaLog();
+        }
+    }
+
+    // 11
+    t.ativaSelecao(true);
+    t.ativaBarraLateral(true);
+    return true;
+}
+
+} // namespace
+
+bool botaoGerar(TdmGerarBase &g, const PlanoGeracao &plano)
+{
+    if (!g.tela)
+        return false;
+    bool fim = false;
+    const bool ok = g.executaGeracao([&] { fim = corpoRun(g, plano); });
+    return ok && fim;
+}
+
+} // namespace generator

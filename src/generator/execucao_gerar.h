@@ -1,0 +1,55 @@
+#pragma once
+// What the three editions do alike around their writers: preparing the generation window
+// (iniciaForm, leINI, the checklist), remembering the choices (gravaIni), the frame of a run
+// (botaoGerar: checks, parameter file, the edition's plan, closing messages, log save) and
+// the journal lock (TravaDiario). The engine reaches the window only through TTela.
+#include "generator/edicao_gerar.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+class TdmGerarBase;
+
+namespace generator {
+
+inline constexpr char16_t kArquivoIni[] = u"DIDAVIVOZIZU.INI";
+inline constexpr char16_t kSecaoIni[] = u"ZEVIZUV";
+
+// DIDAVIVOZIZU.INI in the local exercise folder (folder code "D").
+QString arquivoIni();
+
+// Checklist from the checked groups, in the fixed order CONTÁBIL, ORÇAMENTO, EXECUÇÃO
+// ORÇAMENTÁRIA, ATOS JURÍDICOS, OBRAS; then the master box's click.
+void PreencheEscolheArq(TTela &t);
+// Master box: every item takes its state, except the vetoed ones, which are disabled and
+// unchecked.
+void CheckBoxREMClick(TTela &t);
+
+void leINI(TTela &t);
+void gravaIni(const TTela &t);
+void iniciaForm(TdmGerarBase &g);
+
+// The values a run is made of, checked before anything is written. A bad value gives the
+// message that stops the run.
+struct ParametrosRun {
+    qint64 empresa = 0;
+    int mes = 0;
+    int ano = 0;
+    QString erro; // empty: all good
+};
+ParametrosRun verificaParametros(const TTela &t, const QString &mexer);
+
+// The journal lock after a run without findings. Mes "01" to "12", COD the entity number.
+// Answers the lock message, or empty when the lock stays as it is.
+QString TravaDiario(const QString &Mes, const QString &COD);
+// The rule itself: the new TRAVADIARIO for a TRAVA (none: empty) and the generated month;
+// none when nothing changes.
+std::optional<QDate> dataTrava(const std::optional<QDate> &trava, int mes, int ano);
+
+// The run: steps around the edition's plan, under the engine's run guard. True when the run
+// reached its end (a cancelled run too); false when a check stopped it, a second run was
+// refused, or something raised.
+bool botaoGerar(TdmGerarBase &g, const PlanoGeracao &plano);
+
+} // namespace generator

@@ -1,0 +1,511 @@
+// The generation window and the 2025 run end to end on a fixture installation: the user
+// picks entity, month and folder and clicks "&Gerar Arquivos"; the writers are the tests'.
+#include "generator/UGerar25.h"
+
+#include "app/BaseDados.h"
+#include "app/Funcoes.h"
+#include "app/encerra_programa.h"
+#include "app/instalacao_teste.h"
+#include "generator/execucao_gerar.h"
+#include "generator/json_array_writer.h"
+#include "generator/log_erros.h"
+#include "platform/db/gridmodel.h"
+#include "platform/db/sqlparams.h"
+#include "platform/text/exceptions.h"
+#include "platform/text/inifile.h"
+#include "platform/ui/messages.h"
+#include "support/qt_print.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTreeWidget>
+
+namespace json = generator::json;
+
+namespace {
+
+QString S(const char16_t *s) { return QString::fromUtf16(s); }
+
+using PorLinha = std::function<void(TdmGerarBase &)>;
+
+// A writer in the shape of the real ones over TABEMPRESA (one row per entity).
+TdmGerar25::Escritor escritor(const QString &tipo, PorLinha porLinha = {})
+{
+    return [tipo, porLinha](TdmGerarBase &g) {
+        g.ArqJSON = tipo + QStringLiteral(".JSON");
+        if (!g.Cria_Arquivo())
+            return;
+        g.SQL(QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA ORDER BY EMPRESA"));
+        json::Array a;
+        while (!g.CDS.eof()) {
+            json::Object o;
+            o.AddPair(QStringLiteral("empresa"), g.Ret(u"N", g.CDS.fieldByName(QStringLiteral("EMPRESA")).value(), 4));
+            if (porLinha)
+                porLinha(g);
+            a.AddElement(o);
+            g.Incrementa();
+        }
+        g.GravaLinha(a.ToString());
+        g.Fechar_Arquivo();
+    };
+}
+
+void achado(TdmGerarBase &g)
+{
+    g.Log(QStringLiteral("ENTIDADE SEM CÓDIGO"), QStringLiteral("MÓDULO RIVAR AM - MENU CONFIGURAÇÕES > BOTÃO ENTIDADES"),
+          g.CDS.recNo());
+}
+
+class GerarJanelaTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setEncerraPrograma([](int) {});
+        TDM::setVerificaBibliotecaCliente(nullptr);
+        TdmGerar25::limpaEscritores();
+        TFrmGerar25::setEscolhePasta([this](QWidget *, const QString &) {
+            ++dialogosPasta;
+            return QString(); // the user cancels
+        });
+    }
+    void TearDown() override
+    {
+        janela.reset();
+        dm.reset();
+        TdmGerar25::limpaEscritores();
+        TFrmGerar25::setEscolhePasta(nullptr);
+        setEncerraPrograma(nullptr);
+    }
+
+    // The program with its main data module and the window shown, as the user finds it.
+    void abre()
+    {
+        if (!dm)
+            dm = std::make_unique<TDM>();
+        janela = std::make_unique<TFrmGerar25>();
+        janela->setAttribute(Qt::WA_DontShowOnScreen);
+        janela->show();
+    }
+    // Entity, month and folder picked, then "&Gerar Arquivos".
+    void gera(int mes = 5, int entidade = 0, const QString &pasta = {})
+    {
+        janela->Cbent->setCurrentIndex(entidade);
+        janela->CbMes->setCurrentIndex(mes - 1);
+        janela->EdPasta->setText(pasta.isNull() ? saida.path() + u'/' : pasta);
+        rec.clear();
+        janela->BtnOk->click();
+    }
+
+    QStringList mensagens() const
+    {
+        QStringList r;
+        for (const auto &m : rec.shown())
+            r << m.text;
+        return r;
+    }
+    QStringList arquivos() const { return QDir(saida.path()).entryList(QDir::Files, QDir::Name); }
+    QStringList linhasLista() const
+    {
+        QStringList r;
+        for (int i = 0; i < janela->LstArqs->topLevelItemCount(); ++i)
+            r << janela->LstArqs->topLevelItem(i)->text(0);
+        return r;
+    }
+    // TRAVADIARIO of an entity, read through the program's own connection.
+    QString travaDiario(int empresa = 1) const
+    {
+        platform::db::Query q(QStringLiteral("q"), &DM->Conexao);
+        q.setSQL(QStringLiteral("SELECT TRAVADIARIO FROM TABEMPRESA WHERE EMPRESA = :E"));
+        q.params().set(QStringLiteral("E"), empresa);
+        q.open();
+        const QString r = q.fieldByName(QStringLiteral("TRAVADIARIO")).isNull()
+                              ? QStringLiteral("<nulo>")
+                              : q.fieldByName(QStringLiteral("TRAVADIARIO")).asDate().toString(Qt::ISODate);
+        q.close();
+        return r;
+    }
+    void mudaTrava(const QVariant &trava, int empresa = 1) const
+    {
+        platform::db::Params p;
+        p.set(QStringLiteral("T"), trava.isNull() ? platform::db::Value() : platform::db::Value(trava.toDate()));
+        p.set(QStringLiteral("E"), empresa);
+        ASSERT_TRUE(ExecutaSQL(DM->Conexao, QStringLiteral("UPDATE TABEMPRESA SET TRAVA = :T, TRAVADIARIO = NULL WHERE EMPRESA = :E"), p));
+    }
+    int linhasLogSalvo() const
+    {
+        platform::db::ClientDataSet log(QStringLiteral("log"));
+        generator::carregaLog(log, PastaPrograma() + QStringLiteral("LOG_ERROS.XML"));
+        return log.recordCount();
+    }
+
+    testapp::Instalacao inst;
+    testsupport::TempDir saida;
+    platform::ui::RecordingMessageService rec;
+    platform::ui::ScopedMessageService guarda{rec};
+    std::unique_ptr<TDM> dm;
+    std::unique_ptr<TFrmGerar25> janela;
+    int dialogosPasta = 0;
+};
+
+TEST_F(GerarJanelaTest, OpeningFillsTheListsAndTheChecklistFromTheGroups)
+{
+    abre();
+    ASSERT_TRUE(rec.shown().empty()) << mensagens().join(u'|').toStdString();
+    ASSERT_EQ(janela->Cbent->count(), 2);
+    EXPECT_EQ(janela->Cbent->itemText(0), S(u"001 - PREFEITURA MUNICIPAL DE SÃO JOÃO DO IGARAPÉ"));
+    EXPECT_EQ(janela->Cbent->itemData(1).toLongLong(), 2);
+    EXPECT_EQ(janela->Cbent->currentIndex(), 0);
+    EXPECT_EQ(janela->CbMes->currentIndex(), 0);
+    EXPECT_EQ(janela->EdPasta->text(), QString());
+    EXPECT_FALSE(janela->PageGeral->isTabVisible(1)); // LOG de Erros
+    EXPECT_FALSE(janela->PageGeral->isTabVisible(3)); // SQL dos Arquivos without "design"
+    EXPECT_EQ(janela->PageGeral->currentIndex(), 0);
+    EXPECT_EQ(janela->MEXER, 2025);
+
+    // CONTÁBIL first, then ORÇAMENTO ... OBRAS; vetoed items disabled and unchecked
+    QListWidget *l = janela->CheckREM;
+    ASSERT_EQ(l->count(), 5 + 7 + 17 + 25 + 5);
+    EXPECT_EQ(l->item(0)->text(), QStringLiteral("CONTAS"));
+    EXPECT_EQ(l->item(5)->text(), QStringLiteral("INDICADORPROGRAMA"));
+    EXPECT_EQ(l->item(l->count() - 1)->text(), QStringLiteral("UNIDADE"));
+    for (int i = 0; i < l->count(); ++i) {
+        const bool vetado = l->item(i)->text().endsWith(QStringLiteral("(Vetado)"));
+        EXPECT_EQ(l->item(i)->checkState() == Qt::Checked, !vetado) << l->item(i)->text().toStdString();
+        EXPECT_EQ(bool(l->item(i)->flags() & Qt::ItemIsEnabled), !vetado);
+    }
+
+    // unchecking a group takes its types out at once; checking it puts them back in place
+    janela->CkContab->click();
+    EXPECT_EQ(l->count(), 7 + 17 + 25 + 5);
+    EXPECT_EQ(l->item(0)->text(), QStringLiteral("INDICADORPROGRAMA"));
+    janela->CkContab->click();
+    EXPECT_EQ(l->item(0)->text(), QStringLiteral("CONTAS"));
+    // master box off: every item unchecked, vetoed ones still disabled
+    janela->CheckBoxREM->click();
+    for (int i = 0; i < l->count(); ++i)
+        EXPECT_EQ(l->item(i)->checkState(), Qt::Unchecked);
+    janela->CheckBoxREM->click();
+    const int vetado = janela->indiceDe(generator::ListaMarcavel::REM, QStringLiteral("CONVENIOEMPENHO (Vetado)"));
+    ASSERT_GE(vetado, 0);
+    EXPECT_EQ(l->item(vetado)->checkState(), Qt::Unchecked);
+}
+
+TEST_F(GerarJanelaTest, CleanRunWritesTheFilesLocksTheJournalAndSavesAnEmptyLog)
+{
+    TdmGerar25::registraEscritor(QStringLiteral("DOTACAO"), escritor(QStringLiteral("DOTACAO")));
+    TdmGerar25::registraEscritor(QStringLiteral("OBRA"), escritor(QStringLiteral("OBRA")));
+    abre();
+    gera(5);
+    EXPECT_EQ(mensagens(), QStringList{S(u"Arquivos Gerados com Sucesso!\rContabilidade travada até o dia 31/05/2025!!!")});
+    EXPECT_EQ(arquivos(), (QStringList{QStringLiteral("dotacao.json"), QStringLiteral("obra.json")}));
+    EXPECT_EQ(linhasLista(), (QStringList{QStringLiteral("dotacao.json"), QStringLiteral("obra.json")}));
+    EXPECT_EQ(janela->LstArqs->topLevelItem(1)->text(2), QStringLiteral("OBRAS"));
+    // only the chosen entity's row
+    QFile f(saida.file(QStringLiteral("dotacao.json")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("[{\"empresa\":\"0001\"}]\r\n"));
+    EXPECT_EQ(travaDiario(1), QStringLiteral("2025-05-31"));
+    EXPECT_EQ(travaDiario(2), QStringLiteral("<nulo>"));
+    EXPECT_EQ(linhasLogSalvo(), 0);
+    EXPECT_TRUE(janela->PnSelecao->isEnabled());
+    EXPECT_TRUE(janela->PageGeral->isTabVisible(1));
+    EXPECT_EQ(janela->PageGeral->currentIndex(), 0); // the log tab stays in the background
+    // the choices are kept for the next opening
+    const platform::IniFile ini(generator::arquivoIni());
+    EXPECT_EQ(ini.readString(QStringLiteral("ZEVIZUV"), QStringLiteral("REFERENCIA")), QStringLiteral("4"));
+    EXPECT_EQ(ini.readString(QStringLiteral("ZEVIZUV"), QStringLiteral("CAMINHO")), saida.path() + u'/');
+}
+
+TEST_F(GerarJanelaTest, RunWithFindingsShowsTheLogAndDoesNotLock)
+{
+    TdmGerar25::registraEscritor(QStringLiteral("EMPENHO"), escritor(QStringLiteral("EMPENHO"), achado));
+    TdmGerar25::registraEscritor(QStringLiteral("UNIDADE"), escritor(QStringLiteral("UNIDADE")));
+    abre();
+    gera(5, 1); // the second entity
+    EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Existem Arquivos Gerados com Erro!")});
+    EXPECT_EQ(rec.shown().at(0).icon, platform::ui::Icon::Error);
+    EXPECT_EQ(arquivos(), (QStringList{QStringLiteral("empenho.json"), QStringLiteral("unidade.json")}));
+    EXPECT_TRUE(janela->PageGeral->isTabVisible(1));
+    EXPECT_EQ(janela->PageGeral->currentWidget(), janela->TabErros);
+    EXPECT_EQ(janela->DBGrid1->model()->rowCount(), 1);
+    EXPECT_EQ(janela->LabContaErros->text(), QStringLiteral("1 Erro Encontrado."));
+    EXPECT_EQ(janela->LstArqs->topLevelItem(0)->text(6), QStringLiteral("1 REGISTROS COM ERROS!"));
+    EXPECT_EQ(janela->LstArqs->topLevelItem(0)->background(0).color(), QColor(255, 230, 230));
+    EXPECT_EQ(linhasLogSalvo(), 1);
+    EXPECT_EQ(travaDiario(2), QStringLiteral("<nulo>"));
+    EXPECT_TRUE(janela->PnSelecao->isEnabled());
+
+    // a title click sorts the grid; the next run hides the log tab again and resets it
+    janela->DsLog->titleClicked(2);
+    TdmGerar25::registraEscritor(QStringLiteral("EMPENHO"), escritor(QStringLiteral("EMPENHO")));
+    gera(5, 1);
+    EXPECT_EQ(mensagens().value(0).left(29), QStringLiteral("Arquivos Gerados com Sucesso!"));
+    EXPECT_EQ(linhasLogSalvo(), 0);
+    EXPECT_EQ(janela->DBGrid1->model()->rowCount(), 0);
+}
+
+TEST_F(GerarJanelaTest, CancelInTheMiddleStopsWithoutLockOrLogSave)
+{
+    bool cancelado = false;
+    TdmGerar25::registraEscritor(QStringLiteral("DOTACAO"), escritor(QStringLiteral("DOTACAO"), [&](TdmGerarBase &g) {
+        achado(g); // a finding in memory that must not reach the saved log
+        if (!cancelado) {
+            cancelado = true;
+            // the user's click arrives with the next event processing
+            QMetaObject::invokeMethod(janela->BtnCancel, &QPushButton::click, Qt::QueuedConnection);
+        }
+    }));
+    TdmGerar25::registraEscritor(QStringLiteral("MOVDOTMENSAL"), escritor(QStringLiteral("MOVDOTMENSAL")));
+    TdmGerar25::registraEscritor(QStringLiteral("OBRA"), escritor(QStringLiteral("OBRA")));
+    abre();
+    gera(5);
+    EXPECT_TRUE(cancelado);
+    EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Progresso Cancelado")});
+    EXPECT_EQ(linhasLista(), QStringList{QStringLiteral("dotacao.json")}); // later writers skipped
+    EXPECT_EQ(arquivos(), QStringList{QStringLiteral("dotacao.json")});
+    EXPECT_EQ(travaDiario(1), QStringLiteral("<nulo>"));
+    EXPECT_EQ(linhasLogSalvo(), 0);
+    EXPECT_TRUE(janela->PnSelecao->isEnabled());
+    EXPECT_TRUE(janela->isVisible()); // the cancel did not close the window
+    // idle again: "Cancela&r" now closes it
+    janela->BtnCancel->click();
+    EXPECT_FALSE(janela->isVisible());
+}
+
+TEST_F(GerarJanelaTest, WriterThatThrowsLeavesTheWindowUsableAndUnlocked)
+{
+    TdmGerar25::registraEscritor(QStringLiteral("DOTACAO"), [](TdmGerarBase &g) {
+        g.ArqJSON = QStringLiteral("DOTACAO.JSON");
+        if (!g.Cria_Arquivo())
+            return;
+        throw platform::Exception(QStringLiteral("falha do escritor de teste"));
+    });
+    TdmGerar25::registraEscritor(QStringLiteral("OBRA"), escritor(QStringLiteral("OBRA")));
+    abre();
+    gera(5);
+    ASSERT_EQ(rec.shown().size(), 1u) << mensagens().join(u'|').toStdString();
+    EXPECT_TRUE(mensagens().at(0).contains(QStringLiteral("falha do escritor de teste")));
+    EXPECT_EQ(linhasLista(), QStringList{QStringLiteral("dotacao.json")}); // nothing after the failure
+    EXPECT_EQ(travaDiario(1), QStringLiteral("<nulo>"));
+    EXPECT_TRUE(janela->PnSelecao->isEnabled());
+    EXPECT_EQ(janela->LstArqs->topLevelItem(0)->text(1), QStringLiteral("Concluído!"));
+
+    // the window runs again
+    TdmGerar25::registraEscritor(QStringLiteral("DOTACAO"), escritor(QStringLiteral("DOTACAO")));
+    gera(5);
+    EXPECT_EQ(mensagens().value(0).left(29), QStringLiteral("Arquivos Gerados com Sucesso!"));
+    EXPECT_EQ(travaDiario(1), QStringLiteral("2025-05-31"));
+}
+
+TEST_F(GerarJanelaTest, BadChoicesStopTheRunBeforeAnyFile)
+{
+    TdmGerar25::registraEscritor(QStringLiteral("OBRA"), escritor(QStringLiteral("OBRA")));
+    abre();
+    struct Caso {
+        const char *nome;
+        QString pasta;
+        int entidade;
+        QString mensagem;
+        int dialogos;
+    };
+    const QString inexistente = S(u"Local onde o Arquivo será gerado Inexistente!");
+    const Caso casos[] = {
+        {"empty folder", QStringLiteral(""), 0, inexistente, 1},
+        {"blank folder", QStringLiteral("   "), 0, inexistente, 1},
+        {"missing folder", saida.file(QStringLiteral("nao_existe")), 0, inexistente, 1},
+        {"no entity", saida.path(), -1, QStringLiteral("Selecione uma Entidade."), 0},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        dialogosPasta = 0;
+        gera(5, c.entidade, c.pasta);
+        EXPECT_EQ(mensagens(), QStringList{c.mensagem});
+        EXPECT_EQ(dialogosPasta, c.dialogos);
+        EXPECT_TRUE(arquivos().isEmpty());
+        EXPECT_EQ(janela->LstArqs->topLevelItemCount(), 0);
+        EXPECT_TRUE(janela->PnSelecao->isEnabled());
+        EXPECT_EQ(travaDiario(1), QStringLiteral("<nulo>"));
+    }
+
+    // a month item that is not 01-12, an entity without its number, an exercise that is no year
+    janela->CbMes->setItemText(4, QStringLiteral("xx - Maio"));
+    gera(5);
+    EXPECT_TRUE(mensagens().value(0).startsWith(S(u"Mês de referência inválido"))) << mensagens().join(u'|').toStdString();
+    janela->CbMes->setItemText(4, QStringLiteral("05 - Maio "));
+    janela->Cbent->addItem(QStringLiteral("1000 - SEM NÚMERO"));
+    gera(5, 2);
+    EXPECT_TRUE(mensagens().value(0).startsWith(S(u"Entidade inválida"))) << mensagens().join(u'|').toStdString();
+    janela->_dmGerar25->Mexer = QStringLiteral("25");
+    gera(5);
+    EXPECT_TRUE(mensagens().value(0).startsWith(S(u"Exercício inválido"))) << mensagens().join(u'|').toStdString();
+    EXPECT_TRUE(arquivos().isEmpty());
+    EXPECT_EQ(travaDiario(1), QStringLiteral("<nulo>"));
+}
+
+TEST_F(GerarJanelaTest, EntityNumberComesFromTheItemNotItsText)
+{
+    ASSERT_NO_THROW(inst.isql(QStringLiteral(
+        "INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (1000, 'CONSORCIO MIL');\nCOMMIT;\n")));
+    TdmGerar25::registraEscritor(QStringLiteral("OBRA"), escritor(QStringLiteral("OBRA")));
+    abre();
+    ASSERT_EQ(janela->Cbent->count(), 3);
+    const int mil = janela->Cbent->findData(qint64(1000));
+    ASSERT_GE(mil, 0);
+    EXPECT_EQ(janela->Cbent->itemText(mil), QStringLiteral("1000 - CONSORCIO MIL"));
+    gera(3, mil);
+    EXPECT_EQ(janela->_dmGerar25->EMPRESA, QStringLiteral("1000"));
+    QFile f(saida.file(QStringLiteral("obra.json")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("[{\"empresa\":\"1000\"}]\r\n"));
+    EXPECT_EQ(travaDiario(1000), QStringLiteral("2025-03-31"));
+    EXPECT_EQ(travaDiario(1), QStringLiteral("<nulo>"));
+}
+
+TEST_F(GerarJanelaTest, NoTypeTickedWritesNothingButReportsSuccessAndLocks)
+{
+    TdmGerar25::registraEscritor(QStringLiteral("OBRA"), escritor(QStringLiteral("OBRA")));
+    abre();
+    janela->CheckBoxREM->click(); // master box off: nothing ticked
+    gera(2);
+    EXPECT_TRUE(arquivos().isEmpty());
+    EXPECT_EQ(mensagens(), QStringList{S(u"Arquivos Gerados com Sucesso!\rContabilidade travada até o dia 28/02/2025!!!")});
+    EXPECT_EQ(travaDiario(1), QStringLiteral("2025-02-28"));
+}
+
+TEST_F(GerarJanelaTest, ChoicesAreRestoredOnTheNextOpening)
+{
+    abre();
+    janela->CkContab->click();
+    janela->CkObras->click();
+    janela->CkJurid->click();
+    gera(11, 1);
+    janela.reset();
+    abre();
+    EXPECT_EQ(janela->Cbent->currentIndex(), 1);
+    EXPECT_EQ(janela->CbMes->currentIndex(), 10);
+    EXPECT_EQ(janela->EdPasta->text(), saida.path() + u'/');
+    EXPECT_FALSE(janela->CkContab->isChecked());
+    EXPECT_FALSE(janela->CkJurid->isChecked());
+    EXPECT_TRUE(janela->CkOrcam->isChecked());
+    EXPECT_TRUE(janela->CkExecucao->isChecked());
+    EXPECT_TRUE(janela->CkObras->isChecked()); // not kept: checked at every opening
+    EXPECT_EQ(janela->CheckREM->count(), 7 + 17 + 5);
+
+    // indexes that do not exist leave the entity without selection and the month at January
+    platform::IniFile ini(generator::arquivoIni());
+    ini.writeInteger(QStringLiteral("ZEVIZUV"), QStringLiteral("ENTIDADE"), 7);
+    ini.writeInteger(QStringLiteral("ZEVIZUV"), QStringLiteral("REFERENCIA"), 40);
+    janela.reset();
+    abre();
+    EXPECT_EQ(janela->Cbent->currentIndex(), -1);
+    EXPECT_EQ(janela->CbMes->currentIndex(), 0);
+}
+
+TEST_F(GerarJanelaTest, OpeningTurnsEmptyCourtCodesIntoNull)
+{
+    ASSERT_NO_THROW(inst.isql(QStringLiteral(
+        "INSERT INTO CONPLA_TCE (BALCO, CODIGO_TCE) VALUES ('1.1', '');\n"
+        "INSERT INTO CONPLA_TCE (BALCO, CODIGO_TCE) VALUES ('1.2', '111');\nCOMMIT;\n")));
+    abre();
+    platform::db::Query q(QStringLiteral("q"), &DM->Conexao);
+    q.setSQL(QStringLiteral("SELECT BALCO, CODIGO_TCE FROM CONPLA_TCE ORDER BY BALCO"));
+    q.open();
+    ASSERT_EQ(q.recordCount(), 2);
+    EXPECT_TRUE(q.fieldByName(QStringLiteral("CODIGO_TCE")).isNull());
+    q.next();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("CODIGO_TCE")).asString(), QStringLiteral("111"));
+    q.close();
+}
+
+TEST_F(GerarJanelaTest, ClosingDuringARunWaitsForTheRunToStop)
+{
+    TdmGerar25::registraEscritor(QStringLiteral("DOTACAO"), escritor(QStringLiteral("DOTACAO"), [&](TdmGerarBase &) {
+        // the close box and a second click on "&Gerar Arquivos" while the rows are written
+        QMetaObject::invokeMethod(janela.get(), &QWidget::close, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(janela->BtnOk, &QPushButton::click, Qt::QueuedConnection);
+    }));
+    TdmGerar25::registraEscritor(QStringLiteral("OBRA"), escritor(QStringLiteral("OBRA")));
+    abre();
+    gera(5);
+    EXPECT_TRUE(janela->isVisible()); // still there while the run unwinds
+    EXPECT_EQ(linhasLista(), QStringList{QStringLiteral("dotacao.json")});
+    QCoreApplication::processEvents(); // the queued close
+    EXPECT_FALSE(janela->isVisible());
+    EXPECT_EQ(travaDiario(1), QStringLiteral("<nulo>"));
+}
+
+// ---------------------------------------------------------------- journal lock
+
+TEST(DataTrava, YearAndMonthDecide)
+{
+    struct Caso {
+        std::optional<QDate> trava;
+        int mes, ano;
+        std::optional<QDate> esperado;
+    };
+    const Caso casos[] = {
+        {std::nullopt, 5, 2025, QDate(2025, 5, 31)},
+        {std::nullopt, 2, 2028, QDate(2028, 2, 29)},
+        {std::nullopt, 2, 2025, QDate(2025, 2, 28)},
+        {QDate(2025, 3, 15), 5, 2025, QDate(2025, 3, 15)},
+        {QDate(2025, 5, 10), 5, 2025, std::nullopt},
+        {QDate(2025, 7, 20), 5, 2025, std::nullopt},
+        {QDate(2024, 7, 20), 5, 2025, QDate(2024, 7, 20)}, // an earlier year, a later month
+        {QDate(2026, 3, 15), 5, 2025, std::nullopt},       // a later year, an earlier month
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE((c.trava ? c.trava->toString(Qt::ISODate) : QStringLiteral("vazio")).toStdString());
+        EXPECT_EQ(generator::dataTrava(c.trava, c.mes, c.ano), c.esperado);
+    }
+}
+
+TEST_F(GerarJanelaTest, TravaDiarioOnTheDatabase)
+{
+    dm = std::make_unique<TDM>();
+    struct Caso {
+        QVariant trava;
+        const char *mes;
+        QString travaDiario;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {QVariant(), "05", QStringLiteral("2025-05-31"), S(u"Contabilidade travada até o dia 31/05/2025!!!")},
+        {QDate(2025, 3, 15), "05", QStringLiteral("2025-03-15"), S(u"Contabilidade travada até o dia 15/03/2025!!!")},
+        {QDate(2025, 5, 10), "05", QStringLiteral("<nulo>"), QString()},
+        {QDate(2025, 7, 20), "05", QStringLiteral("<nulo>"), QString()},
+        {QDate(2024, 7, 20), "05", QStringLiteral("2024-07-20"), S(u"Contabilidade travada até o dia 20/07/2024!!!")},
+        {QDate(2026, 3, 15), "05", QStringLiteral("<nulo>"), QString()},
+        {QVariant(), "12", QStringLiteral("2025-12-31"), S(u"Contabilidade travada até o dia 31/12/2025!!!")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE((c.trava.isNull() ? QStringLiteral("vazio") : c.trava.toDate().toString(Qt::ISODate)).toStdString());
+        mudaTrava(c.trava);
+        EXPECT_EQ(generator::TravaDiario(QString::fromLatin1(c.mes), QStringLiteral("1")), c.mensagem);
+        EXPECT_EQ(travaDiario(1), c.travaDiario);
+        EXPECT_EQ(travaDiario(2), QStringLiteral("<nulo>"));
+    }
+    // February of a leap exercise
+    ASSERT_TRUE(ExecutaSQL(DM->Conexao, QStringLiteral("UPDATE CADCLI SET MEXER = '2028'")));
+    mudaTrava(QVariant());
+    EXPECT_EQ(generator::TravaDiario(QStringLiteral("02"), QStringLiteral("1")), S(u"Contabilidade travada até o dia 29/02/2028!!!"));
+    EXPECT_EQ(travaDiario(1), QStringLiteral("2028-02-29"));
+    // bad month or entity text never reaches the database
+    for (const auto &[mes, cod] : {std::pair{"13", "1"}, {"5", "1"}, {"05", "1' OR '1'='1"}, {"05", ""}}) {
+        SCOPED_TRACE(std::string(mes) + " / " + cod);
+        EXPECT_THROW(generator::TravaDiario(QString::fromLatin1(mes), QString::fromLatin1(cod)), std::exception);
+    }
+}
+
+} // namespace
