@@ -7,7 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QFile>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QTimer>
 #include <QPdfWriter>
 #include <QRegularExpression>
 
@@ -233,6 +238,30 @@ TEST_F(LayoutTest, PreviewGoesThroughTheReplaceableFunction)
     r.preview();
     setPreviewFunction({});
     EXPECT_EQ(chamadas, 1);
+}
+
+TEST_F(LayoutTest, PreviewDialogOpensMaximisedAt80PercentWithSaveAsPdf)
+{
+    Report r(definicao(), linhas({{"X", "1", "um"}}));
+    bool visto = false;
+    QTimer::singleShot(0, [&] {
+        auto *dlg = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        visto = true;
+        EXPECT_TRUE(dlg->windowState() & Qt::WindowMaximized);
+        auto *vista = dlg->findChild<QPrintPreviewWidget *>();
+        ASSERT_NE(vista, nullptr);
+        EXPECT_DOUBLE_EQ(vista->zoomFactor(), 0.8);
+        EXPECT_EQ(vista->pageCount(), 1);
+        EXPECT_EQ(dlg->printer()->docName(), QStringLiteral("Report"));
+        bool pdf = false;
+        for (QAction *a : dlg->findChildren<QAction *>())
+            pdf = pdf || a->text() == QStringLiteral("Salvar em PDF");
+        EXPECT_TRUE(pdf);
+        dlg->reject();
+    });
+    previewDialog(r, nullptr);
+    EXPECT_TRUE(visto);
 }
 
 TEST(DisplayText, DatesTimesAndPaddedTexts)
