@@ -450,8 +450,9 @@ void TFrmGerar25::FormShow()
 
 void TFrmGerar25::BtnOkClick()
 {
-    if (_dmGerar25)
-        _dmGerar25->botaoGerar();
+    // the run's answer is kept only for those who drive the window (the test driver)
+    const bool concluida = _dmGerar25 && _dmGerar25->botaoGerar();
+    m_concluida = concluida;
 }
 
 void TFrmGerar25::BtnCancelClick()

@@ -42,6 +42,8 @@ public:
     // The engine (owned; freed with the window).
     std::unique_ptr<TdmGerar25> _dmGerar25;
     TdmGerarBase *motor() const { return _dmGerar25.get(); }
+    // Whether the last click of "&Gerar Arquivos" ran to the end of its run.
+    bool geracaoConcluida() const { return m_concluida; }
 
     // ---- controls
     QTabWidget *PageGeral;
@@ -145,6 +147,7 @@ private:
     void mostraCelula();
 
     bool m_mostrado = false;
+    bool m_concluida = false;
     std::vector<int> m_subItens; // sub-items of each file-list row
 };
 

@@ -16,6 +16,8 @@ public:
     static void registraEscritor(const QString &tipo, Escritor escritor);
     static Escritor escritor(const QString &tipo);
     static void limpaEscritores();
+    // Registers every writer of the 2025 layout that exists (the program does it at start).
+    static void registraEscritoresPadrao();
 
     // Groups and writers of the 2025 run, in order, with their year gates.
     static generator::PlanoGeracao Plano();

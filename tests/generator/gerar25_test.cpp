@@ -27,6 +27,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -509,3 +511,78 @@ TEST_F(GerarJanelaTest, TravaDiarioOnTheDatabase)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- the test driver
+
+namespace {
+
+struct Execucao {
+    int codigo = -1;
+    QStringList linhas;
+};
+
+Execucao driver(const QStringList &args)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QStringLiteral(GERAR_DRIVER), args);
+    Execucao e;
+    if (!p.waitForFinished(240000)) {
+        p.kill();
+        p.waitForFinished();
+        return e;
+    }
+    e.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    e.linhas = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    return e;
+}
+
+} // namespace
+
+TEST(GerarDriver, RunsOneGenerationOnAProgramFolder)
+{
+    setEncerraPrograma([](int) {});
+    testapp::Instalacao inst;
+    testsupport::TempDir destino;
+    const QString programa = QDir(inst.base()).absoluteFilePath(QStringLiteral(".."));
+    const Execucao e = driver({programa, QStringLiteral("1"), QStringLiteral("05"), destino.path() + u'/'});
+    setEncerraPrograma(nullptr);
+    ASSERT_EQ(e.codigo, 0) << e.linhas.join(u'\n').toStdString();
+
+    const QStringList mensagens = e.linhas.filter(QRegularExpression(QStringLiteral("^mensagem: ")));
+    ASSERT_EQ(mensagens.size(), 1) << e.linhas.join(u'\n').toStdString();
+    const QStringList achados = e.linhas.filter(QRegularExpression(QStringLiteral("^achados: \\d+$")));
+    ASSERT_EQ(achados.size(), 1) << e.linhas.join(u'\n').toStdString();
+    const bool comAchados = achados.at(0) != QStringLiteral("achados: 0");
+    EXPECT_EQ(mensagens.at(0), comAchados ? QStringLiteral("mensagem: Existem Arquivos Gerados com Erro!")
+                                          : S(u"mensagem: Arquivos Gerados com Sucesso! Contabilidade travada até o dia 31/05/2025!!!"));
+
+    // one line per file written, with its size on disk; the registered writers wrote them
+    QStringList listados;
+    for (const QString &l : e.linhas.filter(QRegularExpression(QStringLiteral("^arquivo: ")))) {
+        const QStringList partes = l.mid(9).split(u' ');
+        ASSERT_EQ(partes.size(), 2) << l.toStdString();
+        EXPECT_EQ(partes.at(1).toLongLong(), QFileInfo(QDir(destino.path()).filePath(partes.at(0))).size()) << l.toStdString();
+        listados << partes.at(0);
+    }
+    EXPECT_TRUE(listados.contains(QStringLiteral("dotacao.json"))) << e.linhas.join(u'\n').toStdString();
+    EXPECT_TRUE(listados.contains(QStringLiteral("movconmensal.json")));
+    listados.sort();
+    EXPECT_EQ(listados, QDir(destino.path()).entryList(QDir::Files, QDir::Name));
+}
+
+TEST(GerarDriver, RefusesBadArgumentsAndStopsOnAMissingFolder)
+{
+    setEncerraPrograma([](int) {});
+    testapp::Instalacao inst;
+    testsupport::TempDir destino;
+    const QString programa = QDir(inst.base()).absoluteFilePath(QStringLiteral(".."));
+    EXPECT_EQ(driver({programa, QStringLiteral("1"), QStringLiteral("13"), destino.path()}).codigo, 2);
+    EXPECT_EQ(driver({programa, QStringLiteral("1")}).codigo, 2);
+    // a target that does not exist: the run stops at its check and writes nothing
+    const Execucao e = driver({programa, QStringLiteral("1"), QStringLiteral("05"), destino.file(QStringLiteral("nada"))});
+    setEncerraPrograma(nullptr);
+    EXPECT_EQ(e.codigo, 1);
+    EXPECT_TRUE(e.linhas.contains(S(u"mensagem: Local onde o Arquivo será gerado Inexistente!"))) << e.linhas.join(u'\n').toStdString();
+    EXPECT_TRUE(QDir(destino.path()).entryList(QDir::Files).isEmpty());
+}

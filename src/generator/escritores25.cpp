@@ -1,0 +1,20 @@
+// The writers of the 2025 layout that the run plan finds by their type. A writer that lands
+// adds its line here; until then its plan entry writes nothing.
+#include "generator/uDm_Gerar25.h"
+#include "generator/writers_contabeis.h"
+#include "generator/writers_orcamento.h"
+#include "generator/writers_receita.h"
+
+void TdmGerar25::registraEscritoresPadrao()
+{
+    const std::pair<const char *, void (*)(TdmGerarBase &)> escritores[] = {
+        {"DOTACAO", &generator::DOTACAO},
+        {"PREVISAORECEITA", &generator::PREVISAORECEITA},
+        {"MOVCONINICIAL", &generator::MOVCONINICIAL},
+        {"MOVCONMENSAL", &generator::MOVCONMENSAL},
+        {"MOVCONFINAL", &generator::MOVCONFINAL},
+        {"RECEITALANCADA", &generator::RECEITALANCADA},
+    };
+    for (const auto &[tipo, escreve] : escritores)
+        registraEscritor(QString::fromLatin1(tipo), escreve);
+}
