@@ -475,8 +475,12 @@ void TFrmGerar25::CheckBoxREMClick() { generator::CheckBoxREMClick(*this); }
 
 void TFrmGerar25::RzBitBtn1Click()
 {
-    if (_dmGerar25 && g_imprimeLog)
+    if (!_dmGerar25)
+        return;
+    if (g_imprimeLog)
         g_imprimeLog(*_dmGerar25, this);
+    else
+        _dmGerar25->imprimirLOG(this);
 }
 
 void TFrmGerar25::BtnAbreClick()

@@ -77,7 +77,7 @@ public:
     static void setEscolhePasta(std::function<QString(QWidget *pai, const QString &inicial)> f);
     // Starts the text viewer with the file as its one argument, without a shell.
     static void setAbreVisualizador(std::function<bool(const QString &programa, const QStringList &args)> f);
-    // "Imprimir": the error-log report of the engine's log.
+    // "Imprimir": in place of the engine's imprimirLOG (tests record the click).
     static void setImprimeLog(std::function<void(TdmGerarBase &motor, QWidget *pai)> f);
 
     // ---- generator::TTela

@@ -249,6 +249,18 @@ TEST_F(GerarJanelaTest, RunWithFindingsShowsTheLogAndDoesNotLock)
     EXPECT_EQ(travaDiario(2), QStringLiteral("<nulo>"));
     EXPECT_TRUE(janela->PnSelecao->isEnabled());
 
+    // "Imprimir" hands the engine with its log to the report
+    int impressoes = 0;
+    qsizetype linhasImpressas = -1;
+    TFrmGerar25::setImprimeLog([&](TdmGerarBase &g, QWidget *) {
+        ++impressoes;
+        linhasImpressas = g.CdsLog.recordCount();
+    });
+    janela->RzBitBtn1->click();
+    TFrmGerar25::setImprimeLog(nullptr);
+    EXPECT_EQ(impressoes, 1);
+    EXPECT_EQ(linhasImpressas, 1);
+
     // a title click sorts the grid; the next run hides the log tab again and resets it
     janela->DsLog->titleClicked(2);
     TdmGerar25::registraEscritor(QStringLiteral("EMPENHO"), escritor(QStringLiteral("EMPENHO")));
@@ -256,6 +268,10 @@ TEST_F(GerarJanelaTest, RunWithFindingsShowsTheLogAndDoesNotLock)
     EXPECT_EQ(mensagens().value(0).left(29), QStringLiteral("Arquivos Gerados com Sucesso!"));
     EXPECT_EQ(linhasLogSalvo(), 0);
     EXPECT_EQ(janela->DBGrid1->model()->rowCount(), 0);
+    // an empty log has nothing to print
+    rec.clear();
+    janela->RzBitBtn1->click();
+    EXPECT_EQ(mensagens(), QStringList{S(u"Não há registros para Imprimir!!!")});
 }
 
 TEST_F(GerarJanelaTest, CancelInTheMiddleStopsWithoutLockOrLogSave)
