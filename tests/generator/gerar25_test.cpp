@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace json = generator::json;
@@ -601,4 +602,47 @@ TEST(GerarDriver, RefusesBadArgumentsAndStopsOnAMissingFolder)
     EXPECT_EQ(e.codigo, 1);
     EXPECT_TRUE(e.linhas.contains(S(u"mensagem: Local onde o Arquivo será gerado Inexistente!"))) << e.linhas.join(u'\n').toStdString();
     EXPECT_TRUE(QDir(destino.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(GerarJanelaTest, FolderButtonAndTextViewer)
+{
+    TdmGerar25::registraEscritor(QStringLiteral("OBRA"), escritor(QStringLiteral("OBRA")));
+    abre();
+    // the chosen folder ends with a separator; a cancelled dialog changes nothing
+    struct Caso {
+        QString escolhida, esperado;
+    };
+    const Caso casos[] = {
+        {QStringLiteral("/tmp"), QStringLiteral("/tmp/")},
+        {QStringLiteral("/"), QStringLiteral("/")},
+        {QStringLiteral("/srv/remessa/"), QStringLiteral("/srv/remessa/")},
+        {QString(), QStringLiteral("/srv/remessa/")},
+    };
+    QString inicial;
+    for (const Caso &c : casos) {
+        TFrmGerar25::setEscolhePasta([&](QWidget *, const QString &i) {
+            inicial = i;
+            return c.escolhida;
+        });
+        janela->BtnAbre->click();
+        EXPECT_EQ(janela->EdPasta->text(), c.esperado) << c.escolhida.toStdString();
+    }
+    EXPECT_EQ(inicial, QStringLiteral("/srv/remessa/")); // the current folder is preselected
+
+    // the viewer of VOVERER.INI gets the file as its one argument
+    gera(5);
+    platform::IniFile(PastaPrograma() + QStringLiteral("VOVERER.INI"))
+        .writeString(QStringLiteral("ZUZODIDE2013"), QStringLiteral("BLOCO_NOTAS"), QCoreApplication::applicationFilePath());
+    QStringList chamadas;
+    TFrmGerar25::setAbreVisualizador([&](const QString &programa, const QStringList &args) {
+        chamadas << programa << args;
+        return true;
+    });
+    janela->LstArqs->setCurrentItem(nullptr);
+    janela->LstArqsDblClick(); // an empty area: nothing
+    EXPECT_TRUE(chamadas.isEmpty());
+    janela->LstArqs->setCurrentItem(janela->LstArqs->topLevelItem(0));
+    janela->LstArqsDblClick();
+    TFrmGerar25::setAbreVisualizador(nullptr);
+    EXPECT_EQ(chamadas, (QStringList{QCoreApplication::applicationFilePath(), saida.file(QStringLiteral("obra.json"))}));
 }
