@@ -4,6 +4,7 @@
 #include "app/Funcoes.h"
 #include "app/TrataErros.h"
 #include "app/UPrincipal.h"
+#include "app/uAppException.h"
 #include "generator/execucao_gerar.h"
 #include "platform/db/gridmodel.h"
 #include "platform/text/inifile.h"
@@ -408,7 +409,12 @@ void TFrmGerar25::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!m_mostrado) {
         m_mostrado = true;
-        FormShow();
+        // nothing may leave an event handler: the application-wide handler shows it
+        try {
+            FormShow();
+        } catch (...) {
+            TfrmAppException::instance().AppException(std::current_exception());
+        }
     }
 }
 
