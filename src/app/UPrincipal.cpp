@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -69,8 +70,11 @@ TFrmPrincipal::TFrmPrincipal(QWidget *parent) : QMainWindow(parent)
     if (!FrmPrincipal)
         FrmPrincipal = this;
     setFont(QFont(QStringLiteral("Tahoma"), 8));
-    setWindowState(Qt::WindowMaximized);
     setMinimumSize(800, 560);
+    // the whole work area also where no window manager maximises
+    if (QScreen *tela = screen())
+        resize(tela->availableGeometry().size().expandedTo(minimumSize()));
+    setWindowState(Qt::WindowMaximized);
 
     auto *centro = new QWidget(this);
     auto *colunas = new QVBoxLayout(centro);
