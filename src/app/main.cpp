@@ -8,6 +8,9 @@
 #include "app/uDMImg.h"
 #include "app/uDm_Base.h"
 #include "app/uDm_Log.h"
+#include "generator/RelLog.h"
+#include "generator/UGerar25.h"
+#include "generator/uDm_Gerar25.h"
 #include "platform/ui/messages.h"
 
 #include <QIcon>
@@ -22,6 +25,7 @@
 
 TdmBase *dmBase = nullptr;
 TdmNewLog *dmNewLog = nullptr;
+TdmGerar25 *dmGerar25 = nullptr;
 
 namespace {
 
@@ -108,6 +112,17 @@ int main(int argc, char **argv)
         QCoreApplication::exit(codigo);
     });
 
+    // what the side bar opens
+    TdmGerar25::registraEscritoresPadrao();
+    JanelasPrincipal janelas;
+    janelas.geracao = [](int exercicio) -> QWidget * {
+        if (exercicio < 2025)
+            return new TFrmGerar;
+        return new TFrmGerar25;
+    };
+    janelas.logErros = &generator::VisualizaLogErros;
+    setJanelasPrincipal(std::move(janelas));
+
     // Owned here and destroyed in reverse order of creation, the main data module last.
     std::vector<std::unique_ptr<QObject>> modulos;
     const auto guarda = [&](QObject *o) { modulos.emplace_back(o); };
@@ -127,6 +142,8 @@ int main(int argc, char **argv)
     if (!cria([&] { dmBase = new TdmBase; guarda(dmBase); }))
         return fim();
     if (!cria([&] { dmNewLog = new TdmNewLog; guarda(dmNewLog); }))
+        return fim();
+    if (!cria([&] { dmGerar25 = new TdmGerar25; guarda(dmGerar25); }))
         return fim();
     if (!principal)
         return fim();
