@@ -3,6 +3,8 @@
 #include "generator/UGerar25.h"
 
 #include "app/BaseDados.h"
+#include "app/TrataErros.h"
+#include "app/UPrincipal.h"
 #include "app/Funcoes.h"
 #include "app/encerra_programa.h"
 #include "app/instalacao_teste.h"
@@ -13,6 +15,7 @@
 #include "platform/db/sqlparams.h"
 #include "platform/text/exceptions.h"
 #include "platform/text/inifile.h"
+#include "platform/ui/groupbar.h"
 #include "platform/ui/messages.h"
 #include "support/qt_print.h"
 
@@ -27,6 +30,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QPushButton>
@@ -645,4 +651,54 @@ TEST_F(GerarJanelaTest, FolderButtonAndTextViewer)
     janela->LstArqsDblClick();
     TFrmGerar25::setAbreVisualizador(nullptr);
     EXPECT_EQ(chamadas, (QStringList{QCoreApplication::applicationFilePath(), saida.file(QStringLiteral("obra.json"))}));
+}
+
+TEST_F(GerarJanelaTest, MainWindowSideBarOpensOneWindowAndIsDisabledDuringTheRun)
+{
+    QFile::copy(testsupport::fixture(QStringLiteral("tabdef/AM_RECEITAS_2015.xml")),
+                CaminhoDB(QStringLiteral("TD")) + QStringLiteral("AM_RECEITAS_2015.xml"));
+    dm = std::make_unique<TDM>();
+    TFrmPrincipal principal;
+    principal.setAttribute(Qt::WA_DontShowOnScreen);
+    principal.show();
+    ASSERT_TRUE(rec.shown().empty()) << mensagens().join(u'|').toStdString();
+    JanelasPrincipal janelas;
+    janelas.geracao = [](int exercicio) -> QWidget * {
+        return exercicio < 2025 ? new TFrmGerar : new TFrmGerar25;
+    };
+    setJanelasPrincipal(std::move(janelas));
+
+    std::optional<bool> barraDuranteRun;
+    TdmGerar25::registraEscritor(QStringLiteral("OBRA"), escritor(QStringLiteral("OBRA"), [&](TdmGerarBase &) {
+        barraDuranteRun = principal.GrPrinc->isEnabled();
+    }));
+    principal.BtnGerar->click();
+    ASSERT_NE(FrmGerar25, nullptr);
+    TFrmGerar25 *primeira = FrmGerar25;
+    EXPECT_EQ(principal.AreaMDI->subWindowList().size(), 1);
+    EXPECT_TRUE(principal.AreaMDI->subWindowList().at(0)->isMaximized());
+    EXPECT_EQ(FrmGerar25->Cbent->count(), 2);
+
+    // a second click frees the open window first: at most one exists
+    QPointer<TFrmGerar25> antiga(primeira);
+    principal.BtnGerar->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(antiga.isNull());
+    ASSERT_NE(FrmGerar25, nullptr);
+    EXPECT_EQ(principal.AreaMDI->subWindowList().size(), 1);
+
+    FrmGerar25->EdPasta->setText(saida.path() + u'/');
+    rec.clear();
+    FrmGerar25->BtnOk->click();
+    EXPECT_EQ(barraDuranteRun, std::optional<bool>(false));
+    EXPECT_TRUE(principal.GrPrinc->isEnabled());
+    EXPECT_EQ(arquivos(), QStringList{QStringLiteral("obra.json")});
+
+    // the exit button closes and frees the window
+    QPointer<TFrmGerar25> atual(FrmGerar25);
+    principal.SbSair->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(atual.isNull());
+    EXPECT_EQ(FrmGerar25, nullptr);
+    setJanelasPrincipal({});
 }
