@@ -9,6 +9,7 @@ void TdmGerar25::registraEscritoresPadrao()
 {
     const std::pair<const char *, void (*)(TdmGerarBase &)> escritores[] = {
         {"DOTACAO", &generator::DOTACAO},
+        {"MOVDOTMENSAL", &generator::MOVDOTMENSAL},
         {"PREVISAORECEITA", &generator::PREVISAORECEITA},
         {"MOVCONINICIAL", &generator::MOVCONINICIAL},
         {"MOVCONMENSAL", &generator::MOVCONMENSAL},

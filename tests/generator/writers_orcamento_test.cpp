@@ -35,3 +35,53 @@ INSTANTIATE_TEST_SUITE_P(Orcamento, DotacaoTest,
                                            CasoDotacao{"'03'", "dotacao_03.json"},
                                            CasoDotacao{"'05'", "dotacao_05.json"}),
                          [](const auto &info) { return std::string(info.param.mes).substr(1, 2); });
+
+namespace {
+
+struct CasoOrcamento {
+    const char *tipo;
+    void (*escritor)(TdmGerarBase &);
+    const char *mes;
+    const char *esperado; // expected file, or nullptr for "[]"
+};
+
+class OrcamentoTest : public EscritoresTest, public ::testing::WithParamInterface<CasoOrcamento> {};
+
+} // namespace
+
+// Each writer's file for the month, byte for byte; the decoy entity's rows and the changes of
+// another exercise never show.
+TEST_P(OrcamentoTest, FileMatchesTheHandWrittenOne)
+{
+    const CasoOrcamento &c = GetParam();
+    roda(c.escritor, QString::fromLatin1(c.mes), S(u"ORÇAMENTO"));
+    const QByteArray feito = conteudo(QString::fromLatin1(c.tipo).toLower() + QStringLiteral(".json"));
+    EXPECT_EQ(feito, c.esperado ? esperado(QString::fromLatin1(c.esperado)) : QByteArray("[]\r\n"));
+    for (const char *alheio : {"010101", "4444.44", "8888.88", "alheio"})
+        EXPECT_FALSE(feito.contains(alheio)) << alheio;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orcamento, OrcamentoTest,
+    ::testing::Values(CasoOrcamento{"MOVDOTMENSAL", generator::MOVDOTMENSAL, "'03'", "movdotmensal_03.json"},
+                      CasoOrcamento{"MOVDOTMENSAL", generator::MOVDOTMENSAL, "'04'", "movdotmensal_04.json"},
+                      CasoOrcamento{"MOVDOTMENSAL", generator::MOVDOTMENSAL, "'06'", nullptr}),
+    [](const auto &info) { return std::string(info.param.tipo) + "_" + std::string(info.param.mes).substr(1, 2); });
+
+// A change without source under a decree without number: two findings for the source, one
+// for the decree, on its row of the entity's file; the other rows have none.
+TEST_F(EscritoresTest, AllocationChangeWithoutSourceOrDecreeIsReportedOnItsRow)
+{
+    roda(generator::MOVDOTMENSAL, QStringLiteral("'04'"), S(u"ORÇAMENTO"));
+    const QString arquivo = QStringLiteral("MOVDOTMENSAL.JSON");
+    const QString raraz = S(u"MÓDULO RARAZ");
+    const std::vector<AchadoLinha> abril{
+        {arquivo, 3, S(u"NÚMERO DA FONTE DE RECURSO NÃO PODE SER VAZIO"), raraz},
+        {arquivo, 3, S(u"NÚMERO DO DECRETO NÃO PODE SER VAZIO"), raraz},
+        {arquivo, 3, S(u"A FONTE DE RECURSO NÃO PODE SER VAZIO"),
+         S(u"MÓDULO DUVEDUV - MANUTENÇÃO DAS FICHAS DE DESPESA/RECEITA")},
+    };
+    EXPECT_EQ(achados(), abril);
+    roda(generator::MOVDOTMENSAL, QStringLiteral("'03'"), S(u"ORÇAMENTO"));
+    EXPECT_EQ(achados(), abril); // March adds none
+}

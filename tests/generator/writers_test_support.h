@@ -29,7 +29,8 @@ inline const QString &contabilComEscritores()
     static const QString p = [] {
         const QString caminho = dir.file(QStringLiteral("contabil_escritores.fdb"));
         QStringList sql = testsupport::accountingSql();
-        for (const char *s : {"accounting/seed_balancos.sql", "accounting/seed_receitas.sql", "accounting/seed_dotacao.sql"})
+        for (const char *s : {"accounting/seed_balancos.sql", "accounting/seed_receitas.sql", "accounting/seed_dotacao.sql",
+                              "accounting/seed_movdotmensal.sql"})
             sql << testsupport::fixture(QString::fromLatin1(s));
         testsupport::createDatabase(caminho, sql);
         return caminho;
@@ -50,7 +51,8 @@ protected:
         TDM::setVerificaBibliotecaCliente(nullptr);
         tela.pastaAtual = saida.path() + u'/';
         tela.tipos({QStringLiteral("MOVCONINICIAL"), QStringLiteral("MOVCONMENSAL"), QStringLiteral("MOVCONFINAL"),
-                    QStringLiteral("PREVISAORECEITA"), QStringLiteral("RECEITALANCADA"), QStringLiteral("DOTACAO")});
+                    QStringLiteral("PREVISAORECEITA"), QStringLiteral("RECEITALANCADA"), QStringLiteral("DOTACAO"),
+                    QStringLiteral("MOVDOTMENSAL")});
         abre();
     }
     // Changes the database with the program closed, then opens it again (log emptied).
