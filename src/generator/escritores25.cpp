@@ -9,6 +9,10 @@ void TdmGerar25::registraEscritoresPadrao()
 {
     const std::pair<const char *, void (*)(TdmGerarBase &)> escritores[] = {
         {"DOTACAO", &generator::DOTACAO},
+        {"ACAOGOVERNO", &generator::ACAOGOVERNO},
+        {"PROGRAMATRABALHO", &generator::PROGRAMATRABALHO},
+        {"INDICADORPROGRAMA", &generator::INDICADORPROGRAMA},
+        {"METAACAOGOVERNOPNE", &generator::METAACAOGOVERNOPNE},
         {"MOVDOTMENSAL", &generator::MOVDOTMENSAL},
         {"PREVISAORECEITA", &generator::PREVISAORECEITA},
         {"MOVCONINICIAL", &generator::MOVCONINICIAL},

@@ -268,6 +268,181 @@ Escritor movDotMensal()
     return e;
 }
 
+
+// ---- the plan writers (January only)
+
+const QString kJaneiro = QStringLiteral("CAST(:MES AS INTEGER) = 1");
+
+Consulta consultaDeJaneiro(const QString &sql, const Periodo &p)
+{
+    Consulta c{sql, {}};
+    c.params.set(QStringLiteral("MES"), p.mes);
+    return c;
+}
+
+// The plan's first or last year as the run's cdsPPA holds it, line breaks removed.
+Fonte anoPPA(const QString &campo)
+{
+    return [campo](const TdmGerarBase &g) {
+        return TiraEnter(platform::db::valueAsString(g.cdsPPA.fieldByName(campo).value()));
+    };
+}
+
+Fonte semQuebras(const QString &nome)
+{
+    return [f = coluna(nome)](const TdmGerarBase &g) { return TiraEnter(f(g)); };
+}
+
+// The actions of the budget (of one function when funcao is given): allocations and budget
+// lines joined with their action.
+QString consultaAcoes(const QString &funcao)
+{
+    const QString filtroFuncao = funcao.isEmpty() ? QString() : QStringLiteral(" AND A.FUNCAO IN (%1)").arg(funcao);
+    const QString colunas = QStringLiteral("SELECT DISTINCT A.EMPRESA, A.PODER||A.ORGAO||A.UNIDADE AS UNIDADE, A.PROGRAMA, A.PROJATIV, "
+                                           "SUBSTRING(B.nome FROM 1 FOR 100) AS DESCR, "
+                                           "SUBSTRING(B.nome FROM 1 FOR 240) AS DESCR_DETAL, ")
+                            + tipoProjativ(QStringLiteral("B")) + QStringLiteral(" AS TIPO ");
+    return colunas
+           + QStringLiteral("FROM DESDIS A INNER JOIN TABPROJATIV B ON B.PROJATIV = A.PROJATIV WHERE A.EXTRA = 'N' AND ")
+           + kJaneiro + filtroFuncao + QStringLiteral(" UNION ") + colunas
+           + QStringLiteral("FROM DESORC A INNER JOIN TABPROJATIV B ON B.PROJATIV = A.PROJATIV WHERE ") + kJaneiro
+           + filtroFuncao + QStringLiteral(" ORDER BY 4, 2, 3, 1, 5, 6, 7");
+}
+
+std::vector<Verificacao> verificacoesAcao()
+{
+    const Fonte remedio = constante(
+        QStringLiteral("MÓDULO RARAZ > CADASTROS AUXILIARES > TABELA DA DESPESA > TABELA FUNCIONAL PROGRAMÁTICA"));
+    return {
+        {[](const TdmGerarBase &g) { return colunaVazia(g, QStringLiteral("PROJATIV")); },
+         constante(QStringLiteral("PROJETO/ATIVIDADE VAZIO")), remedio},
+        {[](const TdmGerarBase &g) { return colunaVazia(g, QStringLiteral("DESCR")); },
+         [](const TdmGerarBase &g) {
+             return QStringLiteral("DESCRIÇÃO DO PROJETO/ATIVIDADE ") + coluna(QStringLiteral("PROJATIV"))(g)
+                    + QStringLiteral(" VAZIO");
+         },
+         remedio},
+    };
+}
+
+Escritor acaoGoverno()
+{
+    Escritor e;
+    e.tipo = QStringLiteral("ACAOGOVERNO");
+    // Rows by action, then (where the same action shows more than once) unit and programme.
+    e.consulta = [](const Periodo &p) { return consultaDeJaneiro(consultaAcoes(QString()), p); };
+    e.verificacoes = verificacoesAcao();
+    e.campos = {
+        {QStringLiteral("codUnidadeOrcamentaria"), QStringLiteral("N"), 6, coluna(QStringLiteral("UNIDADE"))},
+        {QStringLiteral("numProjetoAtividade"), QStringLiteral("N"), 7, coluna(QStringLiteral("PROJATIV"))},
+        {QStringLiteral("desProjetoAtividade"), QStringLiteral("S"), 100, semQuebras(QStringLiteral("DESCR"))},
+        {QStringLiteral("desObjetivoProjetoAtividade"), QStringLiteral("S"), 240, semQuebras(QStringLiteral("DESCR_DETAL"))},
+        {QStringLiteral("tpProjetoAtividade"), QStringLiteral("S"), 1, coluna(QStringLiteral("TIPO"))},
+        {QStringLiteral("exercicioInicialPPA"), QStringLiteral("S"), 4, anoPPA(QStringLiteral("ANOINI"))},
+        {QStringLiteral("exercicioFinalPPA"), QStringLiteral("S"), 4, anoPPA(QStringLiteral("ANOFIM"))},
+        {QStringLiteral("codPrograma"), QStringLiteral("N"), 4, coluna(QStringLiteral("PROGRAMA"))},
+        {QStringLiteral("desProduto"), QStringLiteral("S"), 100, semQuebras(QStringLiteral("DESCR"))},
+        {QStringLiteral("unidadeMedidadoProduto"), QStringLiteral("S"), 50, constante(QStringLiteral("UND"))},
+        {QStringLiteral("metaFisica"), QStringLiteral("V"), 16, constante(QString())},
+        {QStringLiteral("metaFinanceira"), QStringLiteral("V"), 16, constante(QString())},
+    };
+    return e;
+}
+
+// The programmes of each unit from the budget lines and the allocations; with its budgeted
+// amount (grouped) when comValor.
+QString consultaProgramas(bool comValor)
+{
+    const QString colunas = QStringLiteral("SELECT DISTINCT A.EMPRESA, A.PODER||A.ORGAO||A.UNIDADE AS UNIDADE, A.PROGRAMA, "
+                                           "SUBSTRING(B.nome FROM 1 FOR 100) AS NOME, "
+                                           "CAST(SUBSTRING(B.objetivo FROM 1 FOR 255) AS VARCHAR(255)) AS OBJETIVO")
+                            + (comValor ? QStringLiteral(", SUM(A.DOTAC) AS VALOR ") : QStringLiteral(" "));
+    const QString grupo = comValor ? QStringLiteral(" GROUP BY 1, 2, 3, 4, 5") : QString();
+    return colunas + QStringLiteral("FROM DESORC A INNER JOIN tabprograma B ON B.programa = A.programa WHERE ") + kJaneiro
+           + grupo + QStringLiteral(" UNION ") + colunas
+           + QStringLiteral("FROM DESDIS A INNER JOIN tabprograma B ON B.programa = A.programa WHERE ") + kJaneiro
+           + QStringLiteral(" AND A.EXTRA = 'N'") + grupo
+           + (comValor ? QStringLiteral(" ORDER BY 3, 2, 1, 4, 5, 6") : QStringLiteral(" ORDER BY 3, 2, 1, 4, 5"));
+}
+
+Escritor programaTrabalho()
+{
+    Escritor e;
+    e.tipo = QStringLiteral("PROGRAMATRABALHO");
+    // Rows by programme, then unit, then (a programme whose sums differ shows twice) amount.
+    e.consulta = [](const Periodo &p) { return consultaDeJaneiro(consultaProgramas(true), p); };
+    e.verificacoes = {
+        {[](const TdmGerarBase &g) { return colunaVazia(g, QStringLiteral("NOME")); },
+         [](const TdmGerarBase &g) {
+             return QStringLiteral("DESCRIÇÃO DO PROGRAMA ") + coluna(QStringLiteral("PROGRAMA"))(g) + QStringLiteral(" VAZIO");
+         },
+         constante(QStringLiteral(
+             "MÓDULO RARAZ > CADASTROS AUXILIARES > TABELA DA DESPESA > TABELA FUNCIONAL PROGRAMÁTICA > PROGRAMA"))},
+        {[](const TdmGerarBase &g) { return colunaVazia(g, QStringLiteral("OBJETIVO")); },
+         [](const TdmGerarBase &g) {
+             return QStringLiteral("OBJETIVO DO PROGRAMA ") + coluna(QStringLiteral("PROGRAMA"))(g) + QStringLiteral(" VAZIO");
+         },
+         constante(QStringLiteral("MÓDULO REDUD > TABELAS AUXILIARES > PROGRAMAS"))},
+    };
+    e.campos = {
+        {QStringLiteral("codUnidadeOrcamentaria"), QStringLiteral("N"), 6, coluna(QStringLiteral("UNIDADE"))},
+        {QStringLiteral("codProgramaGoverno"), QStringLiteral("N"), 4, coluna(QStringLiteral("PROGRAMA"))},
+        {QStringLiteral("desProgramaGoverno"), QStringLiteral("S"), 100, semQuebras(QStringLiteral("NOME"))},
+        {QStringLiteral("desObjetivo"), QStringLiteral("S"), 255, semQuebras(QStringLiteral("OBJETIVO"))},
+        {QStringLiteral("exercicioInicialPPA"), QStringLiteral("S"), 4, anoPPA(QStringLiteral("ANOINI"))},
+        {QStringLiteral("exercicioFinalPPA"), QStringLiteral("S"), 4, anoPPA(QStringLiteral("ANOFIM"))},
+        {QStringLiteral("valorPrograma"), QStringLiteral("V"), 16, coluna(QStringLiteral("VALOR"))},
+        {QStringLiteral("valorDespesaCorrente"), QStringLiteral("V"), 16, constante(QString())},
+        {QStringLiteral("valorDespesadeCapital"), QStringLiteral("V"), 16, constante(QString())},
+    };
+    return e;
+}
+
+Escritor indicadorPrograma()
+{
+    Escritor e;
+    e.tipo = QStringLiteral("INDICADORPROGRAMA");
+    // Rows by programme, then unit.
+    e.consulta = [](const Periodo &p) { return consultaDeJaneiro(consultaProgramas(false), p); };
+    const Fonte vazio = constante(QString());
+    e.campos = {
+        {QStringLiteral("codUnidadeOrcamentaria"), QStringLiteral("N"), 6, coluna(QStringLiteral("UNIDADE"))},
+        {QStringLiteral("numeroProgramaGoverno"), QStringLiteral("N"), 4, coluna(QStringLiteral("PROGRAMA"))},
+        {QStringLiteral("exercicioInicialPPA"), QStringLiteral("S"), 4, anoPPA(QStringLiteral("ANOINI"))},
+        {QStringLiteral("exercicioFinalPPA"), QStringLiteral("S"), 4, anoPPA(QStringLiteral("ANOFIM"))},
+        {QStringLiteral("codIndicador"), QStringLiteral("S"), 10,
+         [](const TdmGerarBase &g) { return QString::number(g.CDS.recNo()); }},
+        {QStringLiteral("desIndicador"), QStringLiteral("S"), 50, vazio},
+        {QStringLiteral("dtIndicador"), QStringLiteral("S"), 8,
+         [ini = anoPPA(QStringLiteral("ANOINI"))](const TdmGerarBase &g) { return ini(g) + QStringLiteral("0101"); }},
+        {QStringLiteral("indiceReferencia"), QStringLiteral("NDIR"), 16, vazio},
+        {QStringLiteral("indicesPrevistoFinalAno1PPA"), QStringLiteral("NDIR"), 16, vazio},
+        {QStringLiteral("indicesPrevistoFinalAno2PPA"), QStringLiteral("NDIR"), 16, vazio},
+        {QStringLiteral("indicesPrevistoFinalAno3PPA"), QStringLiteral("NDIR"), 16, vazio},
+        {QStringLiteral("indicesPrevistoFinalAno4PPA"), QStringLiteral("NDIR"), 16, vazio},
+    };
+    return e;
+}
+
+Escritor metaAcaoGovernoPne()
+{
+    Escritor e;
+    e.tipo = QStringLiteral("METAACAOGOVERNOPNE");
+    // Rows by action, then unit and programme.
+    e.consulta = [](const Periodo &p) { return consultaDeJaneiro(consultaAcoes(QStringLiteral("12")), p); };
+    e.verificacoes = verificacoesAcao();
+    e.campos = {
+        {QStringLiteral("codUnidadeOrcamentaria"), QStringLiteral("N"), 6, coluna(QStringLiteral("UNIDADE"))},
+        {QStringLiteral("numeroProgramaGoverno"), QStringLiteral("N"), 4, coluna(QStringLiteral("PROGRAMA"))},
+        {QStringLiteral("numProjetoAtividade"), QStringLiteral("N"), 7, coluna(QStringLiteral("PROJATIV"))},
+        {QStringLiteral("tpProjeto"), QStringLiteral("S"), 1, coluna(QStringLiteral("TIPO"))},
+        {QStringLiteral("exercicioInicialPPA"), QStringLiteral("S"), 4, anoPPA(QStringLiteral("ANOINI"))},
+        {QStringLiteral("exercicioFinalPPA"), QStringLiteral("S"), 4, anoPPA(QStringLiteral("ANOFIM"))},
+        {QStringLiteral("metaPNE"), QStringLiteral("NDIR"), 2, constante(QString())},
+    };
+    return e;
+}
+
 } // namespace
 
 const Escritor &escritorDOTACAO()
@@ -282,9 +457,37 @@ const Escritor &escritorMOVDOTMENSAL()
     return e;
 }
 
+const Escritor &escritorACAOGOVERNO()
+{
+    static const Escritor e = acaoGoverno();
+    return e;
+}
+
+const Escritor &escritorPROGRAMATRABALHO()
+{
+    static const Escritor e = programaTrabalho();
+    return e;
+}
+
+const Escritor &escritorINDICADORPROGRAMA()
+{
+    static const Escritor e = indicadorPrograma();
+    return e;
+}
+
+const Escritor &escritorMETAACAOGOVERNOPNE()
+{
+    static const Escritor e = metaAcaoGovernoPne();
+    return e;
+}
+
 } // namespace generator::escritores
 
 namespace generator {
 void DOTACAO(TdmGerarBase &g) { escritores::executaEscritor(g, escritores::escritorDOTACAO()); }
 void MOVDOTMENSAL(TdmGerarBase &g) { escritores::executaEscritor(g, escritores::escritorMOVDOTMENSAL()); }
+void ACAOGOVERNO(TdmGerarBase &g) { escritores::executaEscritor(g, escritores::escritorACAOGOVERNO()); }
+void PROGRAMATRABALHO(TdmGerarBase &g) { escritores::executaEscritor(g, escritores::escritorPROGRAMATRABALHO()); }
+void INDICADORPROGRAMA(TdmGerarBase &g) { escritores::executaEscritor(g, escritores::escritorINDICADORPROGRAMA()); }
+void METAACAOGOVERNOPNE(TdmGerarBase &g) { escritores::executaEscritor(g, escritores::escritorMETAACAOGOVERNOPNE()); }
 } // namespace generator

@@ -30,7 +30,7 @@ inline const QString &contabilComEscritores()
         const QString caminho = dir.file(QStringLiteral("contabil_escritores.fdb"));
         QStringList sql = testsupport::accountingSql();
         for (const char *s : {"accounting/seed_balancos.sql", "accounting/seed_receitas.sql", "accounting/seed_dotacao.sql",
-                              "accounting/seed_movdotmensal.sql"})
+                              "accounting/seed_movdotmensal.sql", "accounting/seed_plano.sql"})
             sql << testsupport::fixture(QString::fromLatin1(s));
         testsupport::createDatabase(caminho, sql);
         return caminho;
@@ -52,7 +52,8 @@ protected:
         tela.pastaAtual = saida.path() + u'/';
         tela.tipos({QStringLiteral("MOVCONINICIAL"), QStringLiteral("MOVCONMENSAL"), QStringLiteral("MOVCONFINAL"),
                     QStringLiteral("PREVISAORECEITA"), QStringLiteral("RECEITALANCADA"), QStringLiteral("DOTACAO"),
-                    QStringLiteral("MOVDOTMENSAL")});
+                    QStringLiteral("MOVDOTMENSAL"), QStringLiteral("ACAOGOVERNO"), QStringLiteral("PROGRAMATRABALHO"),
+                    QStringLiteral("INDICADORPROGRAMA"), QStringLiteral("METAACAOGOVERNOPNE")});
         abre();
     }
     // Changes the database with the program closed, then opens it again (log emptied).
