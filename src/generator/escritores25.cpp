@@ -2,6 +2,7 @@
 // adds its line here; until then its plan entry writes nothing.
 #include "generator/uDm_Gerar25.h"
 #include "generator/writers_contabeis.h"
+#include "generator/writers_licitacao.h"
 #include "generator/writers_orcamento.h"
 #include "generator/writers_receita.h"
 
@@ -19,6 +20,14 @@ void TdmGerar25::registraEscritoresPadrao()
         {"MOVCONMENSAL", &generator::MOVCONMENSAL},
         {"MOVCONFINAL", &generator::MOVCONFINAL},
         {"RECEITALANCADA", &generator::RECEITALANCADA},
+        {"LICITACAO", &generator::LICITACAO},
+        {"ITEMLICITACAO", &generator::ITEMLICITACAO},
+        {"LICITACAOHISTORICO", &generator::LICITACAOHISTORICO},
+        {"COTACAO", &generator::COTACAO},
+        {"CERTIDAOLICITACAO", &generator::CERTIDAOLICITACAO},
+        {"PARTICIPANTELICITACAO", &generator::PARTICIPANTELICITACAO},
+        {"PUBLICACAO", &generator::PUBLICACAO},
+        {"LICITACAOEMPENHO", &generator::LICITACAOEMPENHO},
     };
     for (const auto &[tipo, escreve] : escritores)
         registraEscritor(QString::fromLatin1(tipo), escreve);

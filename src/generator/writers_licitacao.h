@@ -1,0 +1,35 @@
+#pragma once
+// Procurement writers of the 2025 layout: the competitive processes opened in the month
+// (process, publication history, items, quotations, certificates, participants,
+// publications, commitments).
+#include "generator/writers_base.h"
+
+class TdmGerarBase;
+
+namespace generator::escritores {
+
+// A contest (modality "04") has neither judging type nor object nature: both are emptied in
+// the client dataset (in memory only) before the object is made.
+void limpaConcurso(TdmGerarBase &g);
+
+const Escritor &escritorLICITACAO();
+const Escritor &escritorITEMLICITACAO();
+const Escritor &escritorLICITACAOHISTORICO();
+const Escritor &escritorCOTACAO();
+const Escritor &escritorCERTIDAOLICITACAO();
+const Escritor &escritorPARTICIPANTELICITACAO();
+const Escritor &escritorPUBLICACAO();
+const Escritor &escritorLICITACAOEMPENHO();
+
+} // namespace generator::escritores
+
+namespace generator {
+void LICITACAO(TdmGerarBase &g);
+void ITEMLICITACAO(TdmGerarBase &g);
+void LICITACAOHISTORICO(TdmGerarBase &g);
+void COTACAO(TdmGerarBase &g);
+void CERTIDAOLICITACAO(TdmGerarBase &g);
+void PARTICIPANTELICITACAO(TdmGerarBase &g);
+void PUBLICACAO(TdmGerarBase &g);
+void LICITACAOEMPENHO(TdmGerarBase &g);
+} // namespace generator

@@ -1,0 +1,170 @@
+// The procurement writers on the seed processes of seed_licitacao.sql: entity 1 generated,
+// entity 2 the decoy. The writers run on a database of their own (the standard accounting
+// database plus that seed), so that no other seed's processes mix with theirs.
+#include "generator/writers_licitacao.h"
+
+#include "writers_test_support.h"
+
+using namespace testgen;
+
+namespace {
+
+const QString &baseLicitacoes()
+{
+    static testsupport::TempDir dir;
+    static const QString p = [] {
+        const QString caminho = dir.file(QStringLiteral("contabil_licitacoes.fdb"));
+        QStringList sql = testsupport::accountingSql();
+        sql << testsupport::fixture(QStringLiteral("accounting/seed_licitacao.sql"));
+        testsupport::createDatabase(caminho, sql);
+        return caminho;
+    }();
+    return p;
+}
+
+class LicitacaoTest : public EscritoresTest {
+protected:
+    void SetUp() override
+    {
+        EscritoresTest::SetUp();
+        tela.tipos({QStringLiteral("LICITACAO"), QStringLiteral("ITEMLICITACAO"), QStringLiteral("LICITACAOHISTORICO"),
+                    QStringLiteral("COTACAO"), QStringLiteral("CERTIDAOLICITACAO"),
+                    QStringLiteral("PARTICIPANTELICITACAO"), QStringLiteral("PUBLICACAO"),
+                    QStringLiteral("LICITACAOEMPENHO")});
+        // the installation's exercise database replaced by this file's, with the program closed
+        eng.reset();
+        dm.reset();
+        QFile::remove(inst.exercicio());
+        ASSERT_TRUE(QFile::copy(baseLicitacoes(), inst.exercicio()));
+        abre();
+    }
+};
+
+const QString kAtos = QString::fromUtf16(u"ATOS JURÍDICOS");
+
+struct CasoArquivo {
+    const char *tipo;
+    void (*escritor)(TdmGerarBase &);
+    const char *mes;
+    const char *esperado; // expected file, or nullptr for "[]"
+};
+
+class ArquivoLicitacaoTest : public LicitacaoTest, public ::testing::WithParamInterface<CasoArquivo> {};
+
+} // namespace
+
+// Each writer's file for the month, byte for byte. The decoy's process, the April process,
+// the process of March 2024 and the direct purchases never show in March.
+TEST_P(ArquivoLicitacaoTest, FileMatchesTheHandWrittenOne)
+{
+    const CasoArquivo &c = GetParam();
+    roda(c.escritor, QString::fromLatin1(c.mes), kAtos);
+    const QByteArray feito = conteudo(QString::fromLatin1(c.tipo).toLower() + QStringLiteral(".json"));
+    EXPECT_EQ(feito, c.esperado ? esperado(QString::fromLatin1(c.esperado)) : QByteArray("[]\r\n"));
+    if (std::string(c.mes) != "'03'")
+        return;
+    for (const char *alheio : {"901/2025", "ALHEI", "lheio", "99999999", "9999.99", "006/2024", "005/2025", "011/2025",
+                               "012/2025", "013/2025"})
+        EXPECT_FALSE(feito.contains(alheio)) << alheio;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Licitacao, ArquivoLicitacaoTest,
+    ::testing::Values(CasoArquivo{"LICITACAO", generator::LICITACAO, "'03'", "licitacao_03.json"},
+                      CasoArquivo{"LICITACAO", generator::LICITACAO, "'04'", "licitacao_04.json"},
+                      CasoArquivo{"LICITACAO", generator::LICITACAO, "'02'", nullptr},
+                      CasoArquivo{"ITEMLICITACAO", generator::ITEMLICITACAO, "'03'", "itemlicitacao_03.json"},
+                      CasoArquivo{"ITEMLICITACAO", generator::ITEMLICITACAO, "'02'", nullptr},
+                      CasoArquivo{"LICITACAOHISTORICO", generator::LICITACAOHISTORICO, "'03'", "licitacaohistorico_03.json"},
+                      CasoArquivo{"LICITACAOHISTORICO", generator::LICITACAOHISTORICO, "'02'", nullptr},
+                      CasoArquivo{"COTACAO", generator::COTACAO, "'03'", "cotacao_03.json"},
+                      CasoArquivo{"COTACAO", generator::COTACAO, "'02'", nullptr},
+                      CasoArquivo{"CERTIDAOLICITACAO", generator::CERTIDAOLICITACAO, "'03'", "certidaolicitacao_03.json"},
+                      CasoArquivo{"CERTIDAOLICITACAO", generator::CERTIDAOLICITACAO, "'04'", "certidaolicitacao_04.json"},
+                      CasoArquivo{"CERTIDAOLICITACAO", generator::CERTIDAOLICITACAO, "'02'", nullptr},
+                      CasoArquivo{"PARTICIPANTELICITACAO", generator::PARTICIPANTELICITACAO, "'03'",
+                                  "participantelicitacao_03.json"},
+                      CasoArquivo{"PARTICIPANTELICITACAO", generator::PARTICIPANTELICITACAO, "'02'", nullptr},
+                      CasoArquivo{"PUBLICACAO", generator::PUBLICACAO, "'03'", "publicacao_03.json"},
+                      CasoArquivo{"PUBLICACAO", generator::PUBLICACAO, "'02'", nullptr},
+                      CasoArquivo{"LICITACAOEMPENHO", generator::LICITACAOEMPENHO, "'03'", "licitacaoempenho_03.json"},
+                      CasoArquivo{"LICITACAOEMPENHO", generator::LICITACAOEMPENHO, "'04'", "licitacaoempenho_04.json"},
+                      CasoArquivo{"LICITACAOEMPENHO", generator::LICITACAOEMPENHO, "'02'", nullptr}),
+    [](const auto &info) { return std::string(info.param.tipo) + "_" + std::string(info.param.mes).substr(1, 2); });
+
+namespace {
+
+struct CasoAchados {
+    const char *tipo;
+    void (*escritor)(TdmGerarBase &);
+    std::vector<std::tuple<int, const char16_t *, const char16_t *>> achados; // row, problem, remedy
+};
+
+class AchadosLicitacaoTest : public LicitacaoTest, public ::testing::WithParamInterface<CasoAchados> {};
+
+const char16_t *const kRegime = u"INFORMAR EM ROREZ >> LICITAÇÕES >> FASES DA LICITAÇÃO >> ITENS >> CAMPO \"TIPO DE "
+                                u"EXECUÇÃO\". PROCESSO NRO: 001/2025";
+const char16_t *const kPublicacoes101 = u"INFORMAR EM ROREZ >> LICITAÇÕES >> FASES DA LICITAÇÃO >> PUBLICAÇÕES. PROCESSO NRO: 001/2025";
+const char16_t *const kCertidao903 = u"INFORMAR EM RARAZ >> CADASTROS AUXILIARES >> FORNECEDORES >> CERTIDÃO DE REGISTRO "
+                                     u"CADASTRAL DO FORNECEDOR >> CÓD. FORNECEDOR: 903, DOCUMENTO:"; // the empty number (the log is read trimmed)
+
+} // namespace
+
+// The findings of March as a table, on the rows of the entity's file; February has none.
+TEST_P(AchadosLicitacaoTest, FindingsOfTheMonthOnTheirRows)
+{
+    const CasoAchados &c = GetParam();
+    roda(c.escritor, QStringLiteral("'02'"), kAtos);
+    EXPECT_EQ(achados(), std::vector<AchadoLinha>{});
+    roda(c.escritor, QStringLiteral("'03'"), kAtos);
+    std::vector<AchadoLinha> esperados;
+    for (const auto &[linha, problema, remedio] : c.achados)
+        esperados.emplace_back(QString::fromLatin1(c.tipo) + QStringLiteral(".JSON"), linha, S(problema), S(remedio));
+    EXPECT_EQ(achados(), esperados);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Licitacao, AchadosLicitacaoTest,
+    ::testing::Values(
+        // the works auction's item without a known execution kind; the contest without object
+        // (a works object too, but a contest has no object nature)
+        CasoAchados{"LICITACAO",
+                    generator::LICITACAO,
+                    {{1, u"REGIME DE EXECUÇÃO VAZIO", kRegime},
+                     {3, u"OBJETO DA LICITAÇÃO VAZIO",
+                      u"INFORMAR EM ROREZ >> LICITAÇÕES >> FASES DA LICITAÇÃO >> CADASTRO DE LICITAÇÃO >> ABA OBJETO. "
+                      u"PROCESSO NRO: 002/2025"}}},
+        CasoAchados{"ITEMLICITACAO",
+                    generator::ITEMLICITACAO,
+                    {{3, u"UNIDADE DE MEDIDA DO PRODUTO NÃO PODE SER VAZIO",
+                      u"MÓDULO ROREZ - CADASTRO DE PRODUTOS - (PRODUTO N.º P003)"}}},
+        // the contest and the purchase of kind 5 have no publication; the adhesion neither
+        CasoAchados{"LICITACAOHISTORICO",
+                    generator::LICITACAOHISTORICO,
+                    {{2, u"NÚMERO DE PUBLICAÇÃO DE DIÁRIO OFICIAL DA LICITAÇÃO NÃO PODE SER VAZIO",
+                      u"MÓDULO ROREZ - CADASTRO DE LICITAÇÕES - PUBLICAÇÕES (LICITAÇÃO N.º 002/2025)"},
+                     {2, u"DATA DE PUBLICAÇÃO DO TIPO EDITAL DA LICITAÇÃO NÃO PODE SER VAZIO",
+                      u"MÓDULO ROREZ - CADASTRO DE LICITAÇÕES - PUBLICAÇÕES (LICITAÇÃO N.º 002/2025)"},
+                     {4, u"NÚMERO DE PUBLICAÇÃO DE DIÁRIO OFICIAL DA LICITAÇÃO NÃO PODE SER VAZIO",
+                      u"MÓDULO ROREZ - CADASTRO DE LICITAÇÕES - PUBLICAÇÕES (LICITAÇÃO N.º 004/2025)"},
+                     {4, u"DATA DE PUBLICAÇÃO DO TIPO EDITAL DA LICITAÇÃO NÃO PODE SER VAZIO",
+                      u"MÓDULO ROREZ - CADASTRO DE LICITAÇÕES - PUBLICAÇÕES (LICITAÇÃO N.º 004/2025)"},
+                     {5, u"NÚMERO DE PUBLICAÇÃO DE DIÁRIO OFICIAL DA LICITAÇÃO NÃO PODE SER VAZIO",
+                      u"MÓDULO ROREZ - CADASTRO DE LICITAÇÕES - PUBLICAÇÕES (LICITAÇÃO N.º 007/2025)"},
+                     {5, u"DATA DE PUBLICAÇÃO DO TIPO EDITAL DA LICITAÇÃO NÃO PODE SER VAZIO",
+                      u"MÓDULO ROREZ - CADASTRO DE LICITAÇÕES - PUBLICAÇÕES (LICITAÇÃO N.º 007/2025)"}}},
+        CasoAchados{"COTACAO", generator::COTACAO, {}},
+        // the second-session bidder's certificate without type, number and dates
+        CasoAchados{"CERTIDAOLICITACAO",
+                    generator::CERTIDAOLICITACAO,
+                    {{2, u"TIPO DE CERTIDÃO NÃO PODE SER VAZIO", kCertidao903},
+                     {2, u"NÚMERO DA CERTIDÃO NÃO PODE SER VAZIO", kCertidao903},
+                     {2, u"DATA DE EMISSÃO DA CERTIDÃO NÃO PODE SER VAZIO", kCertidao903},
+                     {2, u"DATA DE VALIDADE DA CERTIDÃO NÃO PODE SER VAZIO", kCertidao903}}},
+        CasoAchados{"PARTICIPANTELICITACAO", generator::PARTICIPANTELICITACAO, {}},
+        // the wall publication with the empty date
+        CasoAchados{"PUBLICACAO",
+                    generator::PUBLICACAO,
+                    {{4, u"DATA DE PUBLICAÇÃO NÃO PODE SER VAZIO", kPublicacoes101}}},
+        CasoAchados{"LICITACAOEMPENHO", generator::LICITACAOEMPENHO, {}}),
+    [](const auto &info) { return std::string(info.param.tipo); });
