@@ -637,6 +637,12 @@ QString TFDScripts::getVrsDB()
             _getParams.GetDescPageSize = QStringLiteral("Pag. ") + _getParams.GetPageSize;
     }
     _FDQuery.close();
+    nomeiaODS(_getParams);
+    return _getParams.GetDescODS;
+}
+
+void TFDScripts::nomeiaODS(TGetParams &p)
+{
     static const struct {
         const char *ods, *desc, *sigla;
     } kNomes[] = {
@@ -644,14 +650,13 @@ QString TFDScripts::getVrsDB()
         {"11.1", "FireBird 2.1", "FB21"}, {"11.2", "FireBird 2.5", "FB25"}, {"12.0", "FireBird 3.0", "FB30"},
         {"13.0", "FireBird 4.0", "FB40"}, {"13.1", "FireBird 5.0", "FB50"},
     };
-    _getParams.GetDescODS = QStringLiteral("FireBird OSD ") + _getParams.GetODS;
-    _getParams.GetSiglaODS = _getParams.GetODS;
+    p.GetDescODS = QStringLiteral("FireBird OSD ") + p.GetODS;
+    p.GetSiglaODS = p.GetODS;
     for (const auto &n : kNomes)
-        if (_getParams.GetODS == QLatin1String(n.ods)) {
-            _getParams.GetDescODS = QString::fromLatin1(n.desc);
-            _getParams.GetSiglaODS = QString::fromLatin1(n.sigla);
+        if (p.GetODS == QLatin1String(n.ods)) {
+            p.GetDescODS = QString::fromLatin1(n.desc);
+            p.GetSiglaODS = QString::fromLatin1(n.sigla);
         }
-    return _getParams.GetDescODS;
 }
 
 QString TFDScripts::getVrsFD()
@@ -664,39 +669,47 @@ QString TFDScripts::getVrsFD()
         Servico s(enderecoServicos(), FServicoUsuario, FServicoSenha);
         _getParams.GetFD = s.texto(isc_info_svc_server_version);
     }
+    classificaFD(_getParams);
+    return _getParams.GetFD;
+}
+
+void TFDScripts::classificaFD(TGetParams &p)
+{
+    p.GetDescFD.clear();
+    p.GetSiglaFD.clear();
+    p.GetVrsFBClientRequired.clear();
     static const struct {
         const char *nome, *sigla;
     } kProdutos[] = {
         {"FireBird 1.0", "FB10"}, {"FireBird 1.5", "FB15"}, {"FireBird 2.0", "FB20"}, {"FireBird 2.1", "FB21"},
         {"FireBird 2.5", "FB25"}, {"FireBird 3.0", "FB30"}, {"FireBird 4.0", "FB40"}, {"FireBird 5.0", "FB50"},
     };
-    const QString maiusculo = _getParams.GetFD.toUpper();
+    const QString maiusculo = p.GetFD.toUpper();
     bool achou = false;
-    for (const auto &p : kProdutos) {
-        const QString nome = QString::fromLatin1(p.nome);
+    for (const auto &produto : kProdutos) {
+        const QString nome = QString::fromLatin1(produto.nome);
         if (!maiusculo.contains(nome.toUpper()))
             continue;
         achou = true;
-        _getParams.GetDescFD = nome;
-        _getParams.GetSiglaFD = QString::fromLatin1(p.sigla);
-        if (_getParams.GetSiglaFD == QLatin1String("FB25"))
-            _getParams.GetVrsFBClientRequired = QStringLiteral("2.5.9.27139");
-        else if (_getParams.GetSiglaFD == QLatin1String("FB50")) {
-            const qsizetype i = _getParams.GetFD.indexOf(QLatin1String("5."));
+        p.GetDescFD = nome;
+        p.GetSiglaFD = QString::fromLatin1(produto.sigla);
+        if (p.GetSiglaFD == QLatin1String("FB25"))
+            p.GetVrsFBClientRequired = QStringLiteral("2.5.9.27139");
+        else if (p.GetSiglaFD == QLatin1String("FB50")) {
+            const qsizetype i = p.GetFD.indexOf(QLatin1String("5."));
             if (i >= 0) {
-                const qsizetype f = _getParams.GetFD.indexOf(u' ', i);
-                _getParams.GetVrsFBClientRequired = _getParams.GetFD.mid(i, f < 0 ? -1 : f - i);
+                const qsizetype f = p.GetFD.indexOf(u' ', i);
+                p.GetVrsFBClientRequired = p.GetFD.mid(i, f < 0 ? -1 : f - i);
             } else {
-                _getParams.GetVrsFBClientRequired = QStringLiteral("5.0.0.0");
+                p.GetVrsFBClientRequired = QStringLiteral("5.0.0.0");
             }
         }
         break;
     }
     if (!achou) {
-        _getParams.GetDescFD = _getParams.GetODS;
-        _getParams.GetSiglaFD = _getParams.GetODS;
+        p.GetDescFD = p.GetODS;
+        p.GetSiglaFD = p.GetODS;
     }
-    return _getParams.GetFD;
 }
 
 QString TFDScripts::getCaminhoFD()
@@ -711,10 +724,10 @@ QString TFDScripts::getListaProcessosConectados()
     const QString endereco = QStringLiteral(
         "TRIM(SUBSTRING(COALESCE(%1.MON$REMOTE_ADDRESS, '') FROM 1 FOR POSITION('/', (COALESCE(%1.MON$REMOTE_ADDRESS, '') || '/'))))");
     const QString sql =
-        QStringLiteral("SELECT FIRST 20 DISTINCT ") + endereco.arg(u'A')
+        QStringLiteral("SELECT FIRST 20 DISTINCT ") + endereco.arg(QStringLiteral("A"))
         + QStringLiteral(" AS IP, COALESCE(A.MON$REMOTE_PROCESS, '') AS PROCESSO FROM MON$ATTACHMENTS A "
                          "WHERE A.MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND (NOT ((")
-        + endereco.arg(u'A') + QStringLiteral(" = (SELECT FIRST 1 ") + endereco.arg(u'X')
+        + endereco.arg(QStringLiteral("A")) + QStringLiteral(" = (SELECT FIRST 1 ") + endereco.arg(QStringLiteral("X"))
         + QStringLiteral(" FROM MON$ATTACHMENTS X WHERE X.MON$ATTACHMENT_ID = CURRENT_CONNECTION)) AND "
                          "((UPPER(A.MON$REMOTE_PROCESS) LIKE UPPER('%")
         + QLatin1String(kProgramaPrincipal) + QStringLiteral("%')) OR (UPPER(A.MON$REMOTE_PROCESS) LIKE UPPER('%")

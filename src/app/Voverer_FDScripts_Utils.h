@@ -95,6 +95,10 @@ public:
     bool execBackup(const QString &pathBackupFile, bool showUserNameMsgProgress = false, QStringList *vMemoLines = nullptr);
     bool execRestore(const QString &pathBackupFile, bool showUserNameMsgProgress = false, QStringList *vMemoLines = nullptr);
     static QString GetNomeAplicacao();
+    // The product name and short code of an on-disk structure ("12.0": FireBird 3.0, FB30).
+    static void nomeiaODS(TGetParams &p);
+    // The product name, short code and required client of GetFD (GetODS when none is named).
+    static void classificaFD(TGetParams &p);
 
     QObject *pDM() const { return FDM; }
     void setDM(QObject *dm) { FDM = dm; }
