@@ -3,6 +3,7 @@
 #include "generator/uDm_Gerar25.h"
 #include "generator/writers_contabeis.h"
 #include "generator/writers_licitacao.h"
+#include "generator/writers_empenho.h"
 #include "generator/writers_orcamento.h"
 #include "generator/writers_receita.h"
 
@@ -20,6 +21,15 @@ void TdmGerar25::registraEscritoresPadrao()
         {"MOVCONMENSAL", &generator::MOVCONMENSAL},
         {"MOVCONFINAL", &generator::MOVCONFINAL},
         {"RECEITALANCADA", &generator::RECEITALANCADA},
+        {"EMPENHO", &generator::EMPENHO},
+        {"LIQUIDACAOUNIDADE", &generator::LIQUIDACAOUNIDADE},
+        {"REFORCOEMPENHO", &generator::REFORCOEMPENHO},
+        {"LIQUIDACAO", &generator::LIQUIDACAO},
+        {"ESTORNOEMPENHO", &generator::ESTORNOEMPENHO},
+        {"ANULACAOLIQUIDACAO", &generator::ANULACAOLIQUIDACAO},
+        {"NOTAFISCAL", &generator::NOTAFISCAL},
+        {"LIQUIDACAONOTAFISCAL", &generator::LIQUIDACAONOTAFISCAL},
+        {"CANCELAMENTONOTAFISCAL", &generator::CANCELAMENTONOTAFISCAL},
         {"LICITACAO", &generator::LICITACAO},
         {"ITEMLICITACAO", &generator::ITEMLICITACAO},
         {"LICITACAOHISTORICO", &generator::LICITACAOHISTORICO},
