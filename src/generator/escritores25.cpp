@@ -38,6 +38,10 @@ void TdmGerar25::registraEscritoresPadrao()
         {"PARTICIPANTELICITACAO", &generator::PARTICIPANTELICITACAO},
         {"PUBLICACAO", &generator::PUBLICACAO},
         {"LICITACAOEMPENHO", &generator::LICITACAOEMPENHO},
+        {"LICITACAODISPENSA", &generator::LICITACAODISPENSA},
+        {"ITEMLICITACAODISPENSA", &generator::ITEMLICITACAODISPENSA},
+        {"CERTIDAODISPENSA", &generator::CERTIDAODISPENSA},
+        {"DISPENSAEMPENHO", &generator::DISPENSAEMPENHO},
     };
     for (const auto &[tipo, escreve] : escritores)
         registraEscritor(QString::fromLatin1(tipo), escreve);

@@ -14,6 +14,12 @@ QString competitivo(const QString &processo)
     return processo + QStringLiteral(".MODLIC NOT IN ('DIS1','DIS8','INE9')");
 }
 
+// The direct purchases: waivers (DIS1, DIS8) and unenforceability (INE9).
+QString direta(const QString &processo)
+{
+    return processo + QStringLiteral(".MODLIC IN ('DIS1','DIS8','INE9')");
+}
+
 // Purchase kinds without quotations, bidders and certificates.
 QString comDisputa(const QString &processo)
 {
@@ -490,6 +496,157 @@ Escritor licitacaoEmpenho()
     return e;
 }
 
+// ---- LICITACAODISPENSA
+
+Escritor licitacaoDispensa()
+{
+    Escritor e;
+    e.tipo = QStringLiteral("LICITACAODISPENSA");
+    // Rows by unit and process number, then the remaining columns (the portal's last).
+    e.consulta = [](const Periodo &p) {
+        return consultaDoPeriodo(
+            QStringLiteral("SELECT DISTINCT 'CADLIC' AS TB, A.EMPRESA, ") + sql::unidadeDoProcesso(QStringLiteral("A"))
+                + QStringLiteral(" AS UNIDADE, A.PROCLIC, A.DATAE AS DTABERTURA, ")
+                + sql::primeiraPublicacao(sql::dataOuNula(QStringLiteral("Z.DTPUB")), QStringLiteral("A"), QString())
+                + QStringLiteral(" AS DT_PUBL, ")
+                + sql::primeiraPublicacao(QStringLiteral("Z.TIPOPUBL"), QStringLiteral("A"), QString())
+                + QStringLiteral(" AS VEIC_PUBL, CASE WHEN A.MODLIC = 'DIS1' THEN '2' ELSE '3' END AS MODALIDADE, "
+                                 "A.ESPECIETCE AS NATUREZA_OBJETO, A.DISCR AS OBJETO, A.VALOR, "
+                                 "A.JUSTIF_CONTRATACAO_TCEMG AS JUSTIFICATIVA, A.JUSTIFCONTRATACAOTCE AS RAZAO, ")
+                + sql::tipoAquisicao(QStringLiteral("A"))
+                + QStringLiteral(" AS TIPOLIC, EXTRACT(YEAR FROM A.DATAE) || RIGHT('00' || EXTRACT(MONTH FROM A.DATAE), 2) "
+                                 "AS ANOMES, P.SITUACAO AS SITUACAOPNCP, P.SEQUENCIAL AS SEQUENCIAPNCP, T.CGC AS CNPJ, "
+                                 "EXTRACT(YEAR FROM A.DATAE) AS ANOPNCP "
+                                 "FROM CADPRO B "
+                                 "INNER JOIN CADLIC A ON A.NUMLIC = B.NUMLIC "
+                                 "INNER JOIN DESFOR D ON D.CODIF = B.CODIF "
+                                 "LEFT JOIN CADLIC_PNCP P ON P.FK_CADLIC = A.PK_CADLIC "
+                                 "LEFT JOIN TABEMPRESA T ON T.EMPRESA = A.EMPRESA "
+                                 "WHERE ")
+                + direta(QStringLiteral("A")) + QStringLiteral(" AND A.DTADJ IS NOT NULL AND ")
+                + sql::mesAno(QStringLiteral("A.DATAE"))
+                + QStringLiteral(" ORDER BY 3, 4, 5, 6, 7, 8, 9, 11, 14, 15, 16, 17, 18, 19, 2, 1"),
+            p);
+    };
+    const Fonte tribunal = remedio(u"MÓDULO ROREZ - CADASTRO DE LICITAÇÕES - TRIBUNAL DE CONTAS - (LICITAÇÃO N.º ", "PROCLIC", u")");
+    e.verificacoes = {
+        // the first publication's date; the empty date counts as none
+        {[](const TdmGerarBase &g) { return dataVazia(g, QStringLiteral("DT_PUBL")); },
+         problema(u"DATA DE PUBLICAÇÃO DA LICITAÇÃO NÃO PODE SER VAZIO"), remedio(kRemedioPublicacoes, "PROCLIC", u")")},
+        {[](const TdmGerarBase &g) { return vazia(g, "JUSTIFICATIVA"); }, problema(u"JUSTIFICATIVA"), tribunal},
+        {[](const TdmGerarBase &g) { return vazia(g, "RAZAO"); }, problema(u"RAZÃO"), tribunal},
+        {[](const TdmGerarBase &g) { return vazia(g, "OBJETO"); }, problema(u"OBJETO"), remedio(kRemedioObjeto, "PROCLIC")},
+    };
+    e.campos = {
+        campo("codUnidadeOrcamentaria", "N", 6, col("UNIDADE")),
+        campo("numProcessoLicitatorio", "S", 21, col("PROCLIC")),
+        campo("dtAberturaProcesso", "D", 8, data(QStringLiteral("DTABERTURA"))),
+        campo("tpProcedimento", "N", 1, col("MODALIDADE")),
+        campo("tpNaturezaObjeto", "S", 1, col("NATUREZA_OBJETO")),
+        campo("objeto", "C", 300, semEnter(QStringLiteral("OBJETO"))),
+        campo("justificativa", "C", 250, semEnter(QStringLiteral("JUSTIFICATIVA"))),
+        campo("razao", "C", 250, semEnter(QStringLiteral("RAZAO"))),
+        campo("dtPublicacao", "D", 8, data(QStringLiteral("DT_PUBL"))),
+        campo("veiculoPublicacao", "C", 50, col("VEIC_PUBL")),
+        campo("vlTotalDespesa", "V", 16, col("VALOR")),
+        campo("tpAquisicao", "S", 1, col("TIPOLIC")),
+        campo("competencia", "N", 6, col("ANOMES")),
+        campo("idContratacaoPNCP", "S", 30,
+              [id = idContratacaoPNCP(QStringLiteral("CNPJ"))](const TdmGerarBase &g) { return id(g).trimmed(); }),
+    };
+    return e;
+}
+
+// ---- ITEMLICITACAODISPENSA
+
+// Status of a direct purchase's item: its own status row of the latest session, else its
+// group's; without either, by purchase kind.
+QString statusDireta()
+{
+    return QStringLiteral("COALESCE(")
+           + sql::statusDoItem(QStringLiteral("A"), QStringLiteral("S.SESSAO"),
+                               QStringLiteral("CASE WHEN %1 = 'D' THEN '4' WHEN %1 IN ('F', 'N') THEN '3' ELSE '1' END"),
+                               false)
+           + QStringLiteral(", CASE WHEN B.COMP IN ('5', '6') THEN '2' WHEN B.COMP = '4' THEN '3' "
+                            "WHEN B.COMP = '7' THEN '4' ELSE '1' END)");
+}
+
+Escritor itemLicitacaoDispensa()
+{
+    Escritor e;
+    e.tipo = QStringLiteral("ITEMLICITACAODISPENSA");
+    // Rows by process number, item sequence and group of items, then supplier document,
+    // item number, product and supplier.
+    e.consulta = [](const Periodo &p) {
+        return consultaDoPeriodo(
+            QStringLiteral("SELECT ") + sql::tipoPessoaFornecedor(QStringLiteral("D"))
+                + QStringLiteral(" AS TIPO_FORNEC, D.NOME, D.INSMF AS DOC, B.EMPRESA, B.PROCLIC, B.NUMPRO, A.QUAN1 AS QTDE, "
+                                 "A.LOTELIC, B.COMP AS MODALIDADE, ")
+                + sql::sequenciaItem(QStringLiteral("A")) + QStringLiteral(" AS SEQITEM, ") + statusDireta()
+                + QStringLiteral(" AS STATUSITEM, A.CADPRO, C.UNID1 AS UNID, C.DISC1 AS PRODUTO, A.VAMED1 AS VALOR "
+                                 "FROM CADPROLIC A "
+                                 "INNER JOIN CADLIC B ON B.NUMLIC = A.NUMLIC "
+                                 "INNER JOIN CADEST C ON C.CADPRO = A.CADPRO "
+                                 "LEFT JOIN PROLICS S ON S.NUMLIC = A.NUMLIC AND S.SESSAO = ")
+                + sql::ultimaSessao(QStringLiteral("B.NUMLIC"))
+                + QStringLiteral(" LEFT JOIN DESFOR D ON D.CODIF = S.CODIF WHERE ") + direta(QStringLiteral("B"))
+                + QStringLiteral(" AND ") + sql::mesAno(QStringLiteral("B.DATAE"))
+                + QStringLiteral(" ORDER BY 5, 10, 8, 3, A.ITEM, A.CADPRO, S.CODIF"),
+            p);
+    };
+    const Fonte produto = remedio(u"MÓDULO ROREZ - CADASTRO DE PRODUTOS - (PRODUTO N.º ", "CADPRO", u")");
+    e.verificacoes = {
+        {[](const TdmGerarBase &g) { return vazia(g, "UNID"); }, problema(u"UNIDADE DE MEDIDA DO PRODUTO NÃO PODE SER VAZIO"),
+         produto},
+        {[](const TdmGerarBase &g) { return vazia(g, "PRODUTO"); }, problema(u"DESCRIÇÃO DO PRODUTO NÃO PODE SER VAZIO"),
+         produto},
+        {[](const TdmGerarBase &g) { return vazia(g, "DOC"); },
+         problema(u"DOCUMENTO (CNPJ / CPF) DO FORNECEDOR NÃO PODE SER VAZIO"),
+         remedio(u"VERIFIQUE SE FOI INFORMADO UM FORNECEDOR PARA A DISPENSA ", "PROCLIC",
+                 u" NO MÓDULO ROREZ - LICITAÇÕES - FASES DA LICITAÇÃO - PROPONENTES/CREDENCIAMENTO")},
+    };
+    e.campos = {
+        campo("numProcessoDispensa", "S", 21, col("PROCLIC")),
+        campo("tpPessoa", "N", 1, col("TIPO_FORNEC")),
+        campo("cpfCnpj", "N", 14, col("DOC")),
+        campo("nomeFornecedor", "C", 50, col("NOME")),
+        campo("descricaoItem", "C", 300, semEnter(QStringLiteral("PRODUTO"))),
+        campo("qtItemLicitado", "V", 16, col("QTDE")),
+        campo("codItemLote", "S", 10, col("LOTELIC")),
+        campo("unidadeMedida", "C", 30, col("UNID")),
+        campo("vlUnitario", "V", 16, col("VALOR")),
+        campo("status", "N", 2, col("STATUSITEM")),
+    };
+    return e;
+}
+
+// ---- CERTIDAODISPENSA
+
+Escritor certidaoDispensa()
+{
+    Escritor e;
+    e.tipo = QStringLiteral("CERTIDAODISPENSA");
+    // Rows by process number and supplier document, then certificate kind and number.
+    e.consulta = [](const Periodo &p) { return consultaDoPeriodo(consultaCertidoes(direta(QStringLiteral("A")), "2"), p); };
+    e.verificacoes = verificacoesCertidao(remedio(
+        u"INFORMAR EM RARAZ >> CADASTROS AUXILIARES >> FORNECEDORES >> CERTIDÃO DE REGISTRO CADASTRAL DO FORNECEDOR >> "
+        u"Nº INSCRIÇÃO: ",
+        "CRCINSC", u" "));
+    e.campos = camposCertidao();
+    return e;
+}
+
+// ---- DISPENSAEMPENHO
+
+Escritor dispensaEmpenho()
+{
+    Escritor e;
+    e.tipo = QStringLiteral("DISPENSAEMPENHO");
+    e.consulta = [](const Periodo &p) { return consultaDoPeriodo(consultaEmpenhos(direta(QStringLiteral("B")), "2"), p); };
+    e.campos = camposEmpenho(18);
+    return e;
+}
+
 } // namespace
 
 void limpaConcurso(TdmGerarBase &g)
@@ -550,6 +707,30 @@ const Escritor &escritorLICITACAOEMPENHO()
     return e;
 }
 
+const Escritor &escritorLICITACAODISPENSA()
+{
+    static const Escritor e = licitacaoDispensa();
+    return e;
+}
+
+const Escritor &escritorITEMLICITACAODISPENSA()
+{
+    static const Escritor e = itemLicitacaoDispensa();
+    return e;
+}
+
+const Escritor &escritorCERTIDAODISPENSA()
+{
+    static const Escritor e = certidaoDispensa();
+    return e;
+}
+
+const Escritor &escritorDISPENSAEMPENHO()
+{
+    static const Escritor e = dispensaEmpenho();
+    return e;
+}
+
 } // namespace generator::escritores
 
 namespace generator {
@@ -561,4 +742,8 @@ void CERTIDAOLICITACAO(TdmGerarBase &g) { escritores::executaEscritor(g, escrito
 void PARTICIPANTELICITACAO(TdmGerarBase &g) { escritores::executaEscritor(g, escritores::escritorPARTICIPANTELICITACAO()); }
 void PUBLICACAO(TdmGerarBase &g) { escritores::executaEscritor(g, escritores::escritorPUBLICACAO()); }
 void LICITACAOEMPENHO(TdmGerarBase &g) { escritores::executaEscritor(g, escritores::escritorLICITACAOEMPENHO()); }
+void LICITACAODISPENSA(TdmGerarBase &g) { escritores::executaEscritor(g, escritores::escritorLICITACAODISPENSA()); }
+void ITEMLICITACAODISPENSA(TdmGerarBase &g) { escritores::executaEscritor(g, escritores::escritorITEMLICITACAODISPENSA()); }
+void CERTIDAODISPENSA(TdmGerarBase &g) { escritores::executaEscritor(g, escritores::escritorCERTIDAODISPENSA()); }
+void DISPENSAEMPENHO(TdmGerarBase &g) { escritores::executaEscritor(g, escritores::escritorDISPENSAEMPENHO()); }
 } // namespace generator

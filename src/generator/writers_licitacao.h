@@ -1,7 +1,8 @@
 #pragma once
 // Procurement writers of the 2025 layout: the competitive processes opened in the month
 // (process, publication history, items, quotations, certificates, participants,
-// publications, commitments).
+// publications, commitments) and the direct purchases (waivers and unenforceability:
+// process, items, certificates, commitments).
 #include "generator/writers_base.h"
 
 class TdmGerarBase;
@@ -20,6 +21,10 @@ const Escritor &escritorCERTIDAOLICITACAO();
 const Escritor &escritorPARTICIPANTELICITACAO();
 const Escritor &escritorPUBLICACAO();
 const Escritor &escritorLICITACAOEMPENHO();
+const Escritor &escritorLICITACAODISPENSA();
+const Escritor &escritorITEMLICITACAODISPENSA();
+const Escritor &escritorCERTIDAODISPENSA();
+const Escritor &escritorDISPENSAEMPENHO();
 
 } // namespace generator::escritores
 
@@ -32,4 +37,8 @@ void CERTIDAOLICITACAO(TdmGerarBase &g);
 void PARTICIPANTELICITACAO(TdmGerarBase &g);
 void PUBLICACAO(TdmGerarBase &g);
 void LICITACAOEMPENHO(TdmGerarBase &g);
+void LICITACAODISPENSA(TdmGerarBase &g);
+void ITEMLICITACAODISPENSA(TdmGerarBase &g);
+void CERTIDAODISPENSA(TdmGerarBase &g);
+void DISPENSAEMPENHO(TdmGerarBase &g);
 } // namespace generator

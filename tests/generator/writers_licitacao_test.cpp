@@ -30,7 +30,9 @@ protected:
         tela.tipos({QStringLiteral("LICITACAO"), QStringLiteral("ITEMLICITACAO"), QStringLiteral("LICITACAOHISTORICO"),
                     QStringLiteral("COTACAO"), QStringLiteral("CERTIDAOLICITACAO"),
                     QStringLiteral("PARTICIPANTELICITACAO"), QStringLiteral("PUBLICACAO"),
-                    QStringLiteral("LICITACAOEMPENHO")});
+                    QStringLiteral("LICITACAOEMPENHO"), QStringLiteral("LICITACAODISPENSA"),
+                    QStringLiteral("ITEMLICITACAODISPENSA"), QStringLiteral("CERTIDAODISPENSA"),
+                    QStringLiteral("DISPENSAEMPENHO")});
         // the installation's exercise database replaced by this file's, with the program closed
         eng.reset();
         dm.reset();
@@ -53,8 +55,9 @@ class ArquivoLicitacaoTest : public LicitacaoTest, public ::testing::WithParamIn
 
 } // namespace
 
-// Each writer's file for the month, byte for byte. The decoy's process, the April process,
-// the process of March 2024 and the direct purchases never show in March.
+// Each writer's file for the month, byte for byte. The decoy's process, the April process
+// and the process of March 2024 never show in March; the direct purchases only in the
+// direct-purchase files, the competitive processes never there.
 TEST_P(ArquivoLicitacaoTest, FileMatchesTheHandWrittenOne)
 {
     const CasoArquivo &c = GetParam();
@@ -63,9 +66,16 @@ TEST_P(ArquivoLicitacaoTest, FileMatchesTheHandWrittenOne)
     EXPECT_EQ(feito, c.esperado ? esperado(QString::fromLatin1(c.esperado)) : QByteArray("[]\r\n"));
     if (std::string(c.mes) != "'03'")
         return;
-    for (const char *alheio : {"901/2025", "ALHEI", "lheio", "99999999", "9999.99", "006/2024", "005/2025", "011/2025",
-                               "012/2025", "013/2025"})
+    for (const char *alheio : {"901/2025", "ALHEI", "lheio", "99999999", "9999.99", "006/2024", "005/2025"})
         EXPECT_FALSE(feito.contains(alheio)) << alheio;
+    const bool direta = QString::fromLatin1(c.tipo).contains(QStringLiteral("DISPENSA"));
+    for (const char *outro : {"001/2025", "002/2025", "003/2025", "004/2025", "007/2025", "011/2025", "012/2025",
+                              "013/2025", "014/2025"}) {
+        const bool daDireta = QByteArray(outro) >= QByteArray("011/2025");
+        if (daDireta != direta) {
+            EXPECT_FALSE(feito.contains(outro)) << outro;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -89,7 +99,16 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoArquivo{"PUBLICACAO", generator::PUBLICACAO, "'02'", nullptr},
                       CasoArquivo{"LICITACAOEMPENHO", generator::LICITACAOEMPENHO, "'03'", "licitacaoempenho_03.json"},
                       CasoArquivo{"LICITACAOEMPENHO", generator::LICITACAOEMPENHO, "'04'", "licitacaoempenho_04.json"},
-                      CasoArquivo{"LICITACAOEMPENHO", generator::LICITACAOEMPENHO, "'02'", nullptr}),
+                      CasoArquivo{"LICITACAOEMPENHO", generator::LICITACAOEMPENHO, "'02'", nullptr},
+                      CasoArquivo{"LICITACAODISPENSA", generator::LICITACAODISPENSA, "'03'", "licitacaodispensa_03.json"},
+                      CasoArquivo{"LICITACAODISPENSA", generator::LICITACAODISPENSA, "'02'", nullptr},
+                      CasoArquivo{"ITEMLICITACAODISPENSA", generator::ITEMLICITACAODISPENSA, "'03'",
+                                  "itemlicitacaodispensa_03.json"},
+                      CasoArquivo{"ITEMLICITACAODISPENSA", generator::ITEMLICITACAODISPENSA, "'02'", nullptr},
+                      CasoArquivo{"CERTIDAODISPENSA", generator::CERTIDAODISPENSA, "'03'", "certidaodispensa_03.json"},
+                      CasoArquivo{"CERTIDAODISPENSA", generator::CERTIDAODISPENSA, "'02'", nullptr},
+                      CasoArquivo{"DISPENSAEMPENHO", generator::DISPENSAEMPENHO, "'03'", "dispensaempenho_03.json"},
+                      CasoArquivo{"DISPENSAEMPENHO", generator::DISPENSAEMPENHO, "'02'", nullptr}),
     [](const auto &info) { return std::string(info.param.tipo) + "_" + std::string(info.param.mes).substr(1, 2); });
 
 namespace {
@@ -107,6 +126,9 @@ const char16_t *const kRegime = u"INFORMAR EM ROREZ >> LICITAÇÕES >> FASES DA 
 const char16_t *const kPublicacoes101 = u"INFORMAR EM ROREZ >> LICITAÇÕES >> FASES DA LICITAÇÃO >> PUBLICAÇÕES. PROCESSO NRO: 001/2025";
 const char16_t *const kCertidao903 = u"INFORMAR EM RARAZ >> CADASTROS AUXILIARES >> FORNECEDORES >> CERTIDÃO DE REGISTRO "
                                      u"CADASTRAL DO FORNECEDOR >> CÓD. FORNECEDOR: 903, DOCUMENTO:"; // the empty number (the log is read trimmed)
+
+const char16_t *const kInscricao903 = u"INFORMAR EM RARAZ >> CADASTROS AUXILIARES >> FORNECEDORES >> CERTIDÃO DE "
+                                      u"REGISTRO CADASTRAL DO FORNECEDOR >> Nº INSCRIÇÃO: INS-903"; // read trimmed
 
 } // namespace
 
@@ -166,5 +188,36 @@ INSTANTIATE_TEST_SUITE_P(
         CasoAchados{"PUBLICACAO",
                     generator::PUBLICACAO,
                     {{4, u"DATA DE PUBLICAÇÃO NÃO PODE SER VAZIO", kPublicacoes101}}},
-        CasoAchados{"LICITACAOEMPENHO", generator::LICITACAOEMPENHO, {}}),
+        CasoAchados{"LICITACAOEMPENHO", generator::LICITACAOEMPENHO, {}},
+        // the unenforceability with a publication of the empty date only and without object,
+        // justification or reason (blanks only); the waiver without publications
+        CasoAchados{"LICITACAODISPENSA",
+                    generator::LICITACAODISPENSA,
+                    {{2, u"DATA DE PUBLICAÇÃO DA LICITAÇÃO NÃO PODE SER VAZIO",
+                      u"MÓDULO ROREZ - CADASTRO DE LICITAÇÕES - PUBLICAÇÕES (LICITAÇÃO N.º 013/2025)"},
+                     {2, u"JUSTIFICATIVA", u"MÓDULO ROREZ - CADASTRO DE LICITAÇÕES - TRIBUNAL DE CONTAS - (LICITAÇÃO N.º 013/2025)"},
+                     {2, u"RAZÃO", u"MÓDULO ROREZ - CADASTRO DE LICITAÇÕES - TRIBUNAL DE CONTAS - (LICITAÇÃO N.º 013/2025)"},
+                     {2, u"OBJETO",
+                      u"INFORMAR EM ROREZ >> LICITAÇÕES >> FASES DA LICITAÇÃO >> CADASTRO DE LICITAÇÃO >> ABA OBJETO. "
+                      u"PROCESSO NRO: 013/2025"},
+                     {3, u"DATA DE PUBLICAÇÃO DA LICITAÇÃO NÃO PODE SER VAZIO",
+                      u"MÓDULO ROREZ - CADASTRO DE LICITAÇÕES - PUBLICAÇÕES (LICITAÇÃO N.º 014/2025)"}}},
+        // a product without unit; the item of a process whose latest session has no supplier,
+        // its product without description
+        CasoAchados{"ITEMLICITACAODISPENSA",
+                    generator::ITEMLICITACAODISPENSA,
+                    {{3, u"UNIDADE DE MEDIDA DO PRODUTO NÃO PODE SER VAZIO",
+                      u"MÓDULO ROREZ - CADASTRO DE PRODUTOS - (PRODUTO N.º P003)"},
+                     {5, u"DESCRIÇÃO DO PRODUTO NÃO PODE SER VAZIO", u"MÓDULO ROREZ - CADASTRO DE PRODUTOS - (PRODUTO N.º P006)"},
+                     {5, u"DOCUMENTO (CNPJ / CPF) DO FORNECEDOR NÃO PODE SER VAZIO",
+                      u"VERIFIQUE SE FOI INFORMADO UM FORNECEDOR PARA A DISPENSA 014/2025 NO MÓDULO ROREZ - LICITAÇÕES - "
+                      u"FASES DA LICITAÇÃO - PROPONENTES/CREDENCIAMENTO"}}},
+        // the supplier's registration number, not its code
+        CasoAchados{"CERTIDAODISPENSA",
+                    generator::CERTIDAODISPENSA,
+                    {{2, u"TIPO DE CERTIDÃO NÃO PODE SER VAZIO", kInscricao903},
+                     {2, u"NÚMERO DA CERTIDÃO NÃO PODE SER VAZIO", kInscricao903},
+                     {2, u"DATA DE EMISSÃO DA CERTIDÃO NÃO PODE SER VAZIO", kInscricao903},
+                     {2, u"DATA DE VALIDADE DA CERTIDÃO NÃO PODE SER VAZIO", kInscricao903}}},
+        CasoAchados{"DISPENSAEMPENHO", generator::DISPENSAEMPENHO, {}}),
     [](const auto &info) { return std::string(info.param.tipo); });
