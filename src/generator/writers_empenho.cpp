@@ -157,7 +157,7 @@ Escritor liquidacaoUnidade()
                 + QStringLiteral(" AS EMPENHO, EXTRACT(YEAR FROM A.DATAE) AS ANO_EMPENHO, "
                                  "B.CODLO AS UNIDADE_BENEFICIADA, V.VADEM AS VALOR, ")
                 + sql::numeroLiquidacao(QStringLiteral("V"))
-                + QStringLiteral(" AS NUMERO_LIQ, V.NUMSUB "
+                + QStringLiteral(" AS NUMERO_LIQ "
                                  "FROM VIEWLIQ V "
                                  "INNER JOIN DESPES A ON A.PKEMP = V.PKEMP "
                                  "INNER JOIN DESDIS B ON B.FICHA = A.FICHA "
@@ -232,8 +232,8 @@ Escritor liquidacao()
     // Rows in the order of the file's key: year, unit, commitment, liquidation, date, kind.
     e.consulta = [](const Periodo &p) {
         return consultaDoPeriodo(
-            QStringLiteral("SELECT C.EMPRESA, EXTRACT(YEAR FROM B.DATAE) AS ANO_EMPENHO, "
-                           "COALESCE(B.CODLO_ANT, C.CODLO) AS UNIDADE, ")
+            QStringLiteral("SELECT C.EMPRESA, EXTRACT(YEAR FROM B.DATAE) AS ANO_EMPENHO, ")
+                + sql::unidadeDoEmpenho(QStringLiteral("B"), QStringLiteral("C")) + QStringLiteral(" AS UNIDADE, ")
                 + sql::numeroEmpenho(QStringLiteral("B")) + QStringLiteral(" AS NEMPG, ")
                 + sql::numeroLiquidacao(QStringLiteral("A"))
                 + QStringLiteral(" AS NUMSUB, A.DATAE, "
@@ -309,8 +309,8 @@ Escritor anulacaoLiquidacao()
     // key, so that a second one can neither double the annulled amount nor split the row.
     e.consulta = [](const Periodo &p) {
         return consultaDoPeriodo(
-            QStringLiteral("SELECT C.EMPRESA, EXTRACT(YEAR FROM B.DATAE) AS ANO_EMPENHO, "
-                           "COALESCE(B.CODLO_ANT, C.CODLO) AS UNIDADE, ")
+            QStringLiteral("SELECT C.EMPRESA, EXTRACT(YEAR FROM B.DATAE) AS ANO_EMPENHO, ")
+                + sql::unidadeDoEmpenho(QStringLiteral("B"), QStringLiteral("C")) + QStringLiteral(" AS UNIDADE, ")
                 + sql::numeroEmpenho(QStringLiteral("B")) + QStringLiteral(" AS NEMPG, ")
                 + sql::numeroLiquidacao(QStringLiteral("D")) + QStringLiteral(" AS LIQORIG, ")
                 + sql::numeroLiquidacao(QStringLiteral("A"))
@@ -379,7 +379,8 @@ Escritor notaFiscal()
     e.consulta = [](const Periodo &p) {
         return consultaDoPeriodo(
             QStringLiteral("SELECT ") + colunasNota(kSerieNota)
-                + QStringLiteral(", COALESCE(E.CODLO_ANT, C.CODLO) AS UNIDADE, D.NOME, D.INEST, D.UF, "
+                + QStringLiteral(", ") + sql::unidadeDoEmpenho(QStringLiteral("E"), QStringLiteral("C"))
+                + QStringLiteral(" AS UNIDADE, D.NOME, D.INEST, D.UF, "
                                  "D.INSCIM AS INSCR_MUNICIPAL, D.CEPCI AS CIDADE, "
                                  "REPLACE(A.CHAVE_NOTA, ASCII_CHAR(39), '') AS CHAVE_MUNICIPAL, "
                                  "A.NFE_CHAVE_ACESSO AS CHAVE_ESTADUAL, SUM(A.VALOR) AS VALOR, "
@@ -466,7 +467,8 @@ Escritor cancelamentoNotaFiscal()
             QStringLiteral("SELECT DISTINCT ")
                 + colunasNota(QStringLiteral("CASE WHEN NULLIF(A.NFE_CHAVE_ACESSO, '') IS NOT NULL THEN NULL "
                                              "ELSE REPLACE(A.SERIE, ',', '') END"))
-                + QStringLiteral(", COALESCE(E.CODLO_ANT, C.CODLO) AS UNIDADE, L.DATAE AS DATA_CANCELAMENTO, "
+                + QStringLiteral(", ") + sql::unidadeDoEmpenho(QStringLiteral("E"), QStringLiteral("C"))
+                + QStringLiteral(" AS UNIDADE, L.DATAE AS DATA_CANCELAMENTO, "
                                  "CAST(SUBSTRING(L.PRODU FROM 1 FOR 120) AS VARCHAR(120)) AS MOTIVO")
                 + origemNota()
                 + QStringLiteral(" AND A.VALOR < 0 "
