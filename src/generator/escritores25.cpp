@@ -5,6 +5,7 @@
 #include "generator/writers_licitacao.h"
 #include "generator/writers_empenho.h"
 #include "generator/writers_orcamento.h"
+#include "generator/writers_pagamento.h"
 #include "generator/writers_receita.h"
 
 void TdmGerar25::registraEscritoresPadrao()
@@ -30,6 +31,12 @@ void TdmGerar25::registraEscritoresPadrao()
         {"NOTAFISCAL", &generator::NOTAFISCAL},
         {"LIQUIDACAONOTAFISCAL", &generator::LIQUIDACAONOTAFISCAL},
         {"CANCELAMENTONOTAFISCAL", &generator::CANCELAMENTONOTAFISCAL},
+        {"PAGAMENTOMENSAL", &generator::PAGAMENTOMENSAL},
+        {"RETENCAOEMPENHO", &generator::RETENCAOEMPENHO},
+        {"ANULACAOPAGAMENTOMENSAL", &generator::ANULACAOPAGAMENTOMENSAL},
+        {"ADIANTAMENTO", &generator::ADIANTAMENTO},
+        {"RESTOSAPAGAR", &generator::RESTOSAPAGAR},
+        {"RESTOSAPAGARMOVIMENTACAO", &generator::RESTOSAPAGARMOVIMENTACAO},
         {"LICITACAO", &generator::LICITACAO},
         {"ITEMLICITACAO", &generator::ITEMLICITACAO},
         {"LICITACAOHISTORICO", &generator::LICITACAOHISTORICO},

@@ -45,6 +45,9 @@ inline QString S(const char16_t *s) { return QString::fromUtf16(s); }
 
 class EscritoresTest : public ::testing::Test {
 protected:
+    EscritoresTest() : EscritoresTest(contabilComEscritores()) {}
+    // A fixture on a database of its own (the standard rows plus the writer's seed only).
+    explicit EscritoresTest(const QString &base) : inst{true, base} {}
     void SetUp() override
     {
         setEncerraPrograma([](int) {});
@@ -125,7 +128,7 @@ protected:
 
     platform::ui::RecordingMessageService rec;
     platform::ui::ScopedMessageService guard{rec};
-    testapp::Instalacao inst{true, contabilComEscritores()};
+    testapp::Instalacao inst;
     testsupport::TempDir saida;
     std::unique_ptr<TDM> dm;
     pcasp::IPCASPPtr pcaspGlobal;
