@@ -1,0 +1,502 @@
+// generation_bench [N]: builds a synthetic accounting database of N rows per large table
+// (100,000 by default) on a local installation, runs every 2025 writer that is registered
+// through the engine (a window without widgets, entity 1, January 2025, so that the January
+// writers have rows too) and prints, per writer, its rows per second and time beside the time
+// of fetching the same query (same text, same bound values) through the bare client API, the
+// memory the writer took beside the raw size of its result, the peak memory, and last the
+// line "generation/bare: R", R being the worst ratio among the writers whose query has rows.
+//
+// The synthetic database: the suite's schema plus the indexes a real installation carries on
+// the join columns. Large tables (N rows each): DESDIS, DESORC, DESALD, CONDIA_TCE, RECORC,
+// RECEIT; RECORC_DEDUCOES N/2; the code tables N/10 (actions, decrees, revenue items and
+// revenue allocations, accounts) and N/100 (programmes). Entity 2 holds a tenth of the rows.
+#include "app/BaseDados.h"
+#include "app/encerra_programa.h"
+#include "app/instalacao_teste.h"
+#include "generator/fake_tela.h"
+#include "generator/uDm_Gerar25.h"
+#include "platform/db/dataset.h"
+#include "platform/db/fieldconv.h"
+#include "platform/db/sqlparams.h"
+#include "platform/text/exceptions.h"
+#include "platform/ui/messages.h"
+#include "support/fixture_db.h"
+
+#include <firebird/Interface.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+using namespace platform::db;
+
+namespace {
+
+// ---------------------------------------------------------------- memory
+
+long rssKb()
+{
+    long pages = 0, resident = 0;
+    FILE *f = std::fopen("/proc/self/statm", "r");
+    if (f) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+long peakKb()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+// Samples the resident size every few milliseconds and keeps the highest since reset().
+class Amostrador {
+public:
+    Amostrador()
+        : m_thread([this] {
+              while (!m_fim.load()) {
+                  const long r = rssKb();
+                  long m = m_max.load();
+                  while (r > m && !m_max.compare_exchange_weak(m, r)) {
+                  }
+                  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+              }
+          })
+    {
+    }
+    ~Amostrador()
+    {
+        m_fim = true;
+        m_thread.join();
+    }
+    void reset() { m_max = rssKb(); }
+    long maximo() const { return std::max(m_max.load(), rssKb()); }
+
+private:
+    std::atomic<bool> m_fim{false};
+    std::atomic<long> m_max{0};
+    std::thread m_thread;
+};
+
+// ---------------------------------------------------------------- synthetic database
+
+const char *kIndices[] = {
+    "CREATE INDEX BX_DESDIS_PROG ON DESDIS (PROGRAMA, PROJATIV)",
+    "CREATE INDEX BX_DESDIS_PK ON DESDIS (PK_DESDIS)",
+    "CREATE INDEX BX_DESORC_PROG ON DESORC (PROGRAMA, PROJATIV)",
+    "CREATE INDEX BX_DESALD_FICHA ON DESALD (FICHA)",
+    "CREATE INDEX BX_DESALD_FK ON DESALD (FK_DESDIS)",
+    "CREATE INDEX BX_CADDECRETO_DEC ON CADDECRETO (DECRETO)",
+    "CREATE INDEX BX_TABPROGRAMA ON TABPROGRAMA (PROGRAMA)",
+    "CREATE INDEX BX_RECORC_FICHA ON RECORC (FICHA)",
+    "CREATE INDEX BX_RECORC_DED ON RECORC_DEDUCOES (FICHA)",
+    "CREATE INDEX BX_RECEIT_FICHA ON RECEIT (FICHA)",
+    "CREATE INDEX BX_CONDIA_DATA ON CONDIA_TCE (DATAE)",
+};
+
+// %1 N, %2 N/10, %3 N/100 (programmes, at most 9999)
+const char *kPreenche = R"(
+EXECUTE BLOCK AS
+  DECLARE N INTEGER = %1;
+  DECLARE D INTEGER = %2;
+  DECLARE P INTEGER = %3;
+  DECLARE I INTEGER;
+  DECLARE E INTEGER;
+  DECLARE DIA DATE;
+BEGIN
+  DELETE FROM PPA_CADASTRO;
+  INSERT INTO PPA_CADASTRO (MODULO, ANOINI, ANOFIM) VALUES ('PPA', '2022', '2025');
+
+  I = 0;
+  WHILE (I < D) DO BEGIN
+    INSERT INTO TABPROJATIV (PROJATIV, NOME, TIPO)
+      VALUES (LPAD(:I, 7, '0'), 'ACAO DE GOVERNO NUMERO ' || :I || ' DA SECRETARIA MUNICIPAL', MOD(:I, 4) + 1);
+    INSERT INTO CADDECRETO (PK_CADDECRETO, DECRETO, DTLAN)
+      VALUES (:I + 1, '' || (:I + 1), DATEADD(MOD(:I, 28) DAY TO DATE '2025-01-01'));
+    INSERT INTO RECTAB (CODRE, COD_TCE, NOMRE)
+      VALUES ('B.' || LPAD(:I, 10, '0'), CASE WHEN MOD(:I, 3) = 0 THEN NULL ELSE LPAD(MOD(:I * 13, 99999999), 8, '1') END,
+              'RECEITA ' || :I);
+    INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, EXTRA)
+      VALUES (1000 + :I, CASE WHEN MOD(:I, 10) = 9 THEN 2 ELSE 1 END, 'B.' || LPAD(:I, 10, '0'),
+              CASE WHEN MOD(:I, 50) = 7 THEN 'S' ELSE 'N' END);
+    INSERT INTO CONPLA_TCE (BALCO, TITCO, IDENTIFICADOR_SUP_FINAN)
+      VALUES ('7' || LPAD(:I, 8, '0'), 'CONTA ' || :I, CASE MOD(:I, 3) WHEN 0 THEN 'F' WHEN 1 THEN 'P' ELSE NULL END);
+    I = I + 1;
+  END
+
+  I = 0;
+  WHILE (I < P) DO BEGIN
+    INSERT INTO TABPROGRAMA (PROGRAMA, NOME, OBJETIVO)
+      VALUES (LPAD(:I, 4, '0'), 'PROGRAMA ' || :I, 'OBJETIVO DO PROGRAMA ' || :I || ' PARA A POPULACAO DO MUNICIPIO');
+    I = I + 1;
+  END
+
+  I = 0;
+  WHILE (I < N) DO BEGIN
+    E = CASE WHEN MOD(:I, 10) = 9 THEN 2 ELSE 1 END;
+    DIA = DATEADD(MOD(:I, 28) DAY TO DATE '2025-01-01');
+    INSERT INTO DESDIS (FICHA, PK_DESDIS, EMPRESA, PODER, ORGAO, UNIDADE, CODLO, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV,
+                        CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, FONINDUSO, FONGRUPO, FONCODIGO, EXTRA, DOTAC, CREDITO)
+      VALUES (:I + 1, :I + 1, :E, '02', LPAD(MOD(:I, 20), 2, '0'), LPAD(MOD(:I / 20, 30), 2, '0'),
+              '02' || LPAD(MOD(:I, 20), 2, '0') || LPAD(MOD(:I / 20, 30), 2, '0'),
+              LPAD(MOD(:I, 28) + 1, 2, '0'), LPAD(MOD(:I, 300) + 1, 3, '0'), LPAD(MOD(:I, :P), 4, '0'),
+              LPAD(MOD(:I, :D), 7, '0'), CASE WHEN MOD(:I, 3) = 0 THEN '4' ELSE '3' END, MOD(:I, 4) + 1, '90',
+              LPAD(MOD(:I, 50) + 1, 2, '0'), '1', LPAD(500 + MOD(:I, 9), 3, '0'), '1000',
+              CASE WHEN MOD(:I, 50) = 3 THEN 'S' ELSE 'N' END, MOD(:I * 37, 100000) + 0.55, 'OR');
+    INSERT INTO DESORC (EMPRESA, PODER, ORGAO, UNIDADE, PROGRAMA, PROJATIV, FUNCAO, DOTAC)
+      VALUES (:E, '02', LPAD(MOD(:I, 20), 2, '0'), LPAD(MOD(:I / 7, 30), 2, '0'), LPAD(MOD(:I * 3, :P), 4, '0'),
+              LPAD(MOD(:I * 7, :D), 7, '0'), LPAD(MOD(:I, 28) + 1, 2, '0'), MOD(:I * 41, 90000) + 0.25);
+    INSERT INTO DESALD (NLANC, FICHA, FK_DESDIS, FK_DECRETO, DECRETO, DTLAN, VALOR, IE)
+      VALUES (:I + 1, MOD(:I * 7, :N) + 1, MOD(:I * 7, :N) + 1, MOD(:I, :D) + 1, '' || (MOD(:I, :D) + 1),
+              DATEADD(MOD(MOD(:I, :D), 28) DAY TO DATE '2025-01-01'),
+              CASE WHEN MOD(:I, 3) = 0 THEN -1 ELSE 1 END * (MOD(:I * 29, 50000) + 0.10), MOD(:I, 4) + 1);
+    INSERT INTO CONDIA_TCE (UG, CODLO, BALCO, ISF, IE, DATAE, DEBIT, CREDI)
+      VALUES (:E, CASE WHEN MOD(:I, 100) = 5 THEN NULL ELSE '02' || LPAD(MOD(:I / :D, 20), 2, '0') || '01' END,
+              '7' || LPAD(MOD(:I, :D), 8, '0'), CASE WHEN MOD(:I, 4) = 0 THEN 'F' ELSE NULL END, MOD(:I, 40), :DIA,
+              MOD(:I * 31, 100000) + 0.37, MOD(:I * 17, 70000) + 0.05);
+    INSERT INTO RECORC (FICHA, EMPRESA, CODRE, FONINDUSO, FONGRUPO, FONCODIGO, TOTOR)
+      VALUES (:I + 1, :E, 'B.' || LPAD(MOD(:I, :D), 10, '0'), '1', LPAD(500 + MOD(:I / :D, 90), 3, '0'), '1000',
+              MOD(:I * 43, 800000) + 0.75);
+    IF (MOD(:I, 2) = 0) THEN
+      INSERT INTO RECORC_DEDUCOES (FICHA, VALOR) VALUES (:I + 1, MOD(:I * 11, 9000) + 0.15);
+    INSERT INTO RECEIT (FICHA, FICHADEDUZ, DTLAN, VAREC)
+      VALUES (1000 + MOD(:I, :D), CASE WHEN MOD(:I, 5) = 0 THEN 1000 + MOD(:I * 3, :D) ELSE NULL END, :DIA,
+              CASE WHEN MOD(:I, 8) = 0 THEN -1 ELSE 1 END * (MOD(:I * 19, 60000) + 0.45));
+    I = I + 1;
+  END
+END
+)";
+
+// ---------------------------------------------------------------- the bare client API
+
+struct Bare {
+    double seconds = 0;
+    qint64 rows = 0;
+    qint64 rawBytes = 0; // text lengths, the width of every other value, blob lengths
+};
+
+// The query with its named values bound as text (the server converts them), every row
+// fetched into the message buffer and nothing kept.
+Bare bareFetch(const QString &path, const QString &sql, const Params &params)
+{
+    using namespace Firebird;
+    IMaster *master = fb_get_master_interface();
+    ThrowStatusWrapper st(master->getStatus());
+    Bare r;
+    try {
+        const ParsedSql parsed = parseSqlParams(sql);
+        IXpbBuilder *dpb = master->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+        dpb->insertString(&st, isc_dpb_user_name, testsupport::kDbUser);
+        dpb->insertString(&st, isc_dpb_password, testsupport::kDbPassword);
+        dpb->insertString(&st, isc_dpb_lc_ctype, "WIN1252");
+        IProvider *prov = master->getDispatcher();
+        const QByteArray p = path.toLocal8Bit();
+        IAttachment *att = prov->attachDatabase(&st, p.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+        dpb->dispose();
+
+        // input message: one VARCHAR(64) per "?"
+        const unsigned nIn = unsigned(parsed.names.size());
+        IMessageMetadata *inMeta = nullptr;
+        std::vector<unsigned char> inBuf;
+        if (nIn > 0) {
+            IMetadataBuilder *b = master->getMetadataBuilder(&st, nIn);
+            for (unsigned i = 0; i < nIn; ++i) {
+                b->setType(&st, i, SQL_VARYING + 1);
+                b->setLength(&st, i, 64);
+                b->setCharSet(&st, i, 53); // WIN1252
+            }
+            inMeta = b->getMetadata(&st);
+            b->release();
+            inBuf.assign(inMeta->getMessageLength(&st), 0);
+            for (unsigned i = 0; i < nIn; ++i) {
+                const Value v = params.value(parsed.names.at(int(i)));
+                short nulo = v.isNull() ? -1 : 0;
+                std::memcpy(inBuf.data() + inMeta->getNullOffset(&st, i), &nulo, 2);
+                if (v.isNull())
+                    continue;
+                const QByteArray texto = (v.holds<QDate>() ? v.get<QDate>().toString(Qt::ISODate) : valueAsString(v))
+                                             .toLatin1()
+                                             .left(64);
+                const unsigned short l = static_cast<unsigned short>(texto.size());
+                unsigned char *dst = inBuf.data() + inMeta->getOffset(&st, i);
+                std::memcpy(dst, &l, 2);
+                std::memcpy(dst + 2, texto.constData(), l);
+            }
+        }
+
+        QElapsedTimer t;
+        t.start();
+        static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
+                                            isc_tpb_wait};
+        ITransaction *tra = att->startTransaction(&st, sizeof tpb, tpb);
+        const QByteArray texto = parsed.text.toUtf8();
+        IStatement *stmt = att->prepare(&st, tra, 0, texto.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
+        IMessageMetadata *meta = stmt->getOutputMetadata(&st);
+        std::vector<unsigned char> buf(meta->getMessageLength(&st));
+        const unsigned n = meta->getCount(&st);
+        std::vector<unsigned> type(n), off(n), nullOff(n), len(n);
+        for (unsigned i = 0; i < n; ++i) {
+            type[i] = meta->getType(&st, i) & ~1u;
+            off[i] = meta->getOffset(&st, i);
+            nullOff[i] = meta->getNullOffset(&st, i);
+            len[i] = meta->getLength(&st, i);
+        }
+        IResultSet *rs = stmt->openCursor(&st, tra, inMeta, inMeta ? inBuf.data() : nullptr, meta, 0);
+        std::vector<char> segmento(32768);
+        while (rs->fetchNext(&st, buf.data()) == IStatus::RESULT_OK) {
+            ++r.rows;
+            for (unsigned i = 0; i < n; ++i) {
+                short isNull;
+                std::memcpy(&isNull, buf.data() + nullOff[i], 2);
+                if (isNull)
+                    continue;
+                if (type[i] == SQL_VARYING) {
+                    unsigned short l;
+                    std::memcpy(&l, buf.data() + off[i], 2);
+                    r.rawBytes += l;
+                } else if (type[i] == SQL_BLOB) {
+                    ISC_QUAD id;
+                    std::memcpy(&id, buf.data() + off[i], sizeof id);
+                    IBlob *blob = att->openBlob(&st, tra, &id, 0, nullptr);
+                    unsigned lido = 0;
+                    for (;;) {
+                        const int s = blob->getSegment(&st, unsigned(segmento.size()), segmento.data(), &lido);
+                        if (s != IStatus::RESULT_OK && s != IStatus::RESULT_SEGMENT)
+                            break;
+                        r.rawBytes += lido;
+                    }
+                    blob->close(&st);
+                } else {
+                    r.rawBytes += len[i];
+                }
+            }
+        }
+        rs->close(&st);
+        meta->release();
+        stmt->free(&st);
+        tra->commit(&st);
+        r.seconds = t.nsecsElapsed() / 1e9;
+        if (inMeta)
+            inMeta->release();
+        att->detach(&st);
+        prov->release();
+    } catch (const FbException &e) {
+        char text[2048];
+        master->getUtilInterface()->formatStatus(text, sizeof text, e.getStatus());
+        std::fprintf(stderr, "bare fetch failed: %s\n", text);
+        std::exit(1);
+    }
+    st.dispose();
+    return r;
+}
+
+// ---------------------------------------------------------------- the engine's side
+
+// The window without widgets; it also keeps the text and the bound values of the writer's
+// query, which the engine hands to the window's SQL pane while the values are bound.
+class TelaBench : public testgen::FakeTela {
+public:
+    TdmGerarBase *motor = nullptr;
+    QString sql;
+    Params params;
+    void adicionaLinhaMemo(const QString &linha) override
+    {
+        if (motor && !linha.trimmed().isEmpty() && !linha.startsWith(QStringLiteral("--**********"))) {
+            sql = linha;
+            params = motor->CDS.params();
+        }
+    }
+};
+
+// Objects of the file's one JSON array.
+qint64 objetos(const QString &arquivo)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray a = f.readAll();
+    return a.startsWith("[]") || a.isEmpty() ? 0 : a.count("},{") + 1;
+}
+
+struct Medida {
+    QString tipo;
+    double geracao = 0;
+    double bare = 0;
+    qint64 linhas = 0;   // rows of the query (every entity)
+    qint64 escritas = 0; // rows of the chosen entity, written to the file
+    qint64 raw = 0;
+    long memoriaKb = 0;  // resident growth while the writer ran
+    long memoriaBareKb = 0; // the same during the bare fetch (the embedded engine's share)
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const qint64 n = argc > 1 ? std::atoll(argv[1]) : 100000;
+    if (n < 100 || n > 5000000) {
+        std::fprintf(stderr, "uso: generation_bench [N]   (N de 100 a 5000000; 100000 se omitido)\n");
+        return 2;
+    }
+    setEncerraPrograma([](int codigo) { std::exit(codigo); });
+    TDM::setVerificaBibliotecaCliente(nullptr);
+    platform::ui::RecordingMessageService mensagens;
+    platform::ui::ScopedMessageService guarda{mensagens};
+
+    try {
+        // the database: the suite's schema and seed, indexes, then the synthetic rows
+        testsupport::TempDir modelo;
+        const QString base = modelo.file(QStringLiteral("SINTETICA.FDB"));
+        QElapsedTimer t;
+        t.start();
+        testsupport::createDatabase(base, testsupport::accountingSql());
+        {
+            Connection conn;
+            conn.params().database = base;
+            conn.params().user = QString::fromLatin1(testsupport::kDbUser);
+            conn.params().password = QString::fromLatin1(testsupport::kDbPassword);
+            conn.setParamCheck(false);
+            const qint64 d = std::max<qint64>(10, n / 10);
+            const qint64 p = std::clamp<qint64>(n / 100, 10, 9999);
+            conn.execute(QString::fromLatin1(kPreenche).arg(n).arg(d).arg(p));
+            // after the rows, so that the indexes carry their statistics
+            for (const char *indice : kIndices)
+                conn.execute(QString::fromLatin1(indice));
+        }
+        std::printf("N: %lld rows per large table (database built in %.1f s)\n", n, t.nsecsElapsed() / 1e9);
+
+        testapp::Instalacao inst(true, base);
+        testsupport::TempDir saida;
+        TDM dm;
+        if (!mensagens.shown().empty()) {
+            std::fprintf(stderr, "%s\n", mensagens.shown().front().text.toUtf8().constData());
+            return 1;
+        }
+        TdmGerar25::registraEscritoresPadrao();
+        const generator::PlanoGeracao plano = TdmGerar25::Plano();
+
+        TelaBench tela;
+        tela.pastaAtual = saida.path() + u'/';
+        for (const auto &grupo : plano)
+            for (const auto &e : grupo.escritores)
+                tela.tipos({e.nome});
+        TdmGerar25 motor;
+        motor.tela = &tela;
+        tela.motor = &motor;
+        QString falha;
+        motor.aoErro = [&falha](std::exception_ptr p) {
+            try {
+                std::rethrow_exception(p);
+            } catch (const std::exception &e) {
+                falha = QString::fromUtf8(e.what());
+            }
+        };
+        motor.Mexer = QStringLiteral("2025");
+        motor.EMPRESA = QStringLiteral("1");
+        motor.MES = QStringLiteral("'01'");
+        motor.reiniciaLog();
+        motor.cdsPPA.open();
+
+        Amostrador amostras;
+        std::vector<Medida> medidas;
+        QStringList semLinhas;
+        for (const auto &grupo : plano) {
+            for (const auto &e : grupo.escritores) {
+                const TdmGerar25::Escritor escreve = TdmGerar25::escritor(e.nome);
+                if (!escreve)
+                    continue;
+                Medida m;
+                m.tipo = e.nome;
+                m.geracao = 1e30;
+                motor.TipoREM = grupo.TipoREM;
+                // the better of two runs of each side, the first one warming the page cache
+                for (int rodada = 0; rodada < 2; ++rodada) {
+                    motor.CDS.close();
+                    tela.sql.clear();
+                    const long antes = rssKb();
+                    amostras.reset();
+                    QElapsedTimer g;
+                    g.start();
+                    const bool ok = motor.executaGeracao([&] { escreve(motor); });
+                    const double s = g.nsecsElapsed() / 1e9;
+                    if (!ok || !falha.isEmpty()) {
+                        std::fprintf(stderr, "%s: %s\n", qPrintable(e.nome), qPrintable(falha));
+                        return 1;
+                    }
+                    m.geracao = std::min(m.geracao, s);
+                    m.memoriaKb = std::max(m.memoriaKb, amostras.maximo() - antes);
+                    m.escritas = objetos(tela.pastaAtual + e.nome.toLower() + motor.edicao().extensao().toLower());
+                    motor.reiniciaLog(); // findings do not pile up between runs
+                }
+                if (tela.sql.isEmpty()) {
+                    semLinhas << e.nome + QStringLiteral(" (no query)");
+                    continue;
+                }
+                motor.CDS.close();
+                Bare b = bareFetch(inst.exercicio(), tela.sql, tela.params);
+                const long antesBare = rssKb();
+                amostras.reset();
+                const Bare b2 = bareFetch(inst.exercicio(), tela.sql, tela.params);
+                m.memoriaBareKb = amostras.maximo() - antesBare;
+                b.seconds = std::min(b.seconds, b2.seconds);
+                m.bare = b.seconds;
+                m.linhas = b.rows;
+                m.raw = b.rawBytes;
+                if (m.linhas == 0)
+                    semLinhas << e.nome;
+                else
+                    medidas.push_back(m);
+            }
+        }
+
+        std::printf("%-22s %9s %9s %10s %12s %10s %12s %7s %9s %9s %9s\n", "writer", "rows", "written", "gen s",
+                    "gen rows/s", "bare s", "bare rows/s", "ratio", "raw MB", "gen MB", "bare MB");
+        double pior = 0;
+        const Medida *maior = nullptr;
+        for (const Medida &m : medidas) {
+            const double r = m.geracao / m.bare;
+            pior = std::max(pior, r);
+            if (!maior || m.raw > maior->raw)
+                maior = &m;
+            std::printf("%-22s %9lld %9lld %10.3f %12.0f %10.3f %12.0f %7.2f %9.2f %9.1f %9.1f\n", qPrintable(m.tipo),
+                        m.linhas, m.escritas, m.geracao, m.linhas / m.geracao, m.bare, m.linhas / m.bare, r,
+                        m.raw / 1048576.0, m.memoriaKb / 1024.0, m.memoriaBareKb / 1024.0);
+        }
+        if (!semLinhas.isEmpty()) {
+            std::printf("no rows in the synthetic database (left out of the ratio): %s\n",
+                        qPrintable(semLinhas.join(QStringLiteral(", "))));
+        }
+        if (maior) {
+            long maiorMem = 0;
+            for (const Medida &m : medidas)
+                maiorMem = std::max(maiorMem, m.memoriaKb);
+            std::printf("memory: largest raw result %.2f MB (%s); largest growth during a writer %.1f MB (%.2f x that "
+                        "result); peak resident %.1f MB\n",
+                        maior->raw / 1048576.0, qPrintable(maior->tipo), maiorMem / 1024.0,
+                        maiorMem * 1024.0 / double(std::max<qint64>(1, maior->raw)), peakKb() / 1024.0);
+        }
+        std::printf("generation/bare: %.2f\n", pior);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
