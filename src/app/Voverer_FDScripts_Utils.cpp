@@ -758,9 +758,19 @@ QString TFDScripts::getListaProcessosConectados()
 
 bool TFDScripts::verifFD_addUsrDB()
 {
-    Servico s(enderecoServicos(), FAdminUsuario, FAdminSenha);
-    s.inicia([](IXpbBuilder *spb, ThrowStatusWrapper *st) { spb->insertTag(st, isc_action_svc_display_user); });
-    const QList<UsuarioFb> usuarios = leUsuarios(s.dados(isc_info_svc_get_users));
+    QList<UsuarioFb> usuarios;
+    try {
+        Servico s(enderecoServicos(), FAdminUsuario, FAdminSenha);
+        s.inicia([](IXpbBuilder *spb, ThrowStatusWrapper *st) { spb->insertTag(st, isc_action_svc_display_user); });
+        usuarios = leUsuarios(s.dados(isc_info_svc_get_users));
+    } catch (const platform::db::EIBInterBaseError &e) {
+        // most often a server without a usable security database
+        throw platform::db::EIBInterBaseError(
+            QStringLiteral("Administração de usuários do Firebird indisponível: o servidor não leu a lista de usuários "
+                           "(verifique o banco de segurança, SecurityDatabase do firebird.conf).\n")
+                + e.message(),
+            e.ibErrorCode(), e.sqlCode());
+    }
     _FDMemTable.close();
     _FDMemTable.clearFieldDefs();
     _FDMemTable.addFieldDef(QStringLiteral("username"), platform::db::FieldType::String, 63);
