@@ -2,6 +2,7 @@
 // adds its line here; until then its plan entry writes nothing.
 #include "generator/uDm_Gerar25.h"
 #include "generator/writers_contabeis.h"
+#include "generator/writers_contratos.h"
 #include "generator/writers_licitacao.h"
 #include "generator/writers_empenho.h"
 #include "generator/writers_orcamento.h"
@@ -49,6 +50,14 @@ void TdmGerar25::registraEscritoresPadrao()
         {"ITEMLICITACAODISPENSA", &generator::ITEMLICITACAODISPENSA},
         {"CERTIDAODISPENSA", &generator::CERTIDAODISPENSA},
         {"DISPENSAEMPENHO", &generator::DISPENSAEMPENHO},
+        {"CONTRATO", &generator::CONTRATO},
+        {"RESPONSAVELCONTRATO", &generator::RESPONSAVELCONTRATO},
+        {"CONTRATOEMPENHO", &generator::CONTRATOEMPENHO},
+        {"OBRA", &generator::OBRA},
+        {"OBRAMEDICAO", &generator::OBRAMEDICAO},
+        {"OBRALOCALIZACAO", &generator::OBRALOCALIZACAO},
+        {"OBRARESPONSAVEL", &generator::OBRARESPONSAVEL},
+        {"UNIDADE", &generator::UNIDADE},
     };
     for (const auto &[tipo, escreve] : escritores)
         registraEscritor(QString::fromLatin1(tipo), escreve);

@@ -242,7 +242,7 @@ Escritor responsavelContrato()
                                              "INNER JOIN DESFOR C ON C.PK_DESFOR = A.FK_DESFOR "
                                              "LEFT JOIN TABEMPRESA ENT ON ENT.EMPRESA = B.EMPRESA "
                                              "WHERE A.TIPO IN ('F', 'G') "
-                                             "ORDER BY 4, 8, 5, 6, 7"),
+                                             "ORDER BY 4, 8, 5, 6, 7, 3, 2"),
                         {}};
     };
     const Verificacao unidade = verificacaoUnidade();
@@ -343,7 +343,7 @@ Escritor obra()
                                  "SUBSTRING(A.FONTE FROM 1 FOR 1) AS ORIGEMFONTE, SUBSTRING(A.TIPO FROM 1 FOR 2) AS TIPO, "
                                  "SUBSTRING(A.CATEGORIA FROM 1 FOR 2) AS CATEGORIA, "
                                  "((A.VALOR / NULLIF(CT.VALCON, 0)) * 100) AS PERC, A.VALOR ")
-                + QLatin1String(kObrasDoMes) + sql::mesAno(QStringLiteral("A.DATACON")) + QStringLiteral(" ORDER BY 2, 5"),
+                + QLatin1String(kObrasDoMes) + sql::mesAno(QStringLiteral("A.DATACON")) + QStringLiteral(" ORDER BY 2, 5, 1, 3"),
             p);
     };
     const Fonte fiscais = telaObras(u"FISCAIS");
@@ -405,7 +405,7 @@ Escritor obraMedicao()
                                  "LEFT JOIN CONTRATOS_OBRA CO ON CO.CODOBRA = A.SEQUENCIAL "
                                  "LEFT JOIN CONTRATOS CT ON CT.CODIGO = CO.CONTRATO "
                                  "LEFT JOIN DESFOR F ON F.CODIF = CT.CODIF WHERE ")
-                + sql::mesAno(QStringLiteral("B.DTMED")) + QStringLiteral(" ORDER BY 2, 4, 10, 8, 9, 12, 13, 11"),
+                + sql::mesAno(QStringLiteral("B.DTMED")) + QStringLiteral(" ORDER BY 2, 4, 10, 8, 9, 12, 13, 11, 1, 3, 5, 6"),
             p);
     };
     e.verificacoes = {
@@ -456,7 +456,7 @@ Escritor obraLocalizacao()
                 + sql::cidadeCadcli()
                 + QStringLiteral(" AS CIDADE, A.LAT_INICIAL AS LATITUDE, A.LONG_INICIAL AS LONGITUDE, "
                                  "CAST('' AS VARCHAR(250)) AS DESCRICAO_GEOREFERENCIADO ")
-                + QLatin1String(kObrasDoMes) + sql::mesAno(QStringLiteral("A.DATACON")) + QStringLiteral(" ORDER BY 2, 4"),
+                + QLatin1String(kObrasDoMes) + sql::mesAno(QStringLiteral("A.DATACON")) + QStringLiteral(" ORDER BY 2, 4, 1, 3"),
             p);
     };
     e.verificacoes = {
