@@ -58,6 +58,9 @@ void TdmGerar25::registraEscritoresPadrao()
         {"OBRALOCALIZACAO", &generator::OBRALOCALIZACAO},
         {"OBRARESPONSAVEL", &generator::OBRARESPONSAVEL},
         {"UNIDADE", &generator::UNIDADE},
+        {"ITEMADESAOATA", &generator::ITEMADESAOATA},
+        {"ADESAOATALICITACAO", &generator::ADESAOATALICITACAO},
+        {"ADESAOATAEMPENHO", &generator::ADESAOATAEMPENHO},
     };
     for (const auto &[tipo, escreve] : escritores)
         registraEscritor(QString::fromLatin1(tipo), escreve);

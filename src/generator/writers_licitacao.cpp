@@ -647,6 +647,147 @@ Escritor dispensaEmpenho()
     return e;
 }
 
+// ---- adhesions to price-registration records
+
+// The processes of the month that are adhesions (CARONA) or that other entities joined; the
+// joining-entity rows of `adesao` multiply the rows of the writers that do not group them.
+QString adesao(const QString &carona, const QString &processo)
+{
+    return QStringLiteral("(%1.NUMLIC IS NOT NULL OR %2.CARONA = 'S')").arg(carona, processo);
+}
+
+Escritor itemAdesaoAta()
+{
+    Escritor e;
+    e.tipo = QStringLiteral("ITEMADESAOATA");
+    // Rows by process number, item sequence and group of items, then item number, product
+    // and joining entity.
+    e.consulta = [](const Periodo &p) {
+        return consultaDoPeriodo(
+            QStringLiteral("SELECT ENT.CODLO_TCE AS UNIDADE, B.PROCLIC, B.NUMPRO, A.QUAN1 AS QTDE, A.LOTELIC, ")
+                + sql::sequenciaItem(QStringLiteral("A"))
+                + QStringLiteral(" AS SEQITEM, A.CADPRO, B.EMPRESA, C.UNID1 AS UNID, C.DISC1 AS NOME, A.VAMED1 AS VALOR "
+                                 "FROM CADPROLIC A "
+                                 "INNER JOIN CADLIC B ON B.NUMLIC = A.NUMLIC "
+                                 "INNER JOIN CADEST C ON C.CADPRO = A.CADPRO "
+                                 "LEFT JOIN TABEMPRESA ENT ON ENT.EMPRESA = B.EMPRESA "
+                                 "LEFT JOIN CADLIC_CARONA_ENTIDADE D ON D.NUMLIC = B.NUMLIC "
+                                 "WHERE ")
+                + sql::mesAno(QStringLiteral("B.DATAE")) + QStringLiteral(" AND ")
+                + adesao(QStringLiteral("D"), QStringLiteral("B"))
+                + QStringLiteral(" ORDER BY 2, 6, 5, A.ITEM, 7, D.EMPRESA"),
+            p);
+    };
+    e.verificacoes = {
+        {[](const TdmGerarBase &g) { return vazia(g, "UNID"); }, problema(u"UNIDADE DE MEDIDA DO PRODUTO NÃO PODE SER VAZIO"),
+         remedio(u"MÓDULO ROREZ - CADASTRO DE PRODUTOS - (PRODUTO N.º ", "CADPRO", u")")},
+    };
+    e.campos = {
+        campo("codUnidadeOrcamentaria", "N", 6, col("UNIDADE")),
+        campo("numProcessoCompra", "S", 21, col("PROCLIC")),
+        campo("numAta", "S", 18, col("NUMPRO")),
+        campo("quantidade", "V", 16, col("QTDE")),
+        campo("sequencial", "N", 5, col("SEQITEM")),
+        campo("valor", "V", 16, col("VALOR")),
+        campo("unidade", "C", 30, col("UNID")),
+        campo("descricao", "C", 300, semEnter(QStringLiteral("NOME"))),
+        campo("codItemLote", "S", 10, col("LOTELIC")),
+        campo("cpfCnpjVencedor", "S", 14, constante(QString())),
+    };
+    return e;
+}
+
+Escritor adesaoAtaLicitacao()
+{
+    Escritor e;
+    e.tipo = QStringLiteral("ADESAOATALICITACAO");
+    // Rows by unit and process number, then the remaining columns.
+    e.consulta = [](const Periodo &p) {
+        return consultaDoPeriodo(
+            QStringLiteral("SELECT DISTINCT A.PROCLIC, A.EMPRESA, ENT.CODLO_TCE AS UNIDADE, A.NUMPRO, "
+                           "CASE WHEN A.CARONA = 'S' THEN '2' WHEN C.NUMLIC IS NOT NULL THEN '1' END AS TIPOADESAO, ")
+                + sql::dataOuNula(QStringLiteral("A.DTREAL")) + QStringLiteral(" AS DTADESAO, ")
+                + sql::dataOuNula(QStringLiteral("A.DTENC"))
+                + QStringLiteral(" AS DTVALIDADE, REPLACE(REPLACE(REPLACE(ENT.CGC,'.',''),'-',''),'/','') AS CNPJ_GERENCIADOR, ")
+                + sql::primeiraPublicacao(QStringLiteral("Z.NROPUBL"), QStringLiteral("A"), kDiarioOficial)
+                + QStringLiteral(" AS NROPUBL, ")
+                + sql::primeiraPublicacao(sql::dataOuNula(QStringLiteral("Z.DTPUB")), QStringLiteral("A"), kDiarioOficial)
+                + QStringLiteral(" AS DTPUB, P.SITUACAO AS SITUACAOPNCP, P.SEQUENCIAL AS SEQUENCIAPNCP, "
+                                 "EXTRACT(YEAR FROM A.DATAE) AS ANOPNCP "
+                                 "FROM CADLIC A "
+                                 "LEFT JOIN TABEMPRESA ENT ON ENT.EMPRESA = A.EMPRESA "
+                                 "LEFT JOIN CADLIC_CARONA_ENTIDADE C ON C.NUMLIC = A.NUMLIC "
+                                 "LEFT JOIN CADLIC_PNCP P ON P.FK_CADLIC = A.PK_CADLIC "
+                                 "WHERE ")
+                + sql::mesAno(QStringLiteral("A.DATAE")) + QStringLiteral(" AND ")
+                + adesao(QStringLiteral("C"), QStringLiteral("A"))
+                + QStringLiteral(" ORDER BY 3, 1, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 2"),
+            p);
+    };
+    const Fonte publicacoes = remedio(kRemedioPublicacoes, "PROCLIC", u")");
+    const Fonte cadastro = remedio(u"MÓDULO ROREZ - CADASTRO DE LICITAÇÕES (LICITAÇÃO N.º ", "PROCLIC", u")");
+    e.verificacoes = {
+        {[](const TdmGerarBase &g) { return dataVazia(g, QStringLiteral("DTPUB")); },
+         problema(u"DATA DE PUBLICAÇÃO DA LICITAÇÃO NÃO PODE SER VAZIO"), publicacoes},
+        {[](const TdmGerarBase &g) { return dataVazia(g, QStringLiteral("DTVALIDADE")); },
+         problema(u"DATA DE ENCERRAMENTO DA LICITAÇÃO NÃO PODE SER VAZIO"), cadastro},
+        {[](const TdmGerarBase &g) { return vazia(g, "NROPUBL"); },
+         problema(u"NÚMERO DE PUBLICAÇÃO DA LICITAÇÃO NÃO PODE SER VAZIO"), publicacoes},
+        {[](const TdmGerarBase &g) { return dataVazia(g, QStringLiteral("DTADESAO")); },
+         problema(u"DATA DE REALIZAÇÃO DA LICITAÇÃO NÃO PODE SER VAZIO"), cadastro},
+    };
+    e.campos = {
+        campo("codUnidadeOrcamentaria", "N", 6, col("UNIDADE")),
+        campo("numProcessoCompra", "S", 21, col("PROCLIC")),
+        campo("numAta", "S", 18, col("NUMPRO")),
+        campo("numProcessoLicitatorio", "S", 21, col("PROCLIC")),
+        campo("dtPublicacao", "D", 8, data(QStringLiteral("DTPUB"))),
+        campo("dtValidadeAta", "D", 8, data(QStringLiteral("DTVALIDADE"))),
+        campo("numDiarioOficial", "N", 6, col("NROPUBL")),
+        campo("dtAdesao", "D", 8, data(QStringLiteral("DTADESAO"))),
+        campo("codTipoAdesaoAta", "N", 2, col("TIPOADESAO")),
+        campo("cnpjGerenciadorRP", "N", 14, col("CNPJ_GERENCIADOR")),
+        campo("codEsferaGerenciadorRP", "N", 1, constante(QStringLiteral("3"))),
+        campo("ufGerenciadorRP", "S", 2, constante(QStringLiteral("AM"))),
+        campo("competencia", "N", 6, competencia()),
+        campo("idContratacaoPNCP", "S", 30,
+              [id = idContratacaoPNCP(QStringLiteral("CNPJ_GERENCIADOR"))](const TdmGerarBase &g) { return id(g).trimmed(); }),
+    };
+    return e;
+}
+
+Escritor adesaoAtaEmpenho()
+{
+    Escritor e;
+    e.tipo = QStringLiteral("ADESAOATAEMPENHO");
+    // Rows by process number, commitment year and number, unit, then commitment key and
+    // joining entity.
+    e.consulta = [](const Periodo &p) {
+        return consultaDoPeriodo(
+            QStringLiteral("SELECT B.PROCLIC, B.NUMPRO, ") + sql::numeroEmpenho(QStringLiteral("D"))
+                + QStringLiteral(" AS EMPENHO, ") + sql::unidadeOrcamentaria(QStringLiteral("E"))
+                + QStringLiteral(" AS UNIDADE, EXTRACT(YEAR FROM D.DATAE) AS ANO_EMPENHO, B.EMPRESA "
+                                 "FROM CADLIC B "
+                                 "INNER JOIN CADLICITACAO A ON A.NUMLIC = B.NUMLIC "
+                                 "INNER JOIN DESPES D ON D.NUMLIC = A.NLICITACAO "
+                                 "INNER JOIN DESDIS E ON E.FICHA = D.FICHA "
+                                 "LEFT JOIN CADLIC_CARONA_ENTIDADE C ON C.NUMLIC = B.NUMLIC "
+                                 "WHERE ")
+                + sql::mesAno(QStringLiteral("B.DATAE")) + QStringLiteral(" AND ")
+                + adesao(QStringLiteral("C"), QStringLiteral("B"))
+                + QStringLiteral(" ORDER BY 1, 5, 3, 4, D.PKEMP, C.EMPRESA"),
+            p);
+    };
+    e.campos = {
+        campo("numProcessoCompra", "S", 21, col("PROCLIC")),
+        campo("numAdesaoAta", "S", 18, col("NUMPRO")),
+        campo("numEmpenho", "S", 10, col("EMPENHO")),
+        campo("anoEmpenho", "N", 4, col("ANO_EMPENHO")),
+        campo("codUnidadeOrcamentaria", "N", 6, col("UNIDADE")),
+    };
+    return e;
+}
+
 } // namespace
 
 void limpaConcurso(TdmGerarBase &g)
@@ -731,6 +872,24 @@ const Escritor &escritorDISPENSAEMPENHO()
     return e;
 }
 
+const Escritor &escritorITEMADESAOATA()
+{
+    static const Escritor e = itemAdesaoAta();
+    return e;
+}
+
+const Escritor &escritorADESAOATALICITACAO()
+{
+    static const Escritor e = adesaoAtaLicitacao();
+    return e;
+}
+
+const Escritor &escritorADESAOATAEMPENHO()
+{
+    static const Escritor e = adesaoAtaEmpenho();
+    return e;
+}
+
 } // namespace generator::escritores
 
 namespace generator {
@@ -746,4 +905,7 @@ void LICITACAODISPENSA(TdmGerarBase &g) { escritores::executaEscritor(g, escrito
 void ITEMLICITACAODISPENSA(TdmGerarBase &g) { escritores::executaEscritor(g, escritores::escritorITEMLICITACAODISPENSA()); }
 void CERTIDAODISPENSA(TdmGerarBase &g) { escritores::executaEscritor(g, escritores::escritorCERTIDAODISPENSA()); }
 void DISPENSAEMPENHO(TdmGerarBase &g) { escritores::executaEscritor(g, escritores::escritorDISPENSAEMPENHO()); }
+void ITEMADESAOATA(TdmGerarBase &g) { escritores::executaEscritor(g, escritores::escritorITEMADESAOATA()); }
+void ADESAOATALICITACAO(TdmGerarBase &g) { escritores::executaEscritor(g, escritores::escritorADESAOATALICITACAO()); }
+void ADESAOATAEMPENHO(TdmGerarBase &g) { escritores::executaEscritor(g, escritores::escritorADESAOATAEMPENHO()); }
 } // namespace generator

@@ -1,8 +1,9 @@
 #pragma once
 // Procurement writers of the 2025 layout: the competitive processes opened in the month
 // (process, publication history, items, quotations, certificates, participants,
-// publications, commitments) and the direct purchases (waivers and unenforceability:
-// process, items, certificates, commitments).
+// publications, commitments), the direct purchases (waivers and unenforceability:
+// process, items, certificates, commitments) and the adhesions to price-registration records
+// (items, adhesion, commitments).
 #include "generator/writers_base.h"
 
 class TdmGerarBase;
@@ -25,6 +26,9 @@ const Escritor &escritorLICITACAODISPENSA();
 const Escritor &escritorITEMLICITACAODISPENSA();
 const Escritor &escritorCERTIDAODISPENSA();
 const Escritor &escritorDISPENSAEMPENHO();
+const Escritor &escritorITEMADESAOATA();
+const Escritor &escritorADESAOATALICITACAO();
+const Escritor &escritorADESAOATAEMPENHO();
 
 } // namespace generator::escritores
 
@@ -41,4 +45,7 @@ void LICITACAODISPENSA(TdmGerarBase &g);
 void ITEMLICITACAODISPENSA(TdmGerarBase &g);
 void CERTIDAODISPENSA(TdmGerarBase &g);
 void DISPENSAEMPENHO(TdmGerarBase &g);
+void ITEMADESAOATA(TdmGerarBase &g);
+void ADESAOATALICITACAO(TdmGerarBase &g);
+void ADESAOATAEMPENHO(TdmGerarBase &g);
 } // namespace generator

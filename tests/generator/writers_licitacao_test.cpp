@@ -32,7 +32,8 @@ protected:
                     QStringLiteral("PARTICIPANTELICITACAO"), QStringLiteral("PUBLICACAO"),
                     QStringLiteral("LICITACAOEMPENHO"), QStringLiteral("LICITACAODISPENSA"),
                     QStringLiteral("ITEMLICITACAODISPENSA"), QStringLiteral("CERTIDAODISPENSA"),
-                    QStringLiteral("DISPENSAEMPENHO")});
+                    QStringLiteral("DISPENSAEMPENHO"), QStringLiteral("ITEMADESAOATA"),
+                    QStringLiteral("ADESAOATALICITACAO"), QStringLiteral("ADESAOATAEMPENHO")});
         // the installation's exercise database replaced by this file's, with the program closed
         eng.reset();
         dm.reset();
@@ -68,6 +69,8 @@ TEST_P(ArquivoLicitacaoTest, FileMatchesTheHandWrittenOne)
         return;
     for (const char *alheio : {"901/2025", "ALHEI", "lheio", "99999999", "9999.99", "006/2024", "005/2025"})
         EXPECT_FALSE(feito.contains(alheio)) << alheio;
+    if (QString::fromLatin1(c.tipo).contains(QStringLiteral("ADESAO")))
+        return; // adhesions are of any modality
     const bool direta = QString::fromLatin1(c.tipo).contains(QStringLiteral("DISPENSA"));
     for (const char *outro : {"001/2025", "002/2025", "003/2025", "004/2025", "007/2025", "011/2025", "012/2025",
                               "013/2025", "014/2025"}) {
@@ -108,7 +111,14 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoArquivo{"CERTIDAODISPENSA", generator::CERTIDAODISPENSA, "'03'", "certidaodispensa_03.json"},
                       CasoArquivo{"CERTIDAODISPENSA", generator::CERTIDAODISPENSA, "'02'", nullptr},
                       CasoArquivo{"DISPENSAEMPENHO", generator::DISPENSAEMPENHO, "'03'", "dispensaempenho_03.json"},
-                      CasoArquivo{"DISPENSAEMPENHO", generator::DISPENSAEMPENHO, "'02'", nullptr}),
+                      CasoArquivo{"DISPENSAEMPENHO", generator::DISPENSAEMPENHO, "'02'", nullptr},
+                      // the process joined by two entities: its items and commitments twice
+                      CasoArquivo{"ITEMADESAOATA", generator::ITEMADESAOATA, "'03'", "itemadesaoata_03.json"},
+                      CasoArquivo{"ITEMADESAOATA", generator::ITEMADESAOATA, "'02'", nullptr},
+                      CasoArquivo{"ADESAOATALICITACAO", generator::ADESAOATALICITACAO, "'03'", "adesaoatalicitacao_03.json"},
+                      CasoArquivo{"ADESAOATALICITACAO", generator::ADESAOATALICITACAO, "'02'", nullptr},
+                      CasoArquivo{"ADESAOATAEMPENHO", generator::ADESAOATAEMPENHO, "'03'", "adesaoataempenho_03.json"},
+                      CasoArquivo{"ADESAOATAEMPENHO", generator::ADESAOATAEMPENHO, "'02'", nullptr}),
     [](const auto &info) { return std::string(info.param.tipo) + "_" + std::string(info.param.mes).substr(1, 2); });
 
 namespace {
@@ -219,5 +229,21 @@ INSTANTIATE_TEST_SUITE_P(
                      {2, u"NÚMERO DA CERTIDÃO NÃO PODE SER VAZIO", kInscricao903},
                      {2, u"DATA DE EMISSÃO DA CERTIDÃO NÃO PODE SER VAZIO", kInscricao903},
                      {2, u"DATA DE VALIDADE DA CERTIDÃO NÃO PODE SER VAZIO", kInscricao903}}},
-        CasoAchados{"DISPENSAEMPENHO", generator::DISPENSAEMPENHO, {}}),
+        CasoAchados{"DISPENSAEMPENHO", generator::DISPENSAEMPENHO, {}},
+        // the item without unit, once per joining entity
+        CasoAchados{"ITEMADESAOATA",
+                    generator::ITEMADESAOATA,
+                    {{5, u"UNIDADE DE MEDIDA DO PRODUTO NÃO PODE SER VAZIO", u"MÓDULO ROREZ - CADASTRO DE PRODUTOS - (PRODUTO N.º P003)"},
+                     {6, u"UNIDADE DE MEDIDA DO PRODUTO NÃO PODE SER VAZIO",
+                      u"MÓDULO ROREZ - CADASTRO DE PRODUTOS - (PRODUTO N.º P003)"}}},
+        // the adhesion without a DIÁRIO OFICIAL publication and with the empty adhesion date
+        CasoAchados{"ADESAOATALICITACAO",
+                    generator::ADESAOATALICITACAO,
+                    {{2, u"DATA DE PUBLICAÇÃO DA LICITAÇÃO NÃO PODE SER VAZIO",
+                      u"MÓDULO ROREZ - CADASTRO DE LICITAÇÕES - PUBLICAÇÕES (LICITAÇÃO N.º 007/2025)"},
+                     {2, u"NÚMERO DE PUBLICAÇÃO DA LICITAÇÃO NÃO PODE SER VAZIO",
+                      u"MÓDULO ROREZ - CADASTRO DE LICITAÇÕES - PUBLICAÇÕES (LICITAÇÃO N.º 007/2025)"},
+                     {2, u"DATA DE REALIZAÇÃO DA LICITAÇÃO NÃO PODE SER VAZIO",
+                      u"MÓDULO ROREZ - CADASTRO DE LICITAÇÕES (LICITAÇÃO N.º 007/2025)"}}},
+        CasoAchados{"ADESAOATAEMPENHO", generator::ADESAOATAEMPENHO, {}}),
     [](const auto &info) { return std::string(info.param.tipo); });
