@@ -92,6 +92,41 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
+struct CasoAlheio {
+    const char *tipo;
+    void (*escritor)(TdmGerarBase &);
+    const char *mes;
+    const char *marca; // a value of the decoy's row
+};
+
+class AlheioTest : public PagamentosTest, public ::testing::WithParamInterface<CasoAlheio> {};
+
+} // namespace
+
+// The decoy's rows are real rows of each writer's query: generated for entity 2 they show, so
+// it is the entity filter that keeps them out of entity 1's files.
+TEST_P(AlheioTest, DecoyRowsBelongToTheDecoyEntity)
+{
+    const CasoAlheio &c = GetParam();
+    eng->EMPRESA = QStringLiteral("2");
+    roda(c.escritor, QString::fromLatin1(c.mes), kExecucao);
+    EXPECT_TRUE(arquivo(c.tipo).contains(c.marca)) << arquivo(c.tipo).constData();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pagamentos, AlheioTest,
+    ::testing::Values(CasoAlheio{"PAGAMENTOMENSAL", generator::PAGAMENTOMENSAL, "'03'", "\"vlPagamento\":\"9999.99\""},
+                      CasoAlheio{"RETENCAOEMPENHO", generator::RETENCAOEMPENHO, "'03'", "\"vlRetencao\":\"99.99\""},
+                      CasoAlheio{"ANULACAOPAGAMENTOMENSAL", generator::ANULACAOPAGAMENTOMENSAL, "'04'",
+                                 "\"vlAnulacaoPagamento\":\"8888.88\""},
+                      CasoAlheio{"ADIANTAMENTO", generator::ADIANTAMENTO, "'03'", "\"valor\":\"9999.99\""},
+                      CasoAlheio{"RESTOSAPAGAR", generator::RESTOSAPAGAR, "'03'", "\"valorOriginalEmpenho\":\"8888.88\""},
+                      CasoAlheio{"RESTOSAPAGARMOVIMENTACAO", generator::RESTOSAPAGARMOVIMENTACAO, "'03'",
+                                 "\"numEmpenho\":\"00880\""}),
+    [](const auto &info) { return std::string(info.param.tipo); });
+
+namespace {
+
 struct CasoNotas {
     const char *tipo;
     void (*escritor)(TdmGerarBase &);
