@@ -10,6 +10,10 @@
 // the join columns. Large tables (N rows each): DESDIS, DESORC, DESALD, CONDIA_TCE, RECORC,
 // RECEIT; RECORC_DEDUCOES N/2; the code tables N/10 (actions, decrees, revenue items and
 // revenue allocations, accounts) and N/100 (programmes). Entity 2 holds a tenth of the rows.
+// Budget execution: N commitment movements in DESPES (commitments, reinforcements,
+// cancellations, unpaid commitments of earlier years and their cancellations), about 0.7 N
+// liquidations, 0.6 N payment parcels with their orders and distribution rows, 0.5 N invoices,
+// 0.35 N retentions and 0.1 N advances; suppliers N/10; bank accounts and agreements N/100.
 #include "app/BaseDados.h"
 #include "app/encerra_programa.h"
 #include "app/instalacao_teste.h"
@@ -107,6 +111,19 @@ const char *kIndices[] = {
     "CREATE INDEX BX_RECORC_DED ON RECORC_DEDUCOES (FICHA)",
     "CREATE INDEX BX_RECEIT_FICHA ON RECEIT (FICHA)",
     "CREATE INDEX BX_CONDIA_DATA ON CONDIA_TCE (DATAE)",
+    "CREATE INDEX BX_DESPES_FICHA ON DESPES (FICHA)",
+    "CREATE INDEX BX_DESPES_PKEMPA ON DESPES (PKEMPA)",
+    "CREATE INDEX BX_DESPES_CONTRATO ON DESPES (CONTRATO)",
+    "CREATE INDEX BX_VIEWLIQ_EMP ON VIEWLIQ (PKEMP, NUMSUB)",
+    "CREATE INDEX BX_VIEWLIQ_ANULADA ON VIEWLIQ (PKEMP, NUMSUBA)",
+    "CREATE INDEX BX_NOTA_EMP ON NOTA (PKEMP, NUMSUB)",
+    "CREATE INDEX BX_DESCSUB_EMP ON DESCSUB (PKEMP, NUMSUB)",
+    "CREATE INDEX BX_SUBORD_EMP ON SUBORD (PKEMP, NUMSUB)",
+    "CREATE INDEX BX_ORDPAG_ORDPG ON ORDPAG (ORDPG)",
+    "CREATE INDEX BX_RATEIO_ORDPG ON RATEIO_PAGAMENTO (ORDPG)",
+    "CREATE INDEX BX_RATEIO_EMP ON RATEIO_PAGAMENTO (PKEMP, NUMSUB)",
+    "CREATE INDEX BX_RECEIT_EMP ON RECEIT (PKEMP, NUMSUB)",
+    "CREATE INDEX BX_ADIANTAMENTO_EMP ON ADIANTAMENTO (PKEMP, NUMSUB)",
 };
 
 // %1 N, %2 N/10, %3 N/100 (programmes, at most 9999)
@@ -131,9 +148,10 @@ BEGIN
     INSERT INTO RECTAB (CODRE, COD_TCE, NOMRE)
       VALUES ('B.' || LPAD(:I, 10, '0'), CASE WHEN MOD(:I, 3) = 0 THEN NULL ELSE LPAD(MOD(:I * 13, 99999999), 8, '1') END,
               'RECEITA ' || :I);
-    INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, EXTRA)
+    INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, EXTRA, BALCO_TCE)
       VALUES (1000 + :I, CASE WHEN MOD(:I, 10) = 9 THEN 2 ELSE 1 END, 'B.' || LPAD(:I, 10, '0'),
-              CASE WHEN MOD(:I, 50) = 7 THEN 'S' ELSE 'N' END);
+              CASE WHEN MOD(:I, 50) = 7 THEN 'S' ELSE 'N' END,
+              CASE WHEN MOD(:I, 50) = 7 THEN '21881' || LPAD(MOD(:I, 9999), 4, '0') ELSE NULL END);
     INSERT INTO CONPLA_TCE (BALCO, TITCO, IDENTIFICADOR_SUP_FINAN)
       VALUES ('7' || LPAD(:I, 8, '0'), 'CONTA ' || :I, CASE MOD(:I, 3) WHEN 0 THEN 'F' WHEN 1 THEN 'P' ELSE NULL END);
     I = I + 1;
@@ -151,13 +169,16 @@ BEGIN
     E = CASE WHEN MOD(:I, 10) = 9 THEN 2 ELSE 1 END;
     DIA = DATEADD(MOD(:I, 28) DAY TO DATE '2025-01-01');
     INSERT INTO DESDIS (FICHA, PK_DESDIS, EMPRESA, PODER, ORGAO, UNIDADE, CODLO, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV,
-                        CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, FONINDUSO, FONGRUPO, FONCODIGO, EXTRA, DOTAC, CREDITO)
+                        CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, FONINDUSO, FONGRUPO, FONCODIGO, EXTRA, DOTAC, CREDITO,
+                        BALCO, RPROC)
       VALUES (:I + 1, :I + 1, :E, '02', LPAD(MOD(:I, 20), 2, '0'), LPAD(MOD(:I / 20, 30), 2, '0'),
               '02' || LPAD(MOD(:I, 20), 2, '0') || LPAD(MOD(:I / 20, 30), 2, '0'),
               LPAD(MOD(:I, 28) + 1, 2, '0'), LPAD(MOD(:I, 300) + 1, 3, '0'), LPAD(MOD(:I, :P), 4, '0'),
               LPAD(MOD(:I, :D), 7, '0'), CASE WHEN MOD(:I, 3) = 0 THEN '4' ELSE '3' END, MOD(:I, 4) + 1, '90',
               LPAD(MOD(:I, 50) + 1, 2, '0'), '1', LPAD(500 + MOD(:I, 9), 3, '0'), '1000',
-              CASE WHEN MOD(:I, 50) = 3 THEN 'S' ELSE 'N' END, MOD(:I * 37, 100000) + 0.55, 'OR');
+              CASE WHEN MOD(:I, 50) = 3 THEN 'S' ELSE 'N' END, MOD(:I * 37, 100000) + 0.55, 'OR',
+              CASE WHEN MOD(:I, 50) <> 3 THEN NULL WHEN MOD(:I, 100) = 3 THEN '321110000' ELSE '218810000' END,
+              CASE WHEN MOD(:I, 50) <> 3 THEN NULL WHEN MOD(:I / 50, 3) = 0 THEN 'N' ELSE 'S' END);
     INSERT INTO DESORC (EMPRESA, PODER, ORGAO, UNIDADE, PROGRAMA, PROJATIV, FUNCAO, DOTAC)
       VALUES (:E, '02', LPAD(MOD(:I, 20), 2, '0'), LPAD(MOD(:I / 7, 30), 2, '0'), LPAD(MOD(:I * 3, :P), 4, '0'),
               LPAD(MOD(:I * 7, :D), 7, '0'), LPAD(MOD(:I, 28) + 1, 2, '0'), MOD(:I * 41, 90000) + 0.25);
@@ -177,6 +198,216 @@ BEGIN
     INSERT INTO RECEIT (FICHA, FICHADEDUZ, DTLAN, VAREC)
       VALUES (1000 + MOD(:I, :D), CASE WHEN MOD(:I, 5) = 0 THEN 1000 + MOD(:I * 3, :D) ELSE NULL END, :DIA,
               CASE WHEN MOD(:I, 8) = 0 THEN -1 ELSE 1 END * (MOD(:I * 19, 60000) + 0.45));
+    I = I + 1;
+  END
+END
+)";
+
+// Budget execution, %1 N, %2 N/10 (suppliers), %3 N/100 (bank accounts, agreements, procurement
+// processes, contracts, works; 10 at least). Commitments come in groups of ten (K = I / 10): the
+// group's first commitment (R = 0) is liquidated in two parts and one liquidation annulled, paid
+// in two orders and one payment annulled, with two invoices, a cancelled invoice and retentions;
+// R = 1 reinforces it and R = 2 cancels part of it; R = 3 is an unpaid commitment of 2023 or 2024
+// on an extra-budgetary allocation and R = 4 cancels part of it this month; R = 5 to 9 are
+// ordinary commitments liquidated and paid once (R = 5 from two accounts, R = 6 with a discount
+// row, R = 5 to 7 with an invoice, R = 9 an advance). Every tenth group falls in February and
+// every tenth is entity 2's.
+const char *kExecucao = R"(
+EXECUTE BLOCK AS
+  DECLARE N INTEGER = %1;
+  DECLARE D INTEGER = %2;
+  DECLARE P INTEGER = %3;
+  DECLARE I INTEGER;
+  DECLARE K INTEGER;
+  DECLARE R INTEGER;
+  DECLARE PK INTEGER;
+  DECLARE F INTEGER;
+  DECLARE FB INTEGER;
+  DECLARE FX INTEGER;
+  DECLARE FR INTEGER;
+  DECLARE E INTEGER;
+  DECLARE CF INTEGER;
+  DECLARE V INTEGER = 0;
+  DECLARE O INTEGER = 0;
+  DECLARE RID INTEGER = 0;
+  DECLARE V1 INTEGER;
+  DECLARE DIA DATE;
+  DECLARE VC NUMERIC(18,2);
+  DECLARE CT VARCHAR(20);
+  DECLARE NE VARCHAR(10);
+  DECLARE NF VARCHAR(20);
+BEGIN
+  I = 0;
+  WHILE (I < D) DO BEGIN
+    INSERT INTO DESFOR (CODIF, PK_DESFOR, CODTIP, NOME, INSMF, INEST, INSCIM, CEPCI, UF, AUDESP_NUMERO)
+      VALUES (:I + 1, :I + 1, CASE MOD(:I, 5) WHEN 0 THEN '01' WHEN 4 THEN '03' ELSE '02' END,
+              CASE WHEN MOD(:I, 5) = 0 THEN 'PESSOA FISICA ' || :I || ' DA SILVA'
+                   ELSE 'FORNECEDOR ' || :I || ' COMERCIO E SERVICOS LTDA' END,
+              CASE WHEN MOD(:I, 5) = 0 THEN LPAD(:I, 11, '0') ELSE LPAD(:I, 8, '0') || '000199' END,
+              CASE WHEN MOD(:I, 3) = 0 THEN NULL ELSE LPAD(:I, 9, '0') END,
+              CASE WHEN MOD(:I, 4) = 0 THEN NULL ELSE LPAD(:I, 7, '0') END,
+              CASE MOD(:I, 3) WHEN 0 THEN 'MANAUS' WHEN 1 THEN 'PARINTINS' ELSE 'ITACOATIARA' END, 'AM',
+              CASE WHEN MOD(:I, 5) = 0 THEN LPAD(:I, 11, '0') ELSE LPAD(:I, 8, '0') || '000199' END);
+    IF (I < 1000) THEN
+      INSERT INTO TABCATEC (CATEC, NOME)
+        VALUES ('3.3.90.' || LPAD(MOD(:I, 50) + 1, 2, '0') || '.' || LPAD(:I / 50 + 1, 2, '0'),
+                'SUBELEMENTO ' || (:I / 50 + 1) || ' DO ELEMENTO ' || (MOD(:I, 50) + 1));
+    I = I + 1;
+  END
+
+  I = 0;
+  WHILE (I < P) DO BEGIN
+    INSERT INTO DESCON (CONTA, BANCO, AGENCIA, EMPRESA)
+      VALUES (LPAD(:I + 1, 6, '0'), CASE MOD(:I, 4) WHEN 0 THEN '001' WHEN 1 THEN '104' WHEN 2 THEN '237' ELSE '341' END,
+              CASE WHEN MOD(:I, 17) = 5 THEN NULL ELSE LPAD(MOD(:I * 7, 9999), 4, '0') || '-' || MOD(:I, 10) END,
+              CASE WHEN MOD(:I, 10) = 9 THEN 2 ELSE 1 END);
+    INSERT INTO CADCONV (CONVENIO, EMPRESA, NUMCONV, ANO, TIPO, VALOR)
+      VALUES (:I + 1, CASE WHEN MOD(:I, 10) = 9 THEN 2 ELSE 1 END, (:I + 1) || '/2025', 2025, '1', 10000 + :I);
+    I = I + 1;
+  END
+
+  I = 0;
+  WHILE (I < N) DO BEGIN
+    K = I / 10;
+    R = MOD(I, 10);
+    PK = I + 1;
+    DIA = DATEADD(MOD(K, 14) DAY TO CASE WHEN MOD(K, 10) = 9 THEN DATE '2025-02-01' ELSE DATE '2025-01-01' END);
+    FB = 10 * MOD(K * 7, N / 10) + CASE WHEN MOD(K, 10) = 7 THEN 9 ELSE MOD(K, 9) END + 1;
+    F = CASE WHEN R < 3 THEN FB
+             ELSE 10 * MOD(K * 7 + R * 3, N / 10) + CASE WHEN MOD(K, 10) = 7 THEN 9 ELSE MOD(K + R, 9) END + 1 END;
+    FX = 50 * MOD(K, N / 50) + 4;
+    FR = 1000 + 50 * MOD(K, MAXVALUE(D / 50, 1)) + 7;
+    E = CASE WHEN MOD(F - 1, 10) = 9 THEN 2 ELSE 1 END;
+    CF = MOD(I * 7, D) + 1;
+    VC = MOD(I * 37, 90000) + 100.55;
+    CT = LPAD(MOD(K, P) + 1, 6, '0');
+    NE = CASE WHEN MOD(I, 4) = 1 THEN '25NE' || LPAD(:PK, 6, '0') ELSE LPAD(:PK, 10, '0') END;
+    NF = CASE WHEN MOD(I, 97) = 0 THEN '000000000000' ELSE '' || (100000 + I) END;
+
+    IF (R = 1) THEN
+      INSERT INTO DESPES (PKEMP, PKEMPA, NEMPG, DATAE, VADEM, TPEM, REFORCO, FICHA, CODIF)
+        VALUES (:PK, :PK - 1, LPAD(:PK, 10, '0'), DATEADD(3 DAY TO :DIA), MOD(:I * 23, 5000) + 0.40, 'OR', 'S', :FB, :CF);
+    ELSE IF (R = 2) THEN
+      INSERT INTO DESPES (PKEMP, PKEMPA, NEMPG, DATAE, VADEM, TPEM, FICHA, CODIF, PRODU)
+        VALUES (:PK, :PK - 2, LPAD(:PK, 10, '0'), DATEADD(10 DAY TO :DIA), -(MOD(:I * 11, 3000) + 0.30),
+                CASE WHEN MOD(:K, 2) = 0 THEN 'AN' ELSE 'DA' END, :FB, :CF,
+                'ANULACAO PARCIAL DO EMPENHO ' || (:PK - 2) || ' POR SALDO NAO UTILIZADO');
+    ELSE IF (R = 3) THEN
+      INSERT INTO DESPES (PKEMP, NEMPG, NEMPG_XML, DATAE, VADEM, VAORIGINAL, TPEM, FICHA, CODIF, CODLO_ANT, ANO_RESTO)
+        VALUES (:PK, LPAD(:PK, 10, '0'), CASE WHEN MOD(:K, 4) = 1 THEN LPAD(:K, 5, '0') || '/2024' END,
+                DATEADD(MOD(:K, 300) DAY TO CASE WHEN MOD(:K, 3) = 0 THEN DATE '2023-01-02' ELSE DATE '2024-01-02' END),
+                :VC, :VC + MOD(:I, 500), 'OR', :FX, :CF,
+                CASE WHEN MOD(:K, 5) = 0 THEN '0201' || LPAD(MOD(:K, 30), 2, '0') END,
+                CASE WHEN MOD(:K, 3) = 0 THEN 2023 ELSE 2024 END);
+    ELSE IF (R = 4) THEN
+      INSERT INTO DESPES (PKEMP, PKEMPA, NEMPG, DATAE, VADEM, TPEM, FICHA, CODIF, ANO_RESTO, PRODU)
+        VALUES (:PK, :PK - 1, LPAD(:PK - 1, 10, '0'), DATEADD(5 DAY TO :DIA), -(MOD(:I * 13, 90) + 0.20),
+                CASE WHEN MOD(:K, 2) = 0 THEN 'AN' ELSE 'DA' END, :FX, :CF, CASE WHEN MOD(:K, 3) = 0 THEN 2023 ELSE 2024 END,
+                'CANCELAMENTO DE RESTOS A PAGAR POR PRESCRICAO');
+    ELSE BEGIN
+      INSERT INTO DESPES (PKEMP, NEMPG, NEMPG_XML, DATAE, VADEM, TPEM, REFORCO, FICHA, CODIF, CONVENIO, TRANSFENTIDADE,
+                          NUMLIC, LICIT, CONTRATO, CODOBRA, PROCLIC, PRODU, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,
+                          DESDOBRO, CATEC, FOLHA_CTRL_ID)
+        VALUES (:PK, LPAD(:PK, 10, '0'), CASE WHEN MOD(:I, 4) = 1 THEN :NE END, :DIA, :VC,
+                CASE WHEN :R = 9 THEN 'AD' WHEN MOD(:K, 4) = 1 THEN 'ES' WHEN MOD(:K, 4) = 2 THEN 'GL' ELSE 'OR' END,
+                CASE WHEN MOD(:I, 3) = 0 THEN NULL ELSE 'N' END, :F, :CF,
+                CASE WHEN MOD(:I, 40) = 5 THEN MOD(:K, :P) + 1 END, CASE WHEN MOD(:I, 40) = 6 THEN 3 END,
+                CASE WHEN MOD(:I, 7) = 0 THEN MOD(:K, :P) + 1 END,
+                CASE MOD(:I, 7) WHEN 0 THEN CASE WHEN MOD(:K, 3) = 0 THEN 'DISPENSA DE LICITACAO' ELSE 'PREGAO ELETRONICO' END
+                                WHEN 1 THEN 'INEXIGIBILIDADE' END,
+                CASE WHEN MOD(:I, 5) = 0 THEN LPAD(MOD(:K, :P) + 1, 4, '0') || '/2025' END,
+                CASE WHEN MOD(:I, 60) = 0 THEN MOD(:K, :P) + 1 END,
+                CASE WHEN MOD(:I, 7) = 0 THEN LPAD(MOD(:K, :P) + 1, 3, '0') || '/2025' END,
+                'EMPENHO ' || :PK || ' PARA AQUISICAO DE MATERIAL E CONTRATACAO DE SERVICOS DA SECRETARIA MUNICIPAL, '
+                || 'CONFORME PROCESSO ADMINISTRATIVO ' || :K || '/2025',
+                '3', '3', '90', LPAD(MOD(:I, 50) + 1, 2, '0'), LPAD(MOD(:I / 50, 20) + 1, 2, '0'),
+                '3.3.90.' || LPAD(MOD(:I, 50) + 1, 2, '0') || '.' || LPAD(MOD(:I / 50, 20) + 1, 2, '0'),
+                CASE WHEN MOD(:I, 25) = 5 THEN :I END);
+
+      -- liquidations
+      V = V + 1;
+      V1 = V;
+      IF (R = 0) THEN BEGIN
+        INSERT INTO VIEWLIQ (PK_VIEWLIQ, FK_DESPES, PKEMP, NUMSUB, NUMSUB_TCE, NUMSUBA, DATAE, VADEM, PRODU)
+          VALUES (:V, :PK, :PK, 1, CASE WHEN MOD(:K, 8) = 3 THEN '' || (:K + 1) END, 3, DATEADD(7 DAY TO :DIA),
+                  :VC * 0.6, 'LIQUIDACAO PARCIAL DO EMPENHO ' || :PK);
+        V = V + 1;
+        INSERT INTO VIEWLIQ (PK_VIEWLIQ, FK_DESPES, PKEMP, NUMSUB, NUMSUBA, DATAE, VADEM)
+          VALUES (:V, :PK, :PK, 2, NULL, DATEADD(8 DAY TO :DIA), :VC * 0.3);
+        V = V + 1;
+        INSERT INTO VIEWLIQ (PK_VIEWLIQ, FK_DESPES, PKEMP, NUMSUB, NUMSUBA, DATAE, VADEM, PRODU)
+          VALUES (:V, :PK, :PK, 3, NULL, DATEADD(9 DAY TO :DIA), -(:VC * 0.1), 'DEVOLUCAO DE MERCADORIA COM DEFEITO');
+      END ELSE
+        INSERT INTO VIEWLIQ (PK_VIEWLIQ, FK_DESPES, PKEMP, NUMSUB, NUMSUB_TCE, DATAE, VADEM)
+          VALUES (:V, :PK, :PK, 1, CASE WHEN MOD(:I, 8) = 3 THEN '' || (:K + 1) END, DATEADD(7 DAY TO :DIA), :VC);
+
+      -- invoices
+      IF (R = 0) THEN BEGIN
+        INSERT INTO NOTA (PKEMP, NUMSUB, NOTA, SERIE, DTLAN, CHAVE_NOTA, NFE_CHAVE_ACESSO, VALOR, VLR_DESCONTO, VLR_BRUTO)
+          VALUES (:PK, 1, :NF, '1', DATEADD(6 DAY TO :DIA), NULL,
+                  CASE WHEN MOD(:K, 3) = 0 THEN '1325' || LPAD(:I, 40, '0') END, :VC * 0.4, 0, :VC * 0.4);
+        INSERT INTO NOTA (PKEMP, NUMSUB, NOTA, SERIE, DTLAN, CHAVE_NOTA, VALOR, VLR_DESCONTO, VLR_BRUTO)
+          VALUES (:PK, 1, '' || (200000 + :I), 'A,1', DATEADD(6 DAY TO :DIA),
+                  CASE WHEN MOD(:K, 3) = 1 THEN 'NFSE' || LPAD(:I, 12, '0') END, :VC * 0.2, 1.50, :VC * 0.2 + 1.50);
+        INSERT INTO NOTA (PKEMP, NUMSUB, NOTA, SERIE, DTLAN, NFE_CHAVE_ACESSO, VALOR, VLR_DESCONTO, VLR_BRUTO)
+          VALUES (:PK, 3, :NF, '1', DATEADD(6 DAY TO :DIA), CASE WHEN MOD(:K, 3) = 0 THEN '1325' || LPAD(:I, 40, '0') END,
+                  -(:VC * 0.1), 0, -(:VC * 0.1));
+      END ELSE IF (R IN (5, 6, 7)) THEN
+        INSERT INTO NOTA (PKEMP, NUMSUB, NOTA, SERIE, DTLAN, CHAVE_NOTA, NFE_CHAVE_ACESSO, VALOR, VLR_DESCONTO, VLR_BRUTO)
+          VALUES (:PK, 1, :NF, CASE WHEN :R = 7 THEN 'U' ELSE '1' END, DATEADD(6 DAY TO :DIA),
+                  CASE WHEN :R = 6 THEN 'NFSE' || LPAD(:I, 12, '0') END,
+                  CASE WHEN :R = 5 THEN '1325' || LPAD(:I, 40, '0') END, :VC, 0, :VC);
+
+      -- payments: parcel, its order, the distribution over the paying accounts, retentions
+      O = O + 1;
+      INSERT INTO DESSUB (PKEMP, NUMSUB, NUMLIQ, NUMSUBA, FK_VIEWLIQ, DTPAG, DATAFIMGASTOS, DT_PREST_AD)
+        VALUES (:PK, 1, 1, NULL, :V1, DATEADD(12 DAY TO :DIA), CASE WHEN :R = 9 THEN DATEADD(60 DAY TO :DIA) END,
+                CASE WHEN :R = 9 THEN DATEADD(75 DAY TO :DIA) END);
+      INSERT INTO SUBORD (PKEMP, NUMSUB, ORDPG) VALUES (:PK, 1, :O);
+      INSERT INTO ORDPAG (ORDPG, EMPRESA, DTPAG) VALUES (:O, :E, DATEADD(12 DAY TO :DIA));
+      RID = RID + 1;
+      INSERT INTO RATEIO_PAGAMENTO (ID, EMPRESA, PKEMP, NUMSUB, NEMPG, ORDPG, CONTA, DTLAN, VALOR, ITEM, CHEQN)
+        VALUES (:RID, :E, :PK, 1, :NE, :O, :CT, DATEADD(12 DAY TO :DIA),
+                CASE WHEN :R = 0 THEN :VC * 0.6 WHEN :R = 5 THEN :VC * 0.7 ELSE :VC END, 1, LPAD(:O, 6, '0'));
+      IF (R = 5) THEN BEGIN
+        RID = RID + 1;
+        INSERT INTO RATEIO_PAGAMENTO (ID, EMPRESA, PKEMP, NUMSUB, NEMPG, ORDPG, CONTA, DTLAN, VALOR, ITEM, CHEQN)
+          VALUES (:RID, :E, :PK, 1, :NE, :O, LPAD(MOD(:K + 1, :P) + 1, 6, '0'), DATEADD(12 DAY TO :DIA),
+                  :VC - :VC * 0.7, 2, LPAD(:O, 6, '0'));
+      END
+      IF (R = 6) THEN BEGIN
+        RID = RID + 1;
+        INSERT INTO RATEIO_PAGAMENTO (ID, EMPRESA, PKEMP, NUMSUB, NEMPG, ORDPG, CONTA, DTLAN, VALOR, ITEM, CHEQN)
+          VALUES (:RID, :E, :PK, 1, :NE, :O, :CT, DATEADD(12 DAY TO :DIA), 10.00, 0, 'DESCONTO');
+      END
+      IF (R IN (0, 5, 6)) THEN
+        INSERT INTO DESCSUB (PKEMP, NUMSUB, FICHA, CONTA, VALOR) VALUES (:PK, 1, :FR, :CT, :VC * 0.011);
+      IF (R = 0) THEN BEGIN
+        INSERT INTO DESCSUB (PKEMP, NUMSUB, FICHA, CONTA, VALOR) VALUES (:PK, 1, 1000 + MOD(:I, :D), :CT, :VC * 0.02);
+        -- the second liquidation's payment
+        O = O + 1;
+        INSERT INTO DESSUB (PKEMP, NUMSUB, NUMLIQ, FK_VIEWLIQ, DTPAG) VALUES (:PK, 2, 2, :V1 + 1, DATEADD(13 DAY TO :DIA));
+        INSERT INTO SUBORD (PKEMP, NUMSUB, ORDPG) VALUES (:PK, 2, :O);
+        INSERT INTO ORDPAG (ORDPG, EMPRESA, DTPAG) VALUES (:O, :E, DATEADD(13 DAY TO :DIA));
+        RID = RID + 1;
+        INSERT INTO RATEIO_PAGAMENTO (ID, EMPRESA, PKEMP, NUMSUB, NEMPG, ORDPG, CONTA, DTLAN, VALOR, ITEM, CHEQN)
+          VALUES (:RID, :E, :PK, 2, :NE, :O, :CT, DATEADD(13 DAY TO :DIA), :VC * 0.3, 1, LPAD(:O, 6, '0'));
+        -- the annulment of part of the first payment, with its retention
+        O = O + 1;
+        INSERT INTO DESSUB (PKEMP, NUMSUB, NUMLIQ, NUMSUBA, FK_VIEWLIQ, DTPAG)
+          VALUES (:PK, 3, 1, 1, :V1, DATEADD(14 DAY TO :DIA));
+        INSERT INTO SUBORD (PKEMP, NUMSUB, ORDPG) VALUES (:PK, 3, :O);
+        INSERT INTO ORDPAG (ORDPG, EMPRESA, DTPAG) VALUES (:O, :E, DATEADD(14 DAY TO :DIA));
+        RID = RID + 1;
+        INSERT INTO RATEIO_PAGAMENTO (ID, EMPRESA, PKEMP, NUMSUB, NEMPG, ORDPG, CONTA, DTLAN, VALOR, ITEM, CHEQN)
+          VALUES (:RID, :E, :PK, 3, :NE, :O, :CT, DATEADD(14 DAY TO :DIA), -(:VC * 0.1), 1, LPAD(:O, 6, '0'));
+        INSERT INTO DESCSUB (PKEMP, NUMSUB, FICHA, CONTA, VALOR) VALUES (:PK, 3, :FR, :CT, -(:VC * 0.001));
+      END
+      IF (R = 9) THEN
+        INSERT INTO ADIANTAMENTO (PKEMP, NUMSUB, DATAADIANT, VALOR_ADIANT, VALOR_DEVOL)
+          VALUES (:PK, 1, DATEADD(12 DAY TO :DIA), :VC,
+                  CASE MOD(:K, 3) WHEN 0 THEN NULL WHEN 1 THEN :VC * 0.1 ELSE 0 END);
+    END
     I = I + 1;
   END
 END
@@ -377,6 +608,8 @@ int main(int argc, char **argv)
             const qint64 d = std::max<qint64>(10, n / 10);
             const qint64 p = std::clamp<qint64>(n / 100, 10, 9999);
             conn.execute(QString::fromLatin1(kPreenche).arg(n).arg(d).arg(p));
+            const qint64 poucos = std::max<qint64>(10, n / 100);
+            conn.execute(QString::fromLatin1(kExecucao).arg(n).arg(d).arg(poucos));
             // after the rows, so that the indexes carry their statistics
             for (const char *indice : kIndices)
                 conn.execute(QString::fromLatin1(indice));
