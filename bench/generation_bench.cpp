@@ -14,6 +14,8 @@
 // cancellations, unpaid commitments of earlier years and their cancellations), about 0.7 N
 // liquidations, 0.6 N payment parcels with their orders and distribution rows, 0.5 N invoices,
 // 0.35 N retentions and 0.1 N advances; suppliers N/10; bank accounts and agreements N/100.
+// Procurement and contracts: N/100 processes (ten items each, sessions, bidders, quotations,
+// certificates, publications), N/100 contracts (two amendments each) and N/200 works.
 #include "app/BaseDados.h"
 #include "app/encerra_programa.h"
 #include "app/instalacao_teste.h"
@@ -124,6 +126,31 @@ const char *kIndices[] = {
     "CREATE INDEX BX_RATEIO_EMP ON RATEIO_PAGAMENTO (PKEMP, NUMSUB)",
     "CREATE INDEX BX_RECEIT_EMP ON RECEIT (PKEMP, NUMSUB)",
     "CREATE INDEX BX_ADIANTAMENTO_EMP ON ADIANTAMENTO (PKEMP, NUMSUB)",
+    "CREATE INDEX BX_DESPES_NUMLIC ON DESPES (NUMLIC)",
+    "CREATE INDEX BX_DESDIS_CODLO ON DESDIS (CODLO)",
+    "CREATE INDEX BX_DESFOR_PK ON DESFOR (PK_DESFOR)",
+    "CREATE INDEX BX_CADLICITACAO_NUMLIC ON CADLICITACAO (NUMLIC)",
+    "CREATE INDEX BX_CADPROLIC_NUMLIC ON CADPROLIC (NUMLIC, ITEM)",
+    "CREATE INDEX BX_CADLIC_SESSAO ON CADLIC_SESSAO (NUMLIC, SESSAO)",
+    "CREATE INDEX BX_PROLICS ON PROLICS (NUMLIC, SESSAO)",
+    "CREATE INDEX BX_CADPRO_STATUS ON CADPRO_STATUS (NUMLIC, SESSAO)",
+    "CREATE INDEX BX_PUBLICLIC ON PUBLICLIC (NUMLIC)",
+    "CREATE INDEX BX_FCADORC ON FCADORC (ID_CADORC)",
+    "CREATE INDEX BX_ICADORC ON ICADORC (ID_CADORC, ITEM)",
+    "CREATE INDEX BX_VCADORC ON VCADORC (ID_CADORC, ITEM)",
+    "CREATE INDEX BX_DESFORCRC_LIC ON DESFORCRC_LIC (NUMLIC)",
+    "CREATE INDEX BX_CADPRO_NUMLIC ON CADPRO (NUMLIC)",
+    "CREATE INDEX BX_CADLIC_PNCP ON CADLIC_PNCP (FK_CADLIC)",
+    "CREATE INDEX BX_CADLIC_CARONA ON CADLIC_CARONA_ENTIDADE (NUMLIC)",
+    "CREATE INDEX BX_CONTRATOS_CODIGO ON CONTRATOS (CODIGO)",
+    "CREATE INDEX BX_CONTRATOS_DOTACAO ON CONTRATOS_DOTACAO (CONTRATO)",
+    "CREATE INDEX BX_CONTRATOSADITAMENTO ON CONTRATOSADITAMENTO (CONTRATO)",
+    "CREATE INDEX BX_CONTRATOS_PNCP ON CONTRATOS_PNCP (FK_CONTRATOS, FK_CONTRATOSADITAMENTO)",
+    "CREATE INDEX BX_CONTRATOS_RESP ON CONTRATOS_RESPONSAVEL (FK_CONTRATOS)",
+    "CREATE INDEX BX_CONTRATOS_OBRA ON CONTRATOS_OBRA (CODOBRA)",
+    "CREATE INDEX BX_CADOBRA_NUMERO ON CADOBRA (NUMERO)",
+    "CREATE INDEX BX_CADOBRAFISCAL ON CADOBRAFISCAL (NUMOBRA)",
+    "CREATE INDEX BX_CADOBRAMEDICAO ON CADOBRAMEDICAO (NUMOBRA)",
 };
 
 // %1 N, %2 N/10, %3 N/100 (programmes, at most 9999)
@@ -315,9 +342,9 @@ BEGIN
                 CASE WHEN MOD(:I, 7) = 0 THEN MOD(:K, :P) + 1 END,
                 CASE MOD(:I, 7) WHEN 0 THEN CASE WHEN MOD(:K, 3) = 0 THEN 'DISPENSA DE LICITACAO' ELSE 'PREGAO ELETRONICO' END
                                 WHEN 1 THEN 'INEXIGIBILIDADE' END,
-                CASE WHEN MOD(:I, 5) = 0 THEN LPAD(MOD(:K, :P) + 1, 4, '0') || '/2025' END,
+                CASE WHEN MOD(:I, 5) = 0 THEN LPAD(MOD(:K, :P) + 1, 5, '0') || '/2025' END,
                 CASE WHEN MOD(:I, 60) = 0 THEN MOD(:K, :P) + 1 END,
-                CASE WHEN MOD(:I, 7) = 0 THEN LPAD(MOD(:K, :P) + 1, 3, '0') || '/2025' END,
+                CASE WHEN MOD(:I, 7) = 0 THEN LPAD(MOD(:K, :P) + 1, 5, '0') || '/2025' END,
                 'EMPENHO ' || :PK || ' PARA AQUISICAO DE MATERIAL E CONTRATACAO DE SERVICOS DA SECRETARIA MUNICIPAL, '
                 || 'CONFORME PROCESSO ADMINISTRATIVO ' || :K || '/2025',
                 '3', '3', '90', LPAD(MOD(:I, 50) + 1, 2, '0'), LPAD(MOD(:I / 50, 20) + 1, 2, '0'),
@@ -409,6 +436,214 @@ BEGIN
                   CASE MOD(:K, 3) WHEN 0 THEN NULL WHEN 1 THEN :VC * 0.1 ELSE 0 END);
     END
     I = I + 1;
+  END
+END
+)";
+
+// Procurement, contracts and works, %1 N, %2 N/10 (suppliers), %3 N/100 (processes, contracts;
+// 10 at least). Process J (number J + 1, the commitments' NUMLIC above) has ten items, one or
+// two bidding sessions of three bidders, publications, certificates of the last session's
+// bidders and, in an auction or invitation, quotations of those bidders; its modality follows
+// J mod 10 (five in ten competitive with dispute, one without, three direct purchases, one
+// contest), every twentieth is an adhesion and every twentieth is joined by two bodies.
+// Contract J (the commitments' CONTRATO above) has two amendments, an inspector and a manager,
+// and allocation units; works (one per two contracts) have three measurements and a
+// supervisor. Every eleventh falls in February, every tenth is entity 2's. UTF-8 text.
+const char *kLicitacao = R"(
+EXECUTE BLOCK AS
+  DECLARE N INTEGER = %1;
+  DECLARE D INTEGER = %2;
+  DECLARE P INTEGER = %3;
+  DECLARE J INTEGER;
+  DECLARE T INTEGER;
+  DECLARE S INTEGER;
+  DECLARE NS INTEGER;
+  DECLARE E INTEGER;
+  DECLARE M INTEGER;
+  DECLARE DIA DATE;
+  DECLARE MOD_LIC VARCHAR(4);
+  DECLARE COMP VARCHAR(1);
+  DECLARE CODIGO VARCHAR(16);
+BEGIN
+  INSERT INTO PARAMCOPRAS (ID, AGRUPACAO) VALUES (1, '1');
+  J = 0;
+  WHILE (J < 20) DO BEGIN
+    INSERT INTO CENTROCUSTO (CODCCUSTO, PODER, ORGAO, UNIDADE)
+      VALUES (:J + 1, '02', LPAD(:J, 2, '0'), CASE WHEN MOD(:J, 7) = 3 THEN NULL ELSE LPAD(MOD(:J, 30), 2, '0') END);
+    T = 0;
+    WHILE (T < 30) DO BEGIN
+      INSERT INTO TABUNIDADE (CODLO, CODTCE) VALUES ('02' || LPAD(:J, 2, '0') || LPAD(:T, 2, '0'), '' || (:J * 100 + :T));
+      T = T + 1;
+    END
+    J = J + 1;
+  END
+  J = 0;
+  WHILE (J < 50) DO BEGIN
+    INSERT INTO CADFISCAL (CODIGO, NOME, CREA) VALUES (:J + 1, 'ENGENHEIRO FISCAL ' || :J, 'CREA-AM ' || (10000 + :J));
+    J = J + 1;
+  END
+  J = 0;
+  WHILE (J < D) DO BEGIN
+    INSERT INTO DESFORCRC (CODCRC, CODIF, TIPOCERT_TCE, DOCNUMCRC, DATAEMICRC, DATAFIM)
+      VALUES (:J + 1, :J + 1, CASE WHEN MOD(:J, 9) = 4 THEN NULL ELSE '' || (MOD(:J, 12) + 1) END, 'CRC-' || :J || '/2025',
+              DATEADD(MOD(:J, 300) DAY TO DATE '2024-03-01'), DATEADD(MOD(:J, 300) DAY TO DATE '2025-03-01'));
+    UPDATE DESFOR SET CRCINSC = 'INS-' || :J WHERE CODIF = :J + 1;
+    IF (J < 2 * P) THEN
+      INSERT INTO CADEST (CADPRO, UNID1, DISC1)
+        VALUES ('P' || LPAD(:J, 6, '0'), CASE MOD(:J, 4) WHEN 0 THEN 'UN' WHEN 1 THEN 'KG' WHEN 2 THEN 'CX' ELSE 'SERV' END,
+                'PRODUTO ' || :J || ' PARA USO DAS SECRETARIAS MUNICIPAIS, CONFORME ESPECIFICAÇÃO DO TERMO DE REFERÊNCIA');
+    J = J + 1;
+  END
+
+  J = 0;
+  WHILE (J < P) DO BEGIN
+    E = CASE WHEN MOD(J, 10) = 9 THEN 2 ELSE 1 END;
+    M = MOD(J, 10);
+    DIA = DATEADD(MOD(J, 28) DAY TO CASE WHEN MOD(J, 11) = 10 THEN DATE '2025-02-01' ELSE DATE '2025-01-01' END);
+    MOD_LIC = CASE M WHEN 2 THEN 'PP01' WHEN 3 THEN 'CCO2' WHEN 4 THEN 'TOM3' WHEN 5 THEN 'DIS1' WHEN 6 THEN 'DIS8'
+                     WHEN 7 THEN 'INE9' WHEN 9 THEN 'CON4' ELSE 'PE01' END;
+    COMP = CASE M WHEN 4 THEN '5' WHEN 6 THEN '6' WHEN 3 THEN '1' WHEN 9 THEN '2' ELSE '3' END;
+    CODIGO = LPAD(:J + 1, 5, '0') || '/2025';
+    INSERT INTO CADLIC (NUMLIC, PK_CADLIC, EMPRESA, PROCLIC, NUMPRO, MODLIC, DISCR7, ESPECIETCE, REGISTROPRECO, CHAMADAPUB,
+                        DISCR, VALOR, DATAE, COMP, DTHOM, DTENV, LICIT, CARONA, DTREAL, DTENC, DTADJ,
+                        JUSTIFCONTRATACAOTCE)
+      VALUES (:J + 1, :J + 1, :E, :CODIGO, CASE WHEN MOD(:J, 3) = 0 THEN 'ARP-' || :CODIGO END, :MOD_LIC,
+              CASE MOD(:J, 4) WHEN 0 THEN 'MENOR PRECO POR ITEM' WHEN 1 THEN 'MENOR PRECO GLOBAL'
+                              WHEN 2 THEN 'TECNICA E PRECO' ELSE 'MAIOR PRECO' END,
+              '' || (MOD(:J, 3) + 1), CASE WHEN MOD(:J, 3) = 0 THEN 'S' ELSE 'N' END, 'N',
+              'AQUISIÇÃO DE MATERIAIS E CONTRATAÇÃO DE SERVIÇOS PARA AS SECRETARIAS MUNICIPAIS, PROCESSO ' || :CODIGO,
+              50000 + MOD(:J * 37, 900000) + 0.50, :DIA, :COMP,
+              DATEADD(15 DAY TO :DIA), DATEADD(10 DAY TO :DIA),
+              CASE :M WHEN 3 THEN 'CONVITE ' || :CODIGO WHEN 2 THEN 'PREGAO PRESENCIAL' WHEN 4 THEN 'TOMADA DE PRECOS'
+                      WHEN 5 THEN 'DISPENSA DE LICITACAO' WHEN 6 THEN 'DISPENSA DE LICITACAO' WHEN 7 THEN 'INEXIGIBILIDADE'
+                      WHEN 9 THEN 'CONCURSO' ELSE 'PREGAO ELETRONICO' END,
+              CASE WHEN MOD(:J, 20) = 2 THEN 'S' ELSE 'N' END, DATEADD(1 DAY TO :DIA), DATEADD(365 DAY TO :DIA),
+              CASE WHEN :M IN (5, 7) OR MOD(:J, 20) = 6 THEN DATEADD(12 DAY TO :DIA) END,
+              CASE WHEN :M IN (5, 6, 7) THEN 'MENOR PREÇO ENTRE TRÊS ORÇAMENTOS' END);
+    INSERT INTO CADLICITACAO (NLICITACAO, NUMLIC, EMPRESA, PROCLIC, MODLIC) VALUES (:J + 1, :J + 1, :E, :CODIGO, :MOD_LIC);
+    IF (MOD(J, 2) = 0) THEN
+      INSERT INTO CADLIC_PNCP (FK_CADLIC, SITUACAO, SEQUENCIAL) VALUES (:J + 1, CASE WHEN MOD(:J, 4) = 0 THEN '1' ELSE '2' END, :J + 1);
+    IF (MOD(J, 20) = 0) THEN BEGIN
+      INSERT INTO CADLIC_CARONA_ENTIDADE (NUMLIC, EMPRESA) VALUES (:J + 1, 3);
+      INSERT INTO CADLIC_CARONA_ENTIDADE (NUMLIC, EMPRESA) VALUES (:J + 1, 4);
+    END
+
+    -- items, each with its quotation survey line
+    IF (M IN (0, 1, 2, 3, 8)) THEN
+      INSERT INTO FCADORC (ID_CADORC) VALUES (:J + 1);
+    T = 1;
+    WHILE (T <= 10) DO BEGIN
+      INSERT INTO CADPROLIC (NUMLIC, ITEM, ITEM_AG, LOTELIC, CADPRO, QUAN1, VAMED1, CODCCUSTO, TIPOEXECUCAO, ID_CADORC, ITEMORC)
+        VALUES (:J + 1, :T, :T, CASE WHEN MOD(:J, 3) = 1 THEN NULL ELSE 'L' || ((:T - 1) / 4 + 1) END,
+                'P' || LPAD(MOD(:J * 7 + :T, 2 * :P), 6, '0'), MOD(:J + :T * 13, 500) + 1,
+                MOD(:J * 31 + :T * 17, 5000) + 0.2575, MOD(:J + :T, 20) + 1,
+                CASE MOD(:J, 4) WHEN 0 THEN 'EMPREITADA POR PREÇO GLOBAL' WHEN 1 THEN 'EMPREITADA POR PREÇO UNITÁRIO'
+                                WHEN 2 THEN 'TAREFA' ELSE NULL END,
+                CASE WHEN :M IN (0, 1, 2, 3, 8) THEN :J + 1 END, CASE WHEN :M IN (0, 1, 2, 3, 8) THEN :T END);
+      IF (M IN (0, 1, 2, 3, 8)) THEN
+        INSERT INTO ICADORC (ID_CADORC, ITEM, ITEMORC, CADPRO, QTD)
+          VALUES (:J + 1, :T, :T, 'P' || LPAD(MOD(:J * 7 + :T, 2 * :P), 6, '0'), MOD(:J + :T * 13, 500) + 1);
+      T = T + 1;
+    END
+
+    -- sessions and bidders; the last session's bidders quote every item and show certificates
+    NS = CASE WHEN MOD(J, 4) = 0 THEN 2 ELSE 1 END;
+    S = 1;
+    WHILE (S <= NS) DO BEGIN
+      INSERT INTO CADLIC_SESSAO (NUMLIC, SESSAO) VALUES (:J + 1, :S);
+      T = 0;
+      WHILE (T < CASE WHEN :M IN (5, 6, 7) THEN 1 ELSE 3 END) DO BEGIN
+        INSERT INTO PROLICS (NUMLIC, SESSAO, CODIF) VALUES (:J + 1, :S, MOD(:J * 13 + :S * 3 + :T, :D) + 1);
+        IF (S = NS) THEN BEGIN
+          INSERT INTO DESFORCRC_LIC (NUMLIC, CODIF, CODCRC)
+            VALUES (:J + 1, MOD(:J * 13 + :S * 3 + :T, :D) + 1, MOD(:J * 13 + :S * 3 + :T, :D) + 1);
+          IF (M IN (5, 6, 7)) THEN
+            INSERT INTO CADPRO (NUMLIC, CODIF) VALUES (:J + 1, MOD(:J * 13 + :S * 3 + :T, :D) + 1);
+          IF (M IN (0, 1, 2, 3, 8)) THEN
+            INSERT INTO VCADORC (ID_CADORC, ITEM, CODIF, VLRUNI, GANHOU)
+              SELECT :J + 1, ITEM, MOD(:J * 13 + :S * 3 + :T, :D) + 1, VAMED1 + :T, MOD(:J * 13 + :S * 3, :D) + 1
+              FROM CADPROLIC WHERE NUMLIC = :J + 1;
+        END
+        T = T + 1;
+      END
+      S = S + 1;
+    END
+    IF (COMP = '3') THEN
+      INSERT INTO CADPRO_STATUS (NUMLIC, SESSAO, ITEM, LOTELIC, ACEITO)
+        SELECT :J + 1, :NS, ITEM, NULL, CASE MOD(ITEM, 5) WHEN 0 THEN 'D' WHEN 1 THEN 'F' ELSE 'S' END
+        FROM CADPROLIC WHERE NUMLIC = :J + 1;
+
+    -- publications: the notice in the official gazette and a newspaper, the result later
+    IF (M NOT IN (6)) THEN BEGIN
+      INSERT INTO PUBLICLIC (NUMLIC, DTPUB, EDITAL, NROPUBL, TIPOPUBL, NOMPUBL)
+        VALUES (:J + 1, DATEADD(2 DAY TO :DIA), 'S', '' || (1000 + :J) || '/2025', 'DIÁRIO OFICIAL DO MUNICÍPIO',
+                'Diário Oficial dos Municípios do Estado do Amazonas');
+      INSERT INTO PUBLICLIC (NUMLIC, DTPUB, EDITAL, NROPUBL, TIPOPUBL, NOMPUBL)
+        VALUES (:J + 1, DATEADD(3 DAY TO :DIA), 'S', '' || (5000 + :J) || '/2025', 'JORNAL', 'Jornal A Crítica');
+      INSERT INTO PUBLICLIC (NUMLIC, DTPUB, EDITAL, NROPUBL, TIPOPUBL, NOMPUBL)
+        VALUES (:J + 1, DATEADD(16 DAY TO :DIA), 'N', '' || (2000 + :J) || '/2025', 'DIÁRIO OFICIAL DO ESTADO', 'DOE/AM');
+    END
+
+    -- the contract of the process, its amendments, responsible persons and units
+    INSERT INTO CONTRATOS (PK_CONTRATOS, CODIGO, EMPRESA, CODIF, VALCON, DTASSI, OBJETI, PROCLIC, ANO, ATAREGPRECO, FLEGAL,
+                           MODALI, NPROLI, TIPOCO, VIGENF, DTPUBL, CONSORCIO, ID_PNCP)
+      VALUES (:J + 1, :CODIGO, :E, MOD(:J * 11, :D) + 1, CASE WHEN MOD(:J, 50) = 7 THEN 0 ELSE 20000 + MOD(:J * 53, 800000) + 0.90 END,
+              DATEADD(MOD(:J, 28) DAY TO CASE WHEN MOD(:J, 11) = 10 THEN DATE '2025-02-01' ELSE DATE '2025-01-01' END),
+              'CONTRATAÇÃO DE EMPRESA PARA FORNECIMENTO DE MATERIAIS E SERVIÇOS, CONFORME PROCESSO ' || :CODIGO,
+              :CODIGO, '2025', CASE WHEN MOD(:J, 3) = 0 THEN 'S' ELSE 'N' END,
+              CASE WHEN :M IN (5, 6) THEN 'DISPENSA - LEI 14.133/2021' WHEN :M = 7 THEN 'INEXIGIBILIDADE - LEI 14.133/2021'
+                   ELSE 'LICITACAO - LEI 14.133/2021' END,
+              CASE WHEN :M IN (5, 6, 7) THEN 'ART. 75' ELSE 'PREGAO' END, 'ARP-' || :CODIGO, LPAD(MOD(:J, 8) + 1, 2, '0'),
+              DATE '2025-12-31', DATEADD(MOD(:J, 28) + 2 DAY TO DATE '2025-01-01'), CASE WHEN MOD(:J, 30) = 4 THEN 1 ELSE 0 END,
+              CASE WHEN MOD(:J, 5) = 0 THEN '04312401000130-2-' || LPAD(:J + 1, 6, '0') || '/2025' END);
+    IF (MOD(J, 3) <> 0) THEN
+      INSERT INTO CONTRATOS_DOTACAO (CONTRATO, CODLO) VALUES (:CODIGO, '02' || LPAD(MOD(:J, 20), 2, '0') || LPAD(MOD(:J, 30), 2, '0'));
+    IF (MOD(J, 3) = 2) THEN
+      INSERT INTO CONTRATOS_DOTACAO (CONTRATO, CODLO) VALUES (:CODIGO, '0201' || LPAD(MOD(:J * 7, 30), 2, '0'));
+    T = 1;
+    WHILE (T <= 2) DO BEGIN
+      INSERT INTO CONTRATOSADITAMENTO (PK_CONTRATOSADITAMENTO, CONTRATO, TERMO, VALOR, DTLAN, DESCRICAO, SEQ_TERMO,
+                                       DATAENCERRAMENTO, DTPUBLICACAO)
+        VALUES (1000 + 2 * :J + :T, :CODIGO, LPAD(:T, 3, '0') || '/' || LPAD(:J + 1, 5, '0'),
+                CASE WHEN :T = 1 THEN 1000 + MOD(:J * 7, 9000) + 0.10 WHEN MOD(:J, 3) = 0 THEN NULL ELSE -(100 + MOD(:J, 500)) END,
+                DATEADD(MOD(:J, 12) + 2 * :T DAY TO CASE WHEN MOD(:J, 11) = 10 THEN DATE '2025-02-01' ELSE DATE '2025-01-01' END),
+                CASE WHEN :T = 1 THEN 'ACRÉSCIMO DE QUANTITATIVOS' ELSE 'PRORROGAÇÃO DE PRAZO E SUPRESSÃO' END, :T,
+                CASE WHEN :T = 2 AND MOD(:J, 3) = 0 THEN DATE '2026-06-30' END,
+                DATEADD(MOD(:J, 12) + 2 * :T + 1 DAY TO DATE '2025-01-01'));
+      IF (MOD(J, 2) = 0) THEN
+        INSERT INTO CONTRATOS_PNCP (FK_CONTRATOS, FK_CONTRATOSADITAMENTO, SITUACAO, SEQUENCIAL)
+          VALUES (:J + 1, 1000 + 2 * :J + :T, '1', :T);
+      T = T + 1;
+    END
+    INSERT INTO CONTRATOS_RESPONSAVEL (FK_CONTRATOS, FK_DESFOR, CODIGO, MATRICULA, TIPO)
+      VALUES (:J + 1, MOD(:J * 5, :D) + 1, :CODIGO, LPAD(MOD(:J * 5, 99999), 6, '0'), 'F');
+    INSERT INTO CONTRATOS_RESPONSAVEL (FK_CONTRATOS, FK_DESFOR, CODIGO, MATRICULA, TIPO)
+      VALUES (:J + 1, MOD(:J * 5 + 1, :D) + 1, :CODIGO, LPAD(MOD(:J * 5 + 1, 99999), 6, '0'), 'G');
+
+    -- a works of every other contract
+    IF (MOD(J, 2) = 0) THEN BEGIN
+      INSERT INTO CADOBRA (SEQUENCIAL, NUMERO, EMPRESA, CODLO, DESCRICAO, SITUACAO, FONTE, TIPO, CATEGORIA, VALOR, DATACON,
+                           LOCALIZACAO, BAIRRO, LAT_INICIAL, LONG_INICIAL)
+        VALUES (:J + 1, 500000 + :J, :E, '02' || LPAD(MOD(:J, 20), 2, '0') || LPAD(MOD(:J, 30), 2, '0'),
+                'CONSTRUÇÃO E REFORMA DE PRÉDIO PÚBLICO MUNICIPAL NÚMERO ' || :J, '01 - EM ANDAMENTO', '1 - PRÓPRIO',
+                '0' || (MOD(:J, 4) + 1) || ' - CONSTRUÇÃO', '0' || (MOD(:J, 3) + 1) || ' - EDIFICAÇÃO',
+                10000 + MOD(:J * 29, 500000) + 0.33,
+                DATEADD(MOD(:J, 28) DAY TO CASE WHEN MOD(:J, 11) = 10 THEN DATE '2025-02-01' ELSE DATE '2025-01-01' END),
+                'RUA ' || MOD(:J, 300) || ', NÚMERO ' || MOD(:J * 7, 2000), 'BAIRRO ' || MOD(:J, 40),
+                '-3.' || LPAD(MOD(:J * 13, 999999), 6, '0'), '-60.' || LPAD(MOD(:J * 17, 999999), 6, '0'));
+      INSERT INTO CADOBRAFISCAL (NUMOBRA, NUMFISCAL, ART) VALUES (:J + 1, MOD(:J, 50) + 1, 'ART-' || (700000 + :J));
+      INSERT INTO CONTRATOS_OBRA (CODOBRA, CONTRATO) VALUES (:J + 1, :CODIGO);
+      T = 1;
+      WHILE (T <= 3) DO BEGIN
+        INSERT INTO CADOBRAMEDICAO (NUMOBRA, TIPOMED, OBS, DTINI, DTFIM, DTMED, VALOR, NOTA, DTNOTA, SERIE_NOTA, TIPO_NOTA)
+          VALUES (500000 + :J, '0' || :T || ' - MEDIÇÃO PARCIAL', 'MEDIÇÃO ' || :T || ' DOS SERVIÇOS EXECUTADOS NA OBRA',
+                  DATEADD(3 * :T DAY TO :DIA), DATEADD(3 * :T + 2 DAY TO :DIA),
+                  DATEADD(MOD(:J + :T * 9, 28) DAY TO DATE '2025-01-01'), 1000 + MOD(:J * 7 + :T, 9000) + 0.45,
+                  '' || (900000 + :J * 3 + :T), DATEADD(MOD(:J + :T * 9, 28) DAY TO DATE '2025-01-01'), '1', '1');
+        T = T + 1;
+      END
+    END
+    J = J + 1;
   END
 END
 )";
@@ -610,6 +845,7 @@ int main(int argc, char **argv)
             conn.execute(QString::fromLatin1(kPreenche).arg(n).arg(d).arg(p));
             const qint64 poucos = std::max<qint64>(10, n / 100);
             conn.execute(QString::fromLatin1(kExecucao).arg(n).arg(d).arg(poucos));
+            conn.execute(QString::fromUtf8(kLicitacao).arg(n).arg(d).arg(poucos));
             // after the rows, so that the indexes carry their statistics
             for (const char *indice : kIndices)
                 conn.execute(QString::fromLatin1(indice));
