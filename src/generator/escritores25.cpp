@@ -8,6 +8,7 @@
 #include "generator/writers_orcamento.h"
 #include "generator/writers_pagamento.h"
 #include "generator/writers_receita.h"
+#include "generator/writers_transferencias.h"
 
 void TdmGerar25::registraEscritoresPadrao()
 {
@@ -61,6 +62,12 @@ void TdmGerar25::registraEscritoresPadrao()
         {"ITEMADESAOATA", &generator::ITEMADESAOATA},
         {"ADESAOATALICITACAO", &generator::ADESAOATALICITACAO},
         {"ADESAOATAEMPENHO", &generator::ADESAOATAEMPENHO},
+        {"TRANSFERENCIAVOLUNTARIA", &generator::TRANSFERENCIAVOLUNTARIA},
+        {"CRONOGRAMATRANSFERENCIAVOLUNTARIA", &generator::CRONOGRAMATRANSFERENCIAVOLUNTARIA},
+        {"EVENTOSPLANOTRABALHO", &generator::EVENTOSPLANOTRABALHO},
+        {"CONVENENTETV", &generator::CONVENENTETV},
+        {"CERTIDAOTV", &generator::CERTIDAOTV},
+        {"TRANSFERENCIAVOLUNTARIAEMPENHO", &generator::TRANSFERENCIAVOLUNTARIAEMPENHO},
     };
     for (const auto &[tipo, escreve] : escritores)
         registraEscritor(QString::fromLatin1(tipo), escreve);

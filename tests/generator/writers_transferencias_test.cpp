@@ -1,0 +1,290 @@
+// The voluntary-transfer writers on the seed rows of seed_transferencias.sql: entity 1
+// generated, entity 2 the decoy.
+#include "generator/writers_transferencias.h"
+
+#include "writers_test_support.h"
+
+#include <QFileInfo>
+
+using namespace testgen;
+
+namespace {
+
+// The standard accounting database with the transfers seed only.
+const QString &contabilTransferencias()
+{
+    static testsupport::TempDir dir;
+    static const QString p = [] {
+        const QString caminho = dir.file(QStringLiteral("contabil_transferencias.fdb"));
+        testsupport::createDatabase(caminho, testsupport::accountingSql() << testsupport::fixture(
+                                                 QStringLiteral("accounting/seed_transferencias.sql")));
+        return caminho;
+    }();
+    return p;
+}
+
+const QStringList kTipos = {QStringLiteral("TRANSFERENCIAVOLUNTARIA"), QStringLiteral("CRONOGRAMATRANSFERENCIAVOLUNTARIA"),
+                            QStringLiteral("CONVENENTETV"), QStringLiteral("CERTIDAOTV"),
+                            QStringLiteral("TRANSFERENCIAVOLUNTARIAEMPENHO")};
+
+class TransferenciasTest : public EscritoresTest {
+protected:
+    void SetUp() override
+    {
+        QFile::remove(inst.exercicio());
+        ASSERT_TRUE(QFile::copy(contabilTransferencias(), inst.exercicio()));
+        QFile(inst.exercicio()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        EscritoresTest::SetUp();
+        tela.tipos(kTipos);
+    }
+    void rodaMarco(void (*escritor)(TdmGerarBase &)) { roda(escritor, QStringLiteral("'03'"), S(kJuridicos)); }
+    static constexpr const char16_t *kJuridicos = u"ATOS JURÍDICOS";
+};
+
+struct CasoArquivo {
+    const char *tipo;
+    void (*escritor)(TdmGerarBase &);
+    const char *mes;
+    const char *esperado; // expected file, or nullptr for "[]"
+};
+
+class ArquivoTransferenciasTest : public TransferenciasTest, public ::testing::WithParamInterface<CasoArquivo> {};
+
+} // namespace
+
+// Each writer's file for the month, byte for byte. The decoy's agreement, amendment and
+// commitments never show, nor agreements of kind '5' or of 2024, nor the empty date.
+TEST_P(ArquivoTransferenciasTest, FileMatchesTheHandWrittenOne)
+{
+    const CasoArquivo &c = GetParam();
+    roda(c.escritor, QString::fromLatin1(c.mes), S(u"ATOS JURÍDICOS"));
+    const QByteArray feito = conteudo(QString::fromLatin1(c.tipo).toLower() + QStringLiteral(".json"));
+    EXPECT_EQ(feito, c.esperado ? esperado(QString::fromLatin1(c.esperado)) : QByteArray("[]\r\n"));
+    for (const char *alheio : {"090/2025", "ALHEIO", "\"990\"", "\"991\"", "9999.00", "005/2025", "K5/2025", "\"304\"",
+                               "030/2024", "\"305\"", "4444.44", "1899", "OUTRO ASSINANTE", "77777777777"})
+        EXPECT_FALSE(feito.contains(alheio)) << alheio;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Transferencias, ArquivoTransferenciasTest,
+    ::testing::Values(
+        CasoArquivo{"TRANSFERENCIAVOLUNTARIA", generator::TRANSFERENCIAVOLUNTARIA, "'03'", "transferenciavoluntaria_03.json"},
+        CasoArquivo{"TRANSFERENCIAVOLUNTARIA", generator::TRANSFERENCIAVOLUNTARIA, "'04'", nullptr},
+        CasoArquivo{"CONVENENTETV", generator::CONVENENTETV, "'03'", "convenentetv_03.json"},
+        CasoArquivo{"CONVENENTETV", generator::CONVENENTETV, "'06'", nullptr},
+        CasoArquivo{"CERTIDAOTV", generator::CERTIDAOTV, "'03'", "certidaotv_03.json"},
+        CasoArquivo{"CERTIDAOTV", generator::CERTIDAOTV, "'02'", "certidaotv_02.json"},
+        CasoArquivo{"CERTIDAOTV", generator::CERTIDAOTV, "'06'", nullptr},
+        CasoArquivo{"TRANSFERENCIAVOLUNTARIAEMPENHO", generator::TRANSFERENCIAVOLUNTARIAEMPENHO, "'03'",
+                    "transferenciavoluntariaempenho_03.json"},
+        CasoArquivo{"TRANSFERENCIAVOLUNTARIAEMPENHO", generator::TRANSFERENCIAVOLUNTARIAEMPENHO, "'04'",
+                    "transferenciavoluntariaempenho_04.json"},
+        CasoArquivo{"TRANSFERENCIAVOLUNTARIAEMPENHO", generator::TRANSFERENCIAVOLUNTARIAEMPENHO, "'06'", nullptr}),
+    [](const auto &info) { return std::string(info.param.tipo) + "_" + std::string(info.param.mes).substr(1, 2); });
+
+namespace {
+
+struct AchadoEsperado {
+    int linha;
+    QString problema;
+    QString remedio;
+};
+
+QString remedioConvenio(const char16_t *meio, const char *numero)
+{
+    return S(u"MÓDULO RARAZ - CADASTRO DE AUXILIARES - CONVÊNIOS/TERMOS(AUXÍLIOS, SUBVENÇÕES E CONTRIBUIÇÕES) - ") + S(meio)
+           + S(u"(CONVÊNIO N.º ") + QString::fromLatin1(numero) + u')';
+}
+QString r1(const char *n) { return remedioConvenio(u"", n); }
+QString r2(const char *n) { return S(u"VERIFICAR EM: ") + r1(n); }
+QString r3(const char *n) { return remedioConvenio(u"RESPONSÁVEIS - ", n); }
+QString r4(const char *codigo)
+{
+    return S(u"MÓDULO RARAZ - CADASTRO DE FORNECEDORES - (FORNECEDOR N.º ") + QString::fromLatin1(codigo) + u')';
+}
+
+// The four findings of a row without certificate data.
+std::vector<AchadoEsperado> semCertidao(int linha, const char *convenio)
+{
+    const auto remedio = [convenio](const char16_t *rotulo) {
+        return S(u"INFORMAR EM MÓDULO RARAZ - CADASTRO DE AUXILIARES - FORNECEDORES - CERTIDÃO DE REGISTRO CADASTRAL DO "
+                 u"FORNECEDOR - INFORMAR CAMPO \"")
+               + S(rotulo) + S(u"\" PARA O ÓRGÃO FAVORECIDO (CONVÊNIO N.º ") + QString::fromLatin1(convenio) + u')';
+    };
+    return {{linha, S(u"TIPO DA CERTIDÃO NÃO PODE SER VAZIO"), remedio(u"TIPO CRC TCE")},
+            {linha, S(u"NÚMERO DA CERTIDÃO NÃO PODE SER VAZIO"), remedio(u"Nº DOCUMENTO")},
+            {linha, S(u"DATA DA CERTIDÃO NÃO PODE SER VAZIO"), remedio(u"DT. EMISSÃO DOC.")},
+            {linha, S(u"DATA DE VALIDADE DA CERTIDÃO NÃO PODE SER VAZIO"), remedio(u"DT. VALIDADE DOC.")}};
+}
+
+std::vector<AchadoLinha> tabela(const QString &arquivo, const std::vector<AchadoEsperado> &achados)
+{
+    std::vector<AchadoLinha> r;
+    for (const AchadoEsperado &a : achados)
+        r.emplace_back(arquivo, a.linha, a.problema, a.remedio);
+    return r;
+}
+
+} // namespace
+
+// Rows: 001/2025, 002/2025, then the amendments 1/2025, 2/2025, 3/2025 of 010/2025. The
+// grantor's signatory of 002/2025 has an address without complement (no finding), the same
+// CPF as the favoured body's and the supplier code of its only row with a supplier record.
+TEST_F(TransferenciasTest, AgreementFindings)
+{
+    rodaMarco(generator::TRANSFERENCIAVOLUNTARIA);
+    const std::vector<AchadoEsperado> esperados = {
+        {2, S(u"DATA DE PUBLICAÇÃO NÃO PODE SER VAZIO"), r1("002/2025")},
+        {2, S(u"BANCO VAZIO OU NÃO HÁ CONTA BANCÁRIA VINCULADA AO CONVÊNIO"), r2("002/2025")},
+        {2, S(u"AGÊNCIA VAZIA OU NÃO HÁ CONTA BANCÁRIA VINCULADA AO CONVÊNIO"), r2("002/2025")},
+        {2, S(u"CONTA VAZIA OU NÃO VINCULADA AO CONVÊNIO"), r2("002/2025")},
+        {2, S(u"NOME DO FISCAL DO ÓRGÃO CONCESSOR NÃO PODE SER VAZIO"), r1("002/2025")},
+        {2, S(u"CPF DO FISCAL DO ÓRGÃO CONCESSOR NÃO PODE SER VAZIO"), r1("002/2025")},
+        {2, S(u"E-MAIL DO FISCAL DO ÓRGÃO CONCESSOR NÃO PODE SER VAZIO"), r1("002/2025")},
+        {2, S(u"CARGO DO FISCAL DO ÓRGÃO CONCESSOR NÃO PODE SER VAZIO"), r1("002/2025")},
+        {2, S(u"NOME DO RESPONSÁVEL PELA EXECUÇÃO NO ÓRGÃO FAVORECIDO NÃO PODE SER VAZIO"), r1("002/2025")},
+        {2, S(u"CPF DO RESPONSÁVEL PELA EXECUÇÃO NO ÓRGÃO FAVORECIDO NÃO PODE SER VAZIO"), r1("002/2025")},
+        {2, S(u"E-MAIL DO RESPONSÁVEL PELA EXECUÇÃO NO ÓRGÃO FAVORECIDO NÃO PODE SER VAZIO"), r1("002/2025")},
+        {2, S(u"CARGO DO RESPONSÁVEL PELA EXECUÇÃO NO ÓRGÃO FAVORECIDO NÃO PODE SER VAZIO"), r1("002/2025")},
+        {2, S(u"TIPO DE ATIVIDADE PRINCIPAL NÃO PODE SER VAZIO"), r1("002/2025")},
+        {2, S(u"CPF DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR E FAVORECIDO NÃO PODEM SER IGUAIS"), r3("002/2025")},
+        {2, S(u"CEP DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR NÃO PODE ESTAR VAZIO"), r4("1714")},
+        {2, S(u"TELEFONE DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR NÃO PODE ESTAR VAZIO"), r4("1714")},
+        {2, S(u"EMAIL DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR NÃO PODE ESTAR VAZIO"), r4("1714")},
+        {4, S(u"DATA DE PUBLICAÇÃO NÃO PODE SER VAZIO"), r1("010/2025")},
+    };
+    EXPECT_EQ(achados(), tabela(QStringLiteral("TRANSFERENCIAVOLUNTARIA.JSON"), esperados));
+}
+
+// Without any responsible person or supplier data the signatories' findings name their
+// register; an empty street empties the whole address.
+TEST_F(TransferenciasTest, SignatoriesWithoutDataGetTheirFindings)
+{
+    alteraBase(QStringLiteral("DELETE FROM CADCONV_RESPONSAVEL WHERE CONVENIO = 1701 AND TIPO IN ('AC', 'AF'); "
+                              "UPDATE DESFOR SET ENDER = NULL WHERE CODIF = 1714; COMMIT;"));
+    rodaMarco(generator::TRANSFERENCIAVOLUNTARIA);
+    std::vector<AchadoEsperado> linha1, linha2;
+    for (const AchadoLinha &a : achados()) {
+        if (std::get<1>(a) == 1)
+            linha1.push_back({1, std::get<2>(a), std::get<3>(a)});
+        if (std::get<1>(a) == 2 && std::get<2>(a).startsWith(S(u"ENDEREÇO")))
+            linha2.push_back({2, std::get<2>(a), std::get<3>(a)});
+    }
+    const QString semCodigo = r4("");
+    const std::vector<AchadoEsperado> esperados1 = {
+        {1, S(u"NOME DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR NÃO PODE SER VAZIO"), r3("001/2025")},
+        {1, S(u"CPF DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR NÃO PODE SER VAZIO"), r3("001/2025")},
+        {1, S(u"NOME DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO FAVORECIDO NÃO PODE SER VAZIO"), r3("001/2025")},
+        {1, S(u"CPF DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO FAVORECIDO NÃO PODE SER VAZIO"), r3("001/2025")},
+        {1, S(u"CEP DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR NÃO PODE ESTAR VAZIO"), semCodigo},
+        {1, S(u"TELEFONE DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR NÃO PODE ESTAR VAZIO"), semCodigo},
+        {1, S(u"ENDEREÇO DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR NÃO PODE ESTAR VAZIO"), semCodigo},
+        {1, S(u"CIDADE DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR NÃO PODE ESTAR VAZIO"), semCodigo},
+        {1, S(u"ESTADO DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR NÃO PODE ESTAR VAZIO"), semCodigo},
+        {1, S(u"EMAIL DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR NÃO PODE ESTAR VAZIO"), semCodigo},
+    };
+    EXPECT_EQ(tabela(QString(), linha1), tabela(QString(), esperados1));
+    const std::vector<AchadoEsperado> esperados2 = {
+        {2, S(u"ENDEREÇO DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR NÃO PODE ESTAR VAZIO"), r4("1714")}};
+    EXPECT_EQ(tabela(QString(), linha2), tabela(QString(), esperados2));
+    EXPECT_TRUE(conteudo(QStringLiteral("transferenciavoluntaria.json"))
+                    .contains("\"enderecoResponsavelAssinaturaConvenente\":\"\",\"cidadeResponsavelAssinaturaConvenente\":\"Manaus\""));
+}
+
+// The address keeps its complement when there is one; a blank complement is left out like a
+// NULL one; the number missing empties it.
+TEST_F(TransferenciasTest, SignatoryAddressParts)
+{
+    struct Caso {
+        const char *atualiza;
+        const char *endereco; // key 49 of row 2, JSON text
+    };
+    for (const Caso &c : {Caso{"COMPL = 'BLOCO B'", "AV BRASIL, N\\u00BA55, BLOCO B"}, Caso{"COMPL = '  '", "AV BRASIL, N\\u00BA55"},
+                          Caso{"COMPL = NULL", "AV BRASIL, N\\u00BA55"}, Caso{"NUMERO = NULL", ""}}) {
+        alteraBase(QStringLiteral("UPDATE DESFOR SET %1 WHERE CODIF = 1714; COMMIT;").arg(QLatin1String(c.atualiza)));
+        rodaMarco(generator::TRANSFERENCIAVOLUNTARIA);
+        const QByteArray chave = QByteArray("\"enderecoResponsavelAssinaturaConvenente\":\"") + c.endereco
+                                 + "\",\"cidadeResponsavelAssinaturaConvenente\":\"Manaus\"";
+        EXPECT_TRUE(conteudo(QStringLiteral("transferenciavoluntaria.json")).contains(chave)) << c.atualiza;
+        bool semEndereco = false;
+        for (const AchadoLinha &a : achados())
+            semEndereco |= std::get<1>(a) == 2 && std::get<2>(a).startsWith(S(u"ENDEREÇO"));
+        EXPECT_EQ(semEndereco, QByteArray(c.endereco).isEmpty()) << c.atualiza;
+    }
+}
+
+// The agreement's kind decides the transfer kind, in the agreements' file, the certificates'
+// and the commitments' (where only kind '8' makes the participation "2").
+TEST_F(TransferenciasTest, AgreementKindGivesTheTransferKind)
+{
+    struct Caso {
+        const char *tipo;
+        const char *transferencia;
+        const char *participacao;
+    };
+    for (const Caso &c : {Caso{"1", "003", "1"}, Caso{"2", "003", "1"}, Caso{"3", "003", "1"}, Caso{"8", "008", "2"},
+                          Caso{"9", "002", "1"}, Caso{"10", "001", "1"}}) {
+        alteraBase(QStringLiteral("UPDATE CADCONV SET TIPO = '%1' WHERE CONVENIO = 1701; COMMIT;").arg(QLatin1String(c.tipo)));
+        const QByteArray tp = QByteArray("\"tpTransferencia\":\"") + c.transferencia + '"';
+        rodaMarco(generator::TRANSFERENCIAVOLUNTARIA);
+        EXPECT_TRUE(conteudo(QStringLiteral("transferenciavoluntaria.json"))
+                        .startsWith("[{\"codUnidadeOrcamentaria\":\"020101\",\"cnpjConvenente\":\"11222333000181\","
+                                    "\"numTransferenciaVoluntaria\":\"001/2025\"," + tp))
+            << c.tipo;
+        rodaMarco(generator::CERTIDAOTV);
+        EXPECT_TRUE(conteudo(QStringLiteral("certidaotv.json")).startsWith("[{\"cnpjConvenente\":\"11222333000181\"," + tp))
+            << c.tipo;
+        rodaMarco(generator::TRANSFERENCIAVOLUNTARIAEMPENHO);
+        EXPECT_TRUE(conteudo(QStringLiteral("transferenciavoluntariaempenho.json"))
+                        .contains(QByteArray("\"tpParticipacaoVoluntaria\":\"") + c.participacao
+                                  + "\",\"tpInstrumentoTransferencia\":\"" + c.transferencia + '"'))
+            << c.tipo;
+    }
+}
+
+// An amendment's closing date of 30.12.1899 is no closing date: written "00000000", and a
+// value without a closing date makes it kind "009".
+TEST_F(TransferenciasTest, EmptyClosingDateOfAnAmendment)
+{
+    alteraBase(QStringLiteral("UPDATE CADCONVADITAMENTO SET DATAENCERRAMENTO = '1899-12-30', VALOR = 5.00 "
+                              "WHERE TERMO = '2/2025'; COMMIT;"));
+    rodaMarco(generator::TRANSFERENCIAVOLUNTARIA);
+    const QByteArray feito = conteudo(QStringLiteral("transferenciavoluntaria.json"));
+    EXPECT_TRUE(feito.contains("\"numTransferenciaVoluntaria\":\"2/2025\",\"tpTransferencia\":\"009\",\"tpAditivo\":\"0\","))
+        << feito.constData();
+    EXPECT_FALSE(feito.contains("1899"));
+}
+
+// The certificates' findings: one row of the favoured body without certificate data per
+// agreement, per amendment and per empty certificate.
+TEST_F(TransferenciasTest, CertificateFindings)
+{
+    rodaMarco(generator::CERTIDAOTV);
+    std::vector<AchadoEsperado> esperados;
+    for (const auto &[linha, convenio] : std::vector<std::pair<int, const char *>>{
+             {1, "001/2025"}, {3, "002/2025"}, {4, "006/2025"}, {6, "1/2025"}, {7, "2/2025"}, {8, "3/2025"}})
+        for (AchadoEsperado &a : semCertidao(linha, convenio))
+            esperados.push_back(std::move(a));
+    EXPECT_EQ(achados(), tabela(QStringLiteral("CERTIDAOTV.JSON"), esperados));
+}
+
+// Writers without checks log nothing.
+TEST_F(TransferenciasTest, NoFindingsWithoutChecks)
+{
+    for (void (*escritor)(TdmGerarBase &) : {generator::CONVENENTETV, generator::TRANSFERENCIAVOLUNTARIAEMPENHO}) {
+        rodaMarco(escritor);
+        EXPECT_TRUE(achados().empty());
+    }
+}
+
+// The schedule's file exists and holds nothing at all; the work-plan events' file is not
+// among the group's files and is never written.
+TEST_F(TransferenciasTest, ScheduleIsEmptyAndWorkPlanEventsAreNotWritten)
+{
+    rodaMarco(generator::CRONOGRAMATRANSFERENCIAVOLUNTARIA);
+    const QFileInfo cronograma(saida.file(QStringLiteral("cronogramatransferenciavoluntaria.json")));
+    EXPECT_TRUE(cronograma.exists());
+    EXPECT_EQ(cronograma.size(), 0);
+    rodaMarco(generator::EVENTOSPLANOTRABALHO);
+    EXPECT_FALSE(QFileInfo::exists(saida.file(QStringLiteral("eventosplanotrabalho.json"))));
+}
