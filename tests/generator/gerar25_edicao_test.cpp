@@ -1,0 +1,243 @@
+// The whole 2025 edition end to end through the test driver: the program (its own writers,
+// as it registers them at start) runs on a program folder whose accounting database is built
+// as the demo's is (every schema and every seed file of tests/fixtures/accounting), for
+// entity 1 and March 2025. The driver picks entity, month and folder, ticks every group and
+// type and clicks "&Gerar Arquivos"; the test reads the files, the saved log and the journal
+// lock afterwards.
+#include "app/encerra_programa.h"
+#include "app/instalacao_teste.h"
+#include "generator/log_erros.h"
+#include "platform/db/clientdataset.h"
+#include "support/fixture_db.h"
+#include "support/qt_print.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <map>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+QString S(const char16_t *s) { return QString::fromUtf16(s); }
+
+// The accounting database of the demo: every schema file, then every seed file, in name order.
+const QString &contabilDemo()
+{
+    static testsupport::TempDir dir;
+    static const QString p = [] {
+        const QDir fx(testsupport::fixture(QStringLiteral("accounting")));
+        QStringList sql;
+        for (const QString &padrao : {QStringLiteral("schema*.sql"), QStringLiteral("seed*.sql")})
+            for (const QString &f : fx.entryList({padrao}, QDir::Files, QDir::Name))
+                sql << fx.filePath(f);
+        const QString caminho = dir.file(QStringLiteral("contabil_demo.fdb"));
+        testsupport::createDatabase(caminho, sql);
+        return caminho;
+    }();
+    return p;
+}
+
+struct Execucao {
+    int codigo = -1;
+    QStringList linhas;
+};
+
+Execucao driver(const QStringList &args)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QStringLiteral(GERAR_DRIVER), args);
+    Execucao e;
+    if (!p.waitForFinished(600000)) {
+        p.kill();
+        p.waitForFinished();
+        return e;
+    }
+    e.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    e.linhas = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    return e;
+}
+
+QByteArray le(const QString &caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
+}
+
+// The files of the 2025 run plan in run order for 2025: DISPENSAEMPENHO (before 2024 only)
+// and EVENTOSPLANOTRABALHO (not among the group's files) are never written.
+const QStringList kArquivos = {
+    // ORÇAMENTO
+    QStringLiteral("acaogoverno.json"), QStringLiteral("programatrabalho.json"), QStringLiteral("indicadorprograma.json"),
+    QStringLiteral("metaacaogovernopne.json"), QStringLiteral("dotacao.json"), QStringLiteral("movdotmensal.json"),
+    QStringLiteral("previsaoreceita.json"),
+    // CONTÁBEIS
+    QStringLiteral("movconinicial.json"), QStringLiteral("movconmensal.json"), QStringLiteral("movconfinal.json"),
+    // EXECUÇÃO ORÇAMENTÁRIA
+    QStringLiteral("empenho.json"), QStringLiteral("liquidacaounidade.json"), QStringLiteral("reforcoempenho.json"),
+    QStringLiteral("liquidacao.json"), QStringLiteral("pagamentomensal.json"), QStringLiteral("retencaoempenho.json"),
+    QStringLiteral("estornoempenho.json"), QStringLiteral("anulacaoliquidacao.json"),
+    QStringLiteral("anulacaopagamentomensal.json"), QStringLiteral("notafiscal.json"),
+    QStringLiteral("liquidacaonotafiscal.json"), QStringLiteral("cancelamentonotafiscal.json"),
+    QStringLiteral("receitalancada.json"), QStringLiteral("adiantamento.json"), QStringLiteral("restosapagar.json"),
+    QStringLiteral("restosapagarmovimentacao.json"),
+    // ATOS JURÍDICOS
+    QStringLiteral("contrato.json"), QStringLiteral("responsavelcontrato.json"), QStringLiteral("itemadesaoata.json"),
+    QStringLiteral("adesaoatalicitacao.json"), QStringLiteral("licitacao.json"), QStringLiteral("itemlicitacao.json"),
+    QStringLiteral("licitacaohistorico.json"), QStringLiteral("cotacao.json"), QStringLiteral("licitacaodispensa.json"),
+    QStringLiteral("itemlicitacaodispensa.json"), QStringLiteral("certidaolicitacao.json"),
+    QStringLiteral("certidaodispensa.json"), QStringLiteral("participantelicitacao.json"),
+    QStringLiteral("contratoempenho.json"), QStringLiteral("publicacao.json"), QStringLiteral("adesaoataempenho.json"),
+    QStringLiteral("licitacaoempenho.json"), QStringLiteral("transferenciavoluntaria.json"),
+    QStringLiteral("cronogramatransferenciavoluntaria.json"), QStringLiteral("convenentetv.json"),
+    QStringLiteral("certidaotv.json"), QStringLiteral("transferenciavoluntariaempenho.json"),
+    // OBRAS
+    QStringLiteral("obra.json"), QStringLiteral("obramedicao.json"), QStringLiteral("obralocalizacao.json"),
+    QStringLiteral("obraresponsavel.json"), QStringLiteral("unidade.json"),
+};
+
+// file, row, problem, remedy
+using Achado = std::tuple<QString, int, QString, QString>;
+
+class EdicaoTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setEncerraPrograma([](int) {});
+        QFile::copy(testsupport::fixture(QStringLiteral("tabdef/AM_RECEITAS_2015.xml")),
+                    inst.base() + QStringLiteral("TABDEF/AM_RECEITAS_2015.xml"));
+    }
+    void TearDown() override { setEncerraPrograma(nullptr); }
+
+    QString programa() const { return QDir(inst.base() + QStringLiteral("..")).absolutePath() + u'/'; }
+
+    Execucao gera(const char *mes) const
+    {
+        return driver({programa(), QStringLiteral("1"), QString::fromLatin1(mes), saida.path() + u'/'});
+    }
+
+    std::vector<Achado> achadosSalvos() const
+    {
+        platform::db::ClientDataSet log(QStringLiteral("log"));
+        generator::carregaLog(log, programa() + QStringLiteral("LOG_ERROS.XML"));
+        std::vector<Achado> r;
+        for (log.first(); !log.eof(); log.next()) {
+            const auto campo = [&](const char *n) { return log.fieldByName(QString::fromLatin1(n)).asString().trimmed(); };
+            r.emplace_back(campo("ARQUIVO"), int(log.fieldByName(QStringLiteral("REGISTRO")).asInteger()),
+                           campo("DESCRICAO"), campo("RESOLVER"));
+        }
+        return r;
+    }
+
+    testapp::Instalacao inst{true, contabilDemo()};
+    testsupport::TempDir saida;
+};
+
+} // namespace
+
+// March 2025 on the demo's data: the run reaches its end with the findings the data provokes
+// on purpose, writes every file of the edition in plan order and no other, the files whose
+// rows no other seed touches match their hand-written ones, and the journal stays unlocked.
+TEST_F(EdicaoTest, MarchWritesEveryFileOfTheEdition)
+{
+    const Execucao e = gera("03");
+    ASSERT_EQ(e.codigo, 0) << e.linhas.join(u'\n').toStdString();
+    EXPECT_EQ(e.linhas.filter(QRegularExpression(QStringLiteral("^mensagem: "))),
+              QStringList{QStringLiteral("mensagem: Existem Arquivos Gerados com Erro!")});
+
+    // the list of the window, in run order, each with its size on disk
+    QStringList listados;
+    for (const QString &l : e.linhas.filter(QRegularExpression(QStringLiteral("^arquivo: ")))) {
+        const QStringList partes = l.mid(9).split(u' ');
+        ASSERT_EQ(partes.size(), 2) << l.toStdString();
+        EXPECT_EQ(partes.at(1).toLongLong(), QFileInfo(saida.file(partes.at(0))).size()) << l.toStdString();
+        listados << partes.at(0);
+    }
+    EXPECT_EQ(listados, kArquivos);
+    QStringList ordenados = kArquivos;
+    ordenados.sort();
+    EXPECT_EQ(QDir(saida.path()).entryList(QDir::Files, QDir::Name), ordenados);
+
+    // byte for byte: the hand-written files of the writers whose seed rows stand alone here;
+    // "[]" for the January-only plan files and the files without rows this month; the
+    // schedule holds nothing at all
+    const std::map<QString, const char *> esperados = {
+        {QStringLiteral("dotacao.json"), "dotacao_03.json"},
+        {QStringLiteral("movdotmensal.json"), "movdotmensal_03.json"},
+        {QStringLiteral("movconinicial.json"), "movconinicial_03.json"},
+        {QStringLiteral("movconmensal.json"), "movconmensal_03.json"},
+        {QStringLiteral("movconfinal.json"), "movconfinal_03.json"},
+        {QStringLiteral("pagamentomensal.json"), "pagamentomensal_03.json"},
+        {QStringLiteral("retencaoempenho.json"), "retencaoempenho_03.json"},
+        {QStringLiteral("receitalancada.json"), "receitalancada_03.json"},
+        {QStringLiteral("adiantamento.json"), "adiantamento_03.json"},
+        {QStringLiteral("restosapagar.json"), "restosapagar.json"},
+        {QStringLiteral("restosapagarmovimentacao.json"), "restosapagarmovimentacao_03.json"},
+        {QStringLiteral("contrato.json"), "contrato_03.json"},
+        {QStringLiteral("responsavelcontrato.json"), "responsavelcontrato.json"},
+        {QStringLiteral("itemadesaoata.json"), "itemadesaoata_03.json"},
+        {QStringLiteral("adesaoatalicitacao.json"), "adesaoatalicitacao_03.json"},
+        {QStringLiteral("licitacao.json"), "licitacao_03.json"},
+        {QStringLiteral("itemlicitacao.json"), "itemlicitacao_03.json"},
+        {QStringLiteral("licitacaohistorico.json"), "licitacaohistorico_03.json"},
+        {QStringLiteral("cotacao.json"), "cotacao_03.json"},
+        {QStringLiteral("licitacaodispensa.json"), "licitacaodispensa_03.json"},
+        {QStringLiteral("itemlicitacaodispensa.json"), "itemlicitacaodispensa_03.json"},
+        {QStringLiteral("certidaolicitacao.json"), "certidaolicitacao_03.json"},
+        {QStringLiteral("certidaodispensa.json"), "certidaodispensa_03.json"},
+        {QStringLiteral("participantelicitacao.json"), "participantelicitacao_03.json"},
+        {QStringLiteral("contratoempenho.json"), "contratoempenho_03.json"},
+        {QStringLiteral("publicacao.json"), "publicacao_03.json"},
+        {QStringLiteral("adesaoataempenho.json"), "adesaoataempenho_03.json"},
+        {QStringLiteral("licitacaoempenho.json"), "licitacaoempenho_03.json"},
+        {QStringLiteral("transferenciavoluntaria.json"), "transferenciavoluntaria_03.json"},
+        {QStringLiteral("convenentetv.json"), "convenentetv_03.json"},
+        {QStringLiteral("certidaotv.json"), "certidaotv_03.json"},
+        {QStringLiteral("transferenciavoluntariaempenho.json"), "transferenciavoluntariaempenho_03.json"},
+        {QStringLiteral("obra.json"), "obra_03.json"},
+        {QStringLiteral("obramedicao.json"), "obramedicao_03.json"},
+        {QStringLiteral("obralocalizacao.json"), "obralocalizacao_03.json"},
+        {QStringLiteral("unidade.json"), "unidade.json"},
+    };
+    for (const auto &[arquivo, modelo] : esperados)
+        EXPECT_EQ(le(saida.file(arquivo)),
+                  le(testsupport::fixture(QStringLiteral("accounting/expected_2025/") + QString::fromLatin1(modelo))))
+            << arquivo.toStdString();
+    for (const char *vazio : {"acaogoverno.json", "programatrabalho.json", "indicadorprograma.json",
+                              "metaacaogovernopne.json", "previsaoreceita.json", "anulacaopagamentomensal.json",
+                              "obraresponsavel.json"})
+        EXPECT_EQ(le(saida.file(QString::fromLatin1(vazio))), QByteArray("[]\r\n")) << vazio;
+    EXPECT_EQ(le(saida.file(QStringLiteral("cronogramatransferenciavoluntaria.json"))), QByteArray());
+
+    // the findings: as many in the saved log as the window counted, among them the transfer
+    // writers' own, at their rows
+    const std::vector<Achado> salvos = achadosSalvos();
+    EXPECT_TRUE(e.linhas.contains(QStringLiteral("achados: ") + QString::number(salvos.size())))
+        << e.linhas.join(u'\n').toStdString();
+    std::vector<std::pair<int, QString>> transferencias;
+    int certidoes = 0;
+    for (const auto &[arquivo, linha, problema, remedio] : salvos) {
+        if (arquivo == QStringLiteral("TRANSFERENCIAVOLUNTARIA.JSON"))
+            transferencias.emplace_back(linha, problema);
+        if (arquivo == QStringLiteral("CERTIDAOTV.JSON"))
+            ++certidoes;
+        EXPECT_NE(arquivo, QStringLiteral("CONVENENTETV.JSON"));
+        EXPECT_NE(arquivo, QStringLiteral("TRANSFERENCIAVOLUNTARIAEMPENHO.JSON"));
+    }
+    ASSERT_FALSE(transferencias.empty());
+    EXPECT_EQ(transferencias.front(), std::make_pair(2, S(u"DATA DE PUBLICAÇÃO NÃO PODE SER VAZIO")));
+    EXPECT_EQ(transferencias.back(), std::make_pair(4, S(u"DATA DE PUBLICAÇÃO NÃO PODE SER VAZIO")));
+    EXPECT_EQ(certidoes, 6 * 4); // four per row without certificate data
+
+    // with findings the journal is not locked
+    EXPECT_TRUE(inst.isql(QStringLiteral("SELECT COALESCE(CAST(TRAVADIARIO AS VARCHAR(10)), 'SEM TRAVA') AS T "
+                                         "FROM TABEMPRESA WHERE EMPRESA = 1;"))
+                    .contains(QStringLiteral("SEM TRAVA")));
+}
