@@ -241,3 +241,24 @@ TEST_F(EdicaoTest, MarchWritesEveryFileOfTheEdition)
                                          "FROM TABEMPRESA WHERE EMPRESA = 1;"))
                     .contains(QStringLiteral("SEM TRAVA")));
 }
+
+// The same month again after mending the data behind every finding (correcoes_marco.sql):
+// no findings, an empty saved log, the closing message of a clean run and the journal locked
+// to the month's last day.
+TEST_F(EdicaoTest, SecondRunAfterMendingLocksTheJournal)
+{
+    const Execucao primeira = gera("03");
+    ASSERT_EQ(primeira.codigo, 0) << primeira.linhas.join(u'\n').toStdString();
+    ASSERT_FALSE(achadosSalvos().empty());
+
+    inst.isql(QString::fromUtf8(le(testsupport::fixture(QStringLiteral("accounting/correcoes_marco.sql")))));
+    const Execucao segunda = gera("03");
+    ASSERT_EQ(segunda.codigo, 0) << segunda.linhas.join(u'\n').toStdString();
+    EXPECT_EQ(segunda.linhas.filter(QRegularExpression(QStringLiteral("^mensagem: "))),
+              QStringList{S(u"mensagem: Arquivos Gerados com Sucesso! Contabilidade travada até o dia 31/03/2025!!!")});
+    EXPECT_TRUE(segunda.linhas.contains(QStringLiteral("achados: 0"))) << segunda.linhas.join(u'\n').toStdString();
+    EXPECT_TRUE(achadosSalvos().empty());
+    EXPECT_EQ(segunda.linhas.filter(QRegularExpression(QStringLiteral("^arquivo: "))).size(), kArquivos.size());
+    EXPECT_TRUE(inst.isql(QStringLiteral("SELECT TRAVADIARIO FROM TABEMPRESA WHERE EMPRESA = 1;"))
+                    .contains(QStringLiteral("2025-03-31")));
+}
