@@ -1,7 +1,7 @@
 // The whole 2025 edition end to end through the test driver: the program (its own writers,
 // as it registers them at start) runs on a program folder whose accounting database is built
-// as the demo's is (every schema and every seed file of tests/fixtures/accounting), for
-// entity 1 and March 2025. The driver picks entity, month and folder, ticks every group and
+// as the demo's is (every schema and every seed file of tests/fixtures/accounting): entity 1
+// in March 2025, then January and April, and entity 15 in March. The driver picks entity, month and folder, ticks every group and
 // type and clicks "&Gerar Arquivos"; the test reads the files, the saved log and the journal
 // lock afterwards.
 #include "app/encerra_programa.h"
@@ -262,3 +262,97 @@ TEST_F(EdicaoTest, SecondRunAfterMendingLocksTheJournal)
     EXPECT_TRUE(inst.isql(QStringLiteral("SELECT TRAVADIARIO FROM TABEMPRESA WHERE EMPRESA = 1;"))
                     .contains(QStringLiteral("2025-03-31")));
 }
+
+namespace {
+
+struct CasoEdicao {
+    const char *entidade;
+    const char *mes;
+    std::vector<std::pair<const char *, const char *>> esperados; // file, hand-written file
+    bool restoVazio; // every other file "[]" (the schedule: nothing at all)
+};
+
+class EdicaoOutrasTest : public EdicaoTest, public ::testing::WithParamInterface<CasoEdicao> {};
+
+} // namespace
+
+// The rest of the demo's data through the same run: January writes the plan and forecast
+// files, entity 15 in March the commitments, liquidations and invoices, April the payment
+// annulments; each run writes every file of the edition, the hand-written ones byte for byte.
+TEST_P(EdicaoOutrasTest, RunWritesEveryFileAndTheHandWrittenOnes)
+{
+    const CasoEdicao &c = GetParam();
+    const Execucao e =
+        driver({programa(), QString::fromLatin1(c.entidade), QString::fromLatin1(c.mes), saida.path() + u'/'});
+    ASSERT_EQ(e.codigo, 0) << e.linhas.join(u'\n').toStdString();
+    EXPECT_EQ(e.linhas.filter(QRegularExpression(QStringLiteral("^mensagem: "))),
+              QStringList{QStringLiteral("mensagem: Existem Arquivos Gerados com Erro!")});
+    QStringList listados;
+    for (const QString &l : e.linhas.filter(QRegularExpression(QStringLiteral("^arquivo: "))))
+        listados << l.mid(9).section(u' ', 0, 0);
+    EXPECT_EQ(listados, kArquivos);
+    EXPECT_TRUE(e.linhas.contains(QStringLiteral("achados: ") + QString::number(achadosSalvos().size())));
+
+    QStringList comparados;
+    for (const auto &[arquivo, modelo] : c.esperados) {
+        EXPECT_EQ(le(saida.file(QString::fromLatin1(arquivo))),
+                  le(testsupport::fixture(QStringLiteral("accounting/expected_2025/") + QString::fromLatin1(modelo))))
+            << arquivo;
+        comparados << QString::fromLatin1(arquivo);
+    }
+    if (!c.restoVazio)
+        return;
+    for (const QString &arquivo : kArquivos) {
+        if (comparados.contains(arquivo))
+            continue;
+        const bool cronograma = arquivo == QStringLiteral("cronogramatransferenciavoluntaria.json");
+        EXPECT_EQ(le(saida.file(arquivo)), cronograma ? QByteArray() : QByteArray("[]\r\n")) << arquivo.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Demo, EdicaoOutrasTest,
+    ::testing::Values(
+        CasoEdicao{"1",
+                   "01",
+                   {{"acaogoverno.json", "acaogoverno_01.json"},
+                    {"programatrabalho.json", "programatrabalho_01.json"},
+                    {"indicadorprograma.json", "indicadorprograma_01.json"},
+                    {"metaacaogovernopne.json", "metaacaogovernopne_01.json"},
+                    {"dotacao.json", "dotacao_01.json"},
+                    {"previsaoreceita.json", "previsaoreceita_01.json"},
+                    {"restosapagar.json", "restosapagar.json"},
+                    {"responsavelcontrato.json", "responsavelcontrato.json"},
+                    {"unidade.json", "unidade.json"}},
+                   true},
+        CasoEdicao{"15",
+                   "03",
+                   {{"empenho.json", "empenho_03.json"},
+                    {"liquidacaounidade.json", "liquidacaounidade_03.json"},
+                    {"reforcoempenho.json", "reforcoempenho_03.json"},
+                    {"liquidacao.json", "liquidacao_03.json"},
+                    {"estornoempenho.json", "estornoempenho_03.json"},
+                    {"anulacaoliquidacao.json", "anulacaoliquidacao_03.json"},
+                    {"notafiscal.json", "notafiscal_03.json"},
+                    {"liquidacaonotafiscal.json", "liquidacaonotafiscal_03.json"},
+                    {"cancelamentonotafiscal.json", "cancelamentonotafiscal_03.json"}},
+                   true},
+        CasoEdicao{"1",
+                   "04",
+                   {{"anulacaopagamentomensal.json", "anulacaopagamentomensal_04.json"},
+                    {"pagamentomensal.json", "pagamentomensal_04.json"},
+                    {"retencaoempenho.json", "retencaoempenho_04.json"},
+                    {"movconmensal.json", "movconmensal_04.json"},
+                    {"movdotmensal.json", "movdotmensal_04.json"},
+                    {"receitalancada.json", "receitalancada_04.json"},
+                    {"adiantamento.json", "adiantamento_04.json"},
+                    {"restosapagarmovimentacao.json", "restosapagarmovimentacao_04.json"},
+                    {"contrato.json", "contrato_04.json"},
+                    {"contratoempenho.json", "contratoempenho_04.json"},
+                    {"licitacao.json", "licitacao_04.json"},
+                    {"certidaolicitacao.json", "certidaolicitacao_04.json"},
+                    {"licitacaoempenho.json", "licitacaoempenho_04.json"},
+                    {"obramedicao.json", "obramedicao_04.json"},
+                    {"transferenciavoluntariaempenho.json", "transferenciavoluntariaempenho_04.json"}},
+                   false}),
+    [](const auto &info) { return "entidade" + std::string(info.param.entidade) + "_" + std::string(info.param.mes); });
