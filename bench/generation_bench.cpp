@@ -13,7 +13,8 @@
 // Budget execution: N commitment movements in DESPES (commitments, reinforcements,
 // cancellations, unpaid commitments of earlier years and their cancellations), about 0.7 N
 // liquidations, 0.6 N payment parcels with their orders and distribution rows, 0.5 N invoices,
-// 0.35 N retentions and 0.1 N advances; suppliers N/10; bank accounts and agreements N/100.
+// 0.35 N retentions and 0.1 N advances; suppliers N/10; bank accounts N/100; agreements N/100
+// (four responsible persons and an amendment each).
 // Procurement and contracts: N/100 processes (ten items each, sessions, bidders, quotations,
 // certificates, publications), N/100 contracts (two amendments each) and N/200 works.
 #include "app/BaseDados.h"
@@ -151,6 +152,11 @@ const char *kIndices[] = {
     "CREATE INDEX BX_CADOBRA_NUMERO ON CADOBRA (NUMERO)",
     "CREATE INDEX BX_CADOBRAFISCAL ON CADOBRAFISCAL (NUMOBRA)",
     "CREATE INDEX BX_CADOBRAMEDICAO ON CADOBRAMEDICAO (NUMOBRA)",
+    "CREATE INDEX BX_DESPES_CONVENIO ON DESPES (CONVENIO)",
+    "CREATE INDEX BX_CADCONV_RESP ON CADCONV_RESPONSAVEL (CONVENIO)",
+    "CREATE INDEX BX_CADCONVADITAMENTO ON CADCONVADITAMENTO (CONVENIO)",
+    "CREATE INDEX BX_DESFOR_ATIVIDADES ON DESFOR_ATIVIDADES (CODIF)",
+    "CREATE INDEX BX_DESFORCRC_CODIF ON DESFORCRC (CODIF)",
 };
 
 // %1 N, %2 N/10, %3 N/100 (programmes, at most 9999)
@@ -266,7 +272,8 @@ EXECUTE BLOCK AS
 BEGIN
   I = 0;
   WHILE (I < D) DO BEGIN
-    INSERT INTO DESFOR (CODIF, PK_DESFOR, CODTIP, NOME, INSMF, INEST, INSCIM, CEPCI, UF, AUDESP_NUMERO)
+    INSERT INTO DESFOR (CODIF, PK_DESFOR, CODTIP, NOME, INSMF, INEST, INSCIM, CEPCI, UF, AUDESP_NUMERO, EMAIL, CARGO,
+                        TELEF, ENDER, NUMERO, COMPL, CEP)
       VALUES (:I + 1, :I + 1, CASE MOD(:I, 5) WHEN 0 THEN '01' WHEN 4 THEN '03' ELSE '02' END,
               CASE WHEN MOD(:I, 5) = 0 THEN 'PESSOA FISICA ' || :I || ' DA SILVA'
                    ELSE 'FORNECEDOR ' || :I || ' COMERCIO E SERVICOS LTDA' END,
@@ -274,7 +281,10 @@ BEGIN
               CASE WHEN MOD(:I, 3) = 0 THEN NULL ELSE LPAD(:I, 9, '0') END,
               CASE WHEN MOD(:I, 4) = 0 THEN NULL ELSE LPAD(:I, 7, '0') END,
               CASE MOD(:I, 3) WHEN 0 THEN 'MANAUS' WHEN 1 THEN 'PARINTINS' ELSE 'ITACOATIARA' END, 'AM',
-              CASE WHEN MOD(:I, 5) = 0 THEN LPAD(:I, 11, '0') ELSE LPAD(:I, 8, '0') || '000199' END);
+              CASE WHEN MOD(:I, 5) = 0 THEN LPAD(:I, 11, '0') ELSE LPAD(:I, 8, '0') || '000199' END,
+              'contato' || :I || '@fornecedor.com.br', CASE WHEN MOD(:I, 5) = 0 THEN 'SECRETARIO MUNICIPAL' END,
+              '(92) 3' || LPAD(MOD(:I, 9999999), 7, '0'), 'RUA ' || MOD(:I, 500), '' || MOD(:I * 7, 3000),
+              CASE WHEN MOD(:I, 4) = 0 THEN 'SALA ' || MOD(:I, 30) END, '69' || LPAD(MOD(:I, 999999), 6, '0'));
     IF (I < 1000) THEN
       INSERT INTO TABCATEC (CATEC, NOME)
         VALUES ('3.3.90.' || LPAD(MOD(:I, 50) + 1, 2, '0') || '.' || LPAD(:I / 50 + 1, 2, '0'),
@@ -288,8 +298,28 @@ BEGIN
       VALUES (LPAD(:I + 1, 6, '0'), CASE MOD(:I, 4) WHEN 0 THEN '001' WHEN 1 THEN '104' WHEN 2 THEN '237' ELSE '341' END,
               CASE WHEN MOD(:I, 17) = 5 THEN NULL ELSE LPAD(MOD(:I * 7, 9999), 4, '0') || '-' || MOD(:I, 10) END,
               CASE WHEN MOD(:I, 10) = 9 THEN 2 ELSE 1 END);
-    INSERT INTO CADCONV (CONVENIO, EMPRESA, NUMCONV, ANO, TIPO, VALOR)
-      VALUES (:I + 1, CASE WHEN MOD(:I, 10) = 9 THEN 2 ELSE 1 END, (:I + 1) || '/2025', 2025, '1', 10000 + :I);
+    -- an agreement signed in the month (every eleventh in February) with its responsible
+    -- persons, the activity of its beneficiary and an amendment
+    INSERT INTO CADCONV (CONVENIO, EMPRESA, NUMCONV, ANO, TIPO, DATA, DTVENC, DTPUB, ESPECIF, CONTA, CODIF, CODIF_CONC,
+                         TIPO_ATIVIDADE, VALOR, VALORCONTRAPARTIDA, LEGISLACAOTIPO)
+      VALUES (:I + 1, CASE WHEN MOD(:I, 10) = 9 THEN 2 ELSE 1 END, (:I + 1) || '/2025', 2025,
+              CASE MOD(:I, 5) WHEN 1 THEN '2' WHEN 2 THEN '3' WHEN 3 THEN '8' WHEN 4 THEN '5' ELSE '1' END,
+              DATEADD(MOD(:I, 28) DAY TO CASE WHEN MOD(:I, 11) = 10 THEN DATE '2025-02-01' ELSE DATE '2025-01-01' END),
+              DATE '2026-12-31', DATEADD(MOD(:I, 28) DAY TO DATE '2025-01-02'),
+              'CONVENIO PARA EXECUCAO DE PROGRAMA DE TRABALHO NA AREA DE SAUDE E EDUCACAO DO MUNICIPIO ' || :I,
+              LPAD(:I + 1, 6, '0'), MOD(:I * 3, :D) + 1, MOD(:I * 3 + 1, :D) + 1, LPAD(MOD(:I, 9) + 1, 3, '0'),
+              10000 + MOD(:I * 71, 900000) + 0.60, MOD(:I * 7, 5000) + 0.40, '1');
+    INSERT INTO CADCONV_RESPONSAVEL (CONVENIO, CAD, TIPO, CODIF) VALUES (:I + 1, 'C', 'FC', MOD(:I * 3 + 2, :D) + 1);
+    INSERT INTO CADCONV_RESPONSAVEL (CONVENIO, CAD, TIPO, CODIF) VALUES (:I + 1, 'C', 'EF', MOD(:I * 3 + 3, :D) + 1);
+    INSERT INTO CADCONV_RESPONSAVEL (CONVENIO, CAD, TIPO, CODIF) VALUES (:I + 1, 'C', 'AC', MOD(:I * 3 + 4, :D) + 1);
+    INSERT INTO CADCONV_RESPONSAVEL (CONVENIO, CAD, TIPO, CODIF) VALUES (:I + 1, 'C', 'AF', MOD(:I * 3 + 5, :D) + 1);
+    INSERT INTO DESFOR_ATIVIDADES (CODIF, CODATIV) VALUES (MOD(:I * 3, :D) + 1, LPAD(MOD(:I, 50) * 1000 + 101, 7, '0'));
+    IF (I < 50) THEN
+      INSERT INTO DESFOR_ATIV (CODATIV, TABELA_CNAE) VALUES (LPAD(:I * 1000 + 101, 7, '0'), 'S');
+    INSERT INTO CADCONVADITAMENTO (CONVENIO, TERMO, DTLAN, DATAENCERRAMENTO, DTPUBL, DESCRICAO, VALOR)
+      VALUES (:I + 1, '' || (:I + 1) || '/2025-1', DATEADD(MOD(:I, 20) + 5 DAY TO DATE '2025-01-01'),
+              CASE WHEN MOD(:I, 3) = 0 THEN DATE '2027-06-30' END, DATEADD(MOD(:I, 20) + 6 DAY TO DATE '2025-01-01'),
+              'TERMO ADITIVO DE PRAZO E VALOR DO CONVENIO ' || (:I + 1), CASE WHEN MOD(:I, 3) = 0 THEN NULL ELSE 500 + :I END);
     I = I + 1;
   END
 
