@@ -11,9 +11,9 @@
 // RECEIT; RECORC_DEDUCOES N/2; the code tables N/10 (actions, decrees, revenue items and
 // revenue allocations, accounts) and N/100 (programmes). Entity 2 holds a tenth of the rows.
 // Budget execution: N commitment movements in DESPES (commitments, reinforcements,
-// cancellations, unpaid commitments of earlier years and their cancellations), about 0.7 N
-// liquidations, 0.6 N payment parcels with their orders and distribution rows, 0.5 N invoices,
-// 0.35 N retentions and 0.1 N advances; suppliers N/10; bank accounts N/100; agreements N/100
+// cancellations, unpaid commitments of earlier years and their cancellations), 0.8 N
+// liquidations, 0.8 N payment parcels with their orders and distribution rows, 0.6 N invoices,
+// 0.5 N retentions and 0.1 N advances; suppliers N/10; bank accounts N/100; agreements N/100
 // (four responsible persons and an amendment each).
 // Procurement and contracts: N/100 processes (ten items each, sessions, bidders, quotations,
 // certificates, publications), N/100 contracts (two amendments each) and N/200 works.
