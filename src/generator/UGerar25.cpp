@@ -804,7 +804,19 @@ void TFrmGerar25::mensagem(const QString &texto, platform::ui::DlgType tipo)
     platform::ui::messageDlg(texto, tipo, platform::ui::Ok);
 }
 
-void TFrmGerar25::processaEventos() { QCoreApplication::processEvents(); }
+void TFrmGerar25::processaEventos()
+{
+    QCoreApplication::processEvents();
+    m_ultimosEventos.start();
+}
+
+void TFrmGerar25::processaEventosEntreLinhas()
+{
+    // between rows, events at most every 25 ms: processing them on every row costs more than
+    // the row itself, and a click still takes effect between two rows
+    if (!m_ultimosEventos.isValid() || m_ultimosEventos.elapsed() >= 25)
+        processaEventos();
+}
 
 void TFrmGerar25::cursorPadrao()
 {

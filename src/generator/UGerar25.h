@@ -6,6 +6,7 @@
 #include "generator/uDm_Gerar25.h"
 #include "platform/ui/imagelist.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -121,6 +122,7 @@ public:
     void abrePasta() override;
     void mensagem(const QString &texto, platform::ui::DlgType tipo) override;
     void processaEventos() override;
+    void processaEventosEntreLinhas() override;
     void cursorPadrao() override;
     void fecha() override;
 
@@ -139,6 +141,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    QElapsedTimer m_ultimosEventos; // the last event processing of the window
     QComboBox *combo(generator::Combo c) const;
     QCheckBox *caixa(generator::Caixa c) const;
     QListWidget *lista(generator::ListaMarcavel l) const;

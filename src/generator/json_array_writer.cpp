@@ -5,41 +5,52 @@ namespace generator::json {
 namespace {
 constexpr char kHex[] = "0123456789ABCDEF";
 
-void appendUnicodeEscape(QString &out, char16_t unit)
+// Writes the literal of text at p (room for 2 + 6 * size bytes) and answers its end.
+char *writeQuoted(char *p, QStringView text)
 {
-    out += QLatin1String("\\u");
-    out += QChar(kHex[(unit >> 12) & 0xF]);
-    out += QChar(kHex[(unit >> 8) & 0xF]);
-    out += QChar(kHex[(unit >> 4) & 0xF]);
-    out += QChar(kHex[unit & 0xF]);
+    *p++ = '"';
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        // the court reads ASCII only: controls and everything above DEL are escaped
+        if (u >= 32 && u <= 127 && u != u'"' && u != u'\\') {
+            *p++ = char(u);
+            continue;
+        }
+        *p++ = '\\';
+        switch (u) {
+        case u'"': *p++ = '"'; break;
+        case u'\\': *p++ = '\\'; break;
+        case 8: *p++ = 'b'; break;
+        case 9: *p++ = 't'; break;
+        case 10: *p++ = 'n'; break;
+        case 12: *p++ = 'f'; break;
+        case 13: *p++ = 'r'; break;
+        default:
+            *p++ = 'u';
+            *p++ = kHex[(u >> 12) & 0xF];
+            *p++ = kHex[(u >> 8) & 0xF];
+            *p++ = kHex[(u >> 4) & 0xF];
+            *p++ = kHex[u & 0xF];
+        }
+    }
+    *p++ = '"';
+    return p;
 }
 } // namespace
 
+void appendQuoted(QByteArray &out, QStringView text)
+{
+    const qsizetype base = out.size();
+    out.resize(base + 2 + 6 * text.size()); // room for the worst case, every unit escaped
+    char *const begin = out.data();
+    out.truncate(writeQuoted(begin + base, text) - begin);
+}
+
 QString quoted(QStringView text)
 {
-    QString out;
-    out.reserve(text.size() + 2);
-    out += u'"';
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        switch (u) {
-        case u'"': out += QLatin1String("\\\""); break;
-        case u'\\': out += QLatin1String("\\\\"); break;
-        case 8: out += QLatin1String("\\b"); break;
-        case 9: out += QLatin1String("\\t"); break;
-        case 10: out += QLatin1String("\\n"); break;
-        case 12: out += QLatin1String("\\f"); break;
-        case 13: out += QLatin1String("\\r"); break;
-        default:
-            // the court reads ASCII only: controls and everything above DEL are escaped
-            if (u < 32 || u > 127)
-                appendUnicodeEscape(out, u);
-            else
-                out += c;
-        }
-    }
-    out += u'"';
-    return out;
+    QByteArray bytes;
+    appendQuoted(bytes, text);
+    return QString::fromLatin1(bytes);
 }
 
 Object &Object::AddPair(const QString &key, const QString &value)
@@ -47,26 +58,78 @@ Object &Object::AddPair(const QString &key, const QString &value)
     if (key.isEmpty())
         return *this;
     if (m_count++ > 0)
-        m_members += u',';
-    m_members += quoted(key);
-    m_members += u':';
-    m_members += quoted(value);
+        m_members += ',';
+    appendQuoted(m_members, key);
+    m_members += ':';
+    appendQuoted(m_members, value);
     return *this;
+}
+
+QString Object::ToString() const
+{
+    QByteArray bytes;
+    bytes.reserve(m_members.size() + 2);
+    bytes += '{';
+    bytes += m_members;
+    bytes += '}';
+    return QString::fromLatin1(bytes);
+}
+
+void Object::clear()
+{
+    m_members.truncate(0);
+    m_count = 0;
 }
 
 void Array::AddElement(const Object &element)
 {
-    if (m_count++ > 0)
-        m_elements += u',';
-    m_elements += element.ToString();
+    m_elements += m_count++ > 0 ? QByteArrayView(",{") : QByteArrayView("{");
+    m_elements += element.m_members;
+    m_elements += '}';
+}
+
+QString Array::ToString() const
+{
+    QByteArray bytes;
+    bytes.reserve(m_elements.size() + 2);
+    bytes += '[';
+    bytes += m_elements;
+    bytes += ']';
+    return QString::fromLatin1(bytes);
 }
 
 QByteArray Array::fileBytes() const
 {
-    // ToString holds nothing above 127, so Latin-1 is the ASCII text itself
-    QByteArray bytes = ToString().toLatin1();
-    bytes += "\r\n";
+    QByteArray bytes;
+    bytes.reserve(m_elements.size() + 4);
+    bytes += '[';
+    bytes += m_elements;
+    bytes += "]\r\n";
     return bytes;
+}
+
+StreamedArray::StreamedArray(Saida saida, qsizetype trecho) : m_saida(std::move(saida)), m_trecho(trecho)
+{
+    m_pendente.reserve(m_trecho + 4096);
+}
+
+void StreamedArray::AddElement(const Object &element)
+{
+    m_pendente += m_count++ > 0 ? QByteArrayView(",{") : QByteArrayView("[{");
+    m_pendente += element.m_members;
+    m_pendente += '}';
+    if (m_pendente.size() >= m_trecho && m_saida) {
+        m_saida(m_pendente);
+        m_pendente.truncate(0);
+    }
+}
+
+QByteArray StreamedArray::finish()
+{
+    m_pendente += m_count > 0 ? QByteArrayView("]") : QByteArrayView("[]");
+    QByteArray resto = std::move(m_pendente);
+    m_pendente = QByteArray();
+    return resto;
 }
 
 } // namespace generator::json

@@ -99,6 +99,10 @@ public:
     virtual void mensagem(const QString &texto, platform::ui::DlgType tipo) = 0;
     // Processes pending window events: clicks on "Cancela&r" and closing requests arrive here.
     virtual void processaEventos() = 0;
+    // The event point between two rows of a file: a window may let most of them pass without
+    // processing (at most one processing every few milliseconds), since a click still takes
+    // effect between rows. By default every one processes.
+    virtual void processaEventosEntreLinhas() { processaEventos(); }
     virtual void cursorPadrao() = 0;
     // Closes the window after a close request that came during a run. The engine calls it
     // last, once the run is over; the window must not free the engine inside this call.

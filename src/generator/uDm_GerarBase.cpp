@@ -69,8 +69,11 @@ TdmGerarBase::TdmGerarBase(std::shared_ptr<const generator::TEdicaoGerar> edicao
 
 TdmGerarBase::~TdmGerarBase()
 {
-    if (m_arquivo)
+    if (m_arquivo) {
+        if (m_inicioLinha >= 0)
+            m_arquivo->resize(m_inicioLinha);
         m_arquivo->close();
+    }
 }
 
 void TdmGerarBase::DataModuleCreate()
@@ -141,6 +144,7 @@ bool TdmGerarBase::Cria_Arquivo()
         throw platform::EFileError(
             QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(caminho, arquivo->errorString()));
     m_arquivo = std::move(arquivo);
+    m_inicioLinha = -1;
 
     // the row is complete before events run, so that a cancel there finds a whole row
     m_linha = t.adicionaArquivo(Arq, ImagemArquivo::SendoPreenchido);
@@ -196,7 +200,10 @@ void TdmGerarBase::Incrementa()
         CDS.next();
     if (m_temBarra && tela)
         tela->avancaBarraArquivo(m_linha);
-    ProcessMessages();
+    // the checkpoint runs on every row; the window decides whether its events are due
+    if (tela)
+        tela->processaEventosEntreLinhas();
+    checkpoint();
     // after a cancel the writer's row loop ends here
     if (PararProgresso && CDS.active())
         CDS.last();
@@ -248,13 +255,38 @@ void TdmGerarBase::GravaLinha(const QString &Linha)
 {
     if (PararProgresso)
         return;
+    grava(platform::text::toWin1252(Linha), true);
+}
+
+void TdmGerarBase::GravaTrecho(QByteArrayView bytes)
+{
+    if (!PararProgresso)
+        grava(bytes, false);
+}
+
+void TdmGerarBase::GravaFimLinha(QByteArrayView bytes)
+{
+    if (!PararProgresso)
+        grava(bytes, true);
+}
+
+void TdmGerarBase::grava(QByteArrayView bytes, bool fimLinha)
+{
     if (!m_arquivo)
         throw platform::EFileError(QStringLiteral("Nenhum arquivo aberto para gravar."));
-    QByteArray bytes = platform::text::toWin1252(Linha);
-    bytes += "\r\n";
-    if (m_arquivo->write(bytes) != bytes.size() || !m_arquivo->flush())
-        throw platform::EFileError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
-                                       .arg(m_arquivo->fileName(), m_arquivo->errorString()));
+    const auto falha = [this] {
+        return platform::EFileError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
+                                        .arg(m_arquivo->fileName(), m_arquivo->errorString()));
+    };
+    if (m_inicioLinha < 0 && !fimLinha)
+        m_inicioLinha = m_arquivo->pos();
+    if (!bytes.isEmpty() && m_arquivo->write(bytes.data(), bytes.size()) != bytes.size())
+        throw falha();
+    if (!fimLinha)
+        return;
+    if (m_arquivo->write("\r\n", 2) != 2 || !m_arquivo->flush())
+        throw falha();
+    m_inicioLinha = -1;
     ++QtdLinha;
 }
 
@@ -262,6 +294,12 @@ void TdmGerarBase::Fechar_Arquivo()
 {
     if (!m_arquivo)
         return;
+    if (m_inicioLinha >= 0) {
+        // a line begun and never ended leaves the file as it was before the line
+        m_arquivo->flush();
+        m_arquivo->resize(m_inicioLinha);
+        m_inicioLinha = -1;
+    }
     m_arquivo->close();
     m_arquivo.reset();
     completaLinha();
@@ -389,6 +427,9 @@ bool TdmGerarBase::executaGeracao(const std::function<void()> &corpo)
         try {
             Fechar_Arquivo();
         } catch (...) {
+            if (m_arquivo && m_inicioLinha >= 0)
+                m_arquivo->resize(m_inicioLinha);
+            m_inicioLinha = -1;
             m_arquivo.reset();
             m_temBarra = false;
         }

@@ -6,8 +6,9 @@
 // Fechar_Arquivo. The edition supplies what differs (TEdicaoGerar).
 //
 // Everything runs on the user-interface thread. The engine processes window events at fixed
-// points (a new file, every row, every finding, a closed file, a skipped type); right after
-// each, it acts on a cancel or close request that came in meanwhile.
+// points (a new file, every row, every finding, a closed file, a skipped type; between rows
+// the window may let some pass, see TTela::processaEventosEntreLinhas); right after each, it
+// acts on a cancel or close request that came in meanwhile.
 #include "app/Intercept_Tclientdataset.h"
 #include "app/uDm_Base.h"
 #include "generator/RelLog.h"
@@ -75,6 +76,13 @@ public:
     QString Ret(QStringView Tipo, const QString &Campo, int Tamanho) const;
     QString Ret(QStringView Tipo, const platform::db::Value &Campo, int Tamanho) const;
     void GravaLinha(const QString &Linha);
+    // One long line written in pieces, so that it is never held whole in memory: GravaTrecho
+    // appends bytes already in the file's code page to the line; GravaFimLinha appends the
+    // last ones and the line end (then it counts as GravaLinha). Until the line is ended,
+    // closing the file (a cancel, a failure) takes the unfinished line out again: the file
+    // holds what it would hold had the line been written whole at its end.
+    void GravaTrecho(QByteArrayView bytes);
+    void GravaFimLinha(QByteArrayView bytes);
     void Fechar_Arquivo();
 
     // ---- other operations
@@ -132,9 +140,11 @@ private:
     void checkpoint();
     void executaCancelamento();
     void completaLinha();
+    void grava(QByteArrayView bytes, bool fimLinha);
 
     std::shared_ptr<const generator::TEdicaoGerar> m_edicao;
     std::unique_ptr<QFile> m_arquivo; // ARQUIVO
+    qint64 m_inicioLinha = -1;        // where a line begun by GravaTrecho starts; -1: none
     int m_linha = -1;                 // ILst: the current file's row in the list
     bool m_temBarra = false;          // PB exists for m_linha
     bool m_emExecucao = false;

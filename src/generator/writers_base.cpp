@@ -50,14 +50,18 @@ void executaEscritor(TdmGerarBase &g, const Escritor &e, int edicao)
         g.SQL(consulta.sql, e.filtraEmpresa);
     }
 
-    json::Array linhas;
+    // The array goes to the file in pieces as its rows are serialised (GravaTrecho), so that
+    // neither the rows nor the whole line are ever held in memory; a cancel or a failure
+    // before GravaFimLinha leaves the file as it was.
+    json::StreamedArray linhas([&g](QByteArrayView trecho) { g.GravaTrecho(trecho); });
+    json::Object o; // one object, its memory reused row after row
     while (!g.CDS.eof()) {
         for (const Verificacao &v : e.verificacoes)
             if (v.falha(g))
                 g.Log(v.problema(g), v.remedio(g), g.CDS.recNo());
         if (e.edita)
             e.edita(g);
-        json::Object o;
+        o.clear();
         for (const Campo &c : e.campos) {
             const QString valor = c.fonte(g);
             o.AddPair(c.chave, c.letra.isEmpty() ? valor : g.Ret(c.letra, valor, c.largura));
@@ -65,13 +69,13 @@ void executaEscritor(TdmGerarBase &g, const Escritor &e, int edicao)
         linhas.AddElement(o);
         g.Incrementa();
     }
-    g.GravaLinha(linhas.ToString());
+    g.GravaFimLinha(linhas.finish());
     g.Fechar_Arquivo();
 }
 
 Fonte coluna(const QString &nome)
 {
-    return [nome](const TdmGerarBase &g) { return platform::db::valueAsString(g.CDS.fieldByName(nome).value()); };
+    return [nome](const TdmGerarBase &g) { return g.CDS.fieldByName(nome).asString(); };
 }
 
 Fonte constante(const QString &valor)
@@ -91,7 +95,7 @@ Fonte exercicio()
 
 bool colunaVazia(const TdmGerarBase &g, const QString &nome)
 {
-    return platform::db::valueAsString(g.CDS.fieldByName(nome).value()).trimmed().isEmpty();
+    return g.CDS.fieldByName(nome).asString().trimmed().isEmpty();
 }
 
 namespace sql {

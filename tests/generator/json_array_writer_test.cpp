@@ -102,3 +102,29 @@ TEST(JsonArrayWriter, ElementIsCopiedWhenAdded)
     row.AddPair(QStringLiteral("m"), QStringLiteral("2"));
     EXPECT_EQ(a.ToString(), QStringLiteral(R"([{"n":"1"}])"));
 }
+
+TEST(JsonArrayWriter, StreamedArrayPiecesMakeTheSameLine)
+{
+    // small pieces, so that the line goes out in many of them
+    for (const int linhas : {0, 1, 2, 50}) {
+        Array inteiro;
+        QByteArray pedacos;
+        int chamadas = 0;
+        generator::json::StreamedArray aos([&](QByteArrayView b) {
+            pedacos += b;
+            ++chamadas;
+        }, 16);
+        Object o;
+        for (int i = 0; i < linhas; ++i) {
+            o.clear();
+            o.AddPair(QStringLiteral("n"), QString::number(i)).AddPair(QStringLiteral("açã"), QStringLiteral("\"x\"\n"));
+            inteiro.AddElement(o);
+            aos.AddElement(o);
+        }
+        pedacos += aos.finish();
+        EXPECT_EQ(aos.count(), linhas);
+        EXPECT_EQ(QString::fromLatin1(pedacos), inteiro.ToString()) << linhas;
+        EXPECT_EQ(pedacos + "\r\n", inteiro.fileBytes()) << linhas;
+        EXPECT_EQ(chamadas > 0, linhas > 0) << linhas;
+    }
+}

@@ -188,9 +188,16 @@ Field &DataSet::field(int i) const
 
 Field *DataSet::findField(const QString &name) const
 {
-    auto it = m_fieldIndex.constFind(name);
-    if (it != m_fieldIndex.constEnd())
+    // Writers look fields up by name on every row: a scan comparing lengths first beats
+    // hashing the name when there are few fields. Either way the first field of the exact
+    // name wins.
+    if (m_fields.size() <= 32) {
+        for (std::size_t i = 0; i < m_fields.size(); ++i)
+            if (m_store->fieldDef(int(i)).name == name)
+                return m_fields[i].get();
+    } else if (auto it = m_fieldIndex.constFind(name); it != m_fieldIndex.constEnd()) {
         return m_fields[std::size_t(*it)].get();
+    }
     auto up = m_fieldIndexUpper.constFind(name.toUpper());
     if (up != m_fieldIndexUpper.constEnd())
         return m_fields[std::size_t(*up)].get();
@@ -507,6 +514,9 @@ void DataSet::emptyDataSet()
 
 int DataSet::viewPositionOf(RowId row) const
 {
+    // a view holds a row once: the current row (an edit, a post) is found without a scan
+    if (m_pos >= 0 && std::size_t(m_pos) < m_view.size() && m_view[std::size_t(m_pos)] == row)
+        return m_pos;
     auto it = std::find(m_view.begin(), m_view.end(), row);
     return it == m_view.end() ? -1 : int(it - m_view.begin());
 }
