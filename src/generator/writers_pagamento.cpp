@@ -81,6 +81,8 @@ void buscaItem(TdmGerarBase &g)
     aux.close();
     if (aux.commandText() != consultaItemPagamento())
         aux.setCommandText(consultaItemPagamento());
+    // prepared once for the whole file, the row's values bound at each open
+    aux.setKeepPrepared(true);
     aux.params().clear();
     for (const char *nome : {"NEMPG", "ORDPG", "CONTA", "AGENCIA", "BANCO"})
         aux.params().set(QString::fromLatin1(nome), col(nome)(g));

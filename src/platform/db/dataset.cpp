@@ -723,6 +723,8 @@ void MemTable::createDataSet()
 
 void Query::setSQL(const QString &sql)
 {
+    if (sql != m_sql)
+        setKeepPrepared(false);
     m_sql = sql;
 }
 
@@ -741,6 +743,11 @@ std::shared_ptr<RowStore> Query::openData()
     if (!declaredFields().isEmpty())
         o.declaredFields = &const_cast<Query *>(this)->declaredFields();
     o.fieldDefsReady = [this](QList<FieldDef> &defs) { doFieldDefs(defs); };
+    if (m_keepPrepared) {
+        if (!m_prepared)
+            m_prepared = c.prepare(m_sql);
+        return m_prepared->select(m_params, o);
+    }
     return c.select(m_sql, m_params, o);
 }
 

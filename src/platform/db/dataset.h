@@ -272,7 +272,11 @@ public:
     }
 
     Connection *connection() const { return m_connection; }
-    void setConnection(Connection *c) { m_connection = c; }
+    void setConnection(Connection *c)
+    {
+        m_connection = c;
+        setKeepPrepared(false);
+    }
     const QString &sql() const { return m_sql; }
     void setSQL(const QString &sql);
     Params &params() { return m_params; }
@@ -286,6 +290,16 @@ public:
     // program's second query class does.
     void setEndTransactionOnClose(bool on) { m_endTransactionOnClose = on; }
 
+    // Keeps the statement of the current text prepared between opens: for a small query
+    // opened once per row of a large result. Another text or connection turns it off again, so
+    // that no statement outlives its use (a prepared statement holds its tables against changes).
+    void setKeepPrepared(bool on)
+    {
+        m_keepPrepared = on;
+        if (!on)
+            m_prepared.reset();
+    }
+
 protected:
     std::shared_ptr<RowStore> openData() override;
     void closeData() override;
@@ -294,6 +308,8 @@ private:
     Connection &requireConnection() const;
     Connection *m_connection;
     QString m_sql;
+    bool m_keepPrepared = false;
+    std::unique_ptr<Statement> m_prepared;
     Params m_params;
     qint64 m_rowsAffected = 0;
     bool m_endTransactionOnClose = false;

@@ -450,3 +450,26 @@ TEST(DataSetEditing, CursorsOverOneStoreSeeEachOthersChanges)
     t.close();
     EXPECT_EQ(c.recordCount(), 2); // the rows live while a cursor uses them
 }
+
+TEST_F(QueryTest, KeptStatementIsPreparedOnceAndDroppedWithItsText)
+{
+    Query q(QStringLiteral("CdsAUXILIAR"), &conn);
+    q.setSQL(QStringLiteral("SELECT NOME FROM TABEMPRESA WHERE EMPRESA = :E"));
+    q.setKeepPrepared(true);
+    for (int e : {1, 2, 1}) {
+        q.close();
+        q.params().set(QStringLiteral("E"), Value(qint64(e)));
+        q.open();
+        ASSERT_EQ(q.recordCount(), 1);
+    }
+    const QString primeiro = q.fieldByName(QStringLiteral("NOME")).asString();
+    q.close();
+    q.params().set(QStringLiteral("E"), Value(qint64(2)));
+    q.open();
+    EXPECT_NE(q.fieldByName(QStringLiteral("NOME")).asString(), primeiro);
+    // another text: prepared anew and no longer kept
+    q.close();
+    q.setSQL(QStringLiteral("SELECT COUNT(*) AS N FROM TABEMPRESA"));
+    q.open();
+    EXPECT_GE(q.fieldByName(QStringLiteral("N")).asInteger(), 2);
+}
