@@ -75,6 +75,19 @@ Fonte competencia();                      // Mexer followed by the digits of MES
 Fonte exercicio();                        // Mexer as the engine holds it
 bool colunaVazia(const TdmGerarBase &g, const QString &nome); // empty after trimming blanks
 
+// Short forms for the definitions (keys, letters and column names are plain ASCII).
+inline QString L(const char16_t *s) { return QString::fromUtf16(s); }
+inline Campo campo(const char *chave, const QString &letra, int largura, Fonte fonte)
+{
+    return Campo{QString::fromUtf8(chave), letra, largura, std::move(fonte)};
+}
+inline Campo campo(const char *chave, const char *letra, int largura, Fonte fonte)
+{
+    return campo(chave, QString::fromUtf8(letra), largura, std::move(fonte));
+}
+inline Fonte col(const char *nome) { return coluna(QString::fromUtf8(nome)); }
+inline bool vazia(const TdmGerarBase &g, const char *nome) { return colunaVazia(g, QString::fromUtf8(nome)); }
+
 // ---- SQL pieces shared by the writers
 namespace sql {
 // Month and year of a date column against the bound :MES and :ANO.

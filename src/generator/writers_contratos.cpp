@@ -7,17 +7,6 @@ namespace generator::escritores {
 
 namespace {
 
-QString L(const char16_t *s) { return QString::fromUtf16(s); }
-
-Campo campo(const char *chave, const char *letra, int largura, Fonte fonte)
-{
-    return {QString::fromLatin1(chave), QString::fromLatin1(letra), largura, std::move(fonte)};
-}
-
-Fonte col(const char *nome) { return coluna(QString::fromLatin1(nome)); }
-
-bool vazia(const TdmGerarBase &g, const char *nome) { return colunaVazia(g, QString::fromLatin1(nome)); }
-
 const Fonte kVazio = constante(QString());
 
 // ---- CONTRATO

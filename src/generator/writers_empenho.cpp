@@ -10,13 +10,6 @@ namespace {
 
 QString u8(const char *s) { return QString::fromUtf8(s); }
 
-Campo campo(const char *chave, const char *letra, int largura, Fonte fonte)
-{
-    return Campo{u8(chave), u8(letra), largura, std::move(fonte)};
-}
-
-Fonte col(const char *nome) { return coluna(u8(nome)); }
-
 // A check that fails when the column is empty after trimming blanks.
 Verificacao vazio(const char *nome, const char *problema, Fonte remedio)
 {

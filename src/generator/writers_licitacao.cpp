@@ -26,15 +26,6 @@ QString comDisputa(const QString &processo)
     return processo + QStringLiteral(".COMP NOT IN ('5', '6')");
 }
 
-Campo campo(const char *chave, const char *letra, int largura, Fonte fonte)
-{
-    return {QString::fromLatin1(chave), QString::fromLatin1(letra), largura, std::move(fonte)};
-}
-
-Fonte col(const char *nome) { return coluna(QString::fromLatin1(nome)); }
-
-bool vazia(const TdmGerarBase &g, const char *nome) { return colunaVazia(g, QString::fromLatin1(nome)); }
-
 QString texto(const TdmGerarBase &g, const char *nome) { return col(nome)(g); }
 
 // Remedy text: the fixed start followed by a column of the row (and an optional end).

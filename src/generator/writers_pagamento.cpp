@@ -15,12 +15,6 @@ const QString kN = QStringLiteral("N");
 const QString kV = QStringLiteral("V");
 const QString kD = QStringLiteral("D");
 
-Campo campo(const char *chave, const QString &letra, int largura, Fonte fonte)
-{
-    return Campo{QString::fromLatin1(chave), letra, largura, std::move(fonte)};
-}
-
-Fonte col(const char *nome) { return coluna(QString::fromLatin1(nome)); }
 Fonte dataCol(const char *nome) { return data(QString::fromLatin1(nome)); }
 
 qint64 inteiro(const TdmGerarBase &g, const char *nome)
