@@ -1,6 +1,7 @@
 // fetch_bench [ROWS]: fetches a result shaped like a writer's query (20 columns of text, dates
 // and amounts; 1,000,000 rows by default) into a dataset, and the same result with the bare
 // client API, and prints rows per second and memory. The last line is "layer/bare: R".
+#include "bench_memoria.h"
 #include "platform/db/dataset.h"
 
 #include <firebird/Interface.h>
@@ -76,25 +77,6 @@ END
 const char *kQuery = "SELECT ID, EMPRESA, NEMPG, ANO, CPF_CNPJ, FORNECEDOR, HISTORICO, UNIDADE, FUNCAO, PROGRAMA, "
                      "ELEMENTO, FONTE, DTEMP, DTLIQ, DTPAG, VALOR, VLANULADO, VLLIQUIDADO, VLPAGO, VLRETIDO "
                      "FROM EMPENHOS";
-
-long rssKb()
-{
-    long pages = 0, resident = 0;
-    FILE *f = std::fopen("/proc/self/statm", "r");
-    if (f) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-long peakKb()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
-}
 
 struct BareResult {
     double seconds = 0;

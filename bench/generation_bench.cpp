@@ -17,6 +17,7 @@
 // (four responsible persons and an amendment each).
 // Procurement and contracts: N/100 processes (ten items each, sessions, bidders, quotations,
 // certificates, publications), N/100 contracts (two amendments each) and N/200 works.
+#include "bench_memoria.h"
 #include "app/BaseDados.h"
 #include "app/encerra_programa.h"
 #include "app/instalacao_teste.h"
@@ -51,25 +52,6 @@ using namespace platform::db;
 namespace {
 
 // ---------------------------------------------------------------- memory
-
-long rssKb()
-{
-    long pages = 0, resident = 0;
-    FILE *f = std::fopen("/proc/self/statm", "r");
-    if (f) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-long peakKb()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
-}
 
 // Samples the resident size every few milliseconds and keeps the highest since reset().
 class Amostrador {
