@@ -854,13 +854,27 @@ int main(int argc, char **argv)
             conn.setParamCheck(false);
             const qint64 d = std::max<qint64>(10, n / 10);
             const qint64 p = std::clamp<qint64>(n / 100, 10, 9999);
+            const auto fase = [&t](const char *nome) {
+                std::fprintf(stderr, "  %s: %.1f s\n", nome, t.nsecsElapsed() / 1e9);
+            };
+            fase("schema");
             conn.execute(QString::fromLatin1(kPreenche).arg(n).arg(d).arg(p));
+            fase("budget");
             const qint64 poucos = std::max<qint64>(10, n / 100);
             conn.execute(QString::fromLatin1(kExecucao).arg(n).arg(d).arg(poucos));
+            fase("execution");
+            // the item index first: the procurement block reads each process's items back
+            // (without it every process scans all items); its statistics are recomputed after
+            const char *itens = "CREATE INDEX BX_CADPROLIC_NUMLIC ON CADPROLIC (NUMLIC, ITEM)";
+            conn.execute(QString::fromLatin1(itens));
             conn.execute(QString::fromUtf8(kLicitacao).arg(n).arg(d).arg(poucos));
+            conn.execute(QStringLiteral("SET STATISTICS INDEX BX_CADPROLIC_NUMLIC"));
+            fase("procurement");
             // after the rows, so that the indexes carry their statistics
             for (const char *indice : kIndices)
-                conn.execute(QString::fromLatin1(indice));
+                if (std::strcmp(indice, itens) != 0)
+                    conn.execute(QString::fromLatin1(indice));
+            fase("indexes");
         }
         std::printf("N: %lld rows per large table (database built in %.1f s)\n", n, t.nsecsElapsed() / 1e9);
 
