@@ -13,6 +13,7 @@ rm -rf "$tmp"
 mkdir -p "$tmp/VOVERER_8/ARQ2025" "$tmp/VOVERER_8/TABDEF"
 fx=$root/tests/fixtures
 shopt -s nullglob
+export LC_ALL=C  # seed files load in byte order of their names, whatever the locale
 bash "$root/scripts/create_db.sh" "$tmp/VOVERER_8/ARQ2025/VOVERER2025.FDB" \
   "$fx"/accounting/schema*.sql "$fx"/accounting/seed*.sql
 bash "$root/scripts/create_db.sh" "$tmp/VOVERER_8/TABDEF/TCE_PCASP.FDB" \
