@@ -955,6 +955,8 @@ int main(int argc, char **argv)
                 m.bare = b.seconds;
                 m.linhas = b.rows;
                 m.raw = b.rawBytes;
+                std::fprintf(stderr, "  %s: %lld rows, %.2f s (bare %.2f s)\n", qPrintable(e.nome), m.linhas, m.geracao,
+                             m.bare);
                 if (m.linhas == 0)
                     semLinhas << e.nome;
                 else
