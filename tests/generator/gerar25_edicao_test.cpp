@@ -263,6 +263,49 @@ TEST_F(EdicaoTest, SecondRunAfterMendingLocksTheJournal)
                     .contains(QStringLiteral("2025-03-31")));
 }
 
+// The demo month: entity 20 in January 2025 has rows for every file of the edition. Every
+// file matches its hand-checked one and holds rows, but for the two writers that never write
+// any (OBRARESPONSAVEL's "[]" and the empty schedule); the findings are exactly the ones the
+// data provokes on purpose, and with them the journal stays unlocked.
+TEST_F(EdicaoTest, DemoMonthFillsEveryFile)
+{
+    const Execucao e = driver({programa(), QStringLiteral("20"), QStringLiteral("01"), saida.path() + u'/'});
+    ASSERT_EQ(e.codigo, 0) << e.linhas.join(u'\n').toStdString();
+    EXPECT_EQ(e.linhas.filter(QRegularExpression(QStringLiteral("^mensagem: "))),
+              QStringList{QStringLiteral("mensagem: Existem Arquivos Gerados com Erro!")});
+    QStringList listados;
+    for (const QString &l : e.linhas.filter(QRegularExpression(QStringLiteral("^arquivo: "))))
+        listados << l.mid(9).section(u' ', 0, 0);
+    EXPECT_EQ(listados, kArquivos);
+
+    for (const QString &arquivo : kArquivos) {
+        const QByteArray escrito = le(saida.file(arquivo));
+        EXPECT_EQ(escrito, le(testsupport::fixture(QStringLiteral("accounting/expected_2025/entidade20_01/") + arquivo)))
+            << arquivo.toStdString();
+        if (arquivo != QStringLiteral("obraresponsavel.json")
+            && arquivo != QStringLiteral("cronogramatransferenciavoluntaria.json")) {
+            EXPECT_TRUE(escrito.startsWith("[{")) << arquivo.toStdString() << " sem registros";
+        }
+    }
+
+    std::vector<std::tuple<QString, int, QString>> achados;
+    for (const auto &[arquivo, linha, problema, remedio] : achadosSalvos())
+        achados.emplace_back(arquivo, linha, problema);
+    const std::vector<std::tuple<QString, int, QString>> esperados = {
+        {QStringLiteral("MOVDOTMENSAL.JSON"), 2, S(u"NÚMERO DO DECRETO NÃO PODE SER VAZIO")},
+        {QStringLiteral("CONTRATO.JSON"), 3, S(u"DATA DE PUBLICAÇÃO DO ADITIVO TA 01/2025-FME NÃO PODE SER VAZIO")},
+        {QStringLiteral("ADESAOATALICITACAO.JSON"), 1, S(u"DATA DE REALIZAÇÃO DA LICITAÇÃO NÃO PODE SER VAZIO")},
+        {QStringLiteral("CERTIDAODISPENSA.JSON"), 1, S(u"DATA DE EMISSÃO DA CERTIDÃO NÃO PODE SER VAZIO")},
+        {QStringLiteral("CERTIDAOTV.JSON"), 3, S(u"DATA DE VALIDADE DA CERTIDÃO NÃO PODE SER VAZIO")},
+    };
+    EXPECT_EQ(achados, esperados);
+    EXPECT_TRUE(e.linhas.contains(QStringLiteral("achados: ") + QString::number(achados.size())));
+
+    EXPECT_TRUE(inst.isql(QStringLiteral("SELECT COALESCE(CAST(TRAVADIARIO AS VARCHAR(10)), 'SEM TRAVA') AS T "
+                                         "FROM TABEMPRESA WHERE EMPRESA = 20;"))
+                    .contains(QStringLiteral("SEM TRAVA")));
+}
+
 namespace {
 
 struct CasoEdicao {
