@@ -165,9 +165,9 @@ TEST_F(EdicaoTest, MarchWritesEveryFileOfTheEdition)
     ordenados.sort();
     EXPECT_EQ(QDir(saida.path()).entryList(QDir::Files, QDir::Name), ordenados);
 
-    // byte for byte: the hand-written files of the writers whose seed rows stand alone here;
-    // "[]" for the January-only plan files and the files without rows this month; the
-    // schedule holds nothing at all
+    // byte for byte: the hand-checked files of every writer with rows this month; "[]" for the
+    // January-only plan files and the files without rows this month; the schedule holds
+    // nothing at all
     const std::map<QString, const char *> esperados = {
         {QStringLiteral("dotacao.json"), "dotacao_03.json"},
         {QStringLiteral("movdotmensal.json"), "movdotmensal_03.json"},
@@ -205,6 +205,15 @@ TEST_F(EdicaoTest, MarchWritesEveryFileOfTheEdition)
         {QStringLiteral("obramedicao.json"), "obramedicao_03.json"},
         {QStringLiteral("obralocalizacao.json"), "obralocalizacao_03.json"},
         {QStringLiteral("unidade.json"), "unidade.json"},
+        {QStringLiteral("empenho.json"), "entidade01_03/empenho.json"},
+        {QStringLiteral("liquidacaounidade.json"), "entidade01_03/liquidacaounidade.json"},
+        {QStringLiteral("reforcoempenho.json"), "entidade01_03/reforcoempenho.json"},
+        {QStringLiteral("liquidacao.json"), "entidade01_03/liquidacao.json"},
+        {QStringLiteral("estornoempenho.json"), "entidade01_03/estornoempenho.json"},
+        {QStringLiteral("anulacaoliquidacao.json"), "entidade01_03/anulacaoliquidacao.json"},
+        {QStringLiteral("notafiscal.json"), "entidade01_03/notafiscal.json"},
+        {QStringLiteral("liquidacaonotafiscal.json"), "entidade01_03/liquidacaonotafiscal.json"},
+        {QStringLiteral("cancelamentonotafiscal.json"), "entidade01_03/cancelamentonotafiscal.json"},
     };
     for (const auto &[arquivo, modelo] : esperados)
         EXPECT_EQ(le(saida.file(arquivo)),
