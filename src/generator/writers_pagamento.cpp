@@ -75,8 +75,10 @@ void buscaItem(TdmGerarBase &g)
     aux.close();
     if (aux.commandText() != consultaItemPagamento())
         aux.setCommandText(consultaItemPagamento());
-    // prepared once for the whole file, the row's values bound at each open
+    // prepared once for the whole file, the row's values bound at each open, each open in a
+    // read-only transaction (nothing written when it ends)
     aux.setKeepPrepared(true);
+    aux.setReadOnly(true);
     aux.params().clear();
     for (const char *nome : {"NEMPG", "ORDPG", "CONTA", "AGENCIA", "BANCO"})
         aux.params().set(QString::fromLatin1(nome), col(nome)(g));

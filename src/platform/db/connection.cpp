@@ -208,14 +208,17 @@ struct Connection::Impl {
 // Runs one statement: in the explicit transaction, or in its own that commits at the end.
 class TxScope {
 public:
-    explicit TxScope(Connection::Impl *c) : m_c(c)
+    explicit TxScope(Connection::Impl *c, bool readOnly = false) : m_c(c)
     {
         if (c->tra) {
             m_tra = c->tra;
         } else {
             static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
                                                 isc_tpb_rec_version, isc_tpb_wait};
-            m_tra = c->att->startTransaction(&c->st, sizeof tpb, tpb);
+            static const unsigned char tpbLeitura[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
+                                                       isc_tpb_rec_version, isc_tpb_wait};
+            m_tra = readOnly ? c->att->startTransaction(&c->st, sizeof tpbLeitura, tpbLeitura)
+                             : c->att->startTransaction(&c->st, sizeof tpb, tpb);
             m_own = true;
         }
     }
@@ -613,7 +616,7 @@ struct Statement::Impl {
                 maps.push_back({opFor(columns[i], defs[i]), i, &columns[i]});
         }
 
-        TxScope tx(c);
+        TxScope tx(c, options.readOnly && type == isc_info_sql_stmt_select);
         Input in;
         bind(params, tx.tra(), in);
         const unsigned outLen = outMeta->getMessageLength(&c->st);

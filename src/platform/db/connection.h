@@ -32,6 +32,9 @@ struct SelectOptions {
     QString datasetName;   // prefix of dataset errors
     // Called with the described columns before any row is fetched (flags may change here).
     std::function<void(QList<FieldDef> &)> fieldDefsReady;
+    // A select run outside an explicit transaction goes in a read-only one: the engine starts
+    // those already committed, so ending it writes nothing (no page write, no flush to disk).
+    bool readOnly = false;
 };
 
 class Connection;

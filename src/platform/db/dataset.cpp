@@ -723,8 +723,10 @@ void MemTable::createDataSet()
 
 void Query::setSQL(const QString &sql)
 {
-    if (sql != m_sql)
+    if (sql != m_sql) {
         setKeepPrepared(false);
+        m_readOnly = false;
+    }
     m_sql = sql;
 }
 
@@ -743,6 +745,7 @@ std::shared_ptr<RowStore> Query::openData()
     if (!declaredFields().isEmpty())
         o.declaredFields = &const_cast<Query *>(this)->declaredFields();
     o.fieldDefsReady = [this](QList<FieldDef> &defs) { doFieldDefs(defs); };
+    o.readOnly = m_readOnly;
     if (m_keepPrepared) {
         if (!m_prepared)
             m_prepared = c.prepare(m_sql);

@@ -299,6 +299,9 @@ public:
         if (!on)
             m_prepared.reset();
     }
+    // Opens outside an explicit transaction read in a read-only one, which costs no write when
+    // it ends: for a plain select opened once per row. Another text turns it off again.
+    void setReadOnly(bool on) { m_readOnly = on; }
 
 protected:
     std::shared_ptr<RowStore> openData() override;
@@ -309,6 +312,7 @@ private:
     Connection *m_connection;
     QString m_sql;
     bool m_keepPrepared = false;
+    bool m_readOnly = false;
     std::unique_ptr<Statement> m_prepared;
     Params m_params;
     qint64 m_rowsAffected = 0;

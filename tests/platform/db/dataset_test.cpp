@@ -451,6 +451,38 @@ TEST(DataSetEditing, CursorsOverOneStoreSeeEachOthersChanges)
     EXPECT_EQ(c.recordCount(), 2); // the rows live while a cursor uses them
 }
 
+// A read-only query opened outside a transaction reads in a read-only transaction of its own;
+// inside the caller's transaction it reads there (and sees that transaction's rows); another
+// text turns the option off.
+TEST_F(QueryTest, ReadOnlyQueryReadsInAReadOnlyTransaction)
+{
+    const QString somenteLeitura =
+        QStringLiteral("SELECT MON$READ_ONLY AS RO FROM MON$TRANSACTIONS WHERE MON$TRANSACTION_ID = CURRENT_TRANSACTION");
+    Query q(QStringLiteral("CdsAUXILIAR"), &conn);
+    q.setSQL(somenteLeitura);
+    q.open();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("RO")).asInteger(), 0);
+    q.close();
+    q.setReadOnly(true);
+    q.open();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("RO")).asInteger(), 1);
+    q.close();
+
+    conn.startTransaction();
+    conn.execute(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (77, 'SO NESTA TRANSACAO')"));
+    Query nome(QStringLiteral("CdsAUXILIAR"), &conn);
+    nome.setSQL(QStringLiteral("SELECT NOME FROM TABEMPRESA WHERE EMPRESA = 77"));
+    nome.setReadOnly(true);
+    nome.open();
+    EXPECT_EQ(nome.fieldByName(QStringLiteral("NOME")).asString(), QStringLiteral("SO NESTA TRANSACAO"));
+    nome.close();
+    conn.rollback();
+
+    q.setSQL(somenteLeitura + QStringLiteral(" AND 1 = 1"));
+    q.open();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("RO")).asInteger(), 0);
+}
+
 TEST_F(QueryTest, KeptStatementIsPreparedOnceAndDroppedWithItsText)
 {
     Query q(QStringLiteral("CdsAUXILIAR"), &conn);
