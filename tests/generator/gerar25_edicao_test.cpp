@@ -71,6 +71,20 @@ QByteArray le(const QString &caminho)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
 }
 
+// The message boxes of a run, and its files in the order the window listed them.
+QStringList mensagens(const Execucao &e)
+{
+    return e.linhas.filter(QRegularExpression(QStringLiteral("^mensagem: ")));
+}
+
+QStringList listados(const Execucao &e)
+{
+    QStringList r;
+    for (const QString &l : e.linhas.filter(QRegularExpression(QStringLiteral("^arquivo: "))))
+        r << l.mid(9).section(u' ', 0, 0);
+    return r;
+}
+
 // The files of the 2025 run plan in run order for 2025: DISPENSAEMPENHO (before 2024 only)
 // and EVENTOSPLANOTRABALHO (not among the group's files) are never written.
 const QStringList kArquivos = {
@@ -149,18 +163,15 @@ TEST_F(EdicaoTest, MarchWritesEveryFileOfTheEdition)
 {
     const Execucao e = gera("03");
     ASSERT_EQ(e.codigo, 0) << e.linhas.join(u'\n').toStdString();
-    EXPECT_EQ(e.linhas.filter(QRegularExpression(QStringLiteral("^mensagem: "))),
-              QStringList{QStringLiteral("mensagem: Existem Arquivos Gerados com Erro!")});
+    EXPECT_EQ(mensagens(e), QStringList{QStringLiteral("mensagem: Existem Arquivos Gerados com Erro!")});
 
     // the list of the window, in run order, each with its size on disk
-    QStringList listados;
     for (const QString &l : e.linhas.filter(QRegularExpression(QStringLiteral("^arquivo: ")))) {
         const QStringList partes = l.mid(9).split(u' ');
         ASSERT_EQ(partes.size(), 2) << l.toStdString();
         EXPECT_EQ(partes.at(1).toLongLong(), QFileInfo(saida.file(partes.at(0))).size()) << l.toStdString();
-        listados << partes.at(0);
     }
-    EXPECT_EQ(listados, kArquivos);
+    EXPECT_EQ(listados(e), kArquivos);
     QStringList ordenados = kArquivos;
     ordenados.sort();
     EXPECT_EQ(QDir(saida.path()).entryList(QDir::Files, QDir::Name), ordenados);
@@ -263,11 +274,11 @@ TEST_F(EdicaoTest, SecondRunAfterMendingLocksTheJournal)
     inst.isql(QString::fromUtf8(le(testsupport::fixture(QStringLiteral("accounting/correcoes_marco.sql")))));
     const Execucao segunda = gera("03");
     ASSERT_EQ(segunda.codigo, 0) << segunda.linhas.join(u'\n').toStdString();
-    EXPECT_EQ(segunda.linhas.filter(QRegularExpression(QStringLiteral("^mensagem: "))),
+    EXPECT_EQ(mensagens(segunda),
               QStringList{S(u"mensagem: Arquivos Gerados com Sucesso! Contabilidade travada até o dia 31/03/2025!!!")});
     EXPECT_TRUE(segunda.linhas.contains(QStringLiteral("achados: 0"))) << segunda.linhas.join(u'\n').toStdString();
     EXPECT_TRUE(achadosSalvos().empty());
-    EXPECT_EQ(segunda.linhas.filter(QRegularExpression(QStringLiteral("^arquivo: "))).size(), kArquivos.size());
+    EXPECT_EQ(listados(segunda), kArquivos);
     EXPECT_TRUE(inst.isql(QStringLiteral("SELECT TRAVADIARIO FROM TABEMPRESA WHERE EMPRESA = 1;"))
                     .contains(QStringLiteral("2025-03-31")));
 }
@@ -280,12 +291,8 @@ TEST_F(EdicaoTest, DemoMonthFillsEveryFile)
 {
     const Execucao e = driver({programa(), QStringLiteral("20"), QStringLiteral("01"), saida.path() + u'/'});
     ASSERT_EQ(e.codigo, 0) << e.linhas.join(u'\n').toStdString();
-    EXPECT_EQ(e.linhas.filter(QRegularExpression(QStringLiteral("^mensagem: "))),
-              QStringList{QStringLiteral("mensagem: Existem Arquivos Gerados com Erro!")});
-    QStringList listados;
-    for (const QString &l : e.linhas.filter(QRegularExpression(QStringLiteral("^arquivo: "))))
-        listados << l.mid(9).section(u' ', 0, 0);
-    EXPECT_EQ(listados, kArquivos);
+    EXPECT_EQ(mensagens(e), QStringList{QStringLiteral("mensagem: Existem Arquivos Gerados com Erro!")});
+    EXPECT_EQ(listados(e), kArquivos);
 
     for (const QString &arquivo : kArquivos) {
         const QByteArray escrito = le(saida.file(arquivo));
@@ -337,12 +344,8 @@ TEST_P(EdicaoOutrasTest, RunWritesEveryFileAndTheHandWrittenOnes)
     const Execucao e =
         driver({programa(), QString::fromLatin1(c.entidade), QString::fromLatin1(c.mes), saida.path() + u'/'});
     ASSERT_EQ(e.codigo, 0) << e.linhas.join(u'\n').toStdString();
-    EXPECT_EQ(e.linhas.filter(QRegularExpression(QStringLiteral("^mensagem: "))),
-              QStringList{QStringLiteral("mensagem: Existem Arquivos Gerados com Erro!")});
-    QStringList listados;
-    for (const QString &l : e.linhas.filter(QRegularExpression(QStringLiteral("^arquivo: "))))
-        listados << l.mid(9).section(u' ', 0, 0);
-    EXPECT_EQ(listados, kArquivos);
+    EXPECT_EQ(mensagens(e), QStringList{QStringLiteral("mensagem: Existem Arquivos Gerados com Erro!")});
+    EXPECT_EQ(listados(e), kArquivos);
     EXPECT_TRUE(e.linhas.contains(QStringLiteral("achados: ") + QString::number(achadosSalvos().size())));
 
     QStringList comparados;
