@@ -113,7 +113,6 @@ const char *kIndices[] = {
     "CREATE INDEX BX_DESDIS_CODLO ON DESDIS (CODLO)",
     "CREATE INDEX BX_DESFOR_PK ON DESFOR (PK_DESFOR)",
     "CREATE INDEX BX_CADLICITACAO_NUMLIC ON CADLICITACAO (NUMLIC)",
-    "CREATE INDEX BX_CADPROLIC_NUMLIC ON CADPROLIC (NUMLIC, ITEM)",
     "CREATE INDEX BX_CADLIC_SESSAO ON CADLIC_SESSAO (NUMLIC, SESSAO)",
     "CREATE INDEX BX_PROLICS ON PROLICS (NUMLIC, SESSAO)",
     "CREATE INDEX BX_CADPRO_STATUS ON CADPRO_STATUS (NUMLIC, SESSAO)",
@@ -865,15 +864,13 @@ int main(int argc, char **argv)
             fase("execution");
             // the item index first: the procurement block reads each process's items back
             // (without it every process scans all items); its statistics are recomputed after
-            const char *itens = "CREATE INDEX BX_CADPROLIC_NUMLIC ON CADPROLIC (NUMLIC, ITEM)";
-            conn.execute(QString::fromLatin1(itens));
+            conn.execute(QStringLiteral("CREATE INDEX BX_CADPROLIC_NUMLIC ON CADPROLIC (NUMLIC, ITEM)"));
             conn.execute(QString::fromUtf8(kLicitacao).arg(n).arg(d).arg(poucos));
             conn.execute(QStringLiteral("SET STATISTICS INDEX BX_CADPROLIC_NUMLIC"));
             fase("procurement");
             // after the rows, so that the indexes carry their statistics
             for (const char *indice : kIndices)
-                if (std::strcmp(indice, itens) != 0)
-                    conn.execute(QString::fromLatin1(indice));
+                conn.execute(QString::fromLatin1(indice));
             fase("indexes");
         }
         std::printf("N: %lld rows per large table (database built in %.1f s)\n", n, t.nsecsElapsed() / 1e9);

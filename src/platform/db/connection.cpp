@@ -181,6 +181,13 @@ bool sameFamily(FieldType a, FieldType b)
 
 // ---------------------------------------------------------------------------------------------
 
+// Transactions of the program: read committed, newest committed version, waiting on locks;
+// the read-only kind for selects that ask for it.
+const unsigned char kTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
+                              isc_tpb_wait};
+const unsigned char kTpbLeitura[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
+                                     isc_tpb_wait};
+
 struct Connection::Impl {
     explicit Impl(Connection *o) : owner(o) {}
     Connection *owner;
@@ -191,9 +198,7 @@ struct Connection::Impl {
 
     void startTx()
     {
-        static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
-                                            isc_tpb_rec_version, isc_tpb_wait};
-        tra = att->startTransaction(&st, sizeof tpb, tpb);
+        tra = att->startTransaction(&st, sizeof kTpb, kTpb);
     }
 
     void releaseTx()
@@ -213,12 +218,8 @@ public:
         if (c->tra) {
             m_tra = c->tra;
         } else {
-            static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
-                                                isc_tpb_rec_version, isc_tpb_wait};
-            static const unsigned char tpbLeitura[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
-                                                       isc_tpb_rec_version, isc_tpb_wait};
-            m_tra = readOnly ? c->att->startTransaction(&c->st, sizeof tpbLeitura, tpbLeitura)
-                             : c->att->startTransaction(&c->st, sizeof tpb, tpb);
+            m_tra = readOnly ? c->att->startTransaction(&c->st, sizeof kTpbLeitura, kTpbLeitura)
+                             : c->att->startTransaction(&c->st, sizeof kTpb, kTpb);
             m_own = true;
         }
     }
