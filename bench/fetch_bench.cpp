@@ -102,8 +102,8 @@ BareResult bareFetch(const QString &path)
         dpb->dispose();
         QElapsedTimer t;
         t.start();
-        static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
-                                            isc_tpb_rec_version, isc_tpb_wait};
+        static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
+                                            isc_tpb_wait};
         ITransaction *tra = att->startTransaction(&st, sizeof tpb, tpb);
         IStatement *stmt = att->prepare(&st, tra, 0, kQuery, 3, IStatement::PREPARE_PREFETCH_METADATA);
         IMessageMetadata *meta = stmt->getOutputMetadata(&st);
@@ -229,8 +229,7 @@ int main(int argc, char **argv)
         std::printf("layer: %.3f s, %.0f rows/s\n", layerSeconds, layerRows / layerSeconds);
         std::printf("memory: raw data %.1f MB; dataset %.1f MB (%.2f x raw); resident growth %.1f MB; "
                     "peak resident %.1f MB\n",
-                    rawMb, storeBytes / 1048576.0, storeBytes / double(bare.rawBytes), layerKb / 1024.0,
-                    peakKb() / 1024.0);
+                    rawMb, storeBytes / 1048576.0, storeBytes / double(bare.rawBytes), layerKb / 1024.0, peakKb() / 1024.0);
         std::printf("layer/bare: %.2f\n", layerSeconds / bare.seconds);
     } catch (const platform::Exception &e) {
         std::fprintf(stderr, "%s\n", e.what());

@@ -61,13 +61,11 @@ public:
               while (!m_fim.load()) {
                   const long r = rssKb();
                   long m = m_max.load();
-                  while (r > m && !m_max.compare_exchange_weak(m, r)) {
-                  }
+                  while (r > m && !m_max.compare_exchange_weak(m, r)) {}
                   std::this_thread::sleep_for(std::chrono::milliseconds(2));
               }
           })
-    {
-    }
+    {}
     ~Amostrador()
     {
         m_fim = true;
@@ -706,9 +704,8 @@ Bare bareFetch(const QString &path, const QString &sql, const Params &params)
                 std::memcpy(inBuf.data() + inMeta->getNullOffset(&st, i), &nulo, 2);
                 if (v.isNull())
                     continue;
-                const QByteArray texto = (v.holds<QDate>() ? v.get<QDate>().toString(Qt::ISODate) : valueAsString(v))
-                                             .toLatin1()
-                                             .left(64);
+                const QByteArray texto =
+                    (v.holds<QDate>() ? v.get<QDate>().toString(Qt::ISODate) : valueAsString(v)).toLatin1().left(64);
                 const unsigned short l = static_cast<unsigned short>(texto.size());
                 unsigned char *dst = inBuf.data() + inMeta->getOffset(&st, i);
                 std::memcpy(dst, &l, 2);
@@ -817,7 +814,7 @@ struct Medida {
     qint64 linhas = 0;   // rows of the query (every entity)
     qint64 escritas = 0; // rows of the chosen entity, written to the file
     qint64 raw = 0;
-    long memoriaKb = 0;  // resident growth while the writer ran
+    long memoriaKb = 0;     // resident growth while the writer ran
     long memoriaBareKb = 0; // the same during the bare fetch (the embedded engine's share)
 };
 

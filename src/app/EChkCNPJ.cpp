@@ -3,7 +3,6 @@
 #include "app/pcre_match.h"
 #include "platform/text/exceptions.h"
 
-
 namespace {
 
 const int PESOS_DV[13] = {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};

@@ -1,6 +1,5 @@
 #include "app/EChkCPF.h"
 
-
 TEvCheckCPF::TEvCheckCPF(QObject *owner) : TEvCheckDocumento(owner) {}
 
 bool TEvCheckCPF::EhTudoIgual(const QString &text)

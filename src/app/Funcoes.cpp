@@ -21,10 +21,7 @@ QString OnlyDigit(const QString &text)
 
 QString pegaNumero(const QString &text) { return OnlyDigit(text); }
 
-bool IsDigit(const QString &text)
-{
-    return !text.isEmpty() && QStringLiteral("0123456789").contains(text);
-}
+bool IsDigit(const QString &text) { return !text.isEmpty() && QStringLiteral("0123456789").contains(text); }
 
 QString TiraEnter(const QString &text)
 {
@@ -77,11 +74,9 @@ bool AnoBiSexto(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 
 
 QString PegaDia(const QString &month, const QString &year)
 {
-    static const QStringList days31{QStringLiteral("01"), QStringLiteral("03"), QStringLiteral("05"),
-                                    QStringLiteral("07"), QStringLiteral("08"), QStringLiteral("10"),
-                                    QStringLiteral("12")};
-    static const QStringList days30{QStringLiteral("04"), QStringLiteral("06"), QStringLiteral("09"),
-                                    QStringLiteral("11")};
+    static const QStringList days31{QStringLiteral("01"), QStringLiteral("03"), QStringLiteral("05"), QStringLiteral("07"),
+                                    QStringLiteral("08"), QStringLiteral("10"), QStringLiteral("12")};
+    static const QStringList days30{QStringLiteral("04"), QStringLiteral("06"), QStringLiteral("09"), QStringLiteral("11")};
     if (days31.contains(month))
         return QStringLiteral("31");
     if (days30.contains(month))

@@ -32,10 +32,8 @@ public:
 // The query of every data module.
 class TFDQuery : public platform::db::Query {
 public:
-    explicit TFDQuery(QString name = {}, platform::db::Connection *connection = nullptr)
-        : Query(std::move(name), connection)
-    {
-    }
+    explicit TFDQuery(QString name = {}, platform::db::Connection *connection = nullptr) : Query(std::move(name), connection)
+    {}
     // When relaxation is on, PK_ fields are neither key nor unique for apply-updates.
     void SetFieldAttributes();
 

@@ -121,10 +121,11 @@ void TClientDataSet::MostraCamposRequeridos()
         }
         if (linhas.isEmpty())
             return;
-        const QString texto = QStringLiteral("** ANALISE APENAS EM DESIGN        **\n** CAMPOS REQUERIDOS SEM PREENCHER **\n**")
-                              + name() + QStringLiteral("**\n") + linhas;
-        platform::ui::messageService().show(platform::ui::Message{
-            platform::ui::captionOf(platform::ui::DlgType::Custom), texto, platform::ui::Icon::None, platform::ui::Ok});
+        const QString texto =
+            QStringLiteral("** ANALISE APENAS EM DESIGN        **\n** CAMPOS REQUERIDOS SEM PREENCHER **\n**") + name()
+            + QStringLiteral("**\n") + linhas;
+        platform::ui::messageService().show(platform::ui::Message{platform::ui::captionOf(platform::ui::DlgType::Custom),
+                                                                  texto, platform::ui::Icon::None, platform::ui::Ok});
     } catch (const platform::Exception &) {
         // a developer's report never stops the post
     }
@@ -139,8 +140,7 @@ bool TClientDataSet::chaveEmUso(int campo, qint64 chave) const
         try {
             if (platform::db::valueAsInteger(s->value(r, campo)) == chave)
                 return true;
-        } catch (const platform::Exception &) {
-        }
+        } catch (const platform::Exception &) {}
     }
     return false;
 }

@@ -13,8 +13,7 @@ class TClientDataSet : public platform::db::ClientDataSet {
 public:
     explicit TClientDataSet(QString name = {}, platform::db::Connection *connection = nullptr)
         : ClientDataSet(std::move(name), connection)
-    {
-    }
+    {}
 
     // The key field: the first "PK_" field other than PK_AD_REQ and PK_ORIGEM; empty when none.
     QString DevolveNomePk();

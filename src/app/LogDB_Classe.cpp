@@ -24,9 +24,9 @@ using platform::db::Value;
 
 namespace {
 
-const char *const kNomesAcao[] = {"INCLUIU", "ALTEROU", "EXCLUIU", "EXECUTOU", "ENTROU",   "SAIU",     "SQL",
-                                  "ERRO",    "MSG",     "BACKUP",  "IMPLANTA", "REIMPL",   "ACESSO",   "TERMO",
-                                  "AUTORIZA", "LAYOUT", "INCORPDE", "DESINCDE", "DESINCLE", "TABDEF"};
+const char *const kNomesAcao[] = {"INCLUIU",  "ALTEROU", "EXCLUIU",  "EXECUTOU", "ENTROU",   "SAIU",   "SQL",
+                                  "ERRO",     "MSG",     "BACKUP",   "IMPLANTA", "REIMPL",   "ACESSO", "TERMO",
+                                  "AUTORIZA", "LAYOUT",  "INCORPDE", "DESINCDE", "DESINCLE", "TABDEF"};
 static_assert(sizeof kNomesAcao / sizeof *kNomesAcao == int(TAcaoLogDB::TABDEF) + 1);
 
 QString &caminhoProgramaTeste()
@@ -213,8 +213,10 @@ ILogDB &TLogDB::iniciaLog()
         computador = maquina + QStringLiteral(" (") + ip + u')';
     else
         computador = maquina.isEmpty() ? ip : maquina;
-    const platform::IniFile ini(ArquivoLocal(camIniUsuario(QStringLiteral("VOVERER.INI"), false), QStringLiteral("voverer.ini")));
-    const QString tipo = ini.readString(QStringLiteral("VOVERER"), QStringLiteral("Tipo"), QStringLiteral("TERMINAL")).trimmed();
+    const platform::IniFile ini(
+        ArquivoLocal(camIniUsuario(QStringLiteral("VOVERER.INI"), false), QStringLiteral("voverer.ini")));
+    const QString tipo =
+        ini.readString(QStringLiteral("VOVERER"), QStringLiteral("Tipo"), QStringLiteral("TERMINAL")).trimmed();
     const QString usuarioSO = getUserFromWindows().trimmed();
     const QString servidor = cnxVersaoFirebird().trimmed();
 
@@ -265,8 +267,8 @@ ILogDB &TLogDB::addTabelaIgnoraLog(const QString &ATabelaIgnoraLog)
 {
     QString lista;
     if (FConexaoFD && FConexaoFD->connected()) {
-        const auto linhas = FConexaoFD->select(
-            QStringLiteral("SELECT RDB$GET_CONTEXT('USER_SESSION', 'SESSION_EXCEPT_TABLES') AS SESSION_EXCEPT_TABLES FROM RDB$DATABASE"));
+        const auto linhas = FConexaoFD->select(QStringLiteral(
+            "SELECT RDB$GET_CONTEXT('USER_SESSION', 'SESSION_EXCEPT_TABLES') AS SESSION_EXCEPT_TABLES FROM RDB$DATABASE"));
         if (linhas->rowCount() > 0 && !linhas->isNull(0, 0))
             lista = platform::db::valueAsString(linhas->value(0, 0)).trimmed();
     }
@@ -296,8 +298,8 @@ ILogDB &TLogDB::addTextoLog(const QString &ATexto, int ADB)
 {
     if (ATexto.trimmed().isEmpty())
         return *this;
-    Execute(QStringLiteral("EXECUTE PROCEDURE ADDLOG(:TEXTOLOG, 'MSG', NULL, :DB)"), {QStringLiteral("TEXTOLOG"), QStringLiteral("DB")},
-            {Value(ATexto.trimmed()), Value(qint64(ADB))});
+    Execute(QStringLiteral("EXECUTE PROCEDURE ADDLOG(:TEXTOLOG, 'MSG', NULL, :DB)"),
+            {QStringLiteral("TEXTOLOG"), QStringLiteral("DB")}, {Value(ATexto.trimmed()), Value(qint64(ADB))});
     return *this;
 }
 
@@ -307,7 +309,8 @@ ILogDB &TLogDB::addTextoLog(const QString &ATexto, TAcaoLogDB AAcao, int ADB)
         return *this;
     Execute(QStringLiteral("EXECUTE PROCEDURE ADDLOG(:TEXTOLOG, :ACAO, NULL, :DB)"),
             {QStringLiteral("TEXTOLOG"), QStringLiteral("ACAO"), QStringLiteral("DB")},
-            {Value(ATexto.trimmed()), Value(TEnumConverter::EnumAcaoLogDBToString(AAcao).toUpper().trimmed()), Value(qint64(ADB))});
+            {Value(ATexto.trimmed()), Value(TEnumConverter::EnumAcaoLogDBToString(AAcao).toUpper().trimmed()),
+             Value(qint64(ADB))});
     return *this;
 }
 

@@ -106,7 +106,8 @@ private:
     QString cnxVersaoFirebird();
     static QString camIniUsuario(const QString &arqIni, bool substituir);
     void Execute(const QString &Comando);
-    void Execute(const QString &Comando, const QStringList &AParamsNames, const std::vector<platform::db::Value> &AParamsValues);
+    void Execute(const QString &Comando, const QStringList &AParamsNames,
+                 const std::vector<platform::db::Value> &AParamsValues);
     // SET_CONTEXTO of one variable with the value bound; only while the connection is open.
     void contexto(const QString &variavel, const QString &valor);
 

@@ -65,10 +65,7 @@ QString extensao(const QString &path)
     return dot > sep ? path.mid(dot) : QString();
 }
 
-QString ano(const QString &a, int offset)
-{
-    return QString::number(platform::br::strToInt(a) + offset);
-}
+QString ano(const QString &a, int offset) { return QString::number(platform::br::strToInt(a) + offset); }
 
 void criaPasta(const QString &folder)
 {
@@ -125,8 +122,8 @@ Chaves leChaves()
     k.DP = ler("Diretorio_Servidor_FOTOS", k.D);
     if (k.DP.trimmed().isEmpty())
         k.DP = k.D;
-    k.sep = ler("SO_Servidor", QStringLiteral("WINDOWS")) == QLatin1String("LINUX") ? QStringLiteral("/")
-                                                                                     : QStringLiteral("\\");
+    k.sep =
+        ler("SO_Servidor", QStringLiteral("WINDOWS")) == QLatin1String("LINUX") ? QStringLiteral("/") : QStringLiteral("\\");
     return k;
 }
 
@@ -276,13 +273,12 @@ QString camIniUsuario(const QString &arqIni, bool substituir)
     const QString programa = PastaPrograma();
 
     const platform::IniFile ini(ArquivoLocal(programa, QStringLiteral("VOVERER.INI")));
-    const bool porUsuario = ini.readString(kSecao, QStringLiteral("TERMINAL_SERVICES"), QStringLiteral("N")).trimmed()
-        == QLatin1String("S");
+    const bool porUsuario =
+        ini.readString(kSecao, QStringLiteral("TERMINAL_SERVICES"), QStringLiteral("N")).trimmed() == QLatin1String("S");
     if (!porUsuario)
         return programa;
     const bool instalaCidade =
-        ini.readString(kSecao, QStringLiteral("TERMINAL_SERVICES_INSTALL_DEZADOZO_CIDADE_VOVERER_EXES"),
-                       QStringLiteral("N"))
+        ini.readString(kSecao, QStringLiteral("TERMINAL_SERVICES_INSTALL_DEZADOZO_CIDADE_VOVERER_EXES"), QStringLiteral("N"))
             .trimmed()
         == QLatin1String("S");
 

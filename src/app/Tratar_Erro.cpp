@@ -76,17 +76,19 @@ bool detalheDesconto(const QString &erro)
         c->close();
         if (detalhe == QLatin1String("N") || detalhe == QLatin1String("ME") || desconto == QLatin1String("N")) {
             caixa(QStringLiteral("Violação de Chave Única de Detalhamento ao inserir descontos de pagamento!") + CR + CR
-                      + QStringLiteral("Conforme parametrizado, o sistema está controlando o saldo financeiro do desconto pelo Detalhamento da Ficha de Receita. ")
+                      + QStringLiteral("Conforme parametrizado, o sistema está controlando o saldo financeiro do desconto "
+                                       "pelo Detalhamento da Ficha de Receita. ")
                       + CR + CR
-                      + QStringLiteral("Verifique se existe Detalhamento da Conta Corrente igual o Detalhamento da Ficha de Receita. ")
+                      + QStringLiteral(
+                          "Verifique se existe Detalhamento da Conta Corrente igual o Detalhamento da Ficha de Receita. ")
                       + CR + CR
-                      + QStringLiteral("OBS: Esta verificação ocorre independente do Detalhamento da Conta Corrente possuir data de encerramento. ")
+                      + QStringLiteral("OBS: Esta verificação ocorre independente do Detalhamento da Conta Corrente possuir "
+                                       "data de encerramento. ")
                       + CR + CR + QStringLiteral("Descrição do problema: ") + CR + erro,
                   Icon::Warning, QStringLiteral("Atenção"));
             return true;
         }
-    } catch (const std::exception &) {
-    }
+    } catch (const std::exception &) {}
     return false;
 }
 
@@ -98,15 +100,16 @@ bool bancoBloqueado(const QString &erro)
         auto col = [&](const char *nome) {
             const int i = rows->fieldIndex(QString::fromLatin1(nome));
             return rows->rowCount() == 0 || i < 0 || rows->isNull(0, i) ? QString()
-                                                                         : platform::db::valueAsString(rows->value(0, i));
+                                                                        : platform::db::valueAsString(rows->value(0, i));
         };
         const QString bloq = col("BLOQBANCO"), nome = col("BLOQNOME"), msg = col("BLOQMSG");
         c->close();
         if (bloq == QLatin1String("S"))
             caixa(QStringLiteral("Atenção!!! ") + CR + CR
                   + QStringLiteral("Operação não permitida, banco de dados bloqueado para manutenção!") + CR + CR
-                  + QStringLiteral("A Operação será cancelada.") + CR + CR + QStringLiteral("Usuário responsável pelo bloqueio: ")
-                  + nome + CR + QStringLiteral("Mensagem do usuário: ") + msg + CR + CR + QStringLiteral("Erro:") + erro);
+                  + QStringLiteral("A Operação será cancelada.") + CR + CR
+                  + QStringLiteral("Usuário responsável pelo bloqueio: ") + nome + CR
+                  + QStringLiteral("Mensagem do usuário: ") + msg + CR + CR + QStringLiteral("Erro:") + erro);
         else
             caixa(erro);
         return true;
@@ -128,27 +131,30 @@ bool Tratar_Erro(const QString &erro)
 
     if (E.contains(QLatin1String("DEADLOCK"))) {
         caixa(QStringLiteral("Ocorreram Problemas com conflito de transação! ") + CR + CR
-                  + QStringLiteral("Tente novamente! Se persistir o problema entre em contato com seu representante ou suporte técnico, informando o problema abaixo.")
+                  + QStringLiteral("Tente novamente! Se persistir o problema entre em contato com seu representante ou "
+                                   "suporte técnico, informando o problema abaixo.")
                   + CR + CR + QStringLiteral("Descrição do problema: ") + CR + erro,
               Icon::Warning, QStringLiteral("Atenção"));
         achou = true;
     }
     if (const qsizetype p = E.indexOf(QLatin1String("VALOR_MENOR_ANULADO")); p >= 0) {
         caixa(QStringLiteral("Atenção!!! ") + CR + CR
-              + QStringLiteral("Erro de checagem! Com essa alteração o valor poderá ficar negativo devido já existir uma anulação! ")
-              + CR + QStringLiteral("A Operação será cancelada.") + CR + CR + QStringLiteral(" Checagem:") + RETORNA(p, erro));
+              + QStringLiteral(
+                  "Erro de checagem! Com essa alteração o valor poderá ficar negativo devido já existir uma anulação! ")
+              + CR + QStringLiteral("A Operação será cancelada.") + CR + CR + QStringLiteral(" Checagem:")
+              + RETORNA(p, erro));
         achou = true;
     }
     if (const qsizetype p = E.indexOf(QLatin1String("FK_")); p >= 0) {
         caixa(QStringLiteral("Atenção!!! ") + CR + CR
-              + QStringLiteral("Existem Registros que dependem do Registro que você está tentando alterar ou excluir...") + CR
-              + QStringLiteral("A Operação será cancelada.") + CR + CR + QStringLiteral(" Erro de chave estrangeira:")
+              + QStringLiteral("Existem Registros que dependem do Registro que você está tentando alterar ou excluir...")
+              + CR + QStringLiteral("A Operação será cancelada.") + CR + CR + QStringLiteral(" Erro de chave estrangeira:")
               + RETORNA(p, erro));
         achou = true;
     }
     if (E.contains(QLatin1String("UNIQUE INDEX")) || E.contains(QLatin1String("PK_"))) {
-        caixa(QStringLiteral("Atenção!!! ") + CR + CR + QStringLiteral("Violação de Chave Primária! Registro já Existe...") + CR + CR
-              + QStringLiteral("A Operação será cancelada.") + CR + E);
+        caixa(QStringLiteral("Atenção!!! ") + CR + CR + QStringLiteral("Violação de Chave Primária! Registro já Existe...")
+              + CR + CR + QStringLiteral("A Operação será cancelada.") + CR + E);
         achou = true;
     }
     if (E.contains(QLatin1String("MUST HAVE A VALUE"))) {
@@ -157,8 +163,8 @@ bool Tratar_Erro(const QString &erro)
         achou = true;
     }
     if (E.contains(QLatin1String("COLUMN UNKNOWN"))) {
-        caixa(QStringLiteral("Atenção!!! ") + CR + CR + QStringLiteral("Campo não encontrado na Tabela do Banco de Dados...") + CR
-              + QStringLiteral("Efetuar Atualização do TABDEF...") + CR + CR
+        caixa(QStringLiteral("Atenção!!! ") + CR + CR + QStringLiteral("Campo não encontrado na Tabela do Banco de Dados...")
+              + CR + QStringLiteral("Efetuar Atualização do TABDEF...") + CR + CR
               + QStringLiteral("Pode ser Necessário Atualizar o Banco do Exercicio Anterior") + CR + CR
               + QStringLiteral("Erro Campo Não Encontrado:") + E);
         achou = true;

@@ -45,8 +45,8 @@ const QString kSiteFabricante = QStringLiteral("www.vazerav.com.br");
 QIcon glifo24(int indice)
 {
     static const Desenho desenhos[] = {Desenho::Engrenagem, Desenho::Alerta, Desenho::Globo,
-                                       Desenho::Predio, Desenho::Moeda, Desenho::Relogio,
-                                       Desenho::Planilha, Desenho::Lista, Desenho::Documento};
+                                       Desenho::Predio,     Desenho::Moeda,  Desenho::Relogio,
+                                       Desenho::Planilha,   Desenho::Lista,  Desenho::Documento};
     return DMImg ? DMImg->Img24x24.icon(indice) : DesenhaIcone(desenhos[indice], 24);
 }
 
@@ -133,9 +133,9 @@ TFrmPrincipal::TFrmPrincipal(QWidget *parent) : QMainWindow(parent)
     GrPrinc->setExclusive(true);
     GrPrinc->setGradient(QColor(0, 125, 125), Qt::black);
     GrGerar = GrPrinc->addGroup(QStringLiteral("GrGerar"), QStringLiteral("Gerador E-Contas"));
-    BtnGerar = GrGerar->addButton(
-        QStringLiteral("BtnGerar"), QStringLiteral("Gerador  Mensal "),
-        QStringLiteral("Gerar os arquivos de remessa \"Abertura de Exercício\" e \"Movimento Mensal\""));
+    BtnGerar =
+        GrGerar->addButton(QStringLiteral("BtnGerar"), QStringLiteral("Gerador  Mensal "),
+                           QStringLiteral("Gerar os arquivos de remessa \"Abertura de Exercício\" e \"Movimento Mensal\""));
     BtnErros = GrGerar->addButton(QStringLiteral("BtnErros"), QStringLiteral(" Log de Erros      "),
                                   QStringLiteral("Relatório de erros."));
     BtnSite = GrGerar->addButton(QStringLiteral("BtnSite"), QStringLiteral("E-Contas"), QStringLiteral("Site do E-Contas"));
@@ -154,8 +154,8 @@ TFrmPrincipal::TFrmPrincipal(QWidget *parent) : QMainWindow(parent)
     RzGroup2 = GrPrinc->addGroup(QStringLiteral("RzGroup2"), QStringLiteral("Utilitários"));
     btnPlanilha = RzGroup2->addButton(QStringLiteral("btnPlanilha"), QStringLiteral("Anexo XV"));
     const std::pair<QToolButton *, int> glifos[] = {
-        {BtnGerar, TDMImg::gGerar},     {BtnErros, TDMImg::gErros},   {BtnSite, TDMImg::gSite},
-        {BtnEntidade, TDMImg::gEntidade}, {BtnRec, TDMImg::gReceitas}, {btnRestos, TDMImg::gRestos},
+        {BtnGerar, TDMImg::gGerar},       {BtnErros, TDMImg::gErros},     {BtnSite, TDMImg::gSite},
+        {BtnEntidade, TDMImg::gEntidade}, {BtnRec, TDMImg::gReceitas},    {btnRestos, TDMImg::gRestos},
         {btnPlanilha, TDMImg::gPlanilha}, {btnClassif, TDMImg::gClassif}, {btnDotacao, TDMImg::gDotacao}};
     for (const auto &[botao, indice] : glifos) {
         botao->setIcon(glifo24(indice));
@@ -250,7 +250,8 @@ QString TFrmPrincipal::TituloPrincipal()
 QString TFrmPrincipal::EnderecoEContas()
 {
     const platform::IniFile ini(ArquivoIniUsuario());
-    return EnderecoEContas(ini.readString(QStringLiteral("ZUZODIDE2013"), QStringLiteral("HOST_ECONTAS"), kHostEContasPadrao));
+    return EnderecoEContas(
+        ini.readString(QStringLiteral("ZUZODIDE2013"), QStringLiteral("HOST_ECONTAS"), kHostEContasPadrao));
 }
 
 QString TFrmPrincipal::EnderecoEContas(const QString &host)
@@ -361,17 +362,19 @@ void TFrmPrincipal::FormShow()
     const qint64 script = DM->QrAtualiza.fieldByName(QStringLiteral("NROSCRIPT")).asInteger();
     DM->QrAtualiza.close();
     if (script < 7245) {
-        platform::ui::messageDlg(QStringLiteral("A Tabela de Definições (TABDEF) está desatualizada!!!\n"
-                                                "Entre no Módulo Principal > Menu Atualização e efetue a atualização do mesmo!!!"),
-                                 platform::ui::DlgType::Custom, platform::ui::Ok);
+        platform::ui::messageDlg(
+            QStringLiteral("A Tabela de Definições (TABDEF) está desatualizada!!!\n"
+                           "Entre no Módulo Principal > Menu Atualização e efetue a atualização do mesmo!!!"),
+            platform::ui::DlgType::Custom, platform::ui::Ok);
         EncerraPrograma(1);
     }
 
     // the court's revenue table
     if (!QFileInfo::exists(ArquivoLocal(CaminhoDB(QStringLiteral("TD")), QStringLiteral("AM_RECEITAS_2015.xml")))) {
-        platform::ui::messageBox(QStringLiteral("Atualize os arquivos auxiliares do Tabdef. \"VOVERER - Auxiliares (Tabdef)\" \n"
-                                                "Não é possível prosseguir!"),
-                                 QStringLiteral("Importante"), Icon::Warning);
+        platform::ui::messageBox(
+            QStringLiteral("Atualize os arquivos auxiliares do Tabdef. \"VOVERER - Auxiliares (Tabdef)\" \n"
+                           "Não é possível prosseguir!"),
+            QStringLiteral("Importante"), Icon::Warning);
         EncerraPrograma(1);
     }
 
@@ -401,8 +404,8 @@ void TFrmPrincipal::SEQTERMO_CONTRATOSADITAMENTO()
     auto &lista = DM->CdsAux3;
     lista.close();
     lista.params().clear();
-    lista.setCommandText(QStringLiteral(
-        "SELECT DISTINCT A.CONTRATO, A.TERMO, A.DTLAN FROM CONTRATOSADITAMENTO A WHERE  A.SEQ_TERMO IS NULL  ORDER BY 1,2,3"));
+    lista.setCommandText(QStringLiteral("SELECT DISTINCT A.CONTRATO, A.TERMO, A.DTLAN FROM CONTRATOSADITAMENTO A WHERE  "
+                                        "A.SEQ_TERMO IS NULL  ORDER BY 1,2,3"));
     lista.open();
     if (lista.isEmpty()) {
         lista.close();
@@ -429,9 +432,9 @@ void TFrmPrincipal::SEQTERMO_CONTRATOSADITAMENTO()
 
             maximo.close();
             maximo.params().clear();
-            maximo.setCommandText(QStringLiteral(
-                "SELECT MAX(CAST(COALESCE(A.SEQ_TERMO,0) AS INTEGER)) AS \"SEQ\" FROM CONTRATOSADITAMENTO A "
-                "WHERE  A.CONTRATO = :CONTRATO  AND A.TERMO = :TERMO "));
+            maximo.setCommandText(
+                QStringLiteral("SELECT MAX(CAST(COALESCE(A.SEQ_TERMO,0) AS INTEGER)) AS \"SEQ\" FROM CONTRATOSADITAMENTO A "
+                               "WHERE  A.CONTRATO = :CONTRATO  AND A.TERMO = :TERMO "));
             maximo.params().set(QStringLiteral("CONTRATO"), contrato);
             maximo.params().set(QStringLiteral("TERMO"), termo);
             maximo.open();

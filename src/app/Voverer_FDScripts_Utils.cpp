@@ -167,7 +167,8 @@ public:
     }
 
 private:
-    template <class F> void chama(F &&f)
+    template<class F>
+    void chama(F &&f)
     {
         try {
             f();
@@ -211,8 +212,11 @@ QList<UsuarioFb> leUsuarios(const QByteArray &d)
         }
         case isc_spb_sec_userid:
         case isc_spb_sec_groupid:
-        case isc_spb_sec_admin: p += 4; break;
-        default: return r;
+        case isc_spb_sec_admin:
+            p += 4;
+            break;
+        default:
+            return r;
         }
     }
     return r;
@@ -270,11 +274,11 @@ QString semComentarioInicial(const QString &s)
 
 const QStringList &ajustesIsql()
 {
-    static const QStringList l{QStringLiteral("AUTODDL"), QStringLiteral("SQL"), QStringLiteral("NAMES"),
-                               QStringLiteral("ECHO"), QStringLiteral("BAIL"), QStringLiteral("LIST"),
-                               QStringLiteral("COUNT"), QStringLiteral("PLAN"), QStringLiteral("PLANONLY"),
-                               QStringLiteral("STATS"), QStringLiteral("HEADING"), QStringLiteral("WARNINGS"),
-                               QStringLiteral("WNG"), QStringLiteral("BLOBDISPLAY"), QStringLiteral("TIME"),
+    static const QStringList l{QStringLiteral("AUTODDL"),  QStringLiteral("SQL"),         QStringLiteral("NAMES"),
+                               QStringLiteral("ECHO"),     QStringLiteral("BAIL"),        QStringLiteral("LIST"),
+                               QStringLiteral("COUNT"),    QStringLiteral("PLAN"),        QStringLiteral("PLANONLY"),
+                               QStringLiteral("STATS"),    QStringLiteral("HEADING"),     QStringLiteral("WARNINGS"),
+                               QStringLiteral("WNG"),      QStringLiteral("BLOBDISPLAY"), QStringLiteral("TIME"),
                                QStringLiteral("ROWCOUNT"), QStringLiteral("TERM")};
     return l;
 }
@@ -507,7 +511,8 @@ void TFDScripts::setParamsFDConnection(bool vExecScripts)
     if (vExecScripts) {
         FParametros << QStringLiteral("Database=") + vDatabase;
         const QString s = vServer.toLower();
-        const bool local = s.contains(QLatin1String("localhost")) || s.contains(QLatin1String("127.0.0.1")) || s.trimmed().isEmpty();
+        const bool local =
+            s.contains(QLatin1String("localhost")) || s.contains(QLatin1String("127.0.0.1")) || s.trimmed().isEmpty();
         FParametros << (local ? QStringLiteral("Protocol=Local") : QStringLiteral("Protocol=TCPIP"));
         FParametros << QStringLiteral("Server=") + vServer << QStringLiteral("Port=") + vPort;
         banco = local ? vDatabase : vServer + u'/' + vPort + u':' + vDatabase;
@@ -562,14 +567,12 @@ bool TFDScripts::execScripts(const QString &_sqls, int _nroScript, bool usaTrans
         if (!logUsuarioSistema.trimmed().isEmpty()) {
             try {
                 _LogDB(&_FDConnection)->iniciaLog().logNomeUsuarioVoverer(logUsuarioSistema);
-            } catch (...) {
-            }
+            } catch (...) {}
         }
         if (!logLigado) {
             try {
                 _LogDB(&_FDConnection)->logDesligado();
-            } catch (...) {
-            }
+            } catch (...) {}
         }
         if (usaTransaction && !_FDConnection.inTransaction())
             _FDConnection.startTransaction();
@@ -588,8 +591,7 @@ bool TFDScripts::execScripts(const QString &_sqls, int _nroScript, bool usaTrans
         if (usaTransaction && _FDConnection.inTransaction()) {
             try {
                 _FDConnection.rollback();
-            } catch (...) {
-            }
+            } catch (...) {}
         }
     }
     return resultado;
@@ -614,7 +616,8 @@ QString TFDScripts::getVrsDB()
             return false;
         }
     };
-    if (!le(QStringLiteral("SELECT I.MON$ODS_MAJOR AS ODS_MAJOR, I.MON$ODS_MINOR AS ODS_MINOR, I.MON$PAGE_SIZE AS PAGE_SIZE FROM MON$DATABASE I"))
+    if (!le(QStringLiteral("SELECT I.MON$ODS_MAJOR AS ODS_MAJOR, I.MON$ODS_MINOR AS ODS_MINOR, I.MON$PAGE_SIZE AS PAGE_SIZE "
+                           "FROM MON$DATABASE I"))
         && !le(QStringLiteral("SELECT * FROM MON$DATABASE"))) {
         _getParams.GetODS = QStringLiteral("10.1");
         _getParams.GetDescODS = QStringLiteral("FireBird 1.5");
@@ -721,8 +724,8 @@ QString TFDScripts::getCaminhoFD()
 QString TFDScripts::getListaProcessosConectados()
 {
     testCnx(true);
-    const QString endereco = QStringLiteral(
-        "TRIM(SUBSTRING(COALESCE(%1.MON$REMOTE_ADDRESS, '') FROM 1 FOR POSITION('/', (COALESCE(%1.MON$REMOTE_ADDRESS, '') || '/'))))");
+    const QString endereco = QStringLiteral("TRIM(SUBSTRING(COALESCE(%1.MON$REMOTE_ADDRESS, '') FROM 1 FOR POSITION('/', "
+                                            "(COALESCE(%1.MON$REMOTE_ADDRESS, '') || '/'))))");
     const QString sql =
         QStringLiteral("SELECT FIRST 20 DISTINCT ") + endereco.arg(QStringLiteral("A"))
         + QStringLiteral(" AS IP, COALESCE(A.MON$REMOTE_PROCESS, '') AS PROCESSO FROM MON$ATTACHMENTS A "
@@ -821,9 +824,15 @@ void TFDScripts::progresso(QStringList *linhas, bool mostra, const QString &mens
     linhas->append(mascara(mensagem, mostra));
 }
 
-void TFDScripts::_FDIBValidateOnProgress(const QString &m) { progresso(_MemoLinesValidate, vShowUserNameMsgProgressValidate, m); }
+void TFDScripts::_FDIBValidateOnProgress(const QString &m)
+{
+    progresso(_MemoLinesValidate, vShowUserNameMsgProgressValidate, m);
+}
 void TFDScripts::_FDIBBackupOnProgress(const QString &m) { progresso(_MemoLinesBackup, vShowUserNameMsgProgressBackup, m); }
-void TFDScripts::_FDIBRestoreOnProgress(const QString &m) { progresso(_MemoLinesRestore, vShowUserNameMsgProgressRestore, m); }
+void TFDScripts::_FDIBRestoreOnProgress(const QString &m)
+{
+    progresso(_MemoLinesRestore, vShowUserNameMsgProgressRestore, m);
+}
 
 namespace {
 
@@ -852,13 +861,14 @@ bool TFDScripts::execSweep(bool showUserNameMsgProgress, QStringList *vMemoLines
     _MemoLinesValidate = vMemoLines;
     const QByteArray banco = bytes(vDatabase);
     try {
-        executaServico(enderecoServicos(), FServicoUsuario, FServicoSenha, FErrorValidateExec,
-                       [&](IXpbBuilder *spb, ThrowStatusWrapper *st) {
-                           spb->insertTag(st, isc_action_svc_repair);
-                           spb->insertString(st, isc_spb_dbname, banco.constData());
-                           spb->insertInt(st, isc_spb_options, isc_spb_rpr_sweep_db);
-                       },
-                       [this](const QString &m) { _FDIBValidateOnProgress(m); });
+        executaServico(
+            enderecoServicos(), FServicoUsuario, FServicoSenha, FErrorValidateExec,
+            [&](IXpbBuilder *spb, ThrowStatusWrapper *st) {
+                spb->insertTag(st, isc_action_svc_repair);
+                spb->insertString(st, isc_spb_dbname, banco.constData());
+                spb->insertInt(st, isc_spb_options, isc_spb_rpr_sweep_db);
+            },
+            [this](const QString &m) { _FDIBValidateOnProgress(m); });
     } catch (...) {
         _MemoLinesValidate = nullptr;
         throw;
@@ -874,13 +884,14 @@ bool TFDScripts::execAnalyze(bool showUserNameMsgProgress, QStringList *vMemoLin
     _MemoLinesValidate = vMemoLines;
     const QByteArray banco = bytes(vDatabase);
     try {
-        executaServico(enderecoServicos(), FServicoUsuario, FServicoSenha, FErrorValidateExec,
-                       [&](IXpbBuilder *spb, ThrowStatusWrapper *st) {
-                           spb->insertTag(st, isc_action_svc_repair);
-                           spb->insertString(st, isc_spb_dbname, banco.constData());
-                           spb->insertInt(st, isc_spb_options, isc_spb_rpr_validate_db | isc_spb_rpr_full);
-                       },
-                       [this](const QString &m) { _FDIBValidateOnProgress(m); });
+        executaServico(
+            enderecoServicos(), FServicoUsuario, FServicoSenha, FErrorValidateExec,
+            [&](IXpbBuilder *spb, ThrowStatusWrapper *st) {
+                spb->insertTag(st, isc_action_svc_repair);
+                spb->insertString(st, isc_spb_dbname, banco.constData());
+                spb->insertInt(st, isc_spb_options, isc_spb_rpr_validate_db | isc_spb_rpr_full);
+            },
+            [this](const QString &m) { _FDIBValidateOnProgress(m); });
     } catch (...) {
         _MemoLinesValidate = nullptr;
         throw;
@@ -901,14 +912,15 @@ bool TFDScripts::execBackup(const QString &pathBackupFile, bool showUserNameMsgP
     }
     const QByteArray banco = bytes(vDatabase), copia = bytes(arquivo);
     try {
-        executaServico(enderecoServicos(), FServicoUsuario, FServicoSenha, FErrorBackupExec,
-                       [&](IXpbBuilder *spb, ThrowStatusWrapper *st) {
-                           spb->insertTag(st, isc_action_svc_backup);
-                           spb->insertString(st, isc_spb_dbname, banco.constData());
-                           spb->insertString(st, isc_spb_bkp_file, copia.constData());
-                           spb->insertTag(st, isc_spb_verbose);
-                       },
-                       [this](const QString &m) { _FDIBBackupOnProgress(m); });
+        executaServico(
+            enderecoServicos(), FServicoUsuario, FServicoSenha, FErrorBackupExec,
+            [&](IXpbBuilder *spb, ThrowStatusWrapper *st) {
+                spb->insertTag(st, isc_action_svc_backup);
+                spb->insertString(st, isc_spb_dbname, banco.constData());
+                spb->insertString(st, isc_spb_bkp_file, copia.constData());
+                spb->insertTag(st, isc_spb_verbose);
+            },
+            [this](const QString &m) { _FDIBBackupOnProgress(m); });
     } catch (...) {
         _MemoLinesBackup = nullptr;
         throw;
@@ -930,17 +942,18 @@ bool TFDScripts::execRestore(const QString &pathBackupFile, bool showUserNameMsg
     const QByteArray banco = bytes(vDatabase), copia = bytes(arquivo);
     const int pagina = FPageSize;
     try {
-        executaServico(enderecoServicos(), FServicoUsuario, FServicoSenha, FErrorRestoreExec,
-                       [&](IXpbBuilder *spb, ThrowStatusWrapper *st) {
-                           spb->insertTag(st, isc_action_svc_restore);
-                           spb->insertString(st, isc_spb_bkp_file, copia.constData());
-                           spb->insertString(st, isc_spb_dbname, banco.constData());
-                           spb->insertInt(st, isc_spb_options, isc_spb_res_replace | isc_spb_res_use_all_space);
-                           if (pagina > 0)
-                               spb->insertInt(st, isc_spb_res_page_size, pagina);
-                           spb->insertTag(st, isc_spb_verbose);
-                       },
-                       [this](const QString &m) { _FDIBRestoreOnProgress(m); });
+        executaServico(
+            enderecoServicos(), FServicoUsuario, FServicoSenha, FErrorRestoreExec,
+            [&](IXpbBuilder *spb, ThrowStatusWrapper *st) {
+                spb->insertTag(st, isc_action_svc_restore);
+                spb->insertString(st, isc_spb_bkp_file, copia.constData());
+                spb->insertString(st, isc_spb_dbname, banco.constData());
+                spb->insertInt(st, isc_spb_options, isc_spb_res_replace | isc_spb_res_use_all_space);
+                if (pagina > 0)
+                    spb->insertInt(st, isc_spb_res_page_size, pagina);
+                spb->insertTag(st, isc_spb_verbose);
+            },
+            [this](const QString &m) { _FDIBRestoreOnProgress(m); });
     } catch (...) {
         _MemoLinesRestore = nullptr;
         throw;

@@ -111,7 +111,8 @@ void TCadCli::reparaColunas()
             pares << QStringLiteral("(RDB$RELATION_NAME = '%1' AND RDB$FIELD_NAME = '%2')")
                          .arg(QLatin1String(c.tabela), QLatin1String(c.coluna));
         const auto rows = FConexao->select(
-            QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) AS TBL, TRIM(RDB$FIELD_NAME) AS CLMN FROM RDB$RELATION_FIELDS WHERE ")
+            QStringLiteral(
+                "SELECT TRIM(RDB$RELATION_NAME) AS TBL, TRIM(RDB$FIELD_NAME) AS CLMN FROM RDB$RELATION_FIELDS WHERE ")
             + pares.join(QStringLiteral(" OR ")));
         const int tbl = rows->fieldIndex(QStringLiteral("TBL"));
         const int clmn = rows->fieldIndex(QStringLiteral("CLMN"));
@@ -192,7 +193,8 @@ QString TCadCli::lerTexto(const QString &sql, const QString &coluna)
 
 QString TCadCli::Empresa()
 {
-    return lerTexto(QStringLiteral("select empresa from cadcli ") + FiltraDB(QStringLiteral("CADCLI"), QStringLiteral("WHERE")),
+    return lerTexto(QStringLiteral("select empresa from cadcli ")
+                        + FiltraDB(QStringLiteral("CADCLI"), QStringLiteral("WHERE")),
                     QStringLiteral("EMPRESA"));
 }
 
@@ -217,7 +219,8 @@ QString TCadCli::GetCampo(const QString &campo)
         return QString();
     if (!identificador(campo))
         throw platform::Exception(campoNaoEncontrado(campo));
-    const auto rows = FConexao->select(QStringLiteral("select * from cadcli ") + FiltraDB(QString(), QStringLiteral("WHERE")));
+    const auto rows =
+        FConexao->select(QStringLiteral("select * from cadcli ") + FiltraDB(QString(), QStringLiteral("WHERE")));
     const int i = rows->fieldIndex(campo);
     if (i < 0)
         throw platform::Exception(campoNaoEncontrado(campo));
@@ -247,8 +250,9 @@ QString TCadCli::TRAVA()
 QString TCadCli::TRAVADIARIO()
 {
     if (FTRAVADIARIO.trimmed().isEmpty() && conectado())
-        FTRAVADIARIO = lerTexto(QStringLiteral("select TRAVADIARIO FROM CADCLI ") + FiltraDB(QString(), QStringLiteral("WHERE")),
-                                QStringLiteral("TRAVADIARIO"));
+        FTRAVADIARIO =
+            lerTexto(QStringLiteral("select TRAVADIARIO FROM CADCLI ") + FiltraDB(QString(), QStringLiteral("WHERE")),
+                     QStringLiteral("TRAVADIARIO"));
     return FTRAVADIARIO;
 }
 

@@ -87,8 +87,7 @@ void encerraComSinais(QObject *dono)
     auto *aviso = new QSocketNotifier(fd, QSocketNotifier::Read, dono);
     QObject::connect(aviso, &QSocketNotifier::activated, [fd] {
         signalfd_siginfo info;
-        while (::read(fd, &info, sizeof info) == ssize_t(sizeof info)) {
-        }
+        while (::read(fd, &info, sizeof info) == ssize_t(sizeof info)) {}
         // also when it arrives in a box of the show step, before the main loop runs
         if (g_codigoSaida < 0)
             g_codigoSaida = 0;
@@ -137,13 +136,25 @@ int main(int argc, char **argv)
     if (!cria([&] { guarda(new TDMImg); }))
         return fim();
     TFrmPrincipal *principal = nullptr;
-    if (!cria([&] { principal = new TFrmPrincipal; guarda(principal); }))
+    if (!cria([&] {
+            principal = new TFrmPrincipal;
+            guarda(principal);
+        }))
         return fim();
-    if (!cria([&] { dmBase = new TdmBase; guarda(dmBase); }))
+    if (!cria([&] {
+            dmBase = new TdmBase;
+            guarda(dmBase);
+        }))
         return fim();
-    if (!cria([&] { dmNewLog = new TdmNewLog; guarda(dmNewLog); }))
+    if (!cria([&] {
+            dmNewLog = new TdmNewLog;
+            guarda(dmNewLog);
+        }))
         return fim();
-    if (!cria([&] { dmGerar25 = new TdmGerar25; guarda(dmGerar25); }))
+    if (!cria([&] {
+            dmGerar25 = new TdmGerar25;
+            guarda(dmGerar25);
+        }))
         return fim();
     if (!principal)
         return fim();

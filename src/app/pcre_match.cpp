@@ -20,7 +20,7 @@ PcreMatch::~PcreMatch() { pcre16_free(m_re); }
 bool PcreMatch::matches(const QString &text) const
 {
     int ovector[3];
-    const int rc = pcre16_exec(m_re, nullptr, reinterpret_cast<PCRE_SPTR16>(text.utf16()), int(text.size()), 0, 0,
-                               ovector, 3);
+    const int rc =
+        pcre16_exec(m_re, nullptr, reinterpret_cast<PCRE_SPTR16>(text.utf16()), int(text.size()), 0, 0, ovector, 3);
     return rc >= 0;
 }

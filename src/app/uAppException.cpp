@@ -38,7 +38,8 @@ QString ateQuebra(const QString &s, qsizetype pos, qsizetype max = -1)
 }
 
 const QString kSolucaoAtualiza = QStringLiteral("Atualize a estrutura dos arquivos!!!");
-const QString kComo = QStringLiteral("Como: \"Módulo Principal\"- Menu \"Utilitarios\"-\"Atualização da Base de Dados\" !!!");
+const QString kComo =
+    QStringLiteral("Como: \"Módulo Principal\"- Menu \"Utilitarios\"-\"Atualização da Base de Dados\" !!!");
 
 } // namespace
 
@@ -59,10 +60,14 @@ bool appExceptionInstalada() { return g_instalada; }
 QString TextoErroIB(long code, const QString &message)
 {
     switch (code) {
-    case 335544321: return QStringLiteral("Expressão numérica inválida ou string truncada. Contate Suporte");
-    case 335544324: return QStringLiteral("Endereço inválido para o Banco de dados. Conexão não está Ativa") + message;
-    case 335544346: return QStringLiteral("Tabelas de Sistema Corrompidas");
-    case 335544363: return QStringLiteral("Operação inválida. Transação inválida ou Nula. Reinicie o Computador ");
+    case 335544321:
+        return QStringLiteral("Expressão numérica inválida ou string truncada. Contate Suporte");
+    case 335544324:
+        return QStringLiteral("Endereço inválido para o Banco de dados. Conexão não está Ativa") + message;
+    case 335544346:
+        return QStringLiteral("Tabelas de Sistema Corrompidas");
+    case 335544363:
+        return QStringLiteral("Operação inválida. Transação inválida ou Nula. Reinicie o Computador ");
     case 335544375:
         return QStringLiteral("O Serviço do Interbase está desligado.") + CR + QStringLiteral("Causas prováveis:") + CR
                + QStringLiteral("(*) O Interbase Server não foi instalado") + CR
@@ -70,35 +75,52 @@ QString TextoErroIB(long code, const QString &message)
                + QStringLiteral("(*) O Serviço do Interbase Server não está sendo ativado na inicalização do Windows") + CR
                + QStringLiteral("digite CTRL+ALT+DEL Verifique se o serviço INTERBASE SERVER está ativo");
     case 335544402:
-    case 335544415: return QStringLiteral("Internal ERROR. ") + message;
+    case 335544415:
+        return QStringLiteral("Internal ERROR. ") + message;
     case 335544404:
         return QStringLiteral("Foi detecado corrupção no Banco de Dados.") + CR
-               + QStringLiteral(" Anote o módulo que está operando e contate ") + QStringLiteral("o suporte técnico do sistema.");
+               + QStringLiteral(" Anote o módulo que está operando e contate ")
+               + QStringLiteral("o suporte técnico do sistema.");
     case 335544451:
         return QStringLiteral("A atualização atual conflita com outro processo na rede") + CR
                + QStringLiteral("O Registro pode estar sendo atualizado por outro Usuário");
     case 335544466:
         return QStringLiteral("Este registro não pode ser excluído porque") + CR
                + QStringLiteral("Existem outros que dependem dele e que não foram excluídos");
-    case 335544472: return QStringLiteral("Você não tem Acesso ao Banco de Dados. Erro de Acesso, contate o Administrador") + message;
-    case 335544517: return QStringLiteral("Exceção encontrata no banco de dados. ") + message;
-    case 335544531: return QStringLiteral("Voce não pode entrar com um Registro NULO.");
-    case 335544665: return QStringLiteral("Chave Primária já existente. Regitro não pode ser duplicado");
-    case 335544676: return QStringLiteral("Falta de Memória no Servidor Interbase");
-    case 335544706: return QStringLiteral("O Nome do Servidor não foi Encontrado ") + message;
-    case 335544721: return QStringLiteral("O servidor de rede selecionado no SetupServer não foi encontrado ") + message;
-    case 335544722: return QStringLiteral("Erro na Conexão de Rede Local ") + message;
-    case 335544726: return QStringLiteral("Erro Lendo dados da Conexão. Contate o Adminstrador da Rede");
+    case 335544472:
+        return QStringLiteral("Você não tem Acesso ao Banco de Dados. Erro de Acesso, contate o Administrador") + message;
+    case 335544517:
+        return QStringLiteral("Exceção encontrata no banco de dados. ") + message;
+    case 335544531:
+        return QStringLiteral("Voce não pode entrar com um Registro NULO.");
+    case 335544665:
+        return QStringLiteral("Chave Primária já existente. Regitro não pode ser duplicado");
+    case 335544676:
+        return QStringLiteral("Falta de Memória no Servidor Interbase");
+    case 335544706:
+        return QStringLiteral("O Nome do Servidor não foi Encontrado ") + message;
+    case 335544721:
+        return QStringLiteral("O servidor de rede selecionado no SetupServer não foi encontrado ") + message;
+    case 335544722:
+        return QStringLiteral("Erro na Conexão de Rede Local ") + message;
+    case 335544726:
+        return QStringLiteral("Erro Lendo dados da Conexão. Contate o Adminstrador da Rede");
     case 335544741:
         return QStringLiteral("Base de Dados está fora do ar. Favor entrar") + CR
                + QStringLiteral("em contato com o responsável pela rede na ") + CR
                + QStringLiteral("localidade selecionada ou tente mais tarde.");
-    case 335544751: return QStringLiteral("O Protocolo de Rede informado na Conexão com o servidor Interbase é Inválido");
-    case 335544753: return QStringLiteral("Usuário Já Existente no Interbase");
-    case 335544754: return QStringLiteral("Erro Adicionando Usuário");
-    case 335544755: return QStringLiteral("Erro Modificando dados do Usuário");
-    case 335544756: return QStringLiteral("Erro deletando Usuário do Servidor Interbase");
-    default: return QString();
+    case 335544751:
+        return QStringLiteral("O Protocolo de Rede informado na Conexão com o servidor Interbase é Inválido");
+    case 335544753:
+        return QStringLiteral("Usuário Já Existente no Interbase");
+    case 335544754:
+        return QStringLiteral("Erro Adicionando Usuário");
+    case 335544755:
+        return QStringLiteral("Erro Modificando dados do Usuário");
+    case 335544756:
+        return QStringLiteral("Erro deletando Usuário do Servidor Interbase");
+    default:
+        return QString();
     }
 }
 
@@ -136,7 +158,8 @@ void TfrmAppException::AppException(const std::exception &error)
         } else if (dynamic_cast<const platform::db::EDBEngineError *>(&error)) {
             const QString lower = message.toLower();
             if (lower.contains(QLatin1String("cannot load vendor library")) && lower.contains(QLatin1String("architecture")))
-                caixa(QStringLiteral("DLL de conexão “FBCLIENT.DLL” do Firebird instalado no servidor deve ser de mesma versão e 32 bits (x86).")
+                caixa(QStringLiteral("DLL de conexão “FBCLIENT.DLL” do Firebird instalado no servidor deve ser de mesma "
+                                     "versão e 32 bits (x86).")
                           + CR + CR + message,
                       Icon::Error);
             else
@@ -145,7 +168,8 @@ void TfrmAppException::AppException(const std::exception &error)
             mensagensBanco(message, true, false);
         } else if (dynamic_cast<const platform::EConvertError *>(&error)) {
             caixa(QStringLiteral("Data ou Número Inválido.") + CR
-                  + QStringLiteral(" Verifique se os dados digitados estão dentro da faixa permitida! O seguinte Erro Ocorreu:")
+                  + QStringLiteral(
+                      " Verifique se os dados digitados estão dentro da faixa permitida! O seguinte Erro Ocorreu:")
                   + message);
         } else {
             estrutura(message);
@@ -176,16 +200,20 @@ void TfrmAppException::mensagensBanco(const QString &m, bool reconectaComParamet
         const QString campo = campoEntreAspas(posField);
         caixa(QStringLiteral("O Campo \"") + campo + QStringLiteral("\" não foi encontrado na tabela ") + tabela
                   + QStringLiteral("!! ") + CR + kSolucaoAtualiza + CR + kComo + CR + CR
-                  + QStringLiteral("Caso a atualização não resolver o problema, atualize a \"Definição das tabelas\"-\"TABDEF\" pelo \"ATUALIZADOR AUTOMÁTICO\" ou pela internet no site."),
+                  + QStringLiteral("Caso a atualização não resolver o problema, atualize a \"Definição das "
+                                   "tabelas\"-\"TABDEF\" pelo \"ATUALIZADOR AUTOMÁTICO\" ou pela internet no site."),
               Icon::Information, titEstrutura);
         return;
     }
     if (posField >= 0 && upper.contains(QLatin1String("IS NOT OF THE EXPECTED TYPE"))) {
         const QString campo = campoEntreAspas(posField);
-        caixa(QStringLiteral("O Tipo do Campo \"") + campo + QStringLiteral("\" foi modificado !!  ") + CR + kSolucaoAtualiza + CR
-                  + QStringLiteral("Entre no \"Módulo Principal\"- Menu \"Utilitarios\"-\"Correção da Base de Dados\" - \"Correção da Estrutura\"!!!")
+        caixa(QStringLiteral("O Tipo do Campo \"") + campo + QStringLiteral("\" foi modificado !!  ") + CR + kSolucaoAtualiza
+                  + CR
+                  + QStringLiteral("Entre no \"Módulo Principal\"- Menu \"Utilitarios\"-\"Correção da Base de Dados\" - "
+                                   "\"Correção da Estrutura\"!!!")
                   + CR + CR
-                  + QStringLiteral("Caso a atualização não resolver o problema, atualize a \"Definição das tabelas\" pela internet no site."),
+                  + QStringLiteral("Caso a atualização não resolver o problema, atualize a \"Definição das tabelas\" pela "
+                                   "internet no site."),
               Icon::Information, titEstrutura);
         return;
     }
@@ -194,8 +222,9 @@ void TfrmAppException::mensagensBanco(const QString &m, bool reconectaComParamet
         return;
     }
     if (m == QLatin1String("Master has detail records. Cannot delete or modify.")) {
-        caixa(QStringLiteral("Não é possivel deletar este registro.") + CR + QStringLiteral("Está sendo utilizado em outro(s) cadastro(s).")
-              + CR + CR + QStringLiteral("Verifique e tente novamente..."));
+        caixa(QStringLiteral("Não é possivel deletar este registro.") + CR
+              + QStringLiteral("Está sendo utilizado em outro(s) cadastro(s).") + CR + CR
+              + QStringLiteral("Verifique e tente novamente..."));
         return;
     }
     if (m.contains(QLatin1String("a valid date"))) {
@@ -212,7 +241,8 @@ void TfrmAppException::mensagensBanco(const QString &m, bool reconectaComParamet
         return;
     }
     if (m.contains(QLatin1String("Record locked by another user"))) {
-        caixa(QStringLiteral("Acesso ao registro foi negado.") + CR + CR + QStringLiteral("O mesmo esta em uso por outro usuário.") + CR + CR
+        caixa(QStringLiteral("Acesso ao registro foi negado.") + CR + CR
+              + QStringLiteral("O mesmo esta em uso por outro usuário.") + CR + CR
               + QStringLiteral("Verifique, ou tente mais tarde."));
         return;
     }
@@ -266,7 +296,8 @@ void TfrmAppException::mensagensBanco(const QString &m, bool reconectaComParamet
         return;
     }
     if (m.contains(QLatin1String("Invalid input value."))) {
-        caixa(QStringLiteral("Conteúdo do campo informado Inválido!! Após [Ok], Pressione [Esc] para retornar o conteúdo anterior"));
+        caixa(QStringLiteral(
+            "Conteúdo do campo informado Inválido!! Após [Ok], Pressione [Esc] para retornar o conteúdo anterior"));
         return;
     }
     if (const qsizetype p = m.indexOf(QLatin1String("is not a valid value for field")); p >= 0) {
@@ -284,8 +315,9 @@ void TfrmAppException::mensagensBanco(const QString &m, bool reconectaComParamet
             campo = QStringLiteral("Percentual de Consumo");
         else if (campo == QLatin1String("PercPerda"))
             campo = QStringLiteral("Percentual da Perda");
-        caixa(QStringLiteral("O Valor Informado de: <") + valor + QStringLiteral("%> é Inválido!!  O Valor do Campo  <") + campo
-              + QStringLiteral(">  deve estar entre  <") + menor + QStringLiteral(">  e  <") + maior + QStringLiteral("%>"));
+        caixa(QStringLiteral("O Valor Informado de: <") + valor + QStringLiteral("%> é Inválido!!  O Valor do Campo  <")
+              + campo + QStringLiteral(">  deve estar entre  <") + menor + QStringLiteral(">  e  <") + maior
+              + QStringLiteral("%>"));
         return;
     }
     if (upper.contains(QLatin1String("UNABLE TO COMPLETE"))) {
@@ -303,18 +335,21 @@ void TfrmAppException::estrutura(const QString &m)
     const QString titEstrutura = QStringLiteral("ERRO DE ESTRUTURA");
     if (upper.contains(QLatin1String("TABLE UNKNOWN"))) {
         const QString tabela = ateQuebra(m, 14);
-        caixa(QStringLiteral("A Tabela \"") + tabela + QStringLiteral("\" não foi encontrada no banco de dados !! ") + CR + kSolucaoAtualiza
-                  + CR + kComo + CR + CR
-                  + QStringLiteral("Caso a atualização não resolver o problema, atualize a \"Definição das tabelas\"-\"TABDEF\" pelo atualizador automático ou pela internet no site. "),
+        caixa(QStringLiteral("A Tabela \"") + tabela + QStringLiteral("\" não foi encontrada no banco de dados !! ") + CR
+                  + kSolucaoAtualiza + CR + kComo + CR + CR
+                  + QStringLiteral("Caso a atualização não resolver o problema, atualize a \"Definição das "
+                                   "tabelas\"-\"TABDEF\" pelo atualizador automático ou pela internet no site. "),
               Icon::Information, titEstrutura);
         return;
     }
     if (const qsizetype p = upper.indexOf(QLatin1String("COLUMN UNKNOWN")); p >= 0) {
         const qsizetype unk = upper.indexOf(QLatin1String("UNKNOWN"));
         const QString coluna = ateQuebra(m, unk + 8, 19999);
-        caixa(QStringLiteral("O Campo \"") + coluna + QStringLiteral("\" não foi encontrado na tabela !! ") + CR + kSolucaoAtualiza + CR + kComo
-                  + CR + CR
-                  + QStringLiteral("Caso a atualização não resolver o problema, atualize a \"Definição das tabelas\"-\"TABDEF\" através do módulo \"atualizador automático via internet\" ou pelo site."),
+        caixa(QStringLiteral("O Campo \"") + coluna + QStringLiteral("\" não foi encontrado na tabela !! ") + CR
+                  + kSolucaoAtualiza + CR + kComo + CR + CR
+                  + QStringLiteral(
+                      "Caso a atualização não resolver o problema, atualize a \"Definição das tabelas\"-\"TABDEF\" através "
+                      "do módulo \"atualizador automático via internet\" ou pelo site."),
               Icon::Information, titEstrutura);
         return;
     }

@@ -10,10 +10,7 @@ namespace {
 
 const QColor kTeal(0, 125, 125);
 
-QColor corGenerica(int seed)
-{
-    return QColor::fromHsv((seed * 47) % 360, 150, 190);
-}
+QColor corGenerica(int seed) { return QColor::fromHsv((seed * 47) % 360, 150, 190); }
 
 void desenha(QPainter &p, Desenho d, qreal s, int seed)
 {
@@ -124,9 +121,15 @@ void desenha(QPainter &p, Desenho d, qreal s, int seed)
         p.setBrush(QColor(255, 255, 255, 170));
         p.setPen(Qt::NoPen);
         switch (seed % 3) {
-        case 0: p.drawEllipse(QPointF(8 * u, 8 * u), 4 * u, 4 * u); break;
-        case 1: p.drawRect(QRectF(4.5 * u, 4.5 * u, 7 * u, 7 * u)); break;
-        default: p.drawRoundedRect(QRectF(3.5 * u, 6 * u, 9 * u, 4 * u), u, u); break;
+        case 0:
+            p.drawEllipse(QPointF(8 * u, 8 * u), 4 * u, 4 * u);
+            break;
+        case 1:
+            p.drawRect(QRectF(4.5 * u, 4.5 * u, 7 * u, 7 * u));
+            break;
+        default:
+            p.drawRoundedRect(QRectF(3.5 * u, 6 * u, 9 * u, 4 * u), u, u);
+            break;
         }
         break;
     }
@@ -179,9 +182,15 @@ TDMImg::TDMImg(QObject *owner) : QObject(owner)
     ImgImpressao.add(cinza(ImgImpressao.icon(4), 24));
     preenche(ImgCadastro32x32, 34, {{0, Desenho::Documento}, {1, Desenho::Cancelar}});
     preenche(Img24x24, 15,
-             {{gGerar, Desenho::Engrenagem}, {gErros, Desenho::Alerta}, {gSite, Desenho::Globo},
-              {gEntidade, Desenho::Predio}, {gReceitas, Desenho::Moeda}, {gRestos, Desenho::Relogio},
-              {gPlanilha, Desenho::Planilha}, {gClassif, Desenho::Lista}, {gDotacao, Desenho::Documento}});
+             {{gGerar, Desenho::Engrenagem},
+              {gErros, Desenho::Alerta},
+              {gSite, Desenho::Globo},
+              {gEntidade, Desenho::Predio},
+              {gReceitas, Desenho::Moeda},
+              {gRestos, Desenho::Relogio},
+              {gPlanilha, Desenho::Planilha},
+              {gClassif, Desenho::Lista},
+              {gDotacao, Desenho::Documento}});
     // record windows: confirm (0, disabled 1) and cancel (2, disabled 3)
     for (int i = 0; i < 16; ++i) {
         if (i == 0 || i == 2)

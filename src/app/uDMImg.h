@@ -31,7 +31,20 @@ public:
 extern TDMImg *DMImg;
 
 // The kinds of picture the lists are drawn from.
-enum class Desenho { Generico, Impressora, Cancelar, Predio, Sair, Engrenagem, Documento, Alerta, Globo, Moeda,
-                     Planilha, Relogio, Lista };
+enum class Desenho {
+    Generico,
+    Impressora,
+    Cancelar,
+    Predio,
+    Sair,
+    Engrenagem,
+    Documento,
+    Alerta,
+    Globo,
+    Moeda,
+    Planilha,
+    Relogio,
+    Lista
+};
 // One picture of the given size; the seed varies the colour of generic pictures.
 QIcon DesenhaIcone(Desenho desenho, int size, int seed = 0);

@@ -128,8 +128,7 @@ std::optional<platform::db::DataPacket> TdmBase::_GetData(const QString &nome)
     try {
         if (auto *c = cds(nome))
             return c->data();
-    } catch (const std::exception &) {
-    }
+    } catch (const std::exception &) {}
     return std::nullopt;
 }
 
@@ -147,15 +146,14 @@ bool TdmBase::_SetData(const QString &nome, const platform::db::DataPacket &pack
 }
 
 std::optional<platform::db::DataPacket> TdmBase::_Salvar(const QStringList &nomes,
-                                                        const std::vector<platform::db::DataPacket> &packets)
+                                                         const std::vector<platform::db::DataPacket> &packets)
 {
     std::vector<platform::db::ClientDataSet *> alvos;
     auto fechaTodos = [&] {
         for (auto *c : alvos)
             try {
                 c->close();
-            } catch (const std::exception &) {
-            }
+            } catch (const std::exception &) {}
     };
     try {
         if (!FConexao || nomes.isEmpty() || packets.size() != std::size_t(nomes.size()))
@@ -192,8 +190,7 @@ std::optional<platform::db::DataPacket> TdmBase::_Salvar(const QStringList &nome
         if (FConexao && FConexao->inTransaction())
             try {
                 FConexao->rollback();
-            } catch (const std::exception &) {
-            }
+            } catch (const std::exception &) {}
         fechaTodos();
         return std::nullopt;
     }

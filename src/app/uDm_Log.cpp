@@ -51,20 +51,34 @@ const char *const kPalavras[] = {"INCLUIU", "ALTEROU", "EXCLUIU", "EXECUTOU", "E
 TAcaoLogDB acaoBanco(TAcao a)
 {
     switch (a) {
-    case TAcao::acIncluiu: return TAcaoLogDB::INCLUIU;
-    case TAcao::acAlterou: return TAcaoLogDB::ALTEROU;
-    case TAcao::acExcluiu: return TAcaoLogDB::EXCLUIU;
-    case TAcao::acExecutou: return TAcaoLogDB::EXECUTOU;
-    case TAcao::acEntrou: return TAcaoLogDB::ENTROU;
-    case TAcao::acSaiu: return TAcaoLogDB::SAIU;
-    case TAcao::acSQL: return TAcaoLogDB::SQL;
-    case TAcao::acErro: return TAcaoLogDB::ERRO;
-    case TAcao::acMsg: return TAcaoLogDB::MSG;
-    case TAcao::acLayout: return TAcaoLogDB::LAYOUT;
-    case TAcao::acImplanta: return TAcaoLogDB::IMPLANTA;
-    case TAcao::acTermo: return TAcaoLogDB::TERMO;
-    case TAcao::acAutoriza: return TAcaoLogDB::AUTORIZA;
-    case TAcao::acBackup: return TAcaoLogDB::BACKUP;
+    case TAcao::acIncluiu:
+        return TAcaoLogDB::INCLUIU;
+    case TAcao::acAlterou:
+        return TAcaoLogDB::ALTEROU;
+    case TAcao::acExcluiu:
+        return TAcaoLogDB::EXCLUIU;
+    case TAcao::acExecutou:
+        return TAcaoLogDB::EXECUTOU;
+    case TAcao::acEntrou:
+        return TAcaoLogDB::ENTROU;
+    case TAcao::acSaiu:
+        return TAcaoLogDB::SAIU;
+    case TAcao::acSQL:
+        return TAcaoLogDB::SQL;
+    case TAcao::acErro:
+        return TAcaoLogDB::ERRO;
+    case TAcao::acMsg:
+        return TAcaoLogDB::MSG;
+    case TAcao::acLayout:
+        return TAcaoLogDB::LAYOUT;
+    case TAcao::acImplanta:
+        return TAcaoLogDB::IMPLANTA;
+    case TAcao::acTermo:
+        return TAcaoLogDB::TERMO;
+    case TAcao::acAutoriza:
+        return TAcaoLogDB::AUTORIZA;
+    case TAcao::acBackup:
+        return TAcaoLogDB::BACKUP;
     }
     return TAcaoLogDB::MSG;
 }
@@ -127,15 +141,20 @@ void TdmNewLog::logEstruturaDB()
         multi = false;
     }
     // The program's path, name and version are values like any other: bound, not spliced.
-    const QString valores = QStringLiteral("TRIM(SUBSTRING(TRIM(:USUARIO) FROM 1 FOR 255)), TRIM(SUBSTRING(TRIM(:CPF) FROM 1 FOR 18)), "
-                                           ":ACAO, :TABELA, :LOG, :SQL, :CAMINHOARQ, :NOMEARQ, :VERSAOARQ)");
+    const QString valores =
+        QStringLiteral("TRIM(SUBSTRING(TRIM(:USUARIO) FROM 1 FOR 255)), TRIM(SUBSTRING(TRIM(:CPF) FROM 1 FOR 18)), "
+                       ":ACAO, :TABELA, :LOG, :SQL, :CAMINHOARQ, :NOMEARQ, :VERSAOARQ)");
     if (multi)
-        sqlLog.setSQL(QStringLiteral("INSERT INTO LOG_DB (PK_LOG_DB, DB, USUARIO, CPF, ACAO, TABELA, LOG, SQL, CAMINHOARQ, NOMEARQ, VERSAOARQ) "
-                                     "VALUES (:PK_LOG_DB, :DB, ")
-                      + valores);
+        sqlLog.setSQL(
+            QStringLiteral(
+                "INSERT INTO LOG_DB (PK_LOG_DB, DB, USUARIO, CPF, ACAO, TABELA, LOG, SQL, CAMINHOARQ, NOMEARQ, VERSAOARQ) "
+                "VALUES (:PK_LOG_DB, :DB, ")
+            + valores);
     else
-        sqlLog.setSQL(QStringLiteral("INSERT INTO LOG_DB (USUARIO, CPF, ACAO, TABELA, LOG, SQL, CAMINHOARQ, NOMEARQ, VERSAOARQ) VALUES (")
-                      + valores);
+        sqlLog.setSQL(
+            QStringLiteral(
+                "INSERT INTO LOG_DB (USUARIO, CPF, ACAO, TABELA, LOG, SQL, CAMINHOARQ, NOMEARQ, VERSAOARQ) VALUES (")
+            + valores);
 
     auto &p = sqlLog.params();
     p.clear();
@@ -172,7 +191,8 @@ QString TdmNewLog::Ret_Valor_Formatado(FieldType tipo, const Value &valor)
     case FieldType::String:
     case FieldType::FixedChar:
     case FieldType::Memo:
-    case FieldType::Blob: return platform::db::valueAsString(valor);
+    case FieldType::Blob:
+        return platform::db::valueAsString(valor);
     case FieldType::Float:
     case FieldType::Decimal:
         if (const auto *d = valor.getIf<platform::Decimal>())
@@ -184,15 +204,19 @@ QString TdmNewLog::Ret_Valor_Formatado(FieldType tipo, const Value &valor)
         if (const auto *f = valor.getIf<double>())
             return QString::number(qRound64(*f));
         return QString::number(platform::db::valueAsInteger(valor));
-    case FieldType::Date: return platform::db::valueAsDateTime(valor).date().toString(QStringLiteral("dd/MM/yyyy"));
+    case FieldType::Date:
+        return platform::db::valueAsDateTime(valor).date().toString(QStringLiteral("dd/MM/yyyy"));
     case FieldType::Time: {
         if (const auto *t = valor.getIf<QTime>())
             return t->toString(QStringLiteral("HH:mm:ss"));
         return platform::db::valueAsDateTime(valor).time().toString(QStringLiteral("HH:mm:ss"));
     }
-    case FieldType::DateTime: return platform::db::valueAsDateTime(valor).toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    case FieldType::Boolean: return platform::db::valueAsBoolean(valor) ? QStringLiteral("True") : QStringLiteral("False");
-    default: return QString();
+    case FieldType::DateTime:
+        return platform::db::valueAsDateTime(valor).toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    case FieldType::Boolean:
+        return platform::db::valueAsBoolean(valor) ? QStringLiteral("True") : QStringLiteral("False");
+    default:
+        return QString();
     }
 }
 
@@ -360,7 +384,8 @@ void TdmNewLog::grava(const QString &usuario, const QString &cpf, const Entrada 
     }
 }
 
-QString TdmNewLog::MontaChave(Intercept_FireDAC::TFDQuery &q, const QString &velho, const QString &novo, DataSet &ds, UpdateKind kind)
+QString TdmNewLog::MontaChave(Intercept_FireDAC::TFDQuery &q, const QString &velho, const QString &novo, DataSet &ds,
+                              UpdateKind kind)
 {
     QStringList colunas;
     for (q.first(); !q.eof(); q.next())
@@ -428,7 +453,8 @@ QStringList TdmNewLog::MontaLog(DataSet &ds, UpdateKind kind)
     return l;
 }
 
-void TdmNewLog::Log(const QString &_Usuario, const QString &_CPF, const QString &_Tabela, DataSet &_DataSet, UpdateKind _UpdateKind)
+void TdmNewLog::Log(const QString &_Usuario, const QString &_CPF, const QString &_Tabela, DataSet &_DataSet,
+                    UpdateKind _UpdateKind)
 {
     const QString tabela = _Tabela.trimmed().toUpper();
     Entrada e;
@@ -442,14 +468,16 @@ void TdmNewLog::Log(const QString &_Usuario, const QString &_CPF, const QString 
         qrPK.close();
         qrPK.params().set(QStringLiteral("TABELA"), Value(tabela));
         qrPK.open();
-        l << (qrPK.isEmpty() ? QStringLiteral("Tabela não existe... Erro no processo de LOG")
-                             : MontaChave(qrPK, QStringLiteral("Old PK:"), QStringLiteral(" -> New PK:"), _DataSet, _UpdateKind));
+        l << (qrPK.isEmpty()
+                  ? QStringLiteral("Tabela não existe... Erro no processo de LOG")
+                  : MontaChave(qrPK, QStringLiteral("Old PK:"), QStringLiteral(" -> New PK:"), _DataSet, _UpdateKind));
         qrPK.close();
         qrUnqIXU.close();
         qrUnqIXU.params().set(QStringLiteral("TABELA"), Value(tabela));
         qrUnqIXU.open();
         if (!qrUnqIXU.isEmpty())
-            l << MontaChave(qrUnqIXU, QStringLiteral("Old UNQ_IXU:"), QStringLiteral(" -> New UNQ_IXU:"), _DataSet, _UpdateKind);
+            l << MontaChave(qrUnqIXU, QStringLiteral("Old UNQ_IXU:"), QStringLiteral(" -> New UNQ_IXU:"), _DataSet,
+                            _UpdateKind);
         qrUnqIXU.close();
         const QString cabecalho = _UpdateKind == UpdateKind::Insert   ? QStringLiteral("---[ Registro Incluído ")
                                   : _UpdateKind == UpdateKind::Update ? QStringLiteral("---[ Campo(s) Alterado(s) ")
@@ -476,7 +504,10 @@ void TdmNewLog::Log_SQL(const QString &_Usuario, const QString &_CPF, const QStr
     grava(_Usuario, _CPF, e);
 }
 
-void TdmNewLog::Log_SQL(const QString &_Usuario, const QString &_Log, TAcao _Acao) { Log_SQL(_Usuario, QString(), _Log, _Acao); }
+void TdmNewLog::Log_SQL(const QString &_Usuario, const QString &_Log, TAcao _Acao)
+{
+    Log_SQL(_Usuario, QString(), _Log, _Acao);
+}
 
 void TdmNewLog::Log_ExecSQL(const QString &_Usuario, const QString &_CPF, const QString &_Log, const Params &_Params)
 {
@@ -485,7 +516,8 @@ void TdmNewLog::Log_ExecSQL(const QString &_Usuario, const QString &_CPF, const 
     e.texto = [&] {
         if (_Params.isEmpty())
             return _Log;
-        QStringList l{_Log, QString(), QStringLiteral("---[ Parâmetros ") + getPlataforma() + QStringLiteral("]---"), QString()};
+        QStringList l{_Log, QString(), QStringLiteral("---[ Parâmetros ") + getPlataforma() + QStringLiteral("]---"),
+                      QString()};
         for (const auto &[nome, valor] : _Params.items())
             l << nome + u'=' + platform::db::valueAsString(valor);
         return linhas(l);
@@ -528,15 +560,16 @@ void TdmNewLog::Log_Login_Completo(const QString &_Usuario, const QString &_CPF,
     grava(_Usuario, _CPF, e);
 }
 
-void TdmNewLog::Log_Login_Completo(const QString &_Usuario, const QString &_Computador, const QString &_UserWindows, const QString &_Ip)
+void TdmNewLog::Log_Login_Completo(const QString &_Usuario, const QString &_Computador, const QString &_UserWindows,
+                                   const QString &_Ip)
 {
     Log_Login_Completo(_Usuario, QString(), _Computador, _UserWindows, _Ip);
 }
 
 void TdmNewLog::Log_Login_Erro(const QString &_Usuario, const QString &_CPF)
 {
-    const QString frase =
-        QStringLiteral("Tentativa de acesso com usuário '") + _Usuario + QStringLiteral("' não cadastrado ou senha inválida.");
+    const QString frase = QStringLiteral("Tentativa de acesso com usuário '") + _Usuario
+                          + QStringLiteral("' não cadastrado ou senha inválida.");
     Entrada e;
     e.acao = QStringLiteral("ACESSO");
     e.texto = [&] {
@@ -561,7 +594,10 @@ void TdmNewLog::Log_Logout(const QString &_Usuario, const QString &_CPF)
 
 void TdmNewLog::Log_Logout(const QString &_Usuario) { Log_Logout(_Usuario, QString()); }
 
-void TdmNewLog::Log_Msg(const QString &_Usuario, const QString &_CPF, const QString &_Log) { Log_SQL(_Usuario, _CPF, _Log, TAcao::acMsg); }
+void TdmNewLog::Log_Msg(const QString &_Usuario, const QString &_CPF, const QString &_Log)
+{
+    Log_SQL(_Usuario, _CPF, _Log, TAcao::acMsg);
+}
 void TdmNewLog::Log_Msg(const QString &_Usuario, const QString &_Log) { Log_Msg(_Usuario, QString(), _Log); }
 void TdmNewLog::Log_Implanta(const QString &_Usuario, const QString &_CPF, const QString &_Log)
 {

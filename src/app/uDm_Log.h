@@ -52,16 +52,18 @@ public:
     // new values in the edit buffer or the row).
     void Log(const QString &_Usuario, const QString &_CPF, const QString &_Tabela, platform::db::DataSet &_DataSet,
              platform::db::UpdateKind _UpdateKind);
-    void Log(const QString &_Usuario, const QString &_Tabela, platform::db::DataSet &_DataSet, platform::db::UpdateKind _UpdateKind);
+    void Log(const QString &_Usuario, const QString &_Tabela, platform::db::DataSet &_DataSet,
+             platform::db::UpdateKind _UpdateKind);
     void Log_SQL(const QString &_Usuario, const QString &_CPF, const QString &_Log, TAcao _Acao);
     void Log_SQL(const QString &_Usuario, const QString &_Log, TAcao _Acao);
     void Log_ExecSQL(const QString &_Usuario, const QString &_CPF, const QString &_Log, const platform::db::Params &_Params);
     void Log_ExecSQL(const QString &_Usuario, const QString &_Log, const platform::db::Params &_Params);
     void Log_Login(const QString &_Usuario, const QString &_CPF);
     void Log_Login(const QString &_Usuario);
-    void Log_Login_Completo(const QString &_Usuario, const QString &_CPF, const QString &_Computador, const QString &_UserWindows,
+    void Log_Login_Completo(const QString &_Usuario, const QString &_CPF, const QString &_Computador,
+                            const QString &_UserWindows, const QString &_Ip);
+    void Log_Login_Completo(const QString &_Usuario, const QString &_Computador, const QString &_UserWindows,
                             const QString &_Ip);
-    void Log_Login_Completo(const QString &_Usuario, const QString &_Computador, const QString &_UserWindows, const QString &_Ip);
     void Log_Login_Erro(const QString &_Usuario, const QString &_CPF);
     void Log_Login_Erro(const QString &_Usuario);
     void Log_Logout(const QString &_Usuario, const QString &_CPF);

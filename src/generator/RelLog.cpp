@@ -52,8 +52,7 @@ QVariant valorDe(const platform::db::Field &f)
     switch (f.dataType()) {
     case platform::db::FieldType::Date:
         return f.asDate();
-    case platform::db::FieldType::Time:
-    {
+    case platform::db::FieldType::Time: {
         const platform::db::Value v = f.value();
         if (const QTime *t = v.getIf<QTime>())
             return *t;
@@ -118,7 +117,8 @@ ReportDef defRelLog()
     Item titulo = texto(0, 21.696, kLargura, 12, true, QStringLiteral("ARQUIVO DE LOG DA GERAÇÃO DOS ARQUIVOS"));
     titulo.alignment = Qt::AlignHCenter | Qt::AlignTop;
     cab.items.push_back(titulo);
-    Item geracao = texto(0, 27.252, kLargura, 12, true, QStringLiteral("DATA/HORA DA GERAÇÃO: "), QStringLiteral("DATAHORA"));
+    Item geracao =
+        texto(0, 27.252, kLargura, 12, true, QStringLiteral("DATA/HORA DA GERAÇÃO: "), QStringLiteral("DATAHORA"));
     geracao.alignment = Qt::AlignHCenter | Qt::AlignTop;
     cab.items.push_back(geracao);
     cab.items.push_back(linha(33.338));
@@ -137,14 +137,16 @@ ReportDef defRelLog()
     faixa.fill = QColor(0xD3, 0xD3, 0xD3);
     faixa.penStyle = Qt::NoPen;
     arquivo.header.items.push_back(faixa);
-    arquivo.header.items.push_back(texto(1.058, 0.794, 190, 10, true, QStringLiteral("Arquivo: "), QStringLiteral("ARQUIVO")));
+    arquivo.header.items.push_back(
+        texto(1.058, 0.794, 190, 10, true, QStringLiteral("Arquivo: "), QStringLiteral("ARQUIVO")));
     arquivo.footer.height = 1.058;
 
     Group registro;
     registro.field = QStringLiteral("REGISTRO");
     registro.keepTogether = true;
     registro.header.height = 8.996;
-    registro.header.items.push_back(texto(1.058, 1.852, 190, 10, true, QStringLiteral("Registro: "), QStringLiteral("REGISTRO")));
+    registro.header.items.push_back(
+        texto(1.058, 1.852, 190, 10, true, QStringLiteral("Registro: "), QStringLiteral("REGISTRO")));
     registro.header.items.push_back(linha(7.408));
 
     Group descricao;
@@ -239,8 +241,9 @@ void VisualizaLogErros(int exercicio, QObject *dono)
     if (modulo->CdsLog.recordCount() > 0) {
         modulo->RelLog.Print(qobject_cast<QWidget *>(dono));
     } else {
-        platform::ui::messageBox(QStringLiteral("Não existe(m) erro(s) para a última geração de arquivos\ndo módulo Duveduv."),
-                                 QStringLiteral("Aviso"), platform::ui::Icon::Information);
+        platform::ui::messageBox(
+            QStringLiteral("Não existe(m) erro(s) para a última geração de arquivos\ndo módulo Duveduv."),
+            QStringLiteral("Aviso"), platform::ui::Icon::Information);
         modulo->CdsLog.close();
     }
 }

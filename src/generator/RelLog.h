@@ -20,8 +20,7 @@ class TRelLog {
 public:
     explicit TRelLog(platform::db::DataSet &log, std::function<void()> beforePrint = {})
         : BeforePrint(std::move(beforePrint)), m_log(log)
-    {
-    }
+    {}
 
     // The report's before-print event (the engine's RelLogBeforePrint).
     std::function<void()> BeforePrint;

@@ -66,34 +66,52 @@ const QStringList kMeses = {
 
 const QStringList kContabil = {QStringLiteral("CONTAS"), QStringLiteral("MOVCONINICIAL"), QStringLiteral("MOVCONMENSAL"),
                                QStringLiteral("MOVCONFINAL"), QStringLiteral("MOVCONDETALHE")};
-const QStringList kOrcamento = {QStringLiteral("INDICADORPROGRAMA"), QStringLiteral("ACAOGOVERNO"),
-                                QStringLiteral("METAACAOGOVERNOPNE"), QStringLiteral("PROGRAMATRABALHO"),
-                                QStringLiteral("DOTACAO"),           QStringLiteral("MOVDOTMENSAL"),
-                                QStringLiteral("PREVISAORECEITA")};
-const QStringList kExecucao = {
-    QStringLiteral("EMPENHO"),         QStringLiteral("ESTORNOEMPENHO"),
-    QStringLiteral("REFORCOEMPENHO"),  QStringLiteral("LIQUIDACAO"),
-    QStringLiteral("ANULACAOLIQUIDACAO"), QStringLiteral("PAGAMENTOMENSAL"),
-    QStringLiteral("ANULACAOPAGAMENTOMENSAL"), QStringLiteral("RETENCAOEMPENHO"),
-    QStringLiteral("PAGAMENTORETENCAOEMPENHO (Vetado)"), QStringLiteral("RECEITALANCADA"),
-    QStringLiteral("NOTAFISCAL"),      QStringLiteral("CANCELAMENTONOTAFISCAL"),
-    QStringLiteral("LIQUIDACAONOTAFISCAL"), QStringLiteral("LIQUIDACAOUNIDADE"),
-    QStringLiteral("ADIANTAMENTO"),    QStringLiteral("RESTOSAPAGAR"),
-    QStringLiteral("RESTOSAPAGARMOVIMENTACAO")};
-const QStringList kJuridico = {
-    QStringLiteral("CONTRATO"),          QStringLiteral("RESPONSAVELCONTRATO"),
-    QStringLiteral("ITEMADESAOATA"),     QStringLiteral("ADESAOATAEMPENHO"),
-    QStringLiteral("ADESAOATALICITACAO"), QStringLiteral("LICITACAO"),
-    QStringLiteral("LICITACAOHISTORICO"), QStringLiteral("LICITACAOEMPENHO"),
-    QStringLiteral("DISPENSAEMPENHO"),   QStringLiteral("ITEMLICITACAO"),
-    QStringLiteral("COTACAO"),           QStringLiteral("LICITACAODISPENSA"),
-    QStringLiteral("ITEMLICITACAODISPENSA"), QStringLiteral("CERTIDAO"),
-    QStringLiteral("CERTIDAOLICITACAO"), QStringLiteral("CERTIDAODISPENSA"),
-    QStringLiteral("PARTICIPANTELICITACAO"), QStringLiteral("CONTRATOEMPENHO"),
-    QStringLiteral("CONVENIOEMPENHO (Vetado)"), QStringLiteral("PUBLICACAO"),
-    QStringLiteral("TRANSFERENCIAVOLUNTARIA"), QStringLiteral("CRONOGRAMATRANSFERENCIAVOLUNTARIA"),
-    QStringLiteral("CONVENENTETV"),      QStringLiteral("CERTIDAOTV"),
-    QStringLiteral("TRANSFERENCIAVOLUNTARIAEMPENHO")};
+const QStringList kOrcamento = {
+    QStringLiteral("INDICADORPROGRAMA"), QStringLiteral("ACAOGOVERNO"), QStringLiteral("METAACAOGOVERNOPNE"),
+    QStringLiteral("PROGRAMATRABALHO"),  QStringLiteral("DOTACAO"),     QStringLiteral("MOVDOTMENSAL"),
+    QStringLiteral("PREVISAORECEITA")};
+const QStringList kExecucao = {QStringLiteral("EMPENHO"),
+                               QStringLiteral("ESTORNOEMPENHO"),
+                               QStringLiteral("REFORCOEMPENHO"),
+                               QStringLiteral("LIQUIDACAO"),
+                               QStringLiteral("ANULACAOLIQUIDACAO"),
+                               QStringLiteral("PAGAMENTOMENSAL"),
+                               QStringLiteral("ANULACAOPAGAMENTOMENSAL"),
+                               QStringLiteral("RETENCAOEMPENHO"),
+                               QStringLiteral("PAGAMENTORETENCAOEMPENHO (Vetado)"),
+                               QStringLiteral("RECEITALANCADA"),
+                               QStringLiteral("NOTAFISCAL"),
+                               QStringLiteral("CANCELAMENTONOTAFISCAL"),
+                               QStringLiteral("LIQUIDACAONOTAFISCAL"),
+                               QStringLiteral("LIQUIDACAOUNIDADE"),
+                               QStringLiteral("ADIANTAMENTO"),
+                               QStringLiteral("RESTOSAPAGAR"),
+                               QStringLiteral("RESTOSAPAGARMOVIMENTACAO")};
+const QStringList kJuridico = {QStringLiteral("CONTRATO"),
+                               QStringLiteral("RESPONSAVELCONTRATO"),
+                               QStringLiteral("ITEMADESAOATA"),
+                               QStringLiteral("ADESAOATAEMPENHO"),
+                               QStringLiteral("ADESAOATALICITACAO"),
+                               QStringLiteral("LICITACAO"),
+                               QStringLiteral("LICITACAOHISTORICO"),
+                               QStringLiteral("LICITACAOEMPENHO"),
+                               QStringLiteral("DISPENSAEMPENHO"),
+                               QStringLiteral("ITEMLICITACAO"),
+                               QStringLiteral("COTACAO"),
+                               QStringLiteral("LICITACAODISPENSA"),
+                               QStringLiteral("ITEMLICITACAODISPENSA"),
+                               QStringLiteral("CERTIDAO"),
+                               QStringLiteral("CERTIDAOLICITACAO"),
+                               QStringLiteral("CERTIDAODISPENSA"),
+                               QStringLiteral("PARTICIPANTELICITACAO"),
+                               QStringLiteral("CONTRATOEMPENHO"),
+                               QStringLiteral("CONVENIOEMPENHO (Vetado)"),
+                               QStringLiteral("PUBLICACAO"),
+                               QStringLiteral("TRANSFERENCIAVOLUNTARIA"),
+                               QStringLiteral("CRONOGRAMATRANSFERENCIAVOLUNTARIA"),
+                               QStringLiteral("CONVENENTETV"),
+                               QStringLiteral("CERTIDAOTV"),
+                               QStringLiteral("TRANSFERENCIAVOLUNTARIAEMPENHO")};
 const QStringList kObras = {QStringLiteral("OBRA"), QStringLiteral("OBRARESPONSAVEL"), QStringLiteral("OBRALOCALIZACAO"),
                             QStringLiteral("OBRAMEDICAO"), QStringLiteral("UNIDADE")};
 
@@ -144,11 +162,11 @@ TFrmGerar25::TFrmGerar25(QWidget *parent) : QWidget(parent)
     setFont(QFont(QStringLiteral("Tahoma"), 8));
 
     QStyle *st = style();
-    Imagens.add(st->standardIcon(QStyle::SP_MessageBoxCritical));  // file with findings
-    Imagens.add(st->standardIcon(QStyle::SP_DialogApplyButton));   // written
-    Imagens.add(st->standardIcon(QStyle::SP_FileIcon));            // no rows
-    Imagens.add(st->standardIcon(QStyle::SP_BrowserReload));       // being written
-    Imagens.add(st->standardIcon(QStyle::SP_MessageBoxWarning));   // warning, stopped
+    Imagens.add(st->standardIcon(QStyle::SP_MessageBoxCritical)); // file with findings
+    Imagens.add(st->standardIcon(QStyle::SP_DialogApplyButton));  // written
+    Imagens.add(st->standardIcon(QStyle::SP_FileIcon));           // no rows
+    Imagens.add(st->standardIcon(QStyle::SP_BrowserReload));      // being written
+    Imagens.add(st->standardIcon(QStyle::SP_MessageBoxWarning));  // warning, stopped
 
     auto *raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);
@@ -312,9 +330,11 @@ TFrmGerar25::TFrmGerar25(QWidget *parent) : QWidget(parent)
     CheckJuridico = listaOculta("CheckJuridico", kJuridico);
     CheckObras = listaOculta("CheckObras", kObras);
     auto *rodapeEscolha = new QHBoxLayout;
-    rodapeEscolha->addWidget(new QLabel(
-        S(u"  Mesmo marcando todos os Arquivos o sistema só irá gerar os que forem referentes ao Tipo escolhido."),
-        TabEscolha), 1);
+    rodapeEscolha->addWidget(
+        new QLabel(
+            S(u"  Mesmo marcando todos os Arquivos o sistema só irá gerar os que forem referentes ao Tipo escolhido."),
+            TabEscolha),
+        1);
     CheckBoxREM = new QCheckBox(QStringLiteral("Marcar/Desmarcar Todos."), TabEscolha);
     CheckBoxREM->setObjectName(QStringLiteral("CheckBoxREM"));
     CheckBoxREM->setChecked(true);
@@ -492,8 +512,8 @@ void TFrmGerar25::RzBitBtn1Click()
 void TFrmGerar25::BtnAbreClick()
 {
     const QString inicial = EdPasta->text();
-    const QString escolhida = g_escolhePasta ? g_escolhePasta(this, inicial)
-                                             : QFileDialog::getExistingDirectory(this, QString(), inicial);
+    const QString escolhida =
+        g_escolhePasta ? g_escolhePasta(this, inicial) : QFileDialog::getExistingDirectory(this, QString(), inicial);
     if (escolhida.isEmpty())
         return;
     EdPasta->setText(escolhida.endsWith(u'/') || escolhida.endsWith(u'\\') ? escolhida : escolhida + u'/');
@@ -540,9 +560,12 @@ void TFrmGerar25::mostraCelula()
 QComboBox *TFrmGerar25::combo(Combo c) const
 {
     switch (c) {
-    case Combo::Ent: return Cbent;
-    case Combo::Mes: return CbMes;
-    case Combo::XML: return ComboXML;
+    case Combo::Ent:
+        return Cbent;
+    case Combo::Mes:
+        return CbMes;
+    case Combo::XML:
+        return ComboXML;
     }
     return Cbent;
 }
@@ -550,13 +573,20 @@ QComboBox *TFrmGerar25::combo(Combo c) const
 QCheckBox *TFrmGerar25::caixa(Caixa c) const
 {
     switch (c) {
-    case Caixa::Vazio: return CheckVazio;
-    case Caixa::Orcam: return CkOrcam;
-    case Caixa::Contab: return CkContab;
-    case Caixa::Obras: return CkObras;
-    case Caixa::Jurid: return CkJurid;
-    case Caixa::Execucao: return CkExecucao;
-    case Caixa::MarcarTodos: return CheckBoxREM;
+    case Caixa::Vazio:
+        return CheckVazio;
+    case Caixa::Orcam:
+        return CkOrcam;
+    case Caixa::Contab:
+        return CkContab;
+    case Caixa::Obras:
+        return CkObras;
+    case Caixa::Jurid:
+        return CkJurid;
+    case Caixa::Execucao:
+        return CkExecucao;
+    case Caixa::MarcarTodos:
+        return CheckBoxREM;
     }
     return CheckBoxREM;
 }
@@ -564,12 +594,18 @@ QCheckBox *TFrmGerar25::caixa(Caixa c) const
 QListWidget *TFrmGerar25::lista(ListaMarcavel l) const
 {
     switch (l) {
-    case ListaMarcavel::REM: return CheckREM;
-    case ListaMarcavel::Contabil: return CheckContabil;
-    case ListaMarcavel::Orcamento: return CheckOrcamento;
-    case ListaMarcavel::Execucao: return CheckExecucao;
-    case ListaMarcavel::Juridico: return CheckJuridico;
-    case ListaMarcavel::Obras: return CheckObras;
+    case ListaMarcavel::REM:
+        return CheckREM;
+    case ListaMarcavel::Contabil:
+        return CheckContabil;
+    case ListaMarcavel::Orcamento:
+        return CheckOrcamento;
+    case ListaMarcavel::Execucao:
+        return CheckExecucao;
+    case ListaMarcavel::Juridico:
+        return CheckJuridico;
+    case ListaMarcavel::Obras:
+        return CheckObras;
     }
     return CheckREM;
 }
@@ -731,13 +767,18 @@ void TFrmGerar25::mostraAba(Aba aba, bool visivel)
 void TFrmGerar25::clicaCaixa(Caixa c)
 {
     switch (c) {
-    case Caixa::MarcarTodos: CheckBoxREMClick(); break;
+    case Caixa::MarcarTodos:
+        CheckBoxREMClick();
+        break;
     case Caixa::Orcam:
     case Caixa::Contab:
     case Caixa::Obras:
     case Caixa::Jurid:
-    case Caixa::Execucao: CkOrcamClick(); break;
-    case Caixa::Vazio: break;
+    case Caixa::Execucao:
+        CkOrcamClick();
+        break;
+    case Caixa::Vazio:
+        break;
     }
 }
 

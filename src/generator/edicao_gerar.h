@@ -48,10 +48,7 @@ public:
 // plan and the unit global are the edition's own.
 class TEdicaoJson : public TEdicaoGerar {
 public:
-    TEdicaoJson(PlanoGeracao plano = {}, pcasp::IPCASPPtr *global = nullptr)
-        : m_plano(std::move(plano)), m_global(global)
-    {
-    }
+    TEdicaoJson(PlanoGeracao plano = {}, pcasp::IPCASPPtr *global = nullptr) : m_plano(std::move(plano)), m_global(global) {}
     QString extensao() const override { return QStringLiteral(".JSON"); }
     QString Ret(QStringView Tipo, const QString &Campo, int Tamanho) const override;
     PlanoGeracao plano() const override { return m_plano; }

@@ -139,9 +139,10 @@ void iniciaForm(TdmGerarBase &g)
     dm.CdsAUXILIAR.open();
     for (dm.CdsAUXILIAR.first(); !dm.CdsAUXILIAR.eof(); dm.CdsAUXILIAR.next()) {
         const qint64 empresa = dm.CdsAUXILIAR.fieldByName(QStringLiteral("EMPRESA")).asInteger();
-        const QString numero = empresa < 0 ? QString::number(empresa)
-                                           : QStringLiteral("%1").arg(empresa, 3, 10, QLatin1Char('0'));
-        t.adicionaItem(Combo::Ent, numero + QStringLiteral(" - ") + dm.CdsAUXILIAR.fieldByName(QStringLiteral("nome")).asString(),
+        const QString numero =
+            empresa < 0 ? QString::number(empresa) : QStringLiteral("%1").arg(empresa, 3, 10, QLatin1Char('0'));
+        t.adicionaItem(Combo::Ent,
+                       numero + QStringLiteral(" - ") + dm.CdsAUXILIAR.fieldByName(QStringLiteral("nome")).asString(),
                        empresa);
     }
     dm.CdsAUXILIAR.close();

@@ -18,13 +18,27 @@ char *writeQuoted(char *p, QStringView text)
         }
         *p++ = '\\';
         switch (u) {
-        case u'"': *p++ = '"'; break;
-        case u'\\': *p++ = '\\'; break;
-        case 8: *p++ = 'b'; break;
-        case 9: *p++ = 't'; break;
-        case 10: *p++ = 'n'; break;
-        case 12: *p++ = 'f'; break;
-        case 13: *p++ = 'r'; break;
+        case u'"':
+            *p++ = '"';
+            break;
+        case u'\\':
+            *p++ = '\\';
+            break;
+        case 8:
+            *p++ = 'b';
+            break;
+        case 9:
+            *p++ = 't';
+            break;
+        case 10:
+            *p++ = 'n';
+            break;
+        case 12:
+            *p++ = 'f';
+            break;
+        case 13:
+            *p++ = 'r';
+            break;
         default:
             *p++ = 'u';
             *p++ = kHex[(u >> 12) & 0xF];

@@ -25,18 +25,13 @@ QStringView trimmedBlanks(QStringView s)
 }
 
 // Width as the platform's Copy takes it: nothing for zero or less.
-QString cut(const QString &s, int width)
-{
-    return width <= 0 ? QString() : s.left(width);
-}
+QString cut(const QString &s, int width) { return width <= 0 ? QString() : s.left(width); }
 
 QString digitString(const QString &campo, int tamanho)
 {
     QString s = campo;
     s.remove(QStringLiteral("  "));
-    s.removeIf([](QChar c) {
-        return c == u' ' || c == u'.' || c == u'/' || c == u'x' || c == u'X' || c == u'-';
-    });
+    s.removeIf([](QChar c) { return c == u' ' || c == u'.' || c == u'/' || c == u'x' || c == u'X' || c == u'-'; });
     s = cut(s, tamanho);
     if (s.size() < tamanho)
         s.prepend(QString(tamanho - s.size(), u'0'));
@@ -57,23 +52,76 @@ QString dateDigits(const QString &campo)
 char16_t baseLetter(char16_t c)
 {
     switch (c) {
-    case u'À': case u'Á': case u'Â': case u'Ã': case u'Ä': return u'A';
-    case u'Ç': return u'C';
-    case u'È': case u'É': case u'Ê': case u'Ë': return u'E';
-    case u'Ì': case u'Í': case u'Î': case u'Ï': return u'I';
-    case u'Ñ': return u'N';
-    case u'Ò': case u'Ó': case u'Ô': case u'Õ': case u'Ö': return u'O';
-    case u'Ù': case u'Ú': case u'Û': case u'Ü': return u'U';
-    case u'à': case u'á': case u'â': case u'ã': case u'ä': return u'a';
-    case u'ç': return u'c';
-    case u'è': case u'é': case u'ê': case u'ë': return u'e';
-    case u'ì': case u'í': case u'î': case u'ï': return u'i';
-    case u'ñ': return u'n';
-    case u'ò': case u'ó': case u'ô': case u'õ': case u'ö': return u'o';
-    case u'ù': case u'ú': case u'û': case u'ü': return u'u';
-    case u'\n': case u'\r': case u'&': return u' ';
-    case u'\\': return u'/';
-    default: return c;
+    case u'À':
+    case u'Á':
+    case u'Â':
+    case u'Ã':
+    case u'Ä':
+        return u'A';
+    case u'Ç':
+        return u'C';
+    case u'È':
+    case u'É':
+    case u'Ê':
+    case u'Ë':
+        return u'E';
+    case u'Ì':
+    case u'Í':
+    case u'Î':
+    case u'Ï':
+        return u'I';
+    case u'Ñ':
+        return u'N';
+    case u'Ò':
+    case u'Ó':
+    case u'Ô':
+    case u'Õ':
+    case u'Ö':
+        return u'O';
+    case u'Ù':
+    case u'Ú':
+    case u'Û':
+    case u'Ü':
+        return u'U';
+    case u'à':
+    case u'á':
+    case u'â':
+    case u'ã':
+    case u'ä':
+        return u'a';
+    case u'ç':
+        return u'c';
+    case u'è':
+    case u'é':
+    case u'ê':
+    case u'ë':
+        return u'e';
+    case u'ì':
+    case u'í':
+    case u'î':
+    case u'ï':
+        return u'i';
+    case u'ñ':
+        return u'n';
+    case u'ò':
+    case u'ó':
+    case u'ô':
+    case u'õ':
+    case u'ö':
+        return u'o';
+    case u'ù':
+    case u'ú':
+    case u'û':
+    case u'ü':
+        return u'u';
+    case u'\n':
+    case u'\r':
+    case u'&':
+        return u' ';
+    case u'\\':
+        return u'/';
+    default:
+        return c;
     }
 }
 
@@ -110,7 +158,7 @@ QString fiveDecimals(const QString &campo)
 // comma, an optional exponent. Kept as its digits so that nothing is lost to binary floats.
 struct Number {
     bool negative = false;
-    QString digits;  // mantissa digits, leading zeros dropped
+    QString digits;   // mantissa digits, leading zeros dropped
     qint64 scale = 0; // value = digits * 10^-scale
 };
 

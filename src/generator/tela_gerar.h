@@ -20,9 +20,9 @@ enum class ImagemArquivo : int {
     Advertencia = 4, // also a file that a cancel or an error closed
 };
 
-enum class Combo { Ent, Mes, XML };                    // CbEnt, CbMes, comboXML
-enum class Rotulo { ContaErros, ErroIgnorado };        // LabContaErros, LabErroIgnorado
-enum class Aba { SQL, Erros };                         // tabSQL, tabErros
+enum class Combo { Ent, Mes, XML };             // CbEnt, CbMes, comboXML
+enum class Rotulo { ContaErros, ErroIgnorado }; // LabContaErros, LabErroIgnorado
+enum class Aba { SQL, Erros };                  // tabSQL, tabErros
 // CheckVazio, the five group boxes and the master box CheckBoxREM.
 enum class Caixa { Vazio, Orcam, Contab, Obras, Jurid, Execucao, MarcarTodos };
 // CheckREM (the visible checklist) and the hidden group lists.

@@ -41,10 +41,7 @@ void junta(std::vector<generator::EscritorPlano> &a, std::vector<generator::Escr
 
 } // namespace
 
-TdmGerar25::TdmGerar25(QObject *owner)
-    : TdmGerarBase(std::make_shared<generator::TEdicaoJson>(Plano()), owner)
-{
-}
+TdmGerar25::TdmGerar25(QObject *owner) : TdmGerarBase(std::make_shared<generator::TEdicaoJson>(Plano()), owner) {}
 
 void TdmGerar25::registraEscritor(const QString &tipo, Escritor escritor)
 {
@@ -72,9 +69,8 @@ generator::PlanoGeracao TdmGerar25::Plano()
 
     auto juridicos = entradas({"CONTRATO", "RESPONSAVELCONTRATO", "ITEMADESAOATA", "ADESAOATALICITACAO", "LICITACAO",
                                "ITEMLICITACAO", "LICITACAOHISTORICO", "COTACAO", "LICITACAODISPENSA",
-                               "ITEMLICITACAODISPENSA", "CERTIDAOLICITACAO", "CERTIDAODISPENSA",
-                               "PARTICIPANTELICITACAO", "CONTRATOEMPENHO", "PUBLICACAO", "ADESAOATAEMPENHO",
-                               "LICITACAOEMPENHO"});
+                               "ITEMLICITACAODISPENSA", "CERTIDAOLICITACAO", "CERTIDAODISPENSA", "PARTICIPANTELICITACAO",
+                               "CONTRATOEMPENHO", "PUBLICACAO", "ADESAOATAEMPENHO", "LICITACAOEMPENHO"});
     juridicos.push_back(entrada(QStringLiteral("DISPENSAEMPENHO"), antesDe(2024)));
     junta(juridicos, entradas({"TRANSFERENCIAVOLUNTARIA", "CRONOGRAMATRANSFERENCIAVOLUNTARIA", "EVENTOSPLANOTRABALHO",
                                "CONVENENTETV", "CERTIDAOTV", "TRANSFERENCIAVOLUNTARIAEMPENHO"}));
@@ -85,8 +81,8 @@ generator::PlanoGeracao TdmGerar25::Plano()
 
     return {
         {S(u"ORÇAMENTO"), Caixa::Orcam,
-         entradas({"ACAOGOVERNO", "PROGRAMATRABALHO", "INDICADORPROGRAMA", "METAACAOGOVERNOPNE", "DOTACAO",
-                   "MOVDOTMENSAL", "PREVISAORECEITA"})},
+         entradas({"ACAOGOVERNO", "PROGRAMATRABALHO", "INDICADORPROGRAMA", "METAACAOGOVERNOPNE", "DOTACAO", "MOVDOTMENSAL",
+                   "PREVISAORECEITA"})},
         {S(u"CONTÁBEIS"), Caixa::Contab, entradas({"MOVCONINICIAL", "MOVCONMENSAL", "MOVCONFINAL"})},
         {S(u"EXECUÇÃO ORÇAMENTÁRIA"), Caixa::Execucao, std::move(execucao)},
         {S(u"ATOS JURÍDICOS"), Caixa::Jurid, std::move(juridicos)},

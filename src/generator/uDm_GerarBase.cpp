@@ -32,11 +32,13 @@ QString TEdicaoJson::Ret(QStringView Tipo, const QString &Campo, int Tamanho) co
 namespace {
 
 // Runs a step on leaving the scope, whatever happens.
-template <class F> struct AoSair {
+template<class F>
+struct AoSair {
     F f;
     ~AoSair() { f(); }
 };
-template <class F> AoSair(F) -> AoSair<F>;
+template<class F>
+AoSair(F) -> AoSair<F>;
 
 generator::TTela &exigeTela(generator::TTela *tela)
 {
@@ -225,9 +227,9 @@ void TdmGerarBase::Log(const QString &DESCRICAO, const QString &RESOLVER, int RE
     if (!Advertencia) {
         ++ErrosGeral;
         ++QtdErros;
-        t.mudaTexto(Rotulo::ContaErros, QString::number(ErrosGeral)
-                                            + (ErrosGeral == 1 ? QStringLiteral(" Erro Encontrado.")
-                                                               : QStringLiteral(" Erros Encontrados.")));
+        t.mudaTexto(Rotulo::ContaErros,
+                    QString::number(ErrosGeral)
+                        + (ErrosGeral == 1 ? QStringLiteral(" Erro Encontrado.") : QStringLiteral(" Erros Encontrados.")));
     }
     if (!CdsLog.active())
         generator::recriaLog(CdsLog);
@@ -520,7 +522,8 @@ void TdmGerarBase::imprimirLOG(QWidget *parent)
     if (CdsLog.active() && CdsLog.recordCount() > 0)
         imprimir(RelLog, parent);
     else
-        platform::ui::messageDlg(QStringLiteral("Não há registros para Imprimir!!!"), platform::ui::DlgType::Warning, platform::ui::Ok);
+        platform::ui::messageDlg(QStringLiteral("Não há registros para Imprimir!!!"), platform::ui::DlgType::Warning,
+                                 platform::ui::Ok);
 }
 
 void TdmGerarBase::imprimir(generator::TRelLog &relatorio, QWidget *parent) { relatorio.Print(parent); }

@@ -35,13 +35,13 @@ public:
 
     // ---- fields the writers and the run read and set
     QString erroCPFouCNPJ;
-    QString Mexer;   // exercise year of the entity row
-    QString ArqJSON; // upper-case name of the current file ("EMPENHO.JSON"), set by each writer
+    QString Mexer;             // exercise year of the entity row
+    QString ArqJSON;           // upper-case name of the current file ("EMPENHO.JSON"), set by each writer
     QString &ArqREM = ArqJSON; // its name in the fixed-width edition
-    QString EMPRESA; // entity number in decimal, set by the run
-    QString MES;     // month as an SQL literal ('05'), set by the run
-    QString Arq;     // current file name in lower case, as on disk
-    QString TipoREM; // group being run
+    QString EMPRESA;           // entity number in decimal, set by the run
+    QString MES;               // month as an SQL literal ('05'), set by the run
+    QString Arq;               // current file name in lower case, as on disk
+    QString TipoREM;           // group being run
     QString tipoERRO;
     bool Advertencia = false; // nothing sets it: every finding is an error
     bool ExisteErro = false;

@@ -26,10 +26,7 @@ struct ParametrosDaConsulta {
 
 } // namespace
 
-Periodo periodoDe(const TdmGerarBase &g, int edicao)
-{
-    return Periodo{edicao, numero(g.MES), numero(g.Mexer)};
-}
+Periodo periodoDe(const TdmGerarBase &g, int edicao) { return Periodo{edicao, numero(g.MES), numero(g.Mexer)}; }
 
 Consulta consultaDoPeriodo(const QString &sql, const Periodo &p)
 {
@@ -105,10 +102,7 @@ QString mesAno(const QString &coluna)
     return QStringLiteral("EXTRACT(MONTH FROM %1) = :MES AND EXTRACT(YEAR FROM %1) = :ANO").arg(coluna);
 }
 
-QString anoCadcli()
-{
-    return QStringLiteral("(SELECT FIRST 1 MEXER FROM CADCLI ORDER BY EMPRESA, CGC)");
-}
+QString anoCadcli() { return QStringLiteral("(SELECT FIRST 1 MEXER FROM CADCLI ORDER BY EMPRESA, CGC)"); }
 
 QString codigoReceita(const QString &codTce, const QString &codre, int tamanho)
 {
@@ -121,10 +115,7 @@ QString codigoDeducao(const QString &codTce, const QString &codre)
     return QStringLiteral("'9'||") + codigoReceita(codTce, codre, 9);
 }
 
-QString semReceita95(const QString &codre)
-{
-    return QStringLiteral("SUBSTRING(%1 FROM 1 FOR 2) NOT IN ('95')").arg(codre);
-}
+QString semReceita95(const QString &codre) { return QStringLiteral("SUBSTRING(%1 FROM 1 FOR 2) NOT IN ('95')").arg(codre); }
 
 } // namespace sql
 

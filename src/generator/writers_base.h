@@ -69,10 +69,10 @@ Periodo periodoDe(const TdmGerarBase &g, int edicao);
 void executaEscritor(TdmGerarBase &g, const Escritor &e, int edicao = 2025);
 
 // ---- sources
-Fonte coluna(const QString &nome);        // text of a column of the current row; NULL: empty
+Fonte coluna(const QString &nome); // text of a column of the current row; NULL: empty
 Fonte constante(const QString &valor);
-Fonte competencia();                      // Mexer followed by the digits of MES
-Fonte exercicio();                        // Mexer as the engine holds it
+Fonte competencia();                                          // Mexer followed by the digits of MES
+Fonte exercicio();                                            // Mexer as the engine holds it
 bool colunaVazia(const TdmGerarBase &g, const QString &nome); // empty after trimming blanks
 
 // Short forms for the definitions (keys, letters and column names are plain ASCII).

@@ -6,20 +6,11 @@ namespace generator::escritores {
 
 namespace sql {
 
-QString numeroEmpenho(const QString &alias)
-{
-    return QStringLiteral("COALESCE(%1.NEMPG_XML, %1.NEMPG)").arg(alias);
-}
+QString numeroEmpenho(const QString &alias) { return QStringLiteral("COALESCE(%1.NEMPG_XML, %1.NEMPG)").arg(alias); }
 
-QString numeroLiquidacao(const QString &alias)
-{
-    return QStringLiteral("COALESCE(%1.NUMSUB_TCE, %1.NUMSUB)").arg(alias);
-}
+QString numeroLiquidacao(const QString &alias) { return QStringLiteral("COALESCE(%1.NUMSUB_TCE, %1.NUMSUB)").arg(alias); }
 
-QString unidadeOrcamentaria(const QString &alias)
-{
-    return QStringLiteral("%1.PODER||%1.ORGAO||%1.UNIDADE").arg(alias);
-}
+QString unidadeOrcamentaria(const QString &alias) { return QStringLiteral("%1.PODER||%1.ORGAO||%1.UNIDADE").arg(alias); }
 
 QString tipoPessoaFornecedor(const QString &alias)
 {
@@ -33,10 +24,7 @@ QString unidadeDoContrato(const QString &contrato, const QString &entidade)
         .arg(contrato, entidade);
 }
 
-QString cidadeCadcli()
-{
-    return QStringLiteral("(SELECT FIRST 1 CID FROM CADCLI ORDER BY EMPRESA, CGC)");
-}
+QString cidadeCadcli() { return QStringLiteral("(SELECT FIRST 1 CID FROM CADCLI ORDER BY EMPRESA, CGC)"); }
 
 } // namespace sql
 
@@ -105,8 +93,8 @@ QString tipoAquisicao(const QString &processo)
 QString primeiraPublicacao(const QString &expressao, const QString &processo, const QString &filtro)
 {
     return QStringLiteral("(SELECT FIRST 1 %1 FROM PUBLICLIC Z WHERE Z.NUMLIC = %2.NUMLIC").arg(expressao, processo)
-           + (filtro.isEmpty() ? QString() : QStringLiteral(" AND (") + filtro + u')')
-           + QStringLiteral(" ORDER BY ") + dataOuNula(QStringLiteral("Z.DTPUB"))
+           + (filtro.isEmpty() ? QString() : QStringLiteral(" AND (") + filtro + u')') + QStringLiteral(" ORDER BY ")
+           + dataOuNula(QStringLiteral("Z.DTPUB"))
            + QStringLiteral(" NULLS LAST, Z.NROPUBL NULLS LAST, Z.TIPOPUBL NULLS LAST, Z.NOMPUBL NULLS LAST, "
                             "Z.EDITAL NULLS LAST, Z.DTPUB)");
 }

@@ -10,11 +10,10 @@ Escritor balancete(const TipoBalancete &t)
     e.tipo = t.tipo;
     // Rows in the order of the file's key: unit, year, account, surplus flag.
     e.consulta = [t](const Periodo &p) {
-        return consultaDoPeriodo(QStringLiteral("SELECT A.UG AS EMPRESA, COALESCE(A.CODLO,ENT.CODLO_TCE) AS UNIDADE, "
-                               "COALESCE(A.isf, B.identificador_sup_finan) AS ISF, ")
-                + sql::anoCadcli()
-                + QStringLiteral(" AS ANO_CONTA, A.BALCO, '")
-                + t.movimento
+        return consultaDoPeriodo(
+            QStringLiteral("SELECT A.UG AS EMPRESA, COALESCE(A.CODLO,ENT.CODLO_TCE) AS UNIDADE, "
+                           "COALESCE(A.isf, B.identificador_sup_finan) AS ISF, ")
+                + sql::anoCadcli() + QStringLiteral(" AS ANO_CONTA, A.BALCO, '") + t.movimento
                 + QStringLiteral("' AS TIPO, SUM(COALESCE(A.DEBIT,0)) AS DEBITO, SUM(COALESCE(A.CREDI,0)) AS CREDITO "
                                  "FROM CONDIA_TCE A "
                                  "LEFT JOIN CONPLA_TCE B ON B.BALCO = A.BALCO "
@@ -24,7 +23,7 @@ Escritor balancete(const TipoBalancete &t)
                 + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5 "
                                  "HAVING (SUM(COALESCE(A.DEBIT,0)) <> 0 OR SUM(COALESCE(A.CREDI,0)) <> 0) "
                                  "ORDER BY 2, 4, 5, 3"),
-                                 p);
+            p);
     };
     e.verificacoes = {
         {[](const TdmGerarBase &g) { return colunaVazia(g, QStringLiteral("UNIDADE")); },
@@ -64,8 +63,7 @@ const Escritor &escritorMOVCONMENSAL()
 
 const Escritor &escritorMOVCONFINAL()
 {
-    static const Escritor e =
-        balancete({QStringLiteral("MOVCONFINAL"), QStringLiteral("A.IE >= 32"), QStringLiteral("3")});
+    static const Escritor e = balancete({QStringLiteral("MOVCONFINAL"), QStringLiteral("A.IE >= 32"), QStringLiteral("3")});
     return e;
 }
 

@@ -9,8 +9,8 @@ namespace generator::escritores {
 
 // Kinds of entry and movement type of one of the three balance files.
 struct TipoBalancete {
-    QString tipo;     // "MOVCONINICIAL"
-    QString condicao; // SQL condition on A.IE
+    QString tipo;      // "MOVCONINICIAL"
+    QString condicao;  // SQL condition on A.IE
     QString movimento; // written as tpMovContabil
 };
 

@@ -16,11 +16,10 @@ const Fonte kVazio = constante(QString());
 QString consultaContratos()
 {
     const QString unidade = sql::unidadeDoContrato(QStringLiteral("A"), QStringLiteral("ENT"));
-    const QString tipoLicita =
-        QStringLiteral("CASE WHEN A.ATAREGPRECO = 'S' THEN '4' "
-                       "WHEN (A.FLEGAL LIKE '%DISPENSA%' OR A.FLEGAL LIKE '%INEXIGIBILI%') "
-                       "AND (A.MODALI NOT LIKE '%OUTRO%' AND A.MODALI NOT LIKE '%ART. 24%') THEN '3' "
-                       "WHEN A.FLEGAL LIKE '%LICITA%' THEN '2' ELSE '1' END");
+    const QString tipoLicita = QStringLiteral("CASE WHEN A.ATAREGPRECO = 'S' THEN '4' "
+                                              "WHEN (A.FLEGAL LIKE '%DISPENSA%' OR A.FLEGAL LIKE '%INEXIGIBILI%') "
+                                              "AND (A.MODALI NOT LIKE '%OUTRO%' AND A.MODALI NOT LIKE '%ART. 24%') THEN '3' "
+                                              "WHEN A.FLEGAL LIKE '%LICITA%' THEN '2' ELSE '1' END");
     const QString comuns1 = QStringLiteral("A.PROCLIC, A.ANO AS ANO_NPROLI, '001' AS MOEDA, ");
     const QString comuns2 =
         QStringLiteral("%1 AS TIPO_FORNEC, %2 AS TIPO_LICITA, "
@@ -38,9 +37,8 @@ QString consultaContratos()
         QStringLiteral("SELECT '1' AS TIPOCONTRATO, A.EMPRESA, A.CODIGO, '' AS CONTRATO_SUP, "
                        "COALESCE(A.VALCON,0) AS VALCON, '' AS TipoAditivo, ")
         + unidade + QStringLiteral(" AS UNIDADE, ") + sql::dataOuNula(QStringLiteral("A.DTASSI"))
-        + QStringLiteral(" AS DTASSI, A.OBJETI, ") + comuns1
-        + QStringLiteral("'0' AS SEQ_TERMO, '' AS TIPO_HIST, ") + comuns2
-        + sql::dataOuNula(QStringLiteral("A.VIGENF")) + QStringLiteral(" AS VIGENF, ") + diario
+        + QStringLiteral(" AS DTASSI, A.OBJETI, ") + comuns1 + QStringLiteral("'0' AS SEQ_TERMO, '' AS TIPO_HIST, ")
+        + comuns2 + sql::dataOuNula(QStringLiteral("A.VIGENF")) + QStringLiteral(" AS VIGENF, ") + diario
         + sql::dataOuNula(QStringLiteral("A.DTPUBL")) + QStringLiteral(" AS DTPUBL, ") + fim
         + QStringLiteral("CAST(NULL AS VARCHAR(2)) AS SITUACAOPNCP, CAST(NULL AS INTEGER) AS SEQUENCIAPNCP, ") + pncp
         + QStringLiteral("FROM CONTRATOS A INNER JOIN DESFOR B ON B.CODIF = A.CODIF "
@@ -59,8 +57,8 @@ QString consultaContratos()
                        "CASE WHEN AD.VALOR > 0 THEN '1' WHEN AD.VALOR < 0 THEN '2' ELSE '3' END, ")
         + unidade + QStringLiteral(", ") + sql::dataOuNula(QStringLiteral("AD.DTLAN"))
         + QStringLiteral(", CAST(SUBSTRING(AD.DESCRICAO FROM 1 FOR 60) AS VARCHAR(60)), ") + comuns1
-        + QStringLiteral("AD.SEQ_TERMO, ") + tipoHist + QStringLiteral(", ") + comuns2 + encerramento
-        + QStringLiteral(", ") + diario + sql::dataOuNula(QStringLiteral("AD.DTPUBLICACAO")) + QStringLiteral(", ") + fim
+        + QStringLiteral("AD.SEQ_TERMO, ") + tipoHist + QStringLiteral(", ") + comuns2 + encerramento + QStringLiteral(", ")
+        + diario + sql::dataOuNula(QStringLiteral("AD.DTPUBLICACAO")) + QStringLiteral(", ") + fim
         + QStringLiteral("P.SITUACAO, P.SEQUENCIAL, ") + pncp
         + QStringLiteral("FROM CONTRATOS A "
                          "INNER JOIN CONTRATOSADITAMENTO AD ON AD.CONTRATO = A.CODIGO "
@@ -87,8 +85,8 @@ QString idContratoPNCP(const TdmGerarBase &g)
     if (!id.isEmpty())
         return id;
     if (col("SITUACAOPNCP")(g).trimmed() == u'1')
-        return g.Ret(u"N", col("CNPJ")(g), 14) + QStringLiteral("-2-") + g.Ret(u"N", col("SEQUENCIAPNCP")(g), 6)
-               + u'/' + g.Ret(u"N", col("ANOPNCP")(g), 4);
+        return g.Ret(u"N", col("CNPJ")(g), 14) + QStringLiteral("-2-") + g.Ret(u"N", col("SEQUENCIAPNCP")(g), 6) + u'/'
+               + g.Ret(u"N", col("ANOPNCP")(g), 4);
     return QString();
 }
 
@@ -107,10 +105,7 @@ Fonte remedioInformar(const char *codigo)
     };
 }
 
-bool semProcesso(const TdmGerarBase &g)
-{
-    return col("TIPO_LICITA")(g).trimmed() != u'1' && vazia(g, "PROCLIC");
-}
+bool semProcesso(const TdmGerarBase &g) { return col("TIPO_LICITA")(g).trimmed() != u'1' && vazia(g, "PROCLIC"); }
 
 Verificacao verificacaoUnidade()
 {
@@ -122,10 +117,9 @@ Verificacao verificacaoUnidade()
 // A check of contract rows (contrato) or amendment rows (!contrato).
 Verificacao doTipo(bool contrato, std::function<bool(const TdmGerarBase &)> falha, Fonte problema, Fonte remedio)
 {
-    return {[contrato, falha = std::move(falha)](const TdmGerarBase &g) {
-                return linhaDeContrato(g) == contrato && falha(g);
-            },
-            std::move(problema), std::move(remedio)};
+    return {
+        [contrato, falha = std::move(falha)](const TdmGerarBase &g) { return linhaDeContrato(g) == contrato && falha(g); },
+        std::move(problema), std::move(remedio)};
 }
 
 std::function<bool(const TdmGerarBase &)> vaziaF(const char *nome)
@@ -136,9 +130,7 @@ std::function<bool(const TdmGerarBase &)> vaziaF(const char *nome)
 // "<início> <termo> NÃO PODE SER VAZIO" of an amendment.
 Fonte problemaAditivo(const char16_t *inicio)
 {
-    return [inicio](const TdmGerarBase &g) {
-        return L(inicio) + col("CODIGO")(g) + QStringLiteral(" NÃO PODE SER VAZIO");
-    };
+    return [inicio](const TdmGerarBase &g) { return L(inicio) + col("CODIGO")(g) + QStringLiteral(" NÃO PODE SER VAZIO"); };
 }
 
 Escritor contrato()
@@ -153,15 +145,12 @@ Escritor contrato()
                remedioCadastro("CODIGO")),
         doTipo(true, vaziaF("DTPUBL"), constante(L(u"DATA DE PUBLICAÇÃO DO CONTRATO NÃO PODE SER VAZIO")),
                remedioInformar("CODIGO")),
-        doTipo(true, vaziaF("OBJETI"), constante(L(u"OBJETIVO DO CONTRATO NÃO PODE SER VAZIO")),
-               remedioCadastro("CODIGO")),
+        doTipo(true, vaziaF("OBJETI"), constante(L(u"OBJETIVO DO CONTRATO NÃO PODE SER VAZIO")), remedioCadastro("CODIGO")),
         doTipo(true, vaziaF("VIGENF"), constante(L(u"DATA DO ENCERRAMENTO DO CONTRATO NÃO PODE SER VAZIO")),
                remedioCadastro("CODIGO")),
         doTipo(true, semProcesso, processo, remedioInformar("CODIGO")),
-        doTipo(false, vaziaF("DTASSI"), problemaAditivo(u"DATA DE ASSINATURA DO ADITIVO "),
-               remedioCadastro("CONTRATO_SUP")),
-        doTipo(false, vaziaF("DTPUBL"), problemaAditivo(u"DATA DE PUBLICAÇÃO DO ADITIVO "),
-               remedioCadastro("CONTRATO_SUP")),
+        doTipo(false, vaziaF("DTASSI"), problemaAditivo(u"DATA DE ASSINATURA DO ADITIVO "), remedioCadastro("CONTRATO_SUP")),
+        doTipo(false, vaziaF("DTPUBL"), problemaAditivo(u"DATA DE PUBLICAÇÃO DO ADITIVO "), remedioCadastro("CONTRATO_SUP")),
         doTipo(false, vaziaF("OBJETI"), problemaAditivo(u"DESCRIÇÃO DO ADITIVO "), remedioCadastro("CONTRATO_SUP")),
         doTipo(false, vaziaF("VIGENF"), problemaAditivo(u"DATA DO ENCERRAMENTO DO ADITIVO "),
                remedioCadastro("CONTRATO_SUP")),
@@ -235,15 +224,12 @@ Escritor responsavelContrato()
                         {}};
     };
     const Verificacao unidade = verificacaoUnidade();
-    e.verificacoes = {{[u = unidade.falha](const TdmGerarBase &g) { return linhaDeContrato(g) && u(g); },
-                       unidade.problema, unidade.remedio}};
+    e.verificacoes = {{[u = unidade.falha](const TdmGerarBase &g) { return linhaDeContrato(g) && u(g); }, unidade.problema,
+                       unidade.remedio}};
     e.campos = {
-        campo("codUnidadeOrcamentaria", "N", 6, col("UNIDADE")),
-        campo("numContrato", "C", 16, col("CODIGO")),
-        campo("tpContrato", "NDIR", 2, col("TIPOCONTRATO")),
-        campo("cpf", "NDIR", 11, col("CPF")),
-        campo("matricula", "C", 15, col("MATRICULA")),
-        campo("nome", "C", 120, col("NOME")),
+        campo("codUnidadeOrcamentaria", "N", 6, col("UNIDADE")), campo("numContrato", "C", 16, col("CODIGO")),
+        campo("tpContrato", "NDIR", 2, col("TIPOCONTRATO")),     campo("cpf", "NDIR", 11, col("CPF")),
+        campo("matricula", "C", 15, col("MATRICULA")),           campo("nome", "C", 120, col("NOME")),
         campo("tpResponsavel", "C", 2, col("TIPORESPONSAVEL")),
     };
     return e;
@@ -257,22 +243,20 @@ Escritor contratoEmpenho()
     e.tipo = QStringLiteral("CONTRATOEMPENHO");
     // By contract, unit, year and commitment number.
     e.consulta = [](const Periodo &p) {
-        return consultaDoPeriodo(
-            QStringLiteral("SELECT DISTINCT A.CONTRATO, ") + sql::unidadeOrcamentaria(QStringLiteral("B"))
-                + QStringLiteral(" AS UNIDADE, B.EMPRESA, EXTRACT(YEAR FROM A.DATAE) AS ANO_EMPENHO, ")
-                + sql::numeroEmpenho(QStringLiteral("A"))
-                + QStringLiteral(" AS NEMPG FROM DESPES A "
-                                 "INNER JOIN DESDIS B ON B.FICHA = A.FICHA "
-                                 "INNER JOIN CONTRATOS E ON E.CODIGO = A.CONTRATO "
-                                 "WHERE B.EXTRA = 'N' AND A.VADEM > 0 AND ")
-                + sql::mesAno(QStringLiteral("A.DATAE")) + QStringLiteral(" ORDER BY 1, 2, 4, 5"),
-            p);
+        return consultaDoPeriodo(QStringLiteral("SELECT DISTINCT A.CONTRATO, ")
+                                     + sql::unidadeOrcamentaria(QStringLiteral("B"))
+                                     + QStringLiteral(" AS UNIDADE, B.EMPRESA, EXTRACT(YEAR FROM A.DATAE) AS ANO_EMPENHO, ")
+                                     + sql::numeroEmpenho(QStringLiteral("A"))
+                                     + QStringLiteral(" AS NEMPG FROM DESPES A "
+                                                      "INNER JOIN DESDIS B ON B.FICHA = A.FICHA "
+                                                      "INNER JOIN CONTRATOS E ON E.CODIGO = A.CONTRATO "
+                                                      "WHERE B.EXTRA = 'N' AND A.VADEM > 0 AND ")
+                                     + sql::mesAno(QStringLiteral("A.DATAE")) + QStringLiteral(" ORDER BY 1, 2, 4, 5"),
+                                 p);
     };
     e.campos = {
-        campo("numContrato", "C", 16, col("CONTRATO")),
-        campo("numEmpenho", "S", 10, col("NEMPG")),
-        campo("anoEmpenho", "N", 4, col("ANO_EMPENHO")),
-        campo("codUnidadeOrcamentaria", "S", 6, col("UNIDADE")),
+        campo("numContrato", "C", 16, col("CONTRATO")),  campo("numEmpenho", "S", 10, col("NEMPG")),
+        campo("anoEmpenho", "N", 4, col("ANO_EMPENHO")), campo("codUnidadeOrcamentaria", "S", 6, col("UNIDADE")),
         campo("cnpjContratoOriginal", "S", 14, kVazio),
     };
     return e;
@@ -304,7 +288,8 @@ Verificacao verificacaoContratoObra()
 {
     return verificacaoObra(
         "CONTRATO", u"CONTRATO NÃO INFORMADO.",
-        constante(L(u"VINCULAR A OBRA A UM CONTRATO EM: RARAZ >> CADASTROS AUXILIARES >> CONTRATOS >> CADASTRO >> ABA OBRAS")));
+        constante(
+            L(u"VINCULAR A OBRA A UM CONTRATO EM: RARAZ >> CADASTROS AUXILIARES >> CONTRATOS >> CADASTRO >> ABA OBRAS")));
 }
 
 // The first supervisor of the work (lowest supervisor code) gives its column.
@@ -323,16 +308,18 @@ Escritor obra()
     // division by zero.
     e.consulta = [](const Periodo &p) {
         return consultaDoPeriodo(
-            QStringLiteral("SELECT DISTINCT A.EMPRESA, A.NUMERO AS OBRA, A.CODLO AS UNIDADE, CT.PROCLIC, CT.CODIGO AS CONTRATO, "
-                           "SUBSTRING(A.DESCRICAO FROM 1 FOR 120) AS DESCRICAO, "
-                           "(SELECT FIRST 1 Z.ART FROM CADOBRAFISCAL Z WHERE Z.NUMOBRA = A.SEQUENCIAL "
-                           "ORDER BY Z.NUMFISCAL, Z.ART) AS ART, ")
+            QStringLiteral(
+                "SELECT DISTINCT A.EMPRESA, A.NUMERO AS OBRA, A.CODLO AS UNIDADE, CT.PROCLIC, CT.CODIGO AS CONTRATO, "
+                "SUBSTRING(A.DESCRICAO FROM 1 FOR 120) AS DESCRICAO, "
+                "(SELECT FIRST 1 Z.ART FROM CADOBRAFISCAL Z WHERE Z.NUMOBRA = A.SEQUENCIAL "
+                "ORDER BY Z.NUMFISCAL, Z.ART) AS ART, ")
                 + fiscalDaObra("NOME") + QStringLiteral(" AS NOME_F1, ") + fiscalDaObra("CREA")
                 + QStringLiteral(" AS CREA_F1, SUBSTRING(A.SITUACAO FROM 1 FOR 2) AS SITUACAO, "
                                  "SUBSTRING(A.FONTE FROM 1 FOR 1) AS ORIGEMFONTE, SUBSTRING(A.TIPO FROM 1 FOR 2) AS TIPO, "
                                  "SUBSTRING(A.CATEGORIA FROM 1 FOR 2) AS CATEGORIA, "
                                  "((A.VALOR / NULLIF(CT.VALCON, 0)) * 100) AS PERC, A.VALOR ")
-                + QLatin1String(kObrasDoMes) + sql::mesAno(QStringLiteral("A.DATACON")) + QStringLiteral(" ORDER BY 2, 5, 1, 3"),
+                + QLatin1String(kObrasDoMes) + sql::mesAno(QStringLiteral("A.DATACON"))
+                + QStringLiteral(" ORDER BY 2, 5, 1, 3"),
             p);
     };
     const Fonte fiscais = telaObras(u"FISCAIS");
@@ -394,7 +381,8 @@ Escritor obraMedicao()
                                  "LEFT JOIN CONTRATOS_OBRA CO ON CO.CODOBRA = A.SEQUENCIAL "
                                  "LEFT JOIN CONTRATOS CT ON CT.CODIGO = CO.CONTRATO "
                                  "LEFT JOIN DESFOR F ON F.CODIF = CT.CODIF WHERE ")
-                + sql::mesAno(QStringLiteral("B.DTMED")) + QStringLiteral(" ORDER BY 2, 4, 10, 8, 9, 12, 13, 11, 1, 3, 5, 6"),
+                + sql::mesAno(QStringLiteral("B.DTMED"))
+                + QStringLiteral(" ORDER BY 2, 4, 10, 8, 9, 12, 13, 11, 1, 3, 5, 6"),
             p);
     };
     e.verificacoes = {
@@ -440,12 +428,14 @@ Escritor obraLocalizacao()
     // By work number, then contract.
     e.consulta = [](const Periodo &p) {
         return consultaDoPeriodo(
-            QStringLiteral("SELECT DISTINCT A.EMPRESA, A.NUMERO AS OBRA, A.CODLO AS UNIDADE, CT.CODIGO AS CONTRATO, "
-                           "SUBSTRING(A.LOCALIZACAO FROM 1 FOR 120) AS ENDERECO, SUBSTRING(A.BAIRRO FROM 1 FOR 30) AS BAIRRO, ")
+            QStringLiteral(
+                "SELECT DISTINCT A.EMPRESA, A.NUMERO AS OBRA, A.CODLO AS UNIDADE, CT.CODIGO AS CONTRATO, "
+                "SUBSTRING(A.LOCALIZACAO FROM 1 FOR 120) AS ENDERECO, SUBSTRING(A.BAIRRO FROM 1 FOR 30) AS BAIRRO, ")
                 + sql::cidadeCadcli()
                 + QStringLiteral(" AS CIDADE, A.LAT_INICIAL AS LATITUDE, A.LONG_INICIAL AS LONGITUDE, "
                                  "CAST('' AS VARCHAR(250)) AS DESCRICAO_GEOREFERENCIADO ")
-                + QLatin1String(kObrasDoMes) + sql::mesAno(QStringLiteral("A.DATACON")) + QStringLiteral(" ORDER BY 2, 4, 1, 3"),
+                + QLatin1String(kObrasDoMes) + sql::mesAno(QStringLiteral("A.DATACON"))
+                + QStringLiteral(" ORDER BY 2, 4, 1, 3"),
             p);
     };
     e.verificacoes = {
@@ -487,9 +477,10 @@ Escritor unidade()
             QStringLiteral("INNER JOIN TABEMPRESA C ON C.EMPRESA = B.EMPRESA"),
             QStringLiteral("WHERE B.EXTRA = 'N')"),
             QStringLiteral("SELECT DISTINCT T.EMPRESA, T.UNIDADE_ORCAMENTARIA, T.UNIDADE,"),
-            QStringLiteral("(SELECT FIRST 1 X.TIPO_UNIDADE FROM TAB X WHERE X.EMPRESA = T.EMPRESA "
-                           "AND X.UNIDADE_ORCAMENTARIA IS NOT DISTINCT FROM T.UNIDADE_ORCAMENTARIA "
-                           "AND X.UNIDADE = T.UNIDADE AND X.TIPO_UNIDADE IS NOT NULL ORDER BY X.TIPO_UNIDADE) AS TIPO_UNIDADE"),
+            QStringLiteral(
+                "(SELECT FIRST 1 X.TIPO_UNIDADE FROM TAB X WHERE X.EMPRESA = T.EMPRESA "
+                "AND X.UNIDADE_ORCAMENTARIA IS NOT DISTINCT FROM T.UNIDADE_ORCAMENTARIA "
+                "AND X.UNIDADE = T.UNIDADE AND X.TIPO_UNIDADE IS NOT NULL ORDER BY X.TIPO_UNIDADE) AS TIPO_UNIDADE"),
             QStringLiteral("FROM TAB T WHERE T.TIPO_UNIDADE IS NOT NULL"),
             QStringLiteral("ORDER BY 3, 1"),
         };

@@ -50,8 +50,8 @@ Escritor empenho()
                                              "INNER JOIN DESDIS DESD ON DESD.FICHA = DES.FICHA "
                                              "WHERE DES.PKEMP = A.PKEMPA AND DES.VADEM > 0 AND DESD.EXTRA = 'N' "
                                              "ORDER BY DES.PKEMP)"))
-                + QStringLiteral(" ELSE ") + tipoEmpenho(QStringLiteral("A.TPEM"))
-                + QStringLiteral(" END AS TIPO_EMPENHO, ") + sql::tipoPessoaFornecedor(QStringLiteral("C"))
+                + QStringLiteral(" ELSE ") + tipoEmpenho(QStringLiteral("A.TPEM")) + QStringLiteral(" END AS TIPO_EMPENHO, ")
+                + sql::tipoPessoaFornecedor(QStringLiteral("C"))
                 + QStringLiteral(
                     " AS TIPO_FORNEC, C.INSMF AS DOC, "
                     "CASE WHEN PA.TIPO = 3 THEN 0 WHEN PA.TIPO = 4 THEN 9 ELSE PA.TIPO END AS TIPO_PROJATIV, "
@@ -145,21 +145,21 @@ Escritor liquidacaoUnidade()
     // Rows by commitment number and liquidation number, then the rest of the row so that
     // equal numbers come out in a fixed order.
     e.consulta = [](const Periodo &p) {
-        return consultaDoPeriodo(
-            QStringLiteral("SELECT DISTINCT B.EMPRESA, B.CODLO AS UNIDADE, ") + sql::numeroEmpenho(QStringLiteral("A"))
-                + QStringLiteral(" AS EMPENHO, EXTRACT(YEAR FROM A.DATAE) AS ANO_EMPENHO, "
-                                 "B.CODLO AS UNIDADE_BENEFICIADA, V.VADEM AS VALOR, ")
-                + sql::numeroLiquidacao(QStringLiteral("V"))
-                + QStringLiteral(" AS NUMERO_LIQ "
-                                 "FROM VIEWLIQ V "
-                                 "INNER JOIN DESPES A ON A.PKEMP = V.PKEMP "
-                                 "INNER JOIN DESDIS B ON B.FICHA = A.FICHA "
-                                 "WHERE B.EXTRA = 'N' AND COALESCE(A.REFORCO, 'N') = 'N' AND ")
-                + sql::mesAno(QStringLiteral("V.DATAE"))
-                + QStringLiteral(" AND V.VADEM > 0 AND A.TPEM <> 'RD' "
-                                 "AND ((B.FUNCAO = '10') OR (B.FUNCAO = '12') OR (B.FUNCAO = '06')) "
-                                 "ORDER BY EMPENHO, V.NUMSUB, NUMERO_LIQ, ANO_EMPENHO, UNIDADE, VALOR"),
-            p);
+        return consultaDoPeriodo(QStringLiteral("SELECT DISTINCT B.EMPRESA, B.CODLO AS UNIDADE, ")
+                                     + sql::numeroEmpenho(QStringLiteral("A"))
+                                     + QStringLiteral(" AS EMPENHO, EXTRACT(YEAR FROM A.DATAE) AS ANO_EMPENHO, "
+                                                      "B.CODLO AS UNIDADE_BENEFICIADA, V.VADEM AS VALOR, ")
+                                     + sql::numeroLiquidacao(QStringLiteral("V"))
+                                     + QStringLiteral(" AS NUMERO_LIQ "
+                                                      "FROM VIEWLIQ V "
+                                                      "INNER JOIN DESPES A ON A.PKEMP = V.PKEMP "
+                                                      "INNER JOIN DESDIS B ON B.FICHA = A.FICHA "
+                                                      "WHERE B.EXTRA = 'N' AND COALESCE(A.REFORCO, 'N') = 'N' AND ")
+                                     + sql::mesAno(QStringLiteral("V.DATAE"))
+                                     + QStringLiteral(" AND V.VADEM > 0 AND A.TPEM <> 'RD' "
+                                                      "AND ((B.FUNCAO = '10') OR (B.FUNCAO = '12') OR (B.FUNCAO = '06')) "
+                                                      "ORDER BY EMPENHO, V.NUMSUB, NUMERO_LIQ, ANO_EMPENHO, UNIDADE, VALOR"),
+                                 p);
     };
     e.campos = {
         campo("codUnidadeOrcamentaria", "N", 6, col("UNIDADE")),
@@ -180,22 +180,21 @@ Escritor reforcoEmpenho()
     e.tipo = QStringLiteral("REFORCOEMPENHO");
     // Rows in the order of the file's key: unit, commitment, year, reinforcement, date.
     e.consulta = [](const Periodo &p) {
-        return consultaDoPeriodo(
-            QStringLiteral("SELECT B.EMPRESA, ") + sql::numeroEmpenho(QStringLiteral("ORIG"))
-                + QStringLiteral(" AS NEMPG, ") + sql::numeroEmpenho(QStringLiteral("A"))
-                + QStringLiteral(" AS NEMPG_REFORCO, ") + sql::unidadeOrcamentaria(QStringLiteral("B"))
-                + QStringLiteral(" AS UNIDADE, A.DATAE, EXTRACT(YEAR FROM ORIG.DATAE) AS ANO_EMPENHO, "
-                                 "B.FONINDUSO, B.FONGRUPO, B.FONCODIGO, SUM(A.VADEM) AS VADEM "
-                                 "FROM DESPES A "
-                                 "INNER JOIN DESDIS B ON B.FICHA = A.FICHA "
-                                 "INNER JOIN TABEMPRESA ENT ON ENT.EMPRESA = B.EMPRESA "
-                                 "INNER JOIN DESFOR C ON C.CODIF = A.CODIF "
-                                 "INNER JOIN DESPES ORIG ON ORIG.PKEMP = A.PKEMPA "
-                                 "WHERE (A.VADEM > 0) AND (B.EXTRA = 'N') AND (A.REFORCO = 'S') AND ")
-                + sql::mesAno(QStringLiteral("A.DATAE"))
-                + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9 "
-                                 "ORDER BY 4, 2, 6, 3, 5, 7, 8, 9"),
-            p);
+        return consultaDoPeriodo(QStringLiteral("SELECT B.EMPRESA, ") + sql::numeroEmpenho(QStringLiteral("ORIG"))
+                                     + QStringLiteral(" AS NEMPG, ") + sql::numeroEmpenho(QStringLiteral("A"))
+                                     + QStringLiteral(" AS NEMPG_REFORCO, ") + sql::unidadeOrcamentaria(QStringLiteral("B"))
+                                     + QStringLiteral(" AS UNIDADE, A.DATAE, EXTRACT(YEAR FROM ORIG.DATAE) AS ANO_EMPENHO, "
+                                                      "B.FONINDUSO, B.FONGRUPO, B.FONCODIGO, SUM(A.VADEM) AS VADEM "
+                                                      "FROM DESPES A "
+                                                      "INNER JOIN DESDIS B ON B.FICHA = A.FICHA "
+                                                      "INNER JOIN TABEMPRESA ENT ON ENT.EMPRESA = B.EMPRESA "
+                                                      "INNER JOIN DESFOR C ON C.CODIF = A.CODIF "
+                                                      "INNER JOIN DESPES ORIG ON ORIG.PKEMP = A.PKEMPA "
+                                                      "WHERE (A.VADEM > 0) AND (B.EXTRA = 'N') AND (A.REFORCO = 'S') AND ")
+                                     + sql::mesAno(QStringLiteral("A.DATAE"))
+                                     + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9 "
+                                                      "ORDER BY 4, 2, 6, 3, 5, 7, 8, 9"),
+                                 p);
     };
     const Fonte remedio = constante(u8("MÓDULO RARAZ - DESPESA - FICHAS DA DESPESA - MANUTENÇÃO DE FICHA"));
     e.verificacoes = {
@@ -243,12 +242,9 @@ Escritor liquidacao()
             p);
     };
     e.campos = {
-        campo("anoEmpenho", "N", 4, col("ANO_EMPENHO")),
-        campo("codUnidadeOrcamentaria", "N", 6, col("UNIDADE")),
-        campo("numEmpenho", "S", 10, col("NEMPG")),
-        campo("dtLiquidacao", "D", 8, col("DATAE")),
-        campo("vlLiquidacao", "V", 16, col("VALOR")),
-        campo("tpLiquidacao", "N", 1, col("TIPO_LIQ")),
+        campo("anoEmpenho", "N", 4, col("ANO_EMPENHO")),   campo("codUnidadeOrcamentaria", "N", 6, col("UNIDADE")),
+        campo("numEmpenho", "S", 10, col("NEMPG")),        campo("dtLiquidacao", "D", 8, col("DATAE")),
+        campo("vlLiquidacao", "V", 16, col("VALOR")),      campo("tpLiquidacao", "N", 1, col("TIPO_LIQ")),
         campo("numNotaLiquidacao", "N", 5, col("NUMSUB")),
     };
     return e;
@@ -279,14 +275,10 @@ Escritor estornoEmpenho()
             p);
     };
     e.campos = {
-        campo("anoEmpenho", "N", 4, col("ANO_EMPENHO")),
-        campo("codUnidadeOrcamentaria", "N", 6, col("UNIDADE")),
-        campo("numEmpenho", "S", 10, col("EMPENHO")),
-        campo("numEstorno", "N", 6, col("NUMESTORNO")),
-        campo("dtEstorno", "D", 8, col("DT_ESTORNO")),
-        campo("vlEstorno", "V", 16, col("VALOR")),
-        campo("motivoEstorno", "S", 120, col("MOTIVO")),
-        campo("despesaLiquidada", "S", 1, col("LIQUIDADA")),
+        campo("anoEmpenho", "N", 4, col("ANO_EMPENHO")), campo("codUnidadeOrcamentaria", "N", 6, col("UNIDADE")),
+        campo("numEmpenho", "S", 10, col("EMPENHO")),    campo("numEstorno", "N", 6, col("NUMESTORNO")),
+        campo("dtEstorno", "D", 8, col("DT_ESTORNO")),   campo("vlEstorno", "V", 16, col("VALOR")),
+        campo("motivoEstorno", "S", 120, col("MOTIVO")), campo("despesaLiquidada", "S", 1, col("LIQUIDADA")),
     };
     return e;
 }
@@ -301,25 +293,24 @@ Escritor anulacaoLiquidacao()
     // date. The liquidation row pointing at the annulment is joined once, the first by its
     // key, so that a second one can neither double the annulled amount nor split the row.
     e.consulta = [](const Periodo &p) {
-        return consultaDoPeriodo(
-            QStringLiteral("SELECT C.EMPRESA, EXTRACT(YEAR FROM B.DATAE) AS ANO_EMPENHO, ")
-                + sql::unidadeDoEmpenho(QStringLiteral("B"), QStringLiteral("C")) + QStringLiteral(" AS UNIDADE, ")
-                + sql::numeroEmpenho(QStringLiteral("B")) + QStringLiteral(" AS NEMPG, ")
-                + sql::numeroLiquidacao(QStringLiteral("D")) + QStringLiteral(" AS LIQORIG, ")
-                + sql::numeroLiquidacao(QStringLiteral("A"))
-                + QStringLiteral(" AS NUMANULACAO, A.DATAE, (SUM(A.VADEM) * -1) AS VALOR "
-                                 "FROM VIEWLIQ A "
-                                 "INNER JOIN DESPES B ON B.PKEMP = A.PKEMP "
-                                 "INNER JOIN DESDIS C ON C.FICHA = B.FICHA "
-                                 "LEFT JOIN VIEWLIQ D ON D.PKEMP = A.PKEMP AND D.NUMSUBA = A.NUMSUB "
-                                 "AND NOT EXISTS (SELECT 1 FROM VIEWLIQ D2 WHERE D2.PKEMP = D.PKEMP "
-                                 "AND D2.NUMSUBA = D.NUMSUBA AND D2.PK_VIEWLIQ < D.PK_VIEWLIQ) "
-                                 "WHERE ")
-                + sql::mesAno(QStringLiteral("A.DATAE"))
-                + QStringLiteral(" AND (C.EXTRA = 'N') AND A.VADEM < 0 "
-                                 "GROUP BY 1, 2, 3, 4, 5, 6, 7 "
-                                 "ORDER BY 2, 3, 4, 5, 6, 7"),
-            p);
+        return consultaDoPeriodo(QStringLiteral("SELECT C.EMPRESA, EXTRACT(YEAR FROM B.DATAE) AS ANO_EMPENHO, ")
+                                     + sql::unidadeDoEmpenho(QStringLiteral("B"), QStringLiteral("C"))
+                                     + QStringLiteral(" AS UNIDADE, ") + sql::numeroEmpenho(QStringLiteral("B"))
+                                     + QStringLiteral(" AS NEMPG, ") + sql::numeroLiquidacao(QStringLiteral("D"))
+                                     + QStringLiteral(" AS LIQORIG, ") + sql::numeroLiquidacao(QStringLiteral("A"))
+                                     + QStringLiteral(" AS NUMANULACAO, A.DATAE, (SUM(A.VADEM) * -1) AS VALOR "
+                                                      "FROM VIEWLIQ A "
+                                                      "INNER JOIN DESPES B ON B.PKEMP = A.PKEMP "
+                                                      "INNER JOIN DESDIS C ON C.FICHA = B.FICHA "
+                                                      "LEFT JOIN VIEWLIQ D ON D.PKEMP = A.PKEMP AND D.NUMSUBA = A.NUMSUB "
+                                                      "AND NOT EXISTS (SELECT 1 FROM VIEWLIQ D2 WHERE D2.PKEMP = D.PKEMP "
+                                                      "AND D2.NUMSUBA = D.NUMSUBA AND D2.PK_VIEWLIQ < D.PK_VIEWLIQ) "
+                                                      "WHERE ")
+                                     + sql::mesAno(QStringLiteral("A.DATAE"))
+                                     + QStringLiteral(" AND (C.EXTRA = 'N') AND A.VADEM < 0 "
+                                                      "GROUP BY 1, 2, 3, 4, 5, 6, 7 "
+                                                      "ORDER BY 2, 3, 4, 5, 6, 7"),
+                                 p);
     };
     e.campos = {
         campo("anoEmpenho", "N", 4, col("ANO_EMPENHO")),
@@ -370,19 +361,18 @@ Escritor notaFiscal()
     // Rows in the order of the file's key: unit, issuer, invoice number, series, date, then
     // the rest of the grouped columns.
     e.consulta = [](const Periodo &p) {
-        return consultaDoPeriodo(
-            QStringLiteral("SELECT ") + colunasNota(kSerieNota)
-                + QStringLiteral(", ") + sql::unidadeDoEmpenho(QStringLiteral("E"), QStringLiteral("C"))
-                + QStringLiteral(" AS UNIDADE, D.NOME, D.INEST, D.UF, "
-                                 "D.INSCIM AS INSCR_MUNICIPAL, D.CEPCI AS CIDADE, "
-                                 "REPLACE(A.CHAVE_NOTA, ASCII_CHAR(39), '') AS CHAVE_MUNICIPAL, "
-                                 "A.NFE_CHAVE_ACESSO AS CHAVE_ESTADUAL, SUM(A.VALOR) AS VALOR, "
-                                 "SUM(A.VLR_DESCONTO) AS DESCONTO, SUM(A.VLR_BRUTO) AS BRUTO")
-                + origemNota()
-                + QStringLiteral(" AND A.VALOR > 0 "
-                                 "GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15 "
-                                 "ORDER BY 8, 5, 6, 2, 3, 4, 9, 10, 11, 12, 13, 7, 14, 15"),
-            p);
+        return consultaDoPeriodo(QStringLiteral("SELECT ") + colunasNota(kSerieNota) + QStringLiteral(", ")
+                                     + sql::unidadeDoEmpenho(QStringLiteral("E"), QStringLiteral("C"))
+                                     + QStringLiteral(" AS UNIDADE, D.NOME, D.INEST, D.UF, "
+                                                      "D.INSCIM AS INSCR_MUNICIPAL, D.CEPCI AS CIDADE, "
+                                                      "REPLACE(A.CHAVE_NOTA, ASCII_CHAR(39), '') AS CHAVE_MUNICIPAL, "
+                                                      "A.NFE_CHAVE_ACESSO AS CHAVE_ESTADUAL, SUM(A.VALOR) AS VALOR, "
+                                                      "SUM(A.VLR_DESCONTO) AS DESCONTO, SUM(A.VLR_BRUTO) AS BRUTO")
+                                     + origemNota()
+                                     + QStringLiteral(" AND A.VALOR > 0 "
+                                                      "GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15 "
+                                                      "ORDER BY 8, 5, 6, 2, 3, 4, 9, 10, 11, 12, 13, 7, 14, 15"),
+                                 p);
     };
     e.edita = limpaSerieNotaEletronica;
     e.campos = {
@@ -401,8 +391,7 @@ Escritor notaFiscal()
               [](const TdmGerarBase &g) {
                   if (!coluna(QStringLiteral("CHAVE_ESTADUAL"))(g).isEmpty())
                       return QStringLiteral("1");
-                  return coluna(QStringLiteral("CHAVE_MUNICIPAL"))(g).isEmpty() ? QStringLiteral("3")
-                                                                                : QStringLiteral("2");
+                  return coluna(QStringLiteral("CHAVE_MUNICIPAL"))(g).isEmpty() ? QStringLiteral("3") : QStringLiteral("2");
               }),
         campo("chaveAcesso", "S", 44, col("CHAVE_ESTADUAL")),
         campo("chaveAcessoMunicipal", "S", 60, col("CHAVE_MUNICIPAL")),
@@ -434,16 +423,11 @@ Escritor liquidacaoNotaFiscal()
     };
     e.edita = limpaSerieNotaEletronica;
     e.campos = {
-        campo("numeroNotaFiscal", "N", 20, col("NOTA")),
-        campo("serieNF", "N", 8, col("SERIE")),
-        campo("dtEmissaoNF", "D", 8, col("DTLAN")),
-        campo("codUnidadeOrcamentaria", "N", 6, col("UNIDADE")),
-        campo("anoEmpenho", "N", 4, col("ANO_EMPENHO")),
-        campo("nuEmpenho", "S", 10, col("EMPENHO")),
-        campo("numNotaLiquidacao", "N", 5, col("NUMSUB")),
-        campo("tpPessoa", "N", 1, col("TIPO_FORNEC")),
-        campo("documento", "N", 14, col("INSMF")),
-        campo("tpNotaFiscalMercadoriaServico", "N", 3, col("TIPO_NOTA")),
+        campo("numeroNotaFiscal", "N", 20, col("NOTA")),   campo("serieNF", "N", 8, col("SERIE")),
+        campo("dtEmissaoNF", "D", 8, col("DTLAN")),        campo("codUnidadeOrcamentaria", "N", 6, col("UNIDADE")),
+        campo("anoEmpenho", "N", 4, col("ANO_EMPENHO")),   campo("nuEmpenho", "S", 10, col("EMPENHO")),
+        campo("numNotaLiquidacao", "N", 5, col("NUMSUB")), campo("tpPessoa", "N", 1, col("TIPO_FORNEC")),
+        campo("documento", "N", 14, col("INSMF")),         campo("tpNotaFiscalMercadoriaServico", "N", 3, col("TIPO_NOTA")),
         campo("competencia", "N", 6, competencia()),
     };
     return e;
@@ -494,11 +478,11 @@ void limpaSerieNotaEletronica(TdmGerarBase &g)
     g.CDS.post();
 }
 
-#define ESCRITOR(NOME, FABRICA)                                                                                        \
-    const Escritor &escritor##NOME()                                                                                   \
-    {                                                                                                                  \
-        static const Escritor e = FABRICA();                                                                           \
-        return e;                                                                                                      \
+#define ESCRITOR(NOME, FABRICA)                                                                                             \
+    const Escritor &escritor##NOME()                                                                                        \
+    {                                                                                                                       \
+        static const Escritor e = FABRICA();                                                                                \
+        return e;                                                                                                           \
     }
 
 ESCRITOR(EMPENHO, empenho)
@@ -522,10 +506,7 @@ void LIQUIDACAO(TdmGerarBase &g) { escritores::executaEscritor(g, escritores::es
 void ESTORNOEMPENHO(TdmGerarBase &g) { escritores::executaEscritor(g, escritores::escritorESTORNOEMPENHO()); }
 void ANULACAOLIQUIDACAO(TdmGerarBase &g) { escritores::executaEscritor(g, escritores::escritorANULACAOLIQUIDACAO()); }
 void NOTAFISCAL(TdmGerarBase &g) { escritores::executaEscritor(g, escritores::escritorNOTAFISCAL()); }
-void LIQUIDACAONOTAFISCAL(TdmGerarBase &g)
-{
-    escritores::executaEscritor(g, escritores::escritorLIQUIDACAONOTAFISCAL());
-}
+void LIQUIDACAONOTAFISCAL(TdmGerarBase &g) { escritores::executaEscritor(g, escritores::escritorLIQUIDACAONOTAFISCAL()); }
 void CANCELAMENTONOTAFISCAL(TdmGerarBase &g)
 {
     escritores::executaEscritor(g, escritores::escritorCANCELAMENTONOTAFISCAL());

@@ -9,22 +9,13 @@ namespace generator::escritores {
 namespace {
 
 // The processes of the competitive modalities (the direct purchases have writers of their own).
-QString competitivo(const QString &processo)
-{
-    return processo + QStringLiteral(".MODLIC NOT IN ('DIS1','DIS8','INE9')");
-}
+QString competitivo(const QString &processo) { return processo + QStringLiteral(".MODLIC NOT IN ('DIS1','DIS8','INE9')"); }
 
 // The direct purchases: waivers (DIS1, DIS8) and unenforceability (INE9).
-QString direta(const QString &processo)
-{
-    return processo + QStringLiteral(".MODLIC IN ('DIS1','DIS8','INE9')");
-}
+QString direta(const QString &processo) { return processo + QStringLiteral(".MODLIC IN ('DIS1','DIS8','INE9')"); }
 
 // Purchase kinds without quotations, bidders and certificates.
-QString comDisputa(const QString &processo)
-{
-    return processo + QStringLiteral(".COMP NOT IN ('5', '6')");
-}
+QString comDisputa(const QString &processo) { return processo + QStringLiteral(".COMP NOT IN ('5', '6')"); }
 
 QString texto(const TdmGerarBase &g, const char *nome) { return col(nome)(g); }
 
@@ -65,28 +56,28 @@ Escritor licitacao()
             QStringLiteral("SELECT DISTINCT ") + sql::unidadeDoProcesso(QStringLiteral("A"))
                 + QStringLiteral(" AS UNIDADE, A.PROCLIC, A.EMPRESA, ") + sql::tipoAquisicao(QStringLiteral("A"))
                 + QStringLiteral(" AS TIPOLIC, ") + modalidade(QStringLiteral("A"))
-                + QStringLiteral(
-                    " AS MODALIDADE, "
-                    "CASE WHEN A.MODLIC = 'CS01' THEN '' WHEN UPPER(A.DISCR7) LIKE '%MENOR PRECO%' THEN '1' "
-                    "WHEN UPPER(A.DISCR7) LIKE '%MAIOR PRECO%' THEN '4' WHEN UPPER(A.DISCR7) LIKE '%MELHOR TECNICA%' THEN '2' "
-                    "WHEN UPPER(A.DISCR7) LIKE '%TECNICA E PRECO%' THEN '3' ELSE '8' END AS TIPOLICITA, "
-                    "LPAD(A.ESPECIETCE, 2, '0') AS NATUREZA_OBJETO, "
-                    "CASE WHEN A.REGISTROPRECO = 'S' THEN '2' "
-                    "WHEN A.REGISTROPRECO <> 'S' AND A.CHAMADAPUB <> 'S' THEN '1' "
-                    "WHEN A.REGISTROPRECO <> 'S' AND A.CHAMADAPUB = 'S' THEN '3' ELSE '1' END AS NATUREZA, "
-                    "A.DISCR AS OBJETO, "
-                    "CASE WHEN UPPER(B.TIPOEXECUCAO) LIKE '%EMPREITADA POR PREÇO GLOBAL%' THEN '1' "
-                    "WHEN UPPER(B.TIPOEXECUCAO) LIKE '%EMPREITADA POR PREÇO UNITÁRIO%' THEN '2' "
-                    "WHEN UPPER(B.TIPOEXECUCAO) LIKE '%EMPREITADA INTEGRAL%' THEN '3' "
-                    "WHEN UPPER(B.TIPOEXECUCAO) LIKE '%TAREFA%' THEN '4' "
-                    "WHEN UPPER(B.TIPOEXECUCAO) LIKE '%EXECUÇÃO DIRETA%' THEN '5' ELSE NULL END AS REGEXEC, "
-                    "A.VALOR, P.SITUACAO AS SITUACAOPNCP, P.SEQUENCIAL AS SEQUENCIAPNCP, T.CGC AS CNPJ, "
-                    "EXTRACT(YEAR FROM A.DATAE) AS ANOPNCP "
-                    "FROM CADLIC A "
-                    "INNER JOIN CADPROLIC B ON B.NUMLIC = A.NUMLIC "
-                    "LEFT JOIN CADLIC_PNCP P ON P.FK_CADLIC = A.PK_CADLIC "
-                    "LEFT JOIN TABEMPRESA T ON T.EMPRESA = A.EMPRESA "
-                    "WHERE ")
+                + QStringLiteral(" AS MODALIDADE, "
+                                 "CASE WHEN A.MODLIC = 'CS01' THEN '' WHEN UPPER(A.DISCR7) LIKE '%MENOR PRECO%' THEN '1' "
+                                 "WHEN UPPER(A.DISCR7) LIKE '%MAIOR PRECO%' THEN '4' WHEN UPPER(A.DISCR7) LIKE '%MELHOR "
+                                 "TECNICA%' THEN '2' "
+                                 "WHEN UPPER(A.DISCR7) LIKE '%TECNICA E PRECO%' THEN '3' ELSE '8' END AS TIPOLICITA, "
+                                 "LPAD(A.ESPECIETCE, 2, '0') AS NATUREZA_OBJETO, "
+                                 "CASE WHEN A.REGISTROPRECO = 'S' THEN '2' "
+                                 "WHEN A.REGISTROPRECO <> 'S' AND A.CHAMADAPUB <> 'S' THEN '1' "
+                                 "WHEN A.REGISTROPRECO <> 'S' AND A.CHAMADAPUB = 'S' THEN '3' ELSE '1' END AS NATUREZA, "
+                                 "A.DISCR AS OBJETO, "
+                                 "CASE WHEN UPPER(B.TIPOEXECUCAO) LIKE '%EMPREITADA POR PREÇO GLOBAL%' THEN '1' "
+                                 "WHEN UPPER(B.TIPOEXECUCAO) LIKE '%EMPREITADA POR PREÇO UNITÁRIO%' THEN '2' "
+                                 "WHEN UPPER(B.TIPOEXECUCAO) LIKE '%EMPREITADA INTEGRAL%' THEN '3' "
+                                 "WHEN UPPER(B.TIPOEXECUCAO) LIKE '%TAREFA%' THEN '4' "
+                                 "WHEN UPPER(B.TIPOEXECUCAO) LIKE '%EXECUÇÃO DIRETA%' THEN '5' ELSE NULL END AS REGEXEC, "
+                                 "A.VALOR, P.SITUACAO AS SITUACAOPNCP, P.SEQUENCIAL AS SEQUENCIAPNCP, T.CGC AS CNPJ, "
+                                 "EXTRACT(YEAR FROM A.DATAE) AS ANOPNCP "
+                                 "FROM CADLIC A "
+                                 "INNER JOIN CADPROLIC B ON B.NUMLIC = A.NUMLIC "
+                                 "LEFT JOIN CADLIC_PNCP P ON P.FK_CADLIC = A.PK_CADLIC "
+                                 "LEFT JOIN TABEMPRESA T ON T.EMPRESA = A.EMPRESA "
+                                 "WHERE ")
                 + competitivo(QStringLiteral("A")) + QStringLiteral(" AND ") + sql::mesAno(QStringLiteral("A.DATAE"))
                 + QStringLiteral(" ORDER BY 1, 2, 10, 4, 5, 6, 7, 8, 11, 12, 13, 14, 15, 3"),
             p);
@@ -149,8 +140,9 @@ Escritor itemLicitacao()
     // Rows by process number, item sequence and group of items, then by product.
     e.consulta = [](const Periodo &p) {
         return consultaDoPeriodo(
-            QStringLiteral("SELECT DISTINCT B.EMPRESA, B.PROCLIC, B.NUMPRO, A.QUAN1 AS QTDE, A.LOTELIC, B.COMP AS MODALIDADE, "
-                           "B.DTHOM, ")
+            QStringLiteral(
+                "SELECT DISTINCT B.EMPRESA, B.PROCLIC, B.NUMPRO, A.QUAN1 AS QTDE, A.LOTELIC, B.COMP AS MODALIDADE, "
+                "B.DTHOM, ")
                 + sql::primeiraPublicacao(sql::dataOuNula(QStringLiteral("Z.DTPUB")), QStringLiteral("B"),
                                           QStringLiteral("COALESCE(Z.EDITAL, '') <> 'S'"))
                 + QStringLiteral(" AS DTPUB, ")
@@ -170,7 +162,8 @@ Escritor itemLicitacao()
             p);
     };
     e.verificacoes = {
-        {[](const TdmGerarBase &g) { return vazia(g, "UNID"); }, problema(u"UNIDADE DE MEDIDA DO PRODUTO NÃO PODE SER VAZIO"),
+        {[](const TdmGerarBase &g) { return vazia(g, "UNID"); },
+         problema(u"UNIDADE DE MEDIDA DO PRODUTO NÃO PODE SER VAZIO"),
          remedio(u"MÓDULO ROREZ - CADASTRO DE PRODUTOS - (PRODUTO N.º ", "CADPRO", u")")},
     };
     e.campos = {
@@ -282,11 +275,12 @@ Escritor cotacao()
                                  "INNER JOIN CADEST C ON C.CADPRO = A.CADPRO "
                                  "INNER JOIN PROLICS S ON S.NUMLIC = A.NUMLIC AND S.SESSAO = ")
                 + sql::ultimaSessao(QStringLiteral("B.NUMLIC"))
-                + QStringLiteral(" INNER JOIN ICADORC E ON E.ID_CADORC = A.ID_CADORC AND E.ITEM = A.ITEMORC AND E.CADPRO = A.CADPRO "
-                                 "INNER JOIN FCADORC F ON F.ID_CADORC = E.ID_CADORC "
-                                 "INNER JOIN VCADORC G ON G.ID_CADORC = E.ID_CADORC AND G.ITEM = E.ITEMORC "
-                                 "INNER JOIN DESFOR H ON H.CODIF = G.CODIF AND H.CODIF = S.CODIF "
-                                 "WHERE ")
+                + QStringLiteral(
+                    " INNER JOIN ICADORC E ON E.ID_CADORC = A.ID_CADORC AND E.ITEM = A.ITEMORC AND E.CADPRO = A.CADPRO "
+                    "INNER JOIN FCADORC F ON F.ID_CADORC = E.ID_CADORC "
+                    "INNER JOIN VCADORC G ON G.ID_CADORC = E.ID_CADORC AND G.ITEM = E.ITEMORC "
+                    "INNER JOIN DESFOR H ON H.CODIF = G.CODIF AND H.CODIF = S.CODIF "
+                    "WHERE ")
                 + comDisputa(QStringLiteral("B")) + QStringLiteral(" AND ") + competitivo(QStringLiteral("B"))
                 + QStringLiteral(" AND ") + sql::mesAno(QStringLiteral("B.DATAE"))
                 + QStringLiteral(" ORDER BY 4, 9, 6, 5, 12, 10, 11, 8, 1, 2, 7"),
@@ -323,9 +317,8 @@ QString consultaCertidoes(const QString &modalidades, const char *tipo)
     return QStringLiteral("SELECT DISTINCT A.EMPRESA, A.PROCLIC, E.TIPOCERT_TCE, E.DOCNUMCRC, CRC.CODIF, ")
            + sql::dataOuNula(QStringLiteral("E.DATAEMICRC")) + QStringLiteral(" AS DATAEMICRC, ")
            + sql::dataOuNula(QStringLiteral("E.DATAFIM")) + QStringLiteral(" AS DATAFIM, D.CRCINSC, '")
-           + QString::fromLatin1(tipo) + QStringLiteral("' AS TIPO_PROC, ")
-           + sql::documentoFornecedor(QStringLiteral("D")) + QStringLiteral(" AS CNPJCREDOR, ")
-           + sql::tipoPessoaFornecedor(QStringLiteral("D"))
+           + QString::fromLatin1(tipo) + QStringLiteral("' AS TIPO_PROC, ") + sql::documentoFornecedor(QStringLiteral("D"))
+           + QStringLiteral(" AS CNPJCREDOR, ") + sql::tipoPessoaFornecedor(QStringLiteral("D"))
            + QStringLiteral(" AS TIPO_FORNEC "
                             "FROM DESFORCRC_LIC CRC "
                             "INNER JOIN CADLIC A ON A.NUMLIC = CRC.NUMLIC "
@@ -341,7 +334,8 @@ QString consultaCertidoes(const QString &modalidades, const char *tipo)
 std::vector<Verificacao> verificacoesCertidao(const Fonte &r)
 {
     return {
-        {[](const TdmGerarBase &g) { return vazia(g, "TIPOCERT_TCE"); }, problema(u"TIPO DE CERTIDÃO NÃO PODE SER VAZIO"), r},
+        {[](const TdmGerarBase &g) { return vazia(g, "TIPOCERT_TCE"); }, problema(u"TIPO DE CERTIDÃO NÃO PODE SER VAZIO"),
+         r},
         {[](const TdmGerarBase &g) { return vazia(g, "DOCNUMCRC"); }, problema(u"NÚMERO DA CERTIDÃO NÃO PODE SER VAZIO"), r},
         {[](const TdmGerarBase &g) { return dataVazia(g, QStringLiteral("DATAEMICRC")); },
          problema(u"DATA DE EMISSÃO DA CERTIDÃO NÃO PODE SER VAZIO"), r},
@@ -519,7 +513,8 @@ Escritor licitacaoDispensa()
                 + QStringLiteral(" ORDER BY 3, 4, 5, 6, 7, 8, 9, 11, 14, 15, 16, 17, 18, 19, 2, 1"),
             p);
     };
-    const Fonte tribunal = remedio(u"MÓDULO ROREZ - CADASTRO DE LICITAÇÕES - TRIBUNAL DE CONTAS - (LICITAÇÃO N.º ", "PROCLIC", u")");
+    const Fonte tribunal =
+        remedio(u"MÓDULO ROREZ - CADASTRO DE LICITAÇÕES - TRIBUNAL DE CONTAS - (LICITAÇÃO N.º ", "PROCLIC", u")");
     e.verificacoes = {
         // the first publication's date; the empty date counts as none
         {[](const TdmGerarBase &g) { return dataVazia(g, QStringLiteral("DT_PUBL")); },
@@ -587,8 +582,8 @@ Escritor itemLicitacaoDispensa()
     };
     const Fonte produto = remedio(u"MÓDULO ROREZ - CADASTRO DE PRODUTOS - (PRODUTO N.º ", "CADPRO", u")");
     e.verificacoes = {
-        {[](const TdmGerarBase &g) { return vazia(g, "UNID"); }, problema(u"UNIDADE DE MEDIDA DO PRODUTO NÃO PODE SER VAZIO"),
-         produto},
+        {[](const TdmGerarBase &g) { return vazia(g, "UNID"); },
+         problema(u"UNIDADE DE MEDIDA DO PRODUTO NÃO PODE SER VAZIO"), produto},
         {[](const TdmGerarBase &g) { return vazia(g, "PRODUTO"); }, problema(u"DESCRIÇÃO DO PRODUTO NÃO PODE SER VAZIO"),
          produto},
         {[](const TdmGerarBase &g) { return vazia(g, "DOC"); },
@@ -670,7 +665,8 @@ Escritor itemAdesaoAta()
             p);
     };
     e.verificacoes = {
-        {[](const TdmGerarBase &g) { return vazia(g, "UNID"); }, problema(u"UNIDADE DE MEDIDA DO PRODUTO NÃO PODE SER VAZIO"),
+        {[](const TdmGerarBase &g) { return vazia(g, "UNID"); },
+         problema(u"UNIDADE DE MEDIDA DO PRODUTO NÃO PODE SER VAZIO"),
          remedio(u"MÓDULO ROREZ - CADASTRO DE PRODUTOS - (PRODUTO N.º ", "CADPRO", u")")},
     };
     e.campos = {
@@ -699,7 +695,8 @@ Escritor adesaoAtaLicitacao()
                            "CASE WHEN A.CARONA = 'S' THEN '2' WHEN C.NUMLIC IS NOT NULL THEN '1' END AS TIPOADESAO, ")
                 + sql::dataOuNula(QStringLiteral("A.DTREAL")) + QStringLiteral(" AS DTADESAO, ")
                 + sql::dataOuNula(QStringLiteral("A.DTENC"))
-                + QStringLiteral(" AS DTVALIDADE, REPLACE(REPLACE(REPLACE(ENT.CGC,'.',''),'-',''),'/','') AS CNPJ_GERENCIADOR, ")
+                + QStringLiteral(
+                    " AS DTVALIDADE, REPLACE(REPLACE(REPLACE(ENT.CGC,'.',''),'-',''),'/','') AS CNPJ_GERENCIADOR, ")
                 + sql::primeiraPublicacao(QStringLiteral("Z.NROPUBL"), QStringLiteral("A"), kDiarioOficial)
                 + QStringLiteral(" AS NROPUBL, ")
                 + sql::primeiraPublicacao(sql::dataOuNula(QStringLiteral("Z.DTPUB")), QStringLiteral("A"), kDiarioOficial)
@@ -741,8 +738,9 @@ Escritor adesaoAtaLicitacao()
         campo("codEsferaGerenciadorRP", "N", 1, constante(QStringLiteral("3"))),
         campo("ufGerenciadorRP", "S", 2, constante(QStringLiteral("AM"))),
         campo("competencia", "N", 6, competencia()),
-        campo("idContratacaoPNCP", "S", 30,
-              [id = idContratacaoPNCP(QStringLiteral("CNPJ_GERENCIADOR"))](const TdmGerarBase &g) { return id(g).trimmed(); }),
+        campo(
+            "idContratacaoPNCP", "S", 30,
+            [id = idContratacaoPNCP(QStringLiteral("CNPJ_GERENCIADOR"))](const TdmGerarBase &g) { return id(g).trimmed(); }),
     };
     return e;
 }
@@ -754,20 +752,19 @@ Escritor adesaoAtaEmpenho()
     // Rows by process number, commitment year and number, unit, then commitment key and
     // joining entity.
     e.consulta = [](const Periodo &p) {
-        return consultaDoPeriodo(
-            QStringLiteral("SELECT B.PROCLIC, B.NUMPRO, ") + sql::numeroEmpenho(QStringLiteral("D"))
-                + QStringLiteral(" AS EMPENHO, ") + sql::unidadeOrcamentaria(QStringLiteral("E"))
-                + QStringLiteral(" AS UNIDADE, EXTRACT(YEAR FROM D.DATAE) AS ANO_EMPENHO, B.EMPRESA "
-                                 "FROM CADLIC B "
-                                 "INNER JOIN CADLICITACAO A ON A.NUMLIC = B.NUMLIC "
-                                 "INNER JOIN DESPES D ON D.NUMLIC = A.NLICITACAO "
-                                 "INNER JOIN DESDIS E ON E.FICHA = D.FICHA "
-                                 "LEFT JOIN CADLIC_CARONA_ENTIDADE C ON C.NUMLIC = B.NUMLIC "
-                                 "WHERE ")
-                + sql::mesAno(QStringLiteral("B.DATAE")) + QStringLiteral(" AND ")
-                + adesao(QStringLiteral("C"), QStringLiteral("B"))
-                + QStringLiteral(" ORDER BY 1, 5, 3, 4, D.PKEMP, C.EMPRESA"),
-            p);
+        return consultaDoPeriodo(QStringLiteral("SELECT B.PROCLIC, B.NUMPRO, ") + sql::numeroEmpenho(QStringLiteral("D"))
+                                     + QStringLiteral(" AS EMPENHO, ") + sql::unidadeOrcamentaria(QStringLiteral("E"))
+                                     + QStringLiteral(" AS UNIDADE, EXTRACT(YEAR FROM D.DATAE) AS ANO_EMPENHO, B.EMPRESA "
+                                                      "FROM CADLIC B "
+                                                      "INNER JOIN CADLICITACAO A ON A.NUMLIC = B.NUMLIC "
+                                                      "INNER JOIN DESPES D ON D.NUMLIC = A.NLICITACAO "
+                                                      "INNER JOIN DESDIS E ON E.FICHA = D.FICHA "
+                                                      "LEFT JOIN CADLIC_CARONA_ENTIDADE C ON C.NUMLIC = B.NUMLIC "
+                                                      "WHERE ")
+                                     + sql::mesAno(QStringLiteral("B.DATAE")) + QStringLiteral(" AND ")
+                                     + adesao(QStringLiteral("C"), QStringLiteral("B"))
+                                     + QStringLiteral(" ORDER BY 1, 5, 3, 4, D.PKEMP, C.EMPRESA"),
+                                 p);
     };
     e.campos = {
         campo("numProcessoCompra", "S", 21, col("PROCLIC")),

@@ -60,17 +60,15 @@ Escritor dotacao()
 // ---- MOVDOTMENSAL
 
 // The source of funds of an allocation row.
-QString fonteDe(const QString &x)
-{
-    return QStringLiteral("COALESCE(%1.FONINDUSO || %1.FONGRUPO , %1.FONTE_STN)").arg(x);
-}
+QString fonteDe(const QString &x) { return QStringLiteral("COALESCE(%1.FONINDUSO || %1.FONGRUPO , %1.FONTE_STN)").arg(x); }
 
 // Allocation row x with the same classification as the allocation b.
 QString mesmaClassificacao(const QString &x, const QString &b)
 {
-    return QStringLiteral("%1.CATEGORIA||%1.GRUPO||%1.MODALIDADE||%1.ELEMENTO = %2.CATEGORIA||%2.GRUPO||%2.MODALIDADE||%2.ELEMENTO "
-                          "AND %1.CODLO = %2.CODLO AND %1.FUNCAO = %2.FUNCAO AND %1.SUBFUNCAO = %2.SUBFUNCAO "
-                          "AND %1.PROGRAMA = %2.PROGRAMA AND %1.PROJATIV = %2.PROJATIV AND ")
+    return QStringLiteral(
+               "%1.CATEGORIA||%1.GRUPO||%1.MODALIDADE||%1.ELEMENTO = %2.CATEGORIA||%2.GRUPO||%2.MODALIDADE||%2.ELEMENTO "
+               "AND %1.CODLO = %2.CODLO AND %1.FUNCAO = %2.FUNCAO AND %1.SUBFUNCAO = %2.SUBFUNCAO "
+               "AND %1.PROGRAMA = %2.PROGRAMA AND %1.PROJATIV = %2.PROJATIV AND ")
                .arg(x, b)
            + fonteDe(x) + QStringLiteral(" = ") + fonteDe(b);
 }
@@ -81,14 +79,18 @@ QString eventoDotacao(const QString &x, const QString &y)
     const QString dotacao = QStringLiteral("(%1.DOTAC <> 0 OR (%1.DOTAC = 0 AND %1.CREDITO = 'OR'))").arg(x);
     const QString especialSemReabertura =
         QStringLiteral("%1.DOTAC = 0 AND %1.CREDITO = 'ES' AND COALESCE(%1.REABERTURA, 'N') = 'N'").arg(x);
-    QString s = QStringLiteral("CAST(CASE "
-                               "WHEN %1.DOTAC = 0 AND %1.CREDITO = 'EX' AND %1.REABERTURA = 'S' THEN '200025' "
-                               "WHEN %1.DOTAC = 0 AND %1.CREDITO = 'EX' AND COALESCE(%1.REABERTURA, 'N') <> 'S' THEN '200030' ")
-                    .arg(x);
+    QString s =
+        QStringLiteral("CAST(CASE "
+                       "WHEN %1.DOTAC = 0 AND %1.CREDITO = 'EX' AND %1.REABERTURA = 'S' THEN '200025' "
+                       "WHEN %1.DOTAC = 0 AND %1.CREDITO = 'EX' AND COALESCE(%1.REABERTURA, 'N') <> 'S' THEN '200030' ")
+            .arg(x);
     for (const auto &[ie, codigo] : {std::pair{2, "200032"}, {3, "200033"}, {1, "200035"}, {4, "200036"}})
         s += QStringLiteral("WHEN %1.IE = %2 AND %3 THEN '%4' ").arg(y).arg(ie).arg(dotacao, QLatin1String(codigo));
     for (const auto &[ie, codigo] : {std::pair{3, "200037"}, {1, "200038"}, {4, "200039"}, {2, "200040"}})
-        s += QStringLiteral("WHEN %1.IE = %2 AND %3 THEN '%4' ").arg(y).arg(ie).arg(especialSemReabertura, QLatin1String(codigo));
+        s += QStringLiteral("WHEN %1.IE = %2 AND %3 THEN '%4' ")
+                 .arg(y)
+                 .arg(ie)
+                 .arg(especialSemReabertura, QLatin1String(codigo));
     s += QStringLiteral("WHEN %1.DOTAC = 0 AND %1.CREDITO = 'ES' AND %1.REABERTURA = 'S' THEN '2000044' "
                         "ELSE '000000' END AS VARCHAR(7))")
              .arg(x);
@@ -141,27 +143,30 @@ Consulta consultaMovDotMensal(const Periodo &p)
     const QString doMes = QStringLiteral("EXTRACT(MONTH FROM DESALD.DTLAN)");
     const QString mesDecreto = QStringLiteral("EXTRACT(MONTH FROM C.DTLAN)");
     const QString tab =
-        QStringLiteral("WITH RECURSIVE tab AS (SELECT DISTINCT A.NLANC, A.FICHA, B.CATEGORIA, B.GRUPO, B.MODALIDADE, B.ELEMENTO, "
-                       "B.PODER||B.ORGAO||B.UNIDADE AS UNIDADE, '00' AS FONCODIGO, B.PROJATIV, ")
+        QStringLiteral(
+            "WITH RECURSIVE tab AS (SELECT DISTINCT A.NLANC, A.FICHA, B.CATEGORIA, B.GRUPO, B.MODALIDADE, B.ELEMENTO, "
+            "B.PODER||B.ORGAO||B.UNIDADE AS UNIDADE, '00' AS FONCODIGO, B.PROJATIV, ")
         + fonteDe(QStringLiteral("B"))
         + QStringLiteral(" AS FONTE_STN, c.DECRETO||EXTRACT(YEAR FROM a.dtlan) AS DECRETO, "
                          "CAST('1' AS VARCHAR(1)) AS TIPO_FUNDAMENTO, ")
         + eventoDotacao(QStringLiteral("B"), QStringLiteral("A")) + QStringLiteral(" AS TipoEventoDotacao, ")
-        + contaDotacao(QStringLiteral("B"))
-        + QStringLiteral(" AS CONTABIL, C.DTLAN, B.FUNCAO, B.SUBFUNCAO, ") + tipoProjativ(QStringLiteral("PA"))
+        + contaDotacao(QStringLiteral("B")) + QStringLiteral(" AS CONTABIL, C.DTLAN, B.FUNCAO, B.SUBFUNCAO, ")
+        + tipoProjativ(QStringLiteral("PA"))
         + QStringLiteral(" AS TIPO_PROJATIV, B.programa, B.EMPRESA, CAST(NULL AS VARCHAR(2)) AS TIPODOC, "
                          "CAST(NULL AS VARCHAR(10)) AS NUMDOC, CASE WHEN A.VALOR < 0 THEN 2 ELSE 1 END AS TIPO_ALTER, "
                          "A.VALOR, B.DOTAC, "
                          "COALESCE((SELECT SUM(X.DOTAC) FROM DESDIS X WHERE ")
         + mesmaClasseB
-        + QStringLiteral("), 0) AS TODAS_DOTAC, "
-                         "COALESCE((SELECT SUM(DESALD.VALOR) FROM DESALD INNER JOIN DESDIS X ON X.PK_DESDIS = DESALD.FK_DESDIS "
-                         "WHERE DESALD.valor < 0 AND ")
+        + QStringLiteral(
+            "), 0) AS TODAS_DOTAC, "
+            "COALESCE((SELECT SUM(DESALD.VALOR) FROM DESALD INNER JOIN DESDIS X ON X.PK_DESDIS = DESALD.FK_DESDIS "
+            "WHERE DESALD.valor < 0 AND ")
         + mesmaClasseB + QStringLiteral(" AND ") + doMes + QStringLiteral(" <= ") + mesDecreto
-        + QStringLiteral(" AND ( A.VALOR  <0 or (A.VALOR > 0 AND EXTRACT(MONTH FROM DESALD.DTLAN) < EXTRACT(MONTH FROM C.DTLAN)  ))), 0) "
-                         "AS LOOKMENOS, "
-                         "COALESCE((SELECT SUM(DESALD.VALOR) FROM DESALD INNER JOIN DESDIS X ON X.PK_DESDIS = DESALD.FK_DESDIS "
-                         "WHERE DESALD.valor > 0 AND ")
+        + QStringLiteral(
+            " AND ( A.VALOR  <0 or (A.VALOR > 0 AND EXTRACT(MONTH FROM DESALD.DTLAN) < EXTRACT(MONTH FROM C.DTLAN)  ))), 0) "
+            "AS LOOKMENOS, "
+            "COALESCE((SELECT SUM(DESALD.VALOR) FROM DESALD INNER JOIN DESDIS X ON X.PK_DESDIS = DESALD.FK_DESDIS "
+            "WHERE DESALD.valor > 0 AND ")
         + mesmaClasseB + QStringLiteral(" AND ") + doMes + QStringLiteral(" < ") + mesDecreto
         + QStringLiteral("), 0) + COALESCE((SELECT SUM(DESALD.VALOR) FROM DESALD "
                          "INNER JOIN DESDIS X ON X.PK_DESDIS = DESALD.FK_DESDIS "
@@ -199,8 +204,7 @@ Consulta consultaMovDotMensal(const Periodo &p)
             + QStringLiteral(") "
                              "ORDER BY CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, "
                              "FONTE_STN, UNIDADE, TIPO_ALTER, CASE WHEN TIPO_ALTER = 2 THEN ")
-            + semAcrescimo
-            + QStringLiteral(" END DESC, VL_ATUALIZADO, DTLAN, DECRETO, TIPOEVENTODOTACAO, CONTABIL");
+            + semAcrescimo + QStringLiteral(" END DESC, VL_ATUALIZADO, DTLAN, DECRETO, TIPOEVENTODOTACAO, CONTABIL");
     c.params.set(QStringLiteral("MES"), p.mes);
     c.params.set(QStringLiteral("ANO"), p.ano);
     return c;
@@ -268,7 +272,6 @@ Escritor movDotMensal()
     return e;
 }
 
-
 // ---- the plan writers (January only)
 
 const QString kJaneiro = QStringLiteral("CAST(:MES AS INTEGER) = 1");
@@ -298,10 +301,11 @@ Fonte semQuebras(const QString &nome)
 QString consultaAcoes(const QString &funcao)
 {
     const QString filtroFuncao = funcao.isEmpty() ? QString() : QStringLiteral(" AND A.FUNCAO IN (%1)").arg(funcao);
-    const QString colunas = QStringLiteral("SELECT DISTINCT A.EMPRESA, A.PODER||A.ORGAO||A.UNIDADE AS UNIDADE, A.PROGRAMA, A.PROJATIV, "
-                                           "SUBSTRING(B.nome FROM 1 FOR 100) AS DESCR, "
-                                           "SUBSTRING(B.nome FROM 1 FOR 240) AS DESCR_DETAL, ")
-                            + tipoProjativ(QStringLiteral("B")) + QStringLiteral(" AS TIPO ");
+    const QString colunas =
+        QStringLiteral("SELECT DISTINCT A.EMPRESA, A.PODER||A.ORGAO||A.UNIDADE AS UNIDADE, A.PROGRAMA, A.PROJATIV, "
+                       "SUBSTRING(B.nome FROM 1 FOR 100) AS DESCR, "
+                       "SUBSTRING(B.nome FROM 1 FOR 240) AS DESCR_DETAL, ")
+        + tipoProjativ(QStringLiteral("B")) + QStringLiteral(" AS TIPO ");
     return colunas
            + QStringLiteral("FROM DESDIS A INNER JOIN TABPROJATIV B ON B.PROJATIV = A.PROJATIV WHERE A.EXTRA = 'N' AND ")
            + kJaneiro + filtroFuncao + QStringLiteral(" UNION ") + colunas
@@ -311,8 +315,8 @@ QString consultaAcoes(const QString &funcao)
 
 std::vector<Verificacao> verificacoesAcao()
 {
-    const Fonte remedio = constante(
-        QStringLiteral("MÓDULO RARAZ > CADASTROS AUXILIARES > TABELA DA DESPESA > TABELA FUNCIONAL PROGRAMÁTICA"));
+    const Fonte remedio =
+        constante(QStringLiteral("MÓDULO RARAZ > CADASTROS AUXILIARES > TABELA DA DESPESA > TABELA FUNCIONAL PROGRAMÁTICA"));
     return {
         {[](const TdmGerarBase &g) { return colunaVazia(g, QStringLiteral("PROJATIV")); },
          constante(QStringLiteral("PROJETO/ATIVIDADE VAZIO")), remedio},
@@ -374,13 +378,15 @@ Escritor programaTrabalho()
     e.verificacoes = {
         {[](const TdmGerarBase &g) { return colunaVazia(g, QStringLiteral("NOME")); },
          [](const TdmGerarBase &g) {
-             return QStringLiteral("DESCRIÇÃO DO PROGRAMA ") + coluna(QStringLiteral("PROGRAMA"))(g) + QStringLiteral(" VAZIO");
+             return QStringLiteral("DESCRIÇÃO DO PROGRAMA ") + coluna(QStringLiteral("PROGRAMA"))(g)
+                    + QStringLiteral(" VAZIO");
          },
          constante(QStringLiteral(
              "MÓDULO RARAZ > CADASTROS AUXILIARES > TABELA DA DESPESA > TABELA FUNCIONAL PROGRAMÁTICA > PROGRAMA"))},
         {[](const TdmGerarBase &g) { return colunaVazia(g, QStringLiteral("OBJETIVO")); },
          [](const TdmGerarBase &g) {
-             return QStringLiteral("OBJETIVO DO PROGRAMA ") + coluna(QStringLiteral("PROGRAMA"))(g) + QStringLiteral(" VAZIO");
+             return QStringLiteral("OBJETIVO DO PROGRAMA ") + coluna(QStringLiteral("PROGRAMA"))(g)
+                    + QStringLiteral(" VAZIO");
          },
          constante(QStringLiteral("MÓDULO REDUD > TABELAS AUXILIARES > PROGRAMAS"))},
     };

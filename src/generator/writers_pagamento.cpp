@@ -113,25 +113,25 @@ Escritor pagamentoMensal()
     e.tipo = QStringLiteral("PAGAMENTOMENSAL");
     // Rows by commitment (year, unit, number), liquidation, order, date and paying account.
     e.consulta = [](const Periodo &p) {
-        return consultaDoPeriodo(
-            QStringLiteral("SELECT R.EMPRESA, EXTRACT(YEAR FROM A.DATAE) AS ANO_EMPENHO, ")
-                + sql::unidadeDoEmpenho(QStringLiteral("A"), QStringLiteral("B")) + QStringLiteral(" AS UNIDADE, R.ORDPG, ")
-                + sql::numeroLiquidacao(QStringLiteral("E")) + QStringLiteral(" AS NUMLIQ, ")
-                + sql::numeroEmpenho(QStringLiteral("A"))
-                + QStringLiteral(" AS NEMPG, R.DTLAN, C.BANCO, C.AGENCIA, C.CONTA, ") + kTipoDocumento
-                + QStringLiteral(" AS TPDOCUMENTO, ") + quantidadeItens()
-                + QStringLiteral(" AS QTDITENS, SUM(R.VALOR) AS VAPAG "
-                                 "FROM RATEIO_PAGAMENTO R "
-                                 "INNER JOIN DESPES A ON A.PKEMP = R.PKEMP "
-                                 "INNER JOIN DESDIS B ON B.FICHA = A.FICHA "
-                                 "INNER JOIN DESCON C ON C.CONTA = R.CONTA "
-                                 "INNER JOIN DESSUB D ON D.PKEMP = R.PKEMP AND D.NUMSUB = R.NUMSUB "
-                                 "INNER JOIN VIEWLIQ E ON E.PK_VIEWLIQ = D.FK_VIEWLIQ ")
-                + notasDe(QStringLiteral("R"))
-                + QStringLiteral("WHERE (B.EXTRA = 'N') AND R.VALOR > 0 AND ") + sql::mesAno(QStringLiteral("R.DTLAN"))
-                + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 "
-                                 "ORDER BY 2, 3, 6, 5, 4, 7, 8, 9, 10, 11, 12"),
-            p);
+        return consultaDoPeriodo(QStringLiteral("SELECT R.EMPRESA, EXTRACT(YEAR FROM A.DATAE) AS ANO_EMPENHO, ")
+                                     + sql::unidadeDoEmpenho(QStringLiteral("A"), QStringLiteral("B"))
+                                     + QStringLiteral(" AS UNIDADE, R.ORDPG, ") + sql::numeroLiquidacao(QStringLiteral("E"))
+                                     + QStringLiteral(" AS NUMLIQ, ") + sql::numeroEmpenho(QStringLiteral("A"))
+                                     + QStringLiteral(" AS NEMPG, R.DTLAN, C.BANCO, C.AGENCIA, C.CONTA, ") + kTipoDocumento
+                                     + QStringLiteral(" AS TPDOCUMENTO, ") + quantidadeItens()
+                                     + QStringLiteral(" AS QTDITENS, SUM(R.VALOR) AS VAPAG "
+                                                      "FROM RATEIO_PAGAMENTO R "
+                                                      "INNER JOIN DESPES A ON A.PKEMP = R.PKEMP "
+                                                      "INNER JOIN DESDIS B ON B.FICHA = A.FICHA "
+                                                      "INNER JOIN DESCON C ON C.CONTA = R.CONTA "
+                                                      "INNER JOIN DESSUB D ON D.PKEMP = R.PKEMP AND D.NUMSUB = R.NUMSUB "
+                                                      "INNER JOIN VIEWLIQ E ON E.PK_VIEWLIQ = D.FK_VIEWLIQ ")
+                                     + notasDe(QStringLiteral("R"))
+                                     + QStringLiteral("WHERE (B.EXTRA = 'N') AND R.VALOR > 0 AND ")
+                                     + sql::mesAno(QStringLiteral("R.DTLAN"))
+                                     + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 "
+                                                      "ORDER BY 2, 3, 6, 5, 4, 7, 8, 9, 10, 11, 12"),
+                                 p);
     };
     e.edita = buscaItem;
     const Fonte zero = constante(QStringLiteral("0"));
@@ -177,13 +177,14 @@ QString selectRetencao(const QString &juncoes, const QString &data, const QStrin
            + QStringLiteral(" AS LIQORIG, CASE WHEN C.EXTRA = 'S' THEN C.BALCO_TCE ELSE REC.BALCO_PATRIM END AS BALCO_TCE, "
                             "EXTRACT(YEAR FROM A.DATAE) AS ANO_EMPENHO, ")
            + sql::unidadeOrcamentaria(QStringLiteral("B")) + QStringLiteral(" AS UNIDADE, ")
-           + sql::numeroEmpenho(QStringLiteral("A")) + QStringLiteral(" AS EMPENHO, ") + data + QStringLiteral(" AS DT_PAG, ")
-           + kTipoDocumento + QStringLiteral(" AS TPDOCUMENTO, CASE WHEN ") + outroItem + QStringLiteral(" > 0 THEN ")
-           + primeiroItem(QStringLiteral("=")) + QStringLiteral(" END AS ITEM_EVENTO, SUM(DES.VALOR) AS VLR_RET FROM DESCSUB DES ")
-           + juncoes
-           + QStringLiteral("INNER JOIN RECDIS C ON C.FICHA = DES.FICHA "
-                            "LEFT JOIN CONPLA_TCE CP ON CP.BALCO = C.BALCO_TCE "
-                            "LEFT JOIN RECEIT REC ON REC.PKEMP = DES.PKEMP AND REC.NUMSUB = DES.NUMSUB AND REC.FICHA = DES.FICHA ")
+           + sql::numeroEmpenho(QStringLiteral("A")) + QStringLiteral(" AS EMPENHO, ") + data
+           + QStringLiteral(" AS DT_PAG, ") + kTipoDocumento + QStringLiteral(" AS TPDOCUMENTO, CASE WHEN ") + outroItem
+           + QStringLiteral(" > 0 THEN ") + primeiroItem(QStringLiteral("="))
+           + QStringLiteral(" END AS ITEM_EVENTO, SUM(DES.VALOR) AS VLR_RET FROM DESCSUB DES ") + juncoes
+           + QStringLiteral(
+               "INNER JOIN RECDIS C ON C.FICHA = DES.FICHA "
+               "LEFT JOIN CONPLA_TCE CP ON CP.BALCO = C.BALCO_TCE "
+               "LEFT JOIN RECEIT REC ON REC.PKEMP = DES.PKEMP AND REC.NUMSUB = DES.NUMSUB AND REC.FICHA = DES.FICHA ")
            + notasDe(QStringLiteral("DES")) + QStringLiteral("WHERE B.EXTRA = 'N' AND ") + condicoes
            + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11");
 }
@@ -212,7 +213,8 @@ Escritor retencaoEmpenho()
                            "INNER JOIN DESDIS B ON B.FICHA = A.FICHA "
                            "LEFT JOIN SUBORD G ON G.PKEMP = PARC_ORIG.PKEMP AND G.NUMSUB = PARC_ORIG.NUMSUB "
                            "LEFT JOIN ORDPAG R ON R.ORDPG = G.ORDPG "),
-            QStringLiteral("PARC_AN.DTPAG"), QStringLiteral("DES.VALOR < 0 AND ") + sql::mesAno(QStringLiteral("PARC_AN.DTPAG")));
+            QStringLiteral("PARC_AN.DTPAG"),
+            QStringLiteral("DES.VALOR < 0 AND ") + sql::mesAno(QStringLiteral("PARC_AN.DTPAG")));
         return consultaDoPeriodo(
             QStringLiteral("SELECT CONTA, EMPRESA, OPORIG, LIQORIG, BALCO_TCE, ANO_EMPENHO, UNIDADE, EMPENHO, DT_PAG, "
                            "TPDOCUMENTO, AVG(ITEM_EVENTO) AS ITEM_EVENTO, SUM(VLR_RET) AS VLR_RET FROM (")
@@ -265,8 +267,8 @@ Escritor anulacaoPagamentoMensal()
                                  "INNER JOIN DESSUB D ON D.PKEMP = R.PKEMP AND D.NUMSUB = R.NUMSUB "
                                  "INNER JOIN VIEWLIQ E ON E.PKEMP = D.PKEMP AND E.NUMSUB = D.NUMLIQ "
                                  "INNER JOIN SUBORD F ON F.PKEMP = A.PKEMP AND F.NUMSUB = D.NUMSUBA ")
-                + notasDe(QStringLiteral("R"))
-                + QStringLiteral("WHERE (B.EXTRA = 'N') AND R.VALOR < 0 AND ") + sql::mesAno(QStringLiteral("R.DTLAN"))
+                + notasDe(QStringLiteral("R")) + QStringLiteral("WHERE (B.EXTRA = 'N') AND R.VALOR < 0 AND ")
+                + sql::mesAno(QStringLiteral("R.DTLAN"))
                 + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9 "
                                  "ORDER BY 2, 3, 7, 5, 6, 4, 8, 9"),
             p);
@@ -308,8 +310,7 @@ Escritor adiantamento()
                                  "INNER JOIN DESDIS D ON D.FICHA = C.FICHA "
                                  "INNER JOIN DESFOR E ON E.CODIF = C.CODIF "
                                  "WHERE ")
-                + sql::mesAno(QStringLiteral("A.DATAADIANT"))
-                + QStringLiteral(" ORDER BY 2, 3, 4, 7, A.NUMSUB, 8"),
+                + sql::mesAno(QStringLiteral("A.DATAADIANT")) + QStringLiteral(" ORDER BY 2, 3, 4, 7, A.NUMSUB, 8"),
             p);
     };
     e.campos = {
@@ -382,14 +383,10 @@ Escritor restosAPagarMovimentacao()
     };
     const Fonte vazio = constante(QString());
     e.campos = {
-        campo("anoEmpenho", kN, 4, col("ANO_RESTO")),
-        campo("unidadeOrcamentariaEmpenho", kN, 6, col("UNIDADE")),
-        campo("numEmpenho", kS, 10, col("NRO_EMPENHO")),
-        campo("tpRestosAPagar", kN, 1, col("TIPO_RP")),
-        campo("tpMovimentacao", kN, 1, col("TIPO_MOV")),
-        campo("dtMovimentacao", kD, 8, dataCol("DATAE")),
-        campo("cnpjOrgaoResponsavel", kS, 14, vazio),
-        campo("codUnidadeOrcamentariaResposavel", kS, 6, vazio),
+        campo("anoEmpenho", kN, 4, col("ANO_RESTO")),    campo("unidadeOrcamentariaEmpenho", kN, 6, col("UNIDADE")),
+        campo("numEmpenho", kS, 10, col("NRO_EMPENHO")), campo("tpRestosAPagar", kN, 1, col("TIPO_RP")),
+        campo("tpMovimentacao", kN, 1, col("TIPO_MOV")), campo("dtMovimentacao", kD, 8, dataCol("DATAE")),
+        campo("cnpjOrgaoResponsavel", kS, 14, vazio),    campo("codUnidadeOrcamentariaResposavel", kS, 6, vazio),
     };
     return e;
 }
@@ -400,14 +397,14 @@ const QString &consultaItemPagamento()
 {
     // The first item in item order (NULL last), so that the answer never depends on how the
     // database happens to return the rows.
-    static const QString texto = QStringLiteral(
-        "SELECT FIRST 1 R.ITEM FROM RATEIO_PAGAMENTO R "
-        "INNER JOIN DESPES A ON A.PKEMP = R.PKEMP "
-        "INNER JOIN DESDIS B ON B.FICHA = A.FICHA "
-        "INNER JOIN DESCON C ON C.CONTA = R.CONTA "
-        "WHERE R.NEMPG = :NEMPG AND R.ORDPG = :ORDPG AND C.CONTA = :CONTA AND C.AGENCIA = :AGENCIA "
-        "AND C.BANCO = :BANCO AND R.CHEQN <> 'DESCONTO' "
-        "ORDER BY R.ITEM NULLS LAST");
+    static const QString texto =
+        QStringLiteral("SELECT FIRST 1 R.ITEM FROM RATEIO_PAGAMENTO R "
+                       "INNER JOIN DESPES A ON A.PKEMP = R.PKEMP "
+                       "INNER JOIN DESDIS B ON B.FICHA = A.FICHA "
+                       "INNER JOIN DESCON C ON C.CONTA = R.CONTA "
+                       "WHERE R.NEMPG = :NEMPG AND R.ORDPG = :ORDPG AND C.CONTA = :CONTA AND C.AGENCIA = :AGENCIA "
+                       "AND C.BANCO = :BANCO AND R.CHEQN <> 'DESCONTO' "
+                       "ORDER BY R.ITEM NULLS LAST");
     return texto;
 }
 

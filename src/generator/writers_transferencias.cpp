@@ -20,8 +20,9 @@ QString tipoTransferencia(const QString &convenio, bool comCertidao = false)
     return QStringLiteral("CASE WHEN %1.TIPO IN ('1', '2', '3') THEN '3' WHEN %1.TIPO = '8' THEN '8' "
                           "WHEN %1.TIPO = '9' THEN '2' WHEN %1.TIPO = '10' THEN '1' ")
                .arg(convenio)
-           + (comCertidao ? QStringLiteral("WHEN %1.TIPO IN ('4', '5', '6') THEN '5' WHEN %1.TIPO = '7' THEN '8' ").arg(convenio)
-                          : QString())
+           + (comCertidao
+                  ? QStringLiteral("WHEN %1.TIPO IN ('4', '5', '6') THEN '5' WHEN %1.TIPO = '7' THEN '8' ").arg(convenio)
+                  : QString())
            + QStringLiteral("ELSE '8' END");
 }
 
@@ -62,15 +63,15 @@ QString colunasResponsaveis(const QString &convenio)
     const char16_t *endereco = u"F.ENDER || ', ' || 'Nº' || F.NUMERO || "
                                u"CASE WHEN TRIM(COALESCE(F.COMPL, '')) = '' THEN '' ELSE ', ' || F.COMPL END";
     const Coluna colunas[] = {
-        {"FC", "FISCAL_NOME", u"F.NOME"},         {"FC", "FISCAL_CPF", u"F.INSMF"},
-        {"FC", "FISCAL_EMAIL", u"F.EMAIL"},       {"FC", "FISCAL_CARGO", u"F.CARGO"},
-        {"EF", "EXEC_NOME", u"F.NOME"},           {"EF", "EXEC_CPF", u"F.INSMF"},
-        {"EF", "EXEC_EMAIL", u"F.EMAIL"},         {"EF", "EXEC_CARGO", u"F.CARGO"},
-        {"AC", "ASSINA_NOME_CONC", u"F.NOME"},    {"AC", "ASSINA_CPF_CONC", u"F.INSMF"},
-        {"AC", "ASSINA_FONE_CONC", u"F.TELEF"},   {"AC", "ASSINA_EMAIL_CONC", u"F.EMAIL"},
-        {"AC", "ASSINA_ENDER_CONC", endereco},    {"AC", "ASSINA_CIDADE_CONC", u"F.CEPCI"},
-        {"AC", "ASSINA_CEP_CONC", u"F.CEP"},      {"AC", "ASSINA_UF_CONC", u"F.UF"},
-        {"AF", "ASSINA_NOME_FAVO", u"F.NOME"},    {"AF", "ASSINA_CPF_FAVO", u"F.INSMF"},
+        {"FC", "FISCAL_NOME", u"F.NOME"},       {"FC", "FISCAL_CPF", u"F.INSMF"},
+        {"FC", "FISCAL_EMAIL", u"F.EMAIL"},     {"FC", "FISCAL_CARGO", u"F.CARGO"},
+        {"EF", "EXEC_NOME", u"F.NOME"},         {"EF", "EXEC_CPF", u"F.INSMF"},
+        {"EF", "EXEC_EMAIL", u"F.EMAIL"},       {"EF", "EXEC_CARGO", u"F.CARGO"},
+        {"AC", "ASSINA_NOME_CONC", u"F.NOME"},  {"AC", "ASSINA_CPF_CONC", u"F.INSMF"},
+        {"AC", "ASSINA_FONE_CONC", u"F.TELEF"}, {"AC", "ASSINA_EMAIL_CONC", u"F.EMAIL"},
+        {"AC", "ASSINA_ENDER_CONC", endereco},  {"AC", "ASSINA_CIDADE_CONC", u"F.CEPCI"},
+        {"AC", "ASSINA_CEP_CONC", u"F.CEP"},    {"AC", "ASSINA_UF_CONC", u"F.UF"},
+        {"AF", "ASSINA_NOME_FAVO", u"F.NOME"},  {"AF", "ASSINA_CPF_FAVO", u"F.INSMF"},
     };
     QString r;
     for (const Coluna &c : colunas)
@@ -98,11 +99,12 @@ QString consultaTransferencias()
         + sql::dataOuNula(QStringLiteral("A.DTPUB")) + QStringLiteral(" AS DTPUB, A.ESPECIF, B.BANCO, B.AGENCIA, B.CONTA, ")
         + sql::documentoFornecedor(QStringLiteral("FAV")) + QStringLiteral(" AS CNPJ_CONVENENTE, A.TIPO_ATIVIDADE, ")
         + colunasResponsaveis(QStringLiteral("A"))
-        + QStringLiteral("A.VALOR, '4' AS TIPO_CONTRAPARTIDA, A.VALORCONTRAPARTIDA, EXTRACT(YEAR FROM A.DATA) AS ANO_TRANSF, "
-                         "'99' AS TIPO_HIST "
-                         "FROM CADCONV A INNER JOIN TABEMPRESA ENT ON ENT.EMPRESA = A.EMPRESA "
-                         "INNER JOIN DESFOR FAV ON FAV.CODIF = A.CODIF INNER JOIN DESFOR CONC ON CONC.CODIF = A.CODIF_CONC "
-                         "LEFT JOIN DESCON B ON B.CONTA = A.CONTA WHERE A.TIPO IN ")
+        + QStringLiteral(
+            "A.VALOR, '4' AS TIPO_CONTRAPARTIDA, A.VALORCONTRAPARTIDA, EXTRACT(YEAR FROM A.DATA) AS ANO_TRANSF, "
+            "'99' AS TIPO_HIST "
+            "FROM CADCONV A INNER JOIN TABEMPRESA ENT ON ENT.EMPRESA = A.EMPRESA "
+            "INNER JOIN DESFOR FAV ON FAV.CODIF = A.CODIF INNER JOIN DESFOR CONC ON CONC.CODIF = A.CODIF_CONC "
+            "LEFT JOIN DESCON B ON B.CONTA = A.CONTA WHERE A.TIPO IN ")
         + kTiposConvenio + QStringLiteral(" AND ") + sql::mesAno(QStringLiteral("A.DATA"));
 
     const QString aditamentos =
@@ -290,9 +292,9 @@ Escritor certidaoTV()
     // Certificates of the favoured bodies of agreements signed in the month, then of
     // amendments registered in the month; by year, number, document and certificate.
     e.consulta = [](const Periodo &p) {
-        const QString certidao = QStringLiteral(
-            "D.TIPOCERT_TCE, D.DOCNUMCRC, NULLIF(D.DATAEMICRC, '30.12.1899') AS DATAEMICRC, "
-            "NULLIF(D.DATAFIM, '30.12.1899') AS DATAFIM ");
+        const QString certidao =
+            QStringLiteral("D.TIPOCERT_TCE, D.DOCNUMCRC, NULLIF(D.DATAEMICRC, '30.12.1899') AS DATAEMICRC, "
+                           "NULLIF(D.DATAFIM, '30.12.1899') AS DATAFIM ");
         const QString convenios =
             QStringLiteral("SELECT 1 AS ORDEM, ") + tipoTransferencia(QStringLiteral("A"), true)
             + QStringLiteral(" AS TIPO_TRANSF, A.EMPRESA, A.NUMCONV AS CONVENIO, A.ANO, ")
@@ -302,8 +304,9 @@ Escritor certidaoTV()
                              "WHERE A.TIPO IN ")
             + kTiposConvenio + QStringLiteral(" AND ") + sql::mesAno(QStringLiteral("A.DATA"));
         const QString aditamentos =
-            QStringLiteral("SELECT DISTINCT 2, ") + tipoTransferenciaAditivo() + QStringLiteral(", B.EMPRESA, A.TERMO, B.ANO, ")
-            + sql::documentoFornecedor(QStringLiteral("C")) + QStringLiteral(", ") + certidao
+            QStringLiteral("SELECT DISTINCT 2, ") + tipoTransferenciaAditivo()
+            + QStringLiteral(", B.EMPRESA, A.TERMO, B.ANO, ") + sql::documentoFornecedor(QStringLiteral("C"))
+            + QStringLiteral(", ") + certidao
             + QStringLiteral("FROM CADCONVADITAMENTO A INNER JOIN CADCONV B ON B.CONVENIO = A.CONVENIO "
                              "INNER JOIN TABEMPRESA ENT ON ENT.EMPRESA = B.EMPRESA INNER JOIN DESFOR C ON C.CODIF = B.CODIF "
                              "LEFT JOIN DESFORCRC D ON D.CODIF = C.CODIF WHERE B.TIPO IN ")
@@ -356,7 +359,8 @@ Escritor transferenciaVoluntariaEmpenho()
             QStringLiteral("SELECT C.EMPRESA, B.NUMCONV AS CONVENIO, EXTRACT(YEAR FROM A.DATAE) AS ANOEMPENHO, ")
                 + sql::numeroEmpenho(QStringLiteral("A")) + QStringLiteral(" AS NEMPG, ")
                 + sql::unidadeOrcamentaria(QStringLiteral("C"))
-                + QStringLiteral(" AS UNIDADE, CASE WHEN B.TIPO IN ('4', '5', '6', '7', '8') THEN '2' ELSE '1' END AS TIPO, ")
+                + QStringLiteral(
+                    " AS UNIDADE, CASE WHEN B.TIPO IN ('4', '5', '6', '7', '8') THEN '2' ELSE '1' END AS TIPO, ")
                 + tipoTransferencia(QStringLiteral("B"))
                 + QStringLiteral(" AS TIPO_TRANSF, B.ANO AS ANO_CONV, CAST(NULL AS VARCHAR(14)) AS CNPJ_CONCEDENTE, "
                                  "A.DATAE, A.PKEMP FROM DESPES A INNER JOIN CADCONV B ON B.CONVENIO = A.CONVENIO "

@@ -6,7 +6,7 @@ namespace pcasp {
 
 namespace {
 
-template <std::size_t N>
+template<std::size_t N>
 QString captionAt(const std::array<const char *, N> &captions, int index)
 {
     if (index < 0 || index >= int(N))
@@ -49,11 +49,7 @@ const std::array<const char *, 10> kContaCorrente = {
 };
 
 const std::array<const char *, 5> kReceita = {
-    "COVID-19",
-    "Transf.União Emenda Parlam. individual",
-    "Transf.União Emenda Parlam. bancada",
-    "",
-    "",
+    "COVID-19", "Transf.União Emenda Parlam. individual", "Transf.União Emenda Parlam. bancada", "", "",
 };
 
 } // namespace

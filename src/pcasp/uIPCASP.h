@@ -23,8 +23,33 @@ public:
 // the per-state tables. UfNone answers a code that is not one of them.
 enum class TPCASPUF : int {
     UfNone = -1,
-    UfAC, UfAL, UfAM, UfAP, UfBA, UfCE, UfDF, UfES, UfGO, UfMA, UfMG, UfMS, UfMT, UfPA,
-    UfPB, UfPE, UfPI, UfPR, UfRJ, UfRN, UfRO, UfRR, UfRS, UfSC, UfSE, UfSP, UfTO,
+    UfAC,
+    UfAL,
+    UfAM,
+    UfAP,
+    UfBA,
+    UfCE,
+    UfDF,
+    UfES,
+    UfGO,
+    UfMA,
+    UfMG,
+    UfMS,
+    UfMT,
+    UfPA,
+    UfPB,
+    UfPE,
+    UfPI,
+    UfPR,
+    UfRJ,
+    UfRN,
+    UfRO,
+    UfRR,
+    UfRS,
+    UfSC,
+    UfSE,
+    UfSP,
+    UfTO,
 };
 inline constexpr int kUFCount = 27;
 
@@ -33,8 +58,18 @@ inline constexpr int kUFCount = 27;
 class CamposValue {
 public:
     CamposValue() = default;
-    static CamposValue fromText(QString text) { CamposValue v; v.m_v = std::move(text); return v; }
-    static CamposValue fromNames(QStringList names) { CamposValue v; v.m_v = std::move(names); return v; }
+    static CamposValue fromText(QString text)
+    {
+        CamposValue v;
+        v.m_v = std::move(text);
+        return v;
+    }
+    static CamposValue fromNames(QStringList names)
+    {
+        CamposValue v;
+        v.m_v = std::move(names);
+        return v;
+    }
 
     bool isEmpty() const { return std::holds_alternative<std::monostate>(m_v); }
     bool isText() const { return std::holds_alternative<QString>(m_v); }

@@ -55,8 +55,7 @@ const QString TPCASP::kCNPJFonteAntiga = QStringLiteral("18.715.391/0001-96");
 TPCASP::TPCASP() = default;
 
 TPCASP::TPCASP(const QString &Estado, const QString &Exercicio, IPCASPDataAccessPtr DataAccess, int _DB)
-    : FDataAccess(std::move(DataAccess)), FExercicio(Exercicio), FDB(_DB), FEstado(Estado),
-      FCunsultaUtilizaPcasp(true)
+    : FDataAccess(std::move(DataAccess)), FExercicio(Exercicio), FDB(_DB), FEstado(Estado), FCunsultaUtilizaPcasp(true)
 {
     if (!FDataAccess)
         throw EPCASPError(QStringLiteral("Acesso a dados não informado para o plano de contas."));
@@ -73,7 +72,8 @@ TPCASP::TPCASP(const QString &Estado, const QString &Exercicio, IPCASPDataAccess
 
     {
         Params params;
-        const QString sql = QStringLiteral("select pcasp from cadcli ") + FiltraDB(QString(), QStringLiteral("WHERE"), params);
+        const QString sql =
+            QStringLiteral("select pcasp from cadcli ") + FiltraDB(QString(), QStringLiteral("WHERE"), params);
         FPCASPAtivo = asText(firstColumn(FDataAccess->getDataVoverer(sql, params))) == QLatin1String("S");
     }
 
@@ -98,7 +98,8 @@ int TPCASP::ano() const { return int(platform::br::strToInt(FExercicio)); }
 void TPCASP::_getEstadoPadrao()
 {
     const DataPacket row = FDataAccess->getData(
-        QStringLiteral("select UTILIZA_RECEITA_PADRAO,UTILIZA_DESPESA_PADRAO,UTILIZA_PLANO_PADRAO from ESTADOS_PCASP where uf = :UF"),
+        QStringLiteral(
+            "select UTILIZA_RECEITA_PADRAO,UTILIZA_DESPESA_PADRAO,UTILIZA_PLANO_PADRAO from ESTADOS_PCASP where uf = :UF"),
         Params{{QStringLiteral("UF"), FEstado}});
     // A state without a row reads every flag as not set.
     const bool receitaPadrao = asText(column(row, QStringLiteral("UTILIZA_RECEITA_PADRAO"))) == QLatin1String("S");

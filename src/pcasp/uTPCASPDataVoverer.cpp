@@ -22,8 +22,7 @@ TPCASPDataVoverer::ConnectionProvider &defaultConexaoPCASP()
 
 TPCASPDataVoverer::TPCASPDataVoverer(platform::db::Connection *Fdconexao, platform::db::Connection *FdconexaoPCASP)
     : _conexao(Fdconexao), _conexaoPCASP(FdconexaoPCASP)
-{
-}
+{}
 
 void TPCASPDataVoverer::setDefaultConnections(ConnectionProvider conexao, ConnectionProvider conexaoPCASP)
 {

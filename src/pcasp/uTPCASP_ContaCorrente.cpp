@@ -53,22 +53,9 @@ namespace {
 
 // Plan states are compared in this order; "SP" and "GO" share one member.
 const ColumnListMember kMembers[] = {
-    {u"AC", nullptr},
-    {u"AM", &kColumnListAM},
-    {u"BA", nullptr},
-    {u"MT", nullptr},
-    {u"MG", nullptr},
-    {u"MS", nullptr},
-    {u"PA", nullptr},
-    {u"PB", nullptr},
-    {u"PR", nullptr},
-    {u"PE", nullptr},
-    {u"PI", nullptr},
-    {u"RO", nullptr},
-    {u"RR", nullptr},
-    {u"SE", nullptr},
-    {u"SP", nullptr},
-    {u"GO", nullptr},
+    {u"AC", nullptr}, {u"AM", &kColumnListAM}, {u"BA", nullptr}, {u"MT", nullptr}, {u"MG", nullptr}, {u"MS", nullptr},
+    {u"PA", nullptr}, {u"PB", nullptr},        {u"PR", nullptr}, {u"PE", nullptr}, {u"PI", nullptr}, {u"RO", nullptr},
+    {u"RR", nullptr}, {u"SE", nullptr},        {u"SP", nullptr}, {u"GO", nullptr},
 };
 
 const ColumnListEntry kFallbackEntries[] = {

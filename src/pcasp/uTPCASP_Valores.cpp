@@ -9,13 +9,12 @@ namespace pcasp {
 const std::array<QString, kUFCount> &UFCodes()
 {
     static const std::array<QString, kUFCount> codes = {
-        QStringLiteral("AC"), QStringLiteral("AL"), QStringLiteral("AM"), QStringLiteral("AP"),
-        QStringLiteral("BA"), QStringLiteral("CE"), QStringLiteral("DF"), QStringLiteral("ES"),
-        QStringLiteral("GO"), QStringLiteral("MA"), QStringLiteral("MG"), QStringLiteral("MS"),
-        QStringLiteral("MT"), QStringLiteral("PA"), QStringLiteral("PB"), QStringLiteral("PE"),
-        QStringLiteral("PI"), QStringLiteral("PR"), QStringLiteral("RJ"), QStringLiteral("RN"),
-        QStringLiteral("RO"), QStringLiteral("RR"), QStringLiteral("RS"), QStringLiteral("SC"),
-        QStringLiteral("SE"), QStringLiteral("SP"), QStringLiteral("TO"),
+        QStringLiteral("AC"), QStringLiteral("AL"), QStringLiteral("AM"), QStringLiteral("AP"), QStringLiteral("BA"),
+        QStringLiteral("CE"), QStringLiteral("DF"), QStringLiteral("ES"), QStringLiteral("GO"), QStringLiteral("MA"),
+        QStringLiteral("MG"), QStringLiteral("MS"), QStringLiteral("MT"), QStringLiteral("PA"), QStringLiteral("PB"),
+        QStringLiteral("PE"), QStringLiteral("PI"), QStringLiteral("PR"), QStringLiteral("RJ"), QStringLiteral("RN"),
+        QStringLiteral("RO"), QStringLiteral("RR"), QStringLiteral("RS"), QStringLiteral("SC"), QStringLiteral("SE"),
+        QStringLiteral("SP"), QStringLiteral("TO"),
     };
     return codes;
 }
@@ -48,10 +47,14 @@ int UFIndex(TPCASPUF Uf)
 }
 
 //                                                    AC  AL AM AP BA CE DF ES GO MA MG MS  MT  PA PB PE PI  PR RJ  RN  RO RR  RS SC SE  SP  TO
-const std::array<int, kUFCount> TPCASPCodre =     {{  8, 16, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 10, 10, 8, 8, 8, 12, 8,  8, 14, 8, 14, 8, 8,  8, 16}};
-const std::array<int, kUFCount> TPCASPCodre2018 = {{ 10, 14, 8, 8, 12, 10, 8, 8, 8, 8, 8, 8, 14, 10, 8, 8, 8, 14, 8, 10, 14, 8, 14, 8, 8,  8, 16}};
-const std::array<int, kUFCount> TPCASPCodre2019 = {{ 10, 14, 8, 8, 12, 10, 8, 8, 8, 8, 8, 8, 14, 10, 8, 8, 8, 14, 10, 10, 14, 8, 14, 8, 8, 10, 16}};
-const std::array<int, kUFCount> TPCASPCodre2021 = {{ 10, 14, 8, 8, 12, 10, 8, 8, 8, 10, 8, 12, 14, 10, 8, 8, 8, 14, 10, 10, 14, 8, 14, 8, 8, 10, 16}};
+const std::array<int, kUFCount> TPCASPCodre = {
+    {8, 16, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 10, 10, 8, 8, 8, 12, 8, 8, 14, 8, 14, 8, 8, 8, 16}};
+const std::array<int, kUFCount> TPCASPCodre2018 = {
+    {10, 14, 8, 8, 12, 10, 8, 8, 8, 8, 8, 8, 14, 10, 8, 8, 8, 14, 8, 10, 14, 8, 14, 8, 8, 8, 16}};
+const std::array<int, kUFCount> TPCASPCodre2019 = {
+    {10, 14, 8, 8, 12, 10, 8, 8, 8, 8, 8, 8, 14, 10, 8, 8, 8, 14, 10, 10, 14, 8, 14, 8, 8, 10, 16}};
+const std::array<int, kUFCount> TPCASPCodre2021 = {
+    {10, 14, 8, 8, 12, 10, 8, 8, 8, 10, 8, 12, 14, 10, 8, 8, 8, 14, 10, 10, 14, 8, 14, 8, 8, 10, 16}};
 
 const std::array<const char *, kUFCount> TPCASPSubdesdobroDespesa = {{
     "00",       // AC

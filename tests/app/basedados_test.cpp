@@ -69,7 +69,8 @@ TEST_F(BaseDadosTest, NormalStartConnectsReadsTheEntityAndBuildsTheChartOfAccoun
         EXPECT_EQ(TfrmAppException::instance().conexaoPrincipal(), &dm);
 
         // the context variable names the entity the connection works for
-        const auto ctx = dm.Conexao.select(QStringLiteral("SELECT RDB$GET_CONTEXT('USER_SESSION', '_DB') FROM RDB$DATABASE"));
+        const auto ctx =
+            dm.Conexao.select(QStringLiteral("SELECT RDB$GET_CONTEXT('USER_SESSION', '_DB') FROM RDB$DATABASE"));
         EXPECT_EQ(ctx->value(0, 0), platform::db::Value(QStringLiteral("-1")));
     }
     EXPECT_EQ(encerrou, -1);
@@ -85,18 +86,16 @@ TEST_F(BaseDadosTest, MissingClientLibraryEndsTheProgramBeforeAnyStep)
     ASSERT_EQ(rec.shown().size(), 1u);
     EXPECT_EQ(rec.shown()[0].caption, QStringLiteral("Erro na Base de Dados"));
     EXPECT_EQ(rec.shown()[0].icon, Icon::Error);
-    EXPECT_EQ(rec.shown()[0].text,
-              QStringLiteral("Um arquivo DLL necessário para o correto funcionamento do sistema não foi encontrado "
-                             "(libfbclient.so.2) !!! \n\nSOLUÇÃO:\nFaça atualização do sistema utilizando o atualizador "
-                             "automático e marque a opção \"Biblioteca para Conexão Nova\" .\n\nO Sistema será finalizado."));
+    EXPECT_EQ(
+        rec.shown()[0].text,
+        QStringLiteral("Um arquivo DLL necessário para o correto funcionamento do sistema não foi encontrado "
+                       "(libfbclient.so.2) !!! \n\nSOLUÇÃO:\nFaça atualização do sistema utilizando o atualizador "
+                       "automático e marque a opção \"Biblioteca para Conexão Nova\" .\n\nO Sistema será finalizado."));
     // nothing after the check ran: the working folder was not made
     EXPECT_FALSE(QFileInfo(inst.servidor() + QStringLiteral("VIDIVOD2014")).exists());
 }
 
-TEST_F(BaseDadosTest, TheLinkedClientLibraryIsFound)
-{
-    EXPECT_TRUE(TDM::BibliotecaClienteDisponivel());
-}
+TEST_F(BaseDadosTest, TheLinkedClientLibraryIsFound) { EXPECT_TRUE(TDM::BibliotecaClienteDisponivel()); }
 
 TEST_F(BaseDadosTest, MissingChartOfAccountsDatabaseEndsTheProgram)
 {
@@ -107,7 +106,8 @@ TEST_F(BaseDadosTest, MissingChartOfAccountsDatabaseEndsTheProgram)
     EXPECT_EQ(rec.shown()[0].caption, QStringLiteral("Erro na Base de Dados"));
     EXPECT_EQ(rec.shown()[0].icon, Icon::Error);
     EXPECT_EQ(rec.shown()[0].text,
-              QStringLiteral("Base de Dados com o plano de contas TCE/AM não encontrada TCE_PCASP.FDB!!! O Sistema será finalizado."));
+              QStringLiteral(
+                  "Base de Dados com o plano de contas TCE/AM não encontrada TCE_PCASP.FDB!!! O Sistema será finalizado."));
 }
 
 TEST_F(BaseDadosTest, MissingAccountingDatabaseIsShownAndStartGoesOnWithoutTheEntity)
@@ -139,7 +139,8 @@ TEST_F(BaseDadosTest, LostConnectionReconnectsWithoutShowingTheLogin)
     TDM dm;
     ASSERT_TRUE(dm.Conexao.connected());
     rec.clear();
-    TfrmAppException::instance().AppException(platform::db::EDatabaseError(QStringLiteral("Unable to complete network request")));
+    TfrmAppException::instance().AppException(
+        platform::db::EDatabaseError(QStringLiteral("Unable to complete network request")));
     ASSERT_EQ(rec.shown().size(), 2u);
     EXPECT_EQ(rec.shown()[0].text, QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!Unable to complete network request"));
     const QString params = rec.shown()[1].text;

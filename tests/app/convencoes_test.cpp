@@ -186,7 +186,7 @@ TEST_F(ConvencoesTest, GivenKeysStayAndUsedNegativeKeysAreReplaced)
     EXPECT_EQ(novo(std::nullopt), -100); // -7 is taken: drawn again
     EXPECT_EQ(novo(15), 15);             // a key of zero or more is left alone
     EXPECT_EQ(novo(0), 0);
-    EXPECT_EQ(novo(-55), -55);           // a free negative key stays
+    EXPECT_EQ(novo(-55), -55); // a free negative key stays
     EXPECT_EQ(novo(std::nullopt), -2147483647LL - 1);
     EXPECT_TRUE(draws.empty());
 }
@@ -224,7 +224,8 @@ TEST_F(ConvencoesTest, DesignReportListsEmptyRequiredFieldsBeforeThePost)
     cds.append();
     EXPECT_THROW(cds.post(), platform::db::EDatabaseError);
     ASSERT_EQ(rec.shown().size(), 1u);
-    EXPECT_EQ(rec.shown()[0].text, QStringLiteral("** ANALISE APENAS EM DESIGN        **\n** CAMPOS REQUERIDOS SEM PREENCHER **\n"
-                                                  "**CdsPessoa**\nNOME()\n"));
+    EXPECT_EQ(rec.shown()[0].text,
+              QStringLiteral("** ANALISE APENAS EM DESIGN        **\n** CAMPOS REQUERIDOS SEM PREENCHER **\n"
+                             "**CdsPessoa**\nNOME()\n"));
     cds.cancel();
 }

@@ -38,8 +38,9 @@ protected:
 
 TEST_F(ServicosTest, BackupAndRestoreRoundTrip)
 {
-    const QString contagem = QStringLiteral("SELECT (SELECT COUNT(*) FROM CADCLI) || '/' || (SELECT COUNT(*) FROM SENHA) || '/' || "
-                                            "(SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0) FROM RDB$DATABASE");
+    const QString contagem =
+        QStringLiteral("SELECT (SELECT COUNT(*) FROM CADCLI) || '/' || (SELECT COUNT(*) FROM SENHA) || '/' || "
+                       "(SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0) FROM RDB$DATABASE");
     const QString original = valor(inst.exercicio(), contagem);
     const QString copia = dir.file(QStringLiteral("copia.fbk"));
     QStringList linhas;
@@ -115,7 +116,8 @@ TEST_F(ServicosTest, ServiceErrorsCarryTheEngineCode)
         std::function<QString()> erro;
     } casos[] = {
         {"backup", [&] { r.execBackup(dir.file(QStringLiteral("x.fbk"))); }, [&] { return r.pErrorBackupExec(); }},
-        {"restore", [&] { r.execRestore(dir.file(QStringLiteral("nao_existe.fbk"))); }, [&] { return r.pErrorRestoreExec(); }},
+        {"restore", [&] { r.execRestore(dir.file(QStringLiteral("nao_existe.fbk"))); },
+         [&] { return r.pErrorRestoreExec(); }},
         {"sweep", [&] { r.execSweep(); }, [&] { return r.pErrorValidateExec(); }},
         {"analyse", [&] { r.execAnalyze(); }, [&] { return r.pErrorValidateExec(); }},
     };

@@ -195,18 +195,18 @@ TEST(ScriptsConfig, DefaultsClientLibraryAndAdministratorSetting)
 
 TEST(ScriptsConfig, StatementsOfAScript)
 {
-    const QString script = QStringLiteral(
-        "-- cabeçalho; com ponto e vírgula\n"
-        "SET SQL DIALECT 3;\n"
-        "SET NAMES WIN1252;\n"
-        "CREATE TABLE T (A VARCHAR(20));\n"
-        "INSERT INTO T VALUES ('x;y'); /* comentário; */ INSERT INTO T VALUES ('it''s;');\n"
-        "SET TERM ^ ;\n"
-        "CREATE PROCEDURE P AS DECLARE V INTEGER; BEGIN V = 1; INSERT INTO T VALUES (:V); END^\n"
-        "SET TERM ; ^\n"
-        "commit;\n"
-        "SET GENERATOR G TO 5;\n"
-        "SELECT 'fim' FROM RDB$DATABASE");
+    const QString script =
+        QStringLiteral("-- cabeçalho; com ponto e vírgula\n"
+                       "SET SQL DIALECT 3;\n"
+                       "SET NAMES WIN1252;\n"
+                       "CREATE TABLE T (A VARCHAR(20));\n"
+                       "INSERT INTO T VALUES ('x;y'); /* comentário; */ INSERT INTO T VALUES ('it''s;');\n"
+                       "SET TERM ^ ;\n"
+                       "CREATE PROCEDURE P AS DECLARE V INTEGER; BEGIN V = 1; INSERT INTO T VALUES (:V); END^\n"
+                       "SET TERM ; ^\n"
+                       "commit;\n"
+                       "SET GENERATOR G TO 5;\n"
+                       "SELECT 'fim' FROM RDB$DATABASE");
     const QStringList esperado{
         QStringLiteral("CREATE TABLE T (A VARCHAR(20))"),
         QStringLiteral("INSERT INTO T VALUES ('x;y')"),
@@ -223,22 +223,21 @@ TEST(ScriptsConfig, StatementsOfAScript)
 
 TEST_F(ScriptsTest, AScriptWithSeveralStatementsAndTerminators)
 {
-    const QString script = QStringLiteral(
-        "CREATE TABLE TESTE_SCRIPT (ID INTEGER, TEXTO VARCHAR(60));\n"
-        "COMMIT WORK;\n"
-        "INSERT INTO TESTE_SCRIPT VALUES (1, 'ponto; e vírgula');\n"
-        "INSERT INTO TESTE_SCRIPT VALUES (2, 'Olá! &nome !! &&');\n"
-        "SET TERM ^ ;\n"
-        "CREATE PROCEDURE TESTE_SCRIPT_P (N INTEGER) AS\n"
-        "DECLARE V INTEGER;\n"
-        "BEGIN\n"
-        "  V = :N * 10;\n"
-        "  INSERT INTO TESTE_SCRIPT VALUES (:V, 'proc');\n"
-        "END^\n"
-        "COMMIT^\n"
-        "SET TERM ; ^\n"
-        "EXECUTE PROCEDURE TESTE_SCRIPT_P(3);\n"
-        "COMMIT;\n");
+    const QString script = QStringLiteral("CREATE TABLE TESTE_SCRIPT (ID INTEGER, TEXTO VARCHAR(60));\n"
+                                          "COMMIT WORK;\n"
+                                          "INSERT INTO TESTE_SCRIPT VALUES (1, 'ponto; e vírgula');\n"
+                                          "INSERT INTO TESTE_SCRIPT VALUES (2, 'Olá! &nome !! &&');\n"
+                                          "SET TERM ^ ;\n"
+                                          "CREATE PROCEDURE TESTE_SCRIPT_P (N INTEGER) AS\n"
+                                          "DECLARE V INTEGER;\n"
+                                          "BEGIN\n"
+                                          "  V = :N * 10;\n"
+                                          "  INSERT INTO TESTE_SCRIPT VALUES (:V, 'proc');\n"
+                                          "END^\n"
+                                          "COMMIT^\n"
+                                          "SET TERM ; ^\n"
+                                          "EXECUTE PROCEDURE TESTE_SCRIPT_P(3);\n"
+                                          "COMMIT;\n");
     EXPECT_TRUE(r.execScripts(script, 41, true, true, QString()));
     EXPECT_EQ(r.pErrorScriptExec(), QString());
     EXPECT_EQ(r.getNroScriptExec(), 41);
@@ -263,12 +262,15 @@ TEST_F(ScriptsTest, CommitInTheScriptSwitchesAutoCommitOff)
         {"INSERT INTO TESTE_AC VALUES ('a1'); ROLLBACK; INSERT INTO TESTE_AC VALUES ('a2');",
          {QStringLiteral("a1"), QStringLiteral("a2")}},
         // "commit;" in lower case: one transaction until the rollback
-        {"INSERT INTO TESTE_AC VALUES ('b1'); rollback; INSERT INTO TESTE_AC VALUES ('b2'); commit;", {QStringLiteral("b2")}},
-        {"INSERT INTO TESTE_AC VALUES ('c1'); ROLLBACK WORK; INSERT INTO TESTE_AC VALUES ('c2'); COMMIT WORK;", {QStringLiteral("c2")}},
+        {"INSERT INTO TESTE_AC VALUES ('b1'); rollback; INSERT INTO TESTE_AC VALUES ('b2'); commit;",
+         {QStringLiteral("b2")}},
+        {"INSERT INTO TESTE_AC VALUES ('c1'); ROLLBACK WORK; INSERT INTO TESTE_AC VALUES ('c2'); COMMIT WORK;",
+         {QStringLiteral("c2")}},
     };
     for (const auto &c : casos) {
         r.execScripts(QStringLiteral("DELETE FROM TESTE_AC;"), 2, false, true, QString());
-        EXPECT_TRUE(r.execScripts(QString::fromLatin1(c.script), 3, false, true, QString())) << r.pErrorScriptExec().toStdString();
+        EXPECT_TRUE(r.execScripts(QString::fromLatin1(c.script), 3, false, true, QString()))
+            << r.pErrorScriptExec().toStdString();
         EXPECT_EQ(valores(QStringLiteral("SELECT A FROM TESTE_AC ORDER BY A")), c.linhas) << c.script;
     }
 }
@@ -290,7 +292,8 @@ TEST_F(ScriptsTest, ErrorsUnderATransactionRollBackAndNameTheScript)
     EXPECT_TRUE(r.execScripts(ruim, 78, false, true, QString()));
     EXPECT_TRUE(r.pErrorScriptExec().contains(QLatin1String("TABELA_QUE_NAO_EXISTE")));
     EXPECT_FALSE(r.pErrorScriptExec().contains(QLatin1String("Erro script")));
-    EXPECT_EQ(valores(QStringLiteral("SELECT A FROM TESTE_ERR ORDER BY A")), (QStringList{QStringLiteral("1"), QStringLiteral("3")}));
+    EXPECT_EQ(valores(QStringLiteral("SELECT A FROM TESTE_ERR ORDER BY A")),
+              (QStringList{QStringLiteral("1"), QStringLiteral("3")}));
 
     // the next run clears the errors
     EXPECT_TRUE(r.execScripts(QStringLiteral("DELETE FROM TESTE_ERR;"), 79, true, true, QString()));
@@ -331,9 +334,9 @@ TEST(ScriptsConfig, NamesOfStructuresAndServers)
     const struct {
         const char *ods, *desc, *sigla;
     } estruturas[] = {
-        {"10.0", "FireBird 1.0", "FB10"}, {"10.1", "FireBird 1.5", "FB15"}, {"11.0", "FireBird 2.0", "FB20"},
-        {"11.1", "FireBird 2.1", "FB21"}, {"11.2", "FireBird 2.5", "FB25"}, {"12.0", "FireBird 3.0", "FB30"},
-        {"13.0", "FireBird 4.0", "FB40"}, {"13.1", "FireBird 5.0", "FB50"}, {"12.2", "FireBird OSD 12.2", "12.2"},
+        {"10.0", "FireBird 1.0", "FB10"},      {"10.1", "FireBird 1.5", "FB15"}, {"11.0", "FireBird 2.0", "FB20"},
+        {"11.1", "FireBird 2.1", "FB21"},      {"11.2", "FireBird 2.5", "FB25"}, {"12.0", "FireBird 3.0", "FB30"},
+        {"13.0", "FireBird 4.0", "FB40"},      {"13.1", "FireBird 5.0", "FB50"}, {"12.2", "FireBird OSD 12.2", "12.2"},
         {"14.0", "FireBird OSD 14.0", "14.0"},
     };
     for (const auto &c : estruturas) {
@@ -377,7 +380,8 @@ TEST_F(ScriptsTest, ConnectedProgramsLeaveOutTheSuiteOnThisMachine)
     }
     std::vector<std::unique_ptr<Anexo>> muitos;
     for (int i = 0; i < 22; ++i)
-        muitos.push_back(std::make_unique<Anexo>(inst.exercicio(), QStringLiteral("/opt/p%1").arg(i, 2, 10, QLatin1Char('0')).toUtf8()));
+        muitos.push_back(
+            std::make_unique<Anexo>(inst.exercicio(), QStringLiteral("/opt/p%1").arg(i, 2, 10, QLatin1Char('0')).toUtf8()));
     const QString lista = r.getListaProcessosConectados();
     EXPECT_TRUE(lista.endsWith(QLatin1String("\r...")));
     EXPECT_EQ(lista.count(u'\r'), 20);

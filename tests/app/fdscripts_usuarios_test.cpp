@@ -23,8 +23,8 @@ namespace {
 
 QString raizInstalada()
 {
-    const QStringList candidatos{QStringLiteral("/usr/lib/x86_64-linux-gnu/firebird/3.0"), QStringLiteral("/usr/lib/firebird/3.0"),
-                                 QStringLiteral("/opt/firebird")};
+    const QStringList candidatos{QStringLiteral("/usr/lib/x86_64-linux-gnu/firebird/3.0"),
+                                 QStringLiteral("/usr/lib/firebird/3.0"), QStringLiteral("/opt/firebird")};
     for (const QString &c : candidatos)
         if (QDir(c + QStringLiteral("/plugins")).exists())
             return c;
@@ -54,9 +54,10 @@ struct RaizFirebird {
             isql.closeWriteChannel();
             isql.waitForFinished(60000);
             QProcess svc;
-            svc.start(QStringLiteral("fbsvcmgr"), {QStringLiteral("service_mgr"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
-                                                 QStringLiteral("action_add_user"), QStringLiteral("sec_username"),
-                                                 QStringLiteral("PRIMEIRO"), QStringLiteral("sec_password"), QStringLiteral("p1")});
+            svc.start(QStringLiteral("fbsvcmgr"),
+                      {QStringLiteral("service_mgr"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
+                       QStringLiteral("action_add_user"), QStringLiteral("sec_username"), QStringLiteral("PRIMEIRO"),
+                       QStringLiteral("sec_password"), QStringLiteral("p1")});
             svc.waitForFinished(60000);
             pronta = QFileInfo::exists(seguranca) && svc.exitCode() == 0;
         }
@@ -124,7 +125,8 @@ TEST(UsuariosFirebird, WithoutASecurityDatabaseTheErrorSaysSo)
         FAIL() << "no error";
     } catch (const platform::db::EIBInterBaseError &e) {
         EXPECT_NE(e.ibErrorCode(), 0);
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Administração de usuários do Firebird indisponível"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Administração de usuários do Firebird indisponível")))
+            << e.message().toStdString();
         EXPECT_TRUE(e.message().contains(QLatin1String("security3.fdb"))) << e.message().toStdString();
         EXPECT_FALSE(e.message().contains(r._paramsConfig.Default_Password));
     }

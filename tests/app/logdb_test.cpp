@@ -26,8 +26,9 @@ protected:
     // A context variable of the connection's session; "<null>" when unset.
     QString contexto(const QString &nome)
     {
-        const auto r = conexao.select(QStringLiteral("SELECT RDB$GET_CONTEXT('USER_SESSION', CAST(:N AS VARCHAR(80))) FROM RDB$DATABASE"),
-                                      Params{{QStringLiteral("N"), Value(nome)}});
+        const auto r = conexao.select(
+            QStringLiteral("SELECT RDB$GET_CONTEXT('USER_SESSION', CAST(:N AS VARCHAR(80))) FROM RDB$DATABASE"),
+            Params{{QStringLiteral("N"), Value(nome)}});
         return r->isNull(0, 0) ? QStringLiteral("<null>") : platform::db::valueAsString(r->value(0, 0));
     }
 
@@ -64,7 +65,9 @@ TEST(LogDBSemBanco, MissingConnectionAndDirectConstructionAreRefused)
         TLogDB direto;
         FAIL() << "no error";
     } catch (const platform::Exception &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Não use o constructor da classe diretamente, recupere a instância ativa com TLogDB.GetInstance"));
+        EXPECT_EQ(e.message(),
+                  QStringLiteral(
+                      "Não use o constructor da classe diretamente, recupere a instância ativa com TLogDB.GetInstance"));
     }
 }
 
@@ -75,13 +78,26 @@ TEST(LogDBSemBanco, ActionNamesAndOrdinals)
         const char *nome;
         int ordem;
     } casos[] = {
-        {TAcaoLogDB::INCLUIU, "INCLUIU", 0},   {TAcaoLogDB::ALTEROU, "ALTEROU", 1},   {TAcaoLogDB::EXCLUIU, "EXCLUIU", 2},
-        {TAcaoLogDB::EXECUTOU, "EXECUTOU", 3}, {TAcaoLogDB::ENTROU, "ENTROU", 4},     {TAcaoLogDB::SAIU, "SAIU", 5},
-        {TAcaoLogDB::SQL, "SQL", 6},           {TAcaoLogDB::ERRO, "ERRO", 7},         {TAcaoLogDB::MSG, "MSG", 8},
-        {TAcaoLogDB::BACKUP, "BACKUP", 9},     {TAcaoLogDB::IMPLANTA, "IMPLANTA", 10}, {TAcaoLogDB::REIMPL, "REIMPL", 11},
-        {TAcaoLogDB::ACESSO, "ACESSO", 12},    {TAcaoLogDB::TERMO, "TERMO", 13},      {TAcaoLogDB::AUTORIZA, "AUTORIZA", 14},
-        {TAcaoLogDB::LAYOUT, "LAYOUT", 15},    {TAcaoLogDB::INCORPDE, "INCORPDE", 16}, {TAcaoLogDB::DESINCDE, "DESINCDE", 17},
-        {TAcaoLogDB::DESINCLE, "DESINCLE", 18}, {TAcaoLogDB::TABDEF, "TABDEF", 19},
+        {TAcaoLogDB::INCLUIU, "INCLUIU", 0},
+        {TAcaoLogDB::ALTEROU, "ALTEROU", 1},
+        {TAcaoLogDB::EXCLUIU, "EXCLUIU", 2},
+        {TAcaoLogDB::EXECUTOU, "EXECUTOU", 3},
+        {TAcaoLogDB::ENTROU, "ENTROU", 4},
+        {TAcaoLogDB::SAIU, "SAIU", 5},
+        {TAcaoLogDB::SQL, "SQL", 6},
+        {TAcaoLogDB::ERRO, "ERRO", 7},
+        {TAcaoLogDB::MSG, "MSG", 8},
+        {TAcaoLogDB::BACKUP, "BACKUP", 9},
+        {TAcaoLogDB::IMPLANTA, "IMPLANTA", 10},
+        {TAcaoLogDB::REIMPL, "REIMPL", 11},
+        {TAcaoLogDB::ACESSO, "ACESSO", 12},
+        {TAcaoLogDB::TERMO, "TERMO", 13},
+        {TAcaoLogDB::AUTORIZA, "AUTORIZA", 14},
+        {TAcaoLogDB::LAYOUT, "LAYOUT", 15},
+        {TAcaoLogDB::INCORPDE, "INCORPDE", 16},
+        {TAcaoLogDB::DESINCDE, "DESINCDE", 17},
+        {TAcaoLogDB::DESINCLE, "DESINCLE", 18},
+        {TAcaoLogDB::TABDEF, "TABDEF", 19},
     };
     for (const auto &c : casos) {
         EXPECT_EQ(TEnumConverter::EnumAcaoLogDBToString(c.acao), QString::fromLatin1(c.nome));
@@ -165,10 +181,12 @@ TEST_F(LogDBTest, SessionVariablesAreSetWithTheValueBound)
     } casos[] = {
         {[&] { s->logLigado(); }, "SESSION_LOG", QStringLiteral("S")},
         {[&] { s->logDesligado(); }, "SESSION_LOG", QStringLiteral("N")},
-        {[&] { s->logNomeUsuarioVoverer(QStringLiteral("  Ana D'Ávila  ")); }, "SESSION_USER", QStringLiteral("Ana D'Ávila")},
+        {[&] { s->logNomeUsuarioVoverer(QStringLiteral("  Ana D'Ávila  ")); }, "SESSION_USER",
+         QStringLiteral("Ana D'Ávila")},
         {[&] { s->logNomeUsuarioVoverer(QStringLiteral("x'); DELETE FROM LOG_DB; --")); }, "SESSION_USER",
          QStringLiteral("x'); DELETE FROM LOG_DB; --")},
-        {[&] { s->logCpfUsuarioVoverer(QStringLiteral(" 123.456.789-09 ")); }, "SESSION_CPF", QStringLiteral("123.456.789-09")},
+        {[&] { s->logCpfUsuarioVoverer(QStringLiteral(" 123.456.789-09 ")); }, "SESSION_CPF",
+         QStringLiteral("123.456.789-09")},
         {[&] { s->logAddHeaderLog(QStringLiteral(" cabeçalho ")); }, "SESSION_ADD_HEADER_LOG", QStringLiteral("cabeçalho")},
     };
     for (const auto &c : casos) {
@@ -191,8 +209,8 @@ TEST_F(LogDBTest, TablesLeftOutOfTheAudit)
     const struct {
         const char *argumento, *lista;
     } passos[] = {
-        {"Cadcli", "Cadcli"},           // added to an empty list
-        {"cadcli", "Cadcli"},           // already there, compared in capitals
+        {"Cadcli", "Cadcli"},            // added to an empty list
+        {"cadcli", "Cadcli"},            // already there, compared in capitals
         {" EMPENHO ", "Cadcli;EMPENHO"}, // appended, trimmed
         {"Liquida", "Cadcli;EMPENHO;Liquida"},
         {"-CADCLI", "EMPENHO;Liquida"}, // removed without regard to case

@@ -217,7 +217,8 @@ TEST_F(PrincipalTest, PortalButtonOpensTheConfiguredHostOrSaysWhyNot)
     EXPECT_TRUE(rec.shown()[0].text.contains(QStringLiteral("econtas.homologa.am.gov.br/eContas/login.jsf")));
 
     rec.clear();
-    platform::IniFile(ini).writeString(QStringLiteral("ZUZODIDE2013"), QStringLiteral("HOST_ECONTAS"), QStringLiteral("ftp://x"));
+    platform::IniFile(ini).writeString(QStringLiteral("ZUZODIDE2013"), QStringLiteral("HOST_ECONTAS"),
+                                       QStringLiteral("ftp://x"));
     w.btnSite_Click();
     EXPECT_EQ(abertos.size(), 3u); // nothing opened for an unusable setting
     ASSERT_EQ(rec.shown().size(), 1u);
@@ -317,8 +318,8 @@ TEST_F(PrincipalTest, ImageListsAndWaitWindow)
             const platform::ui::TImageList &lista;
             int tamanho, total;
         };
-        const Lista listas[] = {{img.Img16x16, 16, 45},        {img.ImgImpressao, 24, 6},   {img.ImgCadastro32x32, 32, 34},
-                                {img.Img24x24, 24, 15},        {img.ImgCadastro26x26, 24, 16}, {img.ImgGeral32x32, 32, 64},
+        const Lista listas[] = {{img.Img16x16, 16, 45},       {img.ImgImpressao, 24, 6},      {img.ImgCadastro32x32, 32, 34},
+                                {img.Img24x24, 24, 15},       {img.ImgCadastro26x26, 24, 16}, {img.ImgGeral32x32, 32, 64},
                                 {img.ImgGeral26x26, 24, 123}, {img.ImgGeral48x48, 48, 2}};
         for (const Lista &l : listas) {
             SCOPED_TRACE(l.lista.name().toStdString());
@@ -379,13 +380,16 @@ struct Aditivo {
 std::vector<Aditivo> aditivos(TDM &dm)
 {
     Intercept_FireDAC::TFDQuery q(QStringLiteral("q"), &dm.Conexao);
-    q.setSQL(QStringLiteral("SELECT CONTRATO, TERMO, DTLAN, SEQ_TERMO FROM CONTRATOSADITAMENTO ORDER BY PK_CONTRATOSADITAMENTO"));
+    q.setSQL(
+        QStringLiteral("SELECT CONTRATO, TERMO, DTLAN, SEQ_TERMO FROM CONTRATOSADITAMENTO ORDER BY PK_CONTRATOSADITAMENTO"));
     q.open();
     std::vector<Aditivo> r;
     for (q.first(); !q.eof(); q.next())
         r.push_back({q.fieldByName(QStringLiteral("CONTRATO")).asString(), q.fieldByName(QStringLiteral("TERMO")).asString(),
                      q.fieldByName(QStringLiteral("DTLAN")).asDate(),
-                     q.fieldByName(QStringLiteral("SEQ_TERMO")).isNull() ? -1 : q.fieldByName(QStringLiteral("SEQ_TERMO")).asInteger()});
+                     q.fieldByName(QStringLiteral("SEQ_TERMO")).isNull()
+                         ? -1
+                         : q.fieldByName(QStringLiteral("SEQ_TERMO")).asInteger()});
     return r;
 }
 
@@ -398,15 +402,21 @@ std::vector<qint64> sequencias(TDM &dm)
 }
 
 // Rows 1 and 2 come with the seed (one contract, two terms, both unnumbered).
-const char *const kAditivos =
-    "INSERT INTO CONTRATOSADITAMENTO (PK_CONTRATOSADITAMENTO, CONTRATO, TERMO, DTLAN, SEQ_TERMO) VALUES (3, 'C-10', 'T1', '2025-06-01', 2);\n"
-    "INSERT INTO CONTRATOSADITAMENTO (PK_CONTRATOSADITAMENTO, CONTRATO, TERMO, DTLAN, SEQ_TERMO) VALUES (4, 'C-10', 'T1', '2025-03-05', NULL);\n"
-    "INSERT INTO CONTRATOSADITAMENTO (PK_CONTRATOSADITAMENTO, CONTRATO, TERMO, DTLAN, SEQ_TERMO) VALUES (5, 'C-10', 'T1', '2025-01-05', NULL);\n"
-    "INSERT INTO CONTRATOSADITAMENTO (PK_CONTRATOSADITAMENTO, CONTRATO, TERMO, DTLAN, SEQ_TERMO) VALUES (6, 'C-10', 'T1', '2025-02-05', NULL);\n"
-    "INSERT INTO CONTRATOSADITAMENTO (PK_CONTRATOSADITAMENTO, CONTRATO, TERMO, DTLAN, SEQ_TERMO) VALUES (7, 'C-20', 'T1', '2025-04-01', NULL);\n"
-    "INSERT INTO CONTRATOSADITAMENTO (PK_CONTRATOSADITAMENTO, CONTRATO, TERMO, DTLAN, SEQ_TERMO) VALUES (8, 'C-20', 'T1', '2025-04-01', NULL);\n"
-    "INSERT INTO CONTRATOSADITAMENTO (PK_CONTRATOSADITAMENTO, CONTRATO, TERMO, DTLAN, SEQ_TERMO) VALUES (9, 'C-20', 'T2', '2025-04-01', 7);\n"
-    "COMMIT;\n";
+const char *const kAditivos = "INSERT INTO CONTRATOSADITAMENTO (PK_CONTRATOSADITAMENTO, CONTRATO, TERMO, DTLAN, SEQ_TERMO) "
+                              "VALUES (3, 'C-10', 'T1', '2025-06-01', 2);\n"
+                              "INSERT INTO CONTRATOSADITAMENTO (PK_CONTRATOSADITAMENTO, CONTRATO, TERMO, DTLAN, SEQ_TERMO) "
+                              "VALUES (4, 'C-10', 'T1', '2025-03-05', NULL);\n"
+                              "INSERT INTO CONTRATOSADITAMENTO (PK_CONTRATOSADITAMENTO, CONTRATO, TERMO, DTLAN, SEQ_TERMO) "
+                              "VALUES (5, 'C-10', 'T1', '2025-01-05', NULL);\n"
+                              "INSERT INTO CONTRATOSADITAMENTO (PK_CONTRATOSADITAMENTO, CONTRATO, TERMO, DTLAN, SEQ_TERMO) "
+                              "VALUES (6, 'C-10', 'T1', '2025-02-05', NULL);\n"
+                              "INSERT INTO CONTRATOSADITAMENTO (PK_CONTRATOSADITAMENTO, CONTRATO, TERMO, DTLAN, SEQ_TERMO) "
+                              "VALUES (7, 'C-20', 'T1', '2025-04-01', NULL);\n"
+                              "INSERT INTO CONTRATOSADITAMENTO (PK_CONTRATOSADITAMENTO, CONTRATO, TERMO, DTLAN, SEQ_TERMO) "
+                              "VALUES (8, 'C-20', 'T1', '2025-04-01', NULL);\n"
+                              "INSERT INTO CONTRATOSADITAMENTO (PK_CONTRATOSADITAMENTO, CONTRATO, TERMO, DTLAN, SEQ_TERMO) "
+                              "VALUES (9, 'C-20', 'T2', '2025-04-01', 7);\n"
+                              "COMMIT;\n";
 
 const std::vector<qint64> kNumerados{1, 1, 2, 5, 3, 4, 1, 1, 7};
 const std::vector<qint64> kIntactos{-1, -1, 2, -1, -1, -1, -1, -1, 7};
@@ -440,7 +450,8 @@ TEST_F(PrincipalTest, NormalStartFillsThePanesAndNumbersTheAmendmentsPerContract
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
     // a second showing runs nothing again
-    ASSERT_TRUE(ExecutaSQL(dm.Conexao, QStringLiteral("UPDATE CONTRATOSADITAMENTO SET SEQ_TERMO = NULL WHERE PK_CONTRATOSADITAMENTO = 1")));
+    ASSERT_TRUE(ExecutaSQL(
+        dm.Conexao, QStringLiteral("UPDATE CONTRATOSADITAMENTO SET SEQ_TERMO = NULL WHERE PK_CONTRATOSADITAMENTO = 1")));
     w.hide();
     w.show();
     EXPECT_EQ(sequencias(dm)[0], -1);
@@ -458,18 +469,22 @@ TEST_F(PrincipalTest, StartUpChecksEndTheProgramBeforeAnyAmendmentIsNumbered)
         bool encerra;
     };
     const Caso casos[] = {
-        {"script 7244", 7244, true, "", "A Tabela de Definições (TABDEF) está desatualizada!!!\nEntre no Módulo Principal > Menu Atualização e efetue a atualização do mesmo!!!",
+        {"script 7244", 7244, true, "",
+         "A Tabela de Definições (TABDEF) está desatualizada!!!\nEntre no Módulo Principal > Menu Atualização e efetue a "
+         "atualização do mesmo!!!",
          Icon::None, true},
         {"script 7245", 7245, true, nullptr, nullptr, Icon::None, false},
         {"no revenue table", 7300, false, "Importante",
-         "Atualize os arquivos auxiliares do Tabdef. \"VOVERER - Auxiliares (Tabdef)\" \nNão é possível prosseguir!", Icon::Warning, true},
+         "Atualize os arquivos auxiliares do Tabdef. \"VOVERER - Auxiliares (Tabdef)\" \nNão é possível prosseguir!",
+         Icon::Warning, true},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         rec.clear();
         encerrou = -1;
         InstalacaoPrincipal inst(c.receitas);
-        inst.isql(QString::fromUtf8(kAditivos) + QStringLiteral("UPDATE VERSAO SET NROSCRIPT = %1;\nCOMMIT;\n").arg(c.nroscript));
+        inst.isql(QString::fromUtf8(kAditivos)
+                  + QStringLiteral("UPDATE VERSAO SET NROSCRIPT = %1;\nCOMMIT;\n").arg(c.nroscript));
         TDM dm;
         ASSERT_TRUE(rec.shown().empty()) << textos().toStdString();
         TFrmPrincipal w;
@@ -509,17 +524,26 @@ TEST_F(PrincipalTest, RevenueWarningOnlyForExercisesBefore2019)
         {"2019", "", false},
         // only non-extra revenues outside group 95 count
         {"2018", "UPDATE RECDIS SET EXTRA = 'S' WHERE CODRE = '1.7.1.1.51.11';\n", false},
-        {"2018", "UPDATE RECTAB SET COD_TCE = '' WHERE CODRE = '1.1.1.2.50.01';\nUPDATE RECTAB SET COD_TCE = '17115111' WHERE CODRE = '1.7.1.1.51.11';\n", true},
+        {"2018",
+         "UPDATE RECTAB SET COD_TCE = '' WHERE CODRE = '1.1.1.2.50.01';\nUPDATE RECTAB SET COD_TCE = '17115111' WHERE CODRE "
+         "= '1.7.1.1.51.11';\n",
+         true},
         // the group test reads the code's first two characters as they are written
-        {"2010", "INSERT INTO RECTAB (CODRE, COD_TCE) VALUES ('95100000', NULL);\nUPDATE RECTAB SET COD_TCE = '17115111' WHERE CODRE = '1.7.1.1.51.11';\nINSERT INTO RECDIS (FICHA, EMPRESA, CODRE, EXTRA) VALUES (9, 1, '95100000', 'N');\n", false},
-        {"2010", "INSERT INTO RECTAB (CODRE, COD_TCE) VALUES ('19100000', NULL);\nUPDATE RECTAB SET COD_TCE = '17115111' WHERE CODRE = '1.7.1.1.51.11';\nINSERT INTO RECDIS (FICHA, EMPRESA, CODRE, EXTRA) VALUES (9, 1, '19100000', 'N');\n", true},
+        {"2010",
+         "INSERT INTO RECTAB (CODRE, COD_TCE) VALUES ('95100000', NULL);\nUPDATE RECTAB SET COD_TCE = '17115111' WHERE "
+         "CODRE = '1.7.1.1.51.11';\nINSERT INTO RECDIS (FICHA, EMPRESA, CODRE, EXTRA) VALUES (9, 1, '95100000', 'N');\n",
+         false},
+        {"2010",
+         "INSERT INTO RECTAB (CODRE, COD_TCE) VALUES ('19100000', NULL);\nUPDATE RECTAB SET COD_TCE = '17115111' WHERE "
+         "CODRE = '1.7.1.1.51.11';\nINSERT INTO RECDIS (FICHA, EMPRESA, CODRE, EXTRA) VALUES (9, 1, '19100000', 'N');\n",
+         true},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string(c.mexer) + " " + c.sql);
         rec.clear();
         InstalacaoPrincipal inst;
-        inst.isql(QStringLiteral("UPDATE CADCLI SET MEXER = '%1';\n").arg(QString::fromUtf8(c.mexer)) + QString::fromUtf8(c.sql)
-                  + QStringLiteral("COMMIT;\n"));
+        inst.isql(QStringLiteral("UPDATE CADCLI SET MEXER = '%1';\n").arg(QString::fromUtf8(c.mexer))
+                  + QString::fromUtf8(c.sql) + QStringLiteral("COMMIT;\n"));
         TDM dm;
         rec.clear(); // the chart-of-accounts object may complain about an old exercise; not under test
         TFrmPrincipal w;
@@ -533,8 +557,9 @@ TEST_F(PrincipalTest, RevenueWarningOnlyForExercisesBefore2019)
         ASSERT_EQ(rec.shown().size(), 1u) << textos().toStdString();
         EXPECT_EQ(rec.shown()[0].caption, QStringLiteral("Receitas (VOVERER x TCE)"));
         EXPECT_EQ(rec.shown()[0].icon, Icon::Warning);
-        EXPECT_EQ(rec.shown()[0].text, QStringLiteral("Existe(m) código(s) de receita do VOVERER não relacionado \ncom a receita do TCE\n"
-                                                      "Acesse o formulário pelo menu lateral \nConfigurações>>Relacionar Receitas"));
+        EXPECT_EQ(rec.shown()[0].text,
+                  QStringLiteral("Existe(m) código(s) de receita do VOVERER não relacionado \ncom a receita do TCE\n"
+                                 "Acesse o formulário pelo menu lateral \nConfigurações>>Relacionar Receitas"));
     }
 }
 
@@ -542,14 +567,18 @@ TEST_F(PrincipalTest, ContractNumbersWithApostrophesAreNumberedAndMatchNothingEl
 {
     InstalacaoPrincipal inst;
     // a contract whose number would close the quoted literal and widen the update
-    inst.isql(QStringLiteral(
-        "DELETE FROM CONTRATOSADITAMENTO;\n"
-        "INSERT INTO CONTRATOSADITAMENTO (PK_CONTRATOSADITAMENTO, CONTRATO, TERMO, DTLAN, SEQ_TERMO) VALUES (1, 'D''AVILA 01/2025', 'T''1', '2025-02-01', NULL);\n"
-        "INSERT INTO CONTRATOSADITAMENTO (PK_CONTRATOSADITAMENTO, CONTRATO, TERMO, DTLAN, SEQ_TERMO) VALUES (2, 'D''AVILA 01/2025', 'T''1', '2025-01-01', NULL);\n"
-        "INSERT INTO CONTRATOSADITAMENTO (PK_CONTRATOSADITAMENTO, CONTRATO, TERMO, DTLAN, SEQ_TERMO) VALUES (3, 'X'' OR ''1''=''1', 'T1', '2025-01-01', NULL);\n"
-        "INSERT INTO CONTRATOSADITAMENTO (PK_CONTRATOSADITAMENTO, CONTRATO, TERMO, DTLAN, SEQ_TERMO) VALUES (4, 'Z-9', 'T1', '2025-05-01', 4);\n"
-        "INSERT INTO CONTRATOSADITAMENTO (PK_CONTRATOSADITAMENTO, CONTRATO, TERMO, DTLAN, SEQ_TERMO) VALUES (5, 'Z-9', 'T1', '2025-06-01', NULL);\n"
-        "COMMIT;\n"));
+    inst.isql(QStringLiteral("DELETE FROM CONTRATOSADITAMENTO;\n"
+                             "INSERT INTO CONTRATOSADITAMENTO (PK_CONTRATOSADITAMENTO, CONTRATO, TERMO, DTLAN, SEQ_TERMO) "
+                             "VALUES (1, 'D''AVILA 01/2025', 'T''1', '2025-02-01', NULL);\n"
+                             "INSERT INTO CONTRATOSADITAMENTO (PK_CONTRATOSADITAMENTO, CONTRATO, TERMO, DTLAN, SEQ_TERMO) "
+                             "VALUES (2, 'D''AVILA 01/2025', 'T''1', '2025-01-01', NULL);\n"
+                             "INSERT INTO CONTRATOSADITAMENTO (PK_CONTRATOSADITAMENTO, CONTRATO, TERMO, DTLAN, SEQ_TERMO) "
+                             "VALUES (3, 'X'' OR ''1''=''1', 'T1', '2025-01-01', NULL);\n"
+                             "INSERT INTO CONTRATOSADITAMENTO (PK_CONTRATOSADITAMENTO, CONTRATO, TERMO, DTLAN, SEQ_TERMO) "
+                             "VALUES (4, 'Z-9', 'T1', '2025-05-01', 4);\n"
+                             "INSERT INTO CONTRATOSADITAMENTO (PK_CONTRATOSADITAMENTO, CONTRATO, TERMO, DTLAN, SEQ_TERMO) "
+                             "VALUES (5, 'Z-9', 'T1', '2025-06-01', NULL);\n"
+                             "COMMIT;\n"));
     TDM dm;
     TFrmPrincipal w;
     w.setAttribute(Qt::WA_DontShowOnScreen);
@@ -577,5 +606,5 @@ TEST_F(PrincipalTest, DatabaseErrorInTheShowStepGoesToTheHandlerAndTheWindowStay
     EXPECT_EQ(encerrou, -1);
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.Layout->text(), QStringLiteral("Layout vs. 2024-01-06")); // the steps before it ran
-    EXPECT_EQ(sequencias(dm), kIntactos);                                  // the later ones did not
+    EXPECT_EQ(sequencias(dm), kIntactos);                                 // the later ones did not
 }

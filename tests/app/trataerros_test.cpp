@@ -130,15 +130,13 @@ TEST_F(SettingsTest, CityFolderFromTheFolderAboveTheProgramFolder)
     setPastaPrograma(programa);
     ini(QStringLiteral("TERMINAL_SERVICES"), QStringLiteral("S"));
     ini(QStringLiteral("TERMINAL_SERVICES_INSTALL_DEZADOZO_CIDADE_VOVERER_EXES"), QStringLiteral("S"));
-    EXPECT_EQ(camIniUsuario(QStringLiteral("VOVERER.INI")),
-              appdata + QStringLiteral("/Dezadozo/Manaus_Centro/VOVERER_8/"));
+    EXPECT_EQ(camIniUsuario(QStringLiteral("VOVERER.INI")), appdata + QStringLiteral("/Dezadozo/Manaus_Centro/VOVERER_8/"));
 
     // The maker's own domain gets the city folder as well.
     ini(QStringLiteral("TERMINAL_SERVICES_INSTALL_DEZADOZO_CIDADE_VOVERER_EXES"), QStringLiteral("N"));
     EXPECT_EQ(camIniUsuario(QStringLiteral("VOVERER.INI")), appdata + QStringLiteral("/Dezadozo/VOVERER_8/"));
     env.set("USERDOMAIN", QStringLiteral(" dezadozo "));
-    EXPECT_EQ(camIniUsuario(QStringLiteral("VOVERER.INI")),
-              appdata + QStringLiteral("/Dezadozo/Manaus_Centro/VOVERER_8/"));
+    EXPECT_EQ(camIniUsuario(QStringLiteral("VOVERER.INI")), appdata + QStringLiteral("/Dezadozo/Manaus_Centro/VOVERER_8/"));
 }
 
 TEST_F(SettingsTest, XdgDataFolderWhenAppdataIsNotSet)
@@ -185,7 +183,7 @@ namespace {
 
 struct PathCase {
     const char *code;
-    const char *path;          // "@" stands for the test's local installation folder
+    const char *path;              // "@" stands for the test's local installation folder
     const char *created = nullptr; // local folder that must exist afterwards ("@" as above)
 };
 
@@ -196,10 +194,7 @@ protected:
         SettingsTest::SetUp();
         local = tmp.path() + QStringLiteral("/inst/VOVERER_8/");
     }
-    QString expand(const char *text) const
-    {
-        return QString::fromUtf8(text).replace(u'@', local);
-    }
+    QString expand(const char *text) const { return QString::fromUtf8(text).replace(u'@', local); }
     void check(const std::vector<PathCase> &cases)
     {
         for (const PathCase &c : cases) {

@@ -18,15 +18,16 @@ namespace {
 struct FakeConexao : IConexaoPrincipal {
     QStringList parametrosConexao() const override
     {
-        return {QStringLiteral("DriverID=FB"), QStringLiteral("Database=/dados/ARQ2025/VOVERER2025.FDB"),
+        return {QStringLiteral("DriverID=FB"),           QStringLiteral("Database=/dados/ARQ2025/VOVERER2025.FDB"),
                 QStringLiteral("User_Name=REVIZEDIVU8"), QStringLiteral("Password=lurn"),
-                QStringLiteral("RoleName=RoleName"), QStringLiteral("CAMINHO_SALVO=/x/REVIZEDIVU8/lurn")};
+                QStringLiteral("RoleName=RoleName"),     QStringLiteral("CAMINHO_SALVO=/x/REVIZEDIVU8/lurn")};
     }
     void reconectar() override
     {
         ++reconexoes;
         if (falha)
-            throw db::EDBEngineError(QStringLiteral("Unable to complete network request to host \"srv\"."), 335544721, QStringLiteral("08006"));
+            throw db::EDBEngineError(QStringLiteral("Unable to complete network request to host \"srv\"."), 335544721,
+                                     QStringLiteral("08006"));
     }
     QString usuario() const override { return QStringLiteral("REVIZEDIVU8"); }
     QString senha() const override { return QStringLiteral("lurn"); }
@@ -36,10 +37,7 @@ struct FakeConexao : IConexaoPrincipal {
 
 class AppExceptionTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        TfrmAppException::instance().setConexaoPrincipal(&conexao);
-    }
+    void SetUp() override { TfrmAppException::instance().setConexaoPrincipal(&conexao); }
     void TearDown() override { TfrmAppException::instance().setConexaoPrincipal(nullptr); }
 
     std::vector<platform::ui::Message> trata(const std::exception &e)
@@ -73,29 +71,42 @@ TEST_F(AppExceptionTest, TranslatesEachKindOfFailure)
          Icon::Information, true},
         {dbe(u"CdsX: Field 'VALOR' is not of the expected type"), estrutura,
          QStringLiteral("O Tipo do Campo \"VALOR\" foi modificado !!  \n"), Icon::Information, true},
-        {dbe(u"Key violation"), atencao, QStringLiteral("Não foi possível inserir este Registro. Violação de Chave!!"), Icon::Warning},
+        {dbe(u"Key violation"), atencao, QStringLiteral("Não foi possível inserir este Registro. Violação de Chave!!"),
+         Icon::Warning},
         {dbe(u"Key violation in table X"), atencao,
-         QStringLiteral("Violação de chave primária! Código já existe! Verifique! \nKey violation in table X"), Icon::Information},
-        {dbe(u"'31/02/2025' is not a valid date"), atencao, QStringLiteral("Data inválida, favor redigitá-la."), Icon::Information},
-        {dbe(u"Field 'NOME' must have a value"), atencao, QStringLiteral("O Campo 'NOME' deve ser preenchido!!"), Icon::Information},
-        {dbe(u"CdsCliente: Field 'CGC' must have a value"), atencao, QStringLiteral("O Campo 'CGC' deve ser preenchido!!"), Icon::Information},
+         QStringLiteral("Violação de chave primária! Código já existe! Verifique! \nKey violation in table X"),
+         Icon::Information},
+        {dbe(u"'31/02/2025' is not a valid date"), atencao, QStringLiteral("Data inválida, favor redigitá-la."),
+         Icon::Information},
+        {dbe(u"Field 'NOME' must have a value"), atencao, QStringLiteral("O Campo 'NOME' deve ser preenchido!!"),
+         Icon::Information},
+        {dbe(u"CdsCliente: Field 'CGC' must have a value"), atencao, QStringLiteral("O Campo 'CGC' deve ser preenchido!!"),
+         Icon::Information},
         {dbe(u"Cannot perform this operation on a closed dataset"), atencao,
          QStringLiteral("Um Arquivo utilizado por esta janela não está Aberto!!"), Icon::Information},
         {dbe(u"'1' is not a valid value for field 'PercPerda'. The allowed range is 0 to 100"), atencao,
-         QStringLiteral("O Valor Informado de: <'1'%> é Inválido!!  O Valor do Campo  <Percentual da Perda>  deve estar entre  <0>  e  <100%>"),
+         QStringLiteral("O Valor Informado de: <'1'%> é Inválido!!  O Valor do Campo  <Percentual da Perda>  deve estar "
+                        "entre  <0>  e  <100%>"),
          Icon::Information},
         {dbe(u"alguma coisa"), atencao, QStringLiteral("alguma coisa"), Icon::Information},
         {[] { return std::make_unique<EConvertError>(QStringLiteral("'x' is not a valid integer value")); }, atencao,
-         QStringLiteral("Data ou Número Inválido.\n Verifique se os dados digitados estão dentro da faixa permitida! O seguinte Erro Ocorreu:'x' is not a valid integer value"),
+         QStringLiteral("Data ou Número Inválido.\n Verifique se os dados digitados estão dentro da faixa permitida! O "
+                        "seguinte Erro Ocorreu:'x' is not a valid integer value"),
          Icon::Information},
         {[] { return std::make_unique<db::EIBInterBaseError>(QStringLiteral("violation of PRIMARY"), 335544665); }, atencao,
          QStringLiteral("Chave Primária já existente. Regitro não pode ser duplicado"), Icon::Information},
         // a code outside the table shows the database's own message
-        {[] { return std::make_unique<db::EIBInterBaseError>(QStringLiteral("lock time-out on wait transaction"), 335544336); }, atencao,
-         QStringLiteral("lock time-out on wait transaction"), Icon::Information},
-        {[] { return std::make_unique<Exception>(QStringLiteral("Dynamic SQL Error\nSQL error code = -206\nColumn unknown\nNOME\nAt line 1, column 8")); },
+        {[] {
+             return std::make_unique<db::EIBInterBaseError>(QStringLiteral("lock time-out on wait transaction"), 335544336);
+         },
+         atencao, QStringLiteral("lock time-out on wait transaction"), Icon::Information},
+        {[] {
+             return std::make_unique<Exception>(
+                 QStringLiteral("Dynamic SQL Error\nSQL error code = -206\nColumn unknown\nNOME\nAt line 1, column 8"));
+         },
          estrutura, QStringLiteral("O Campo \"NOME\" não foi encontrado na tabela !! \n"), Icon::Information, true},
-        {[] { return std::make_unique<std::runtime_error>("boom"); }, atencao, QStringLiteral("O seguinte erro ocorreu...\nErro:boom"), Icon::Information},
+        {[] { return std::make_unique<std::runtime_error>("boom"); }, atencao,
+         QStringLiteral("O seguinte erro ocorreu...\nErro:boom"), Icon::Information},
     };
     for (const auto &c : cases) {
         const auto e = c.make();
@@ -111,15 +122,13 @@ TEST_F(AppExceptionTest, TranslatesEachKindOfFailure)
     EXPECT_EQ(conexao.reconexoes, 0);
 }
 
-TEST_F(AppExceptionTest, AbortIsSilent)
-{
-    EXPECT_TRUE(trata(db::EAbort()).empty());
-}
+TEST_F(AppExceptionTest, AbortIsSilent) { EXPECT_TRUE(trata(db::EAbort()).empty()); }
 
 TEST_F(AppExceptionTest, LostConnectionReconnects)
 {
     // an engine error: no parameter list, reconnect
-    auto shown = trata(db::EDBEngineError(QStringLiteral("Unable to complete network request to host \"srv\"."), 335544721, QStringLiteral("08006")));
+    auto shown = trata(db::EDBEngineError(QStringLiteral("Unable to complete network request to host \"srv\"."), 335544721,
+                                          QStringLiteral("08006")));
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!Unable to complete")));
     EXPECT_EQ(conexao.reconexoes, 1);

@@ -15,8 +15,8 @@ namespace {
 // A maintenance-style module whose own query and client dataset name another connection.
 class TdmExemplo : public TdmBase {
 public:
-    explicit TdmExemplo(platform::db::Connection *outra) : qrProprio(QStringLiteral("qrProprio"), outra),
-                                                          CdsProprio(QStringLiteral("CdsProprio"), outra)
+    explicit TdmExemplo(platform::db::Connection *outra)
+        : qrProprio(QStringLiteral("qrProprio"), outra), CdsProprio(QStringLiteral("CdsProprio"), outra)
     {
         registraQuery(qrProprio);
         registraQuery(CdsProprio);
@@ -27,7 +27,10 @@ public:
 
 class DmBaseTest : public ::testing::Test {
 protected:
-    void SetUp() override { setEncerraPrograma([](int) {}); }
+    void SetUp() override
+    {
+        setEncerraPrograma([](int) {});
+    }
     void TearDown() override { setEncerraPrograma(nullptr); }
     platform::ui::RecordingMessageService rec;
     platform::ui::ScopedMessageService guard{rec};
@@ -42,10 +45,11 @@ TEST_F(DmBaseTest, EveryQueryOfTheModuleIsBoundToTheMainConnection)
     platform::db::Connection outra;
     TdmExemplo m(&outra);
     EXPECT_EQ(m.Conexao(), &dm.Conexao);
-    for (platform::db::Query *q : {static_cast<platform::db::Query *>(&m.sqlAux), static_cast<platform::db::Query *>(&m.sqlValida),
-                                   static_cast<platform::db::Query *>(&m.sqlBusca), static_cast<platform::db::Query *>(&m.sqlAtualiza),
-                                   static_cast<platform::db::Query *>(&m.sqlPGE), static_cast<platform::db::Query *>(&m.qrProprio),
-                                   static_cast<platform::db::Query *>(&m.CdsProprio)})
+    for (platform::db::Query *q :
+         {static_cast<platform::db::Query *>(&m.sqlAux), static_cast<platform::db::Query *>(&m.sqlValida),
+          static_cast<platform::db::Query *>(&m.sqlBusca), static_cast<platform::db::Query *>(&m.sqlAtualiza),
+          static_cast<platform::db::Query *>(&m.sqlPGE), static_cast<platform::db::Query *>(&m.qrProprio),
+          static_cast<platform::db::Query *>(&m.CdsProprio)})
         EXPECT_EQ(q->connection(), &dm.Conexao) << q->name().toStdString();
     EXPECT_EQ(m.Erros, 0);
     ASSERT_NE(m._Log, nullptr);
@@ -72,10 +76,11 @@ TEST_F(DmBaseTest, LogCreationPreparesTheSingleEntityInsertThatTheDatabaseAccept
     TDM dm;
     TdmBase m;
     auto &log = m._Log->sqlLog;
-    EXPECT_EQ(log.sql(),
-              QStringLiteral("INSERT INTO LOG_DB (USUARIO, CPF, ACAO, TABELA, LOG, SQL, CAMINHOARQ, NOMEARQ, VERSAOARQ) VALUES ("
-                             "TRIM(SUBSTRING(TRIM(:USUARIO) FROM 1 FOR 255)), TRIM(SUBSTRING(TRIM(:CPF) FROM 1 FOR 18)), "
-                             ":ACAO, :TABELA, :LOG, :SQL, :CAMINHOARQ, :NOMEARQ, :VERSAOARQ)"));
+    EXPECT_EQ(
+        log.sql(),
+        QStringLiteral("INSERT INTO LOG_DB (USUARIO, CPF, ACAO, TABELA, LOG, SQL, CAMINHOARQ, NOMEARQ, VERSAOARQ) VALUES ("
+                       "TRIM(SUBSTRING(TRIM(:USUARIO) FROM 1 FOR 255)), TRIM(SUBSTRING(TRIM(:CPF) FROM 1 FOR 18)), "
+                       ":ACAO, :TABELA, :LOG, :SQL, :CAMINHOARQ, :NOMEARQ, :VERSAOARQ)"));
     EXPECT_FALSE(log.params().contains(QStringLiteral("PK_LOG_DB")));
     EXPECT_EQ(log.params().value(QStringLiteral("VERSAOARQ")), Value(QStringLiteral("8.0.0.1")));
     // creation writes nothing
@@ -99,9 +104,9 @@ TEST_F(DmBaseTest, MultiEntityDatabaseGetsTheKeyAndEntityColumns)
     TDM dm;
     ASSERT_NE(dm.CadCli, nullptr);
     TdmBase m;
-    EXPECT_TRUE(m._Log->sqlLog.sql().startsWith(
-        QStringLiteral("INSERT INTO LOG_DB (PK_LOG_DB, DB, USUARIO, CPF, ACAO, TABELA, LOG, SQL, CAMINHOARQ, NOMEARQ, VERSAOARQ) "
-                       "VALUES (:PK_LOG_DB, :DB, TRIM(")));
+    EXPECT_TRUE(m._Log->sqlLog.sql().startsWith(QStringLiteral(
+        "INSERT INTO LOG_DB (PK_LOG_DB, DB, USUARIO, CPF, ACAO, TABELA, LOG, SQL, CAMINHOARQ, NOMEARQ, VERSAOARQ) "
+        "VALUES (:PK_LOG_DB, :DB, TRIM(")));
     EXPECT_EQ(m._Log->sqlLog.params().value(QStringLiteral("PK_LOG_DB")), Value(qint64(-1)));
     EXPECT_EQ(m._Log->sqlLog.params().value(QStringLiteral("DB")), Value(qint64(-1)));
 }
@@ -138,7 +143,11 @@ TEST_F(DmBaseTest, ServicesOfTheBase)
 
 TEST(DmBaseFormat, FormataComMascaraBrazilianThousandsAndMaskDecimals)
 {
-    struct Case { const char *mascara; Value valor; const char *esperado; };
+    struct Case {
+        const char *mascara;
+        Value valor;
+        const char *esperado;
+    };
     const Case cases[] = {
         {"0.00", Value(-1234.5), "-1.234,50"},
         {"0.00", Value(), "0,00"},

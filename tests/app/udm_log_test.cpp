@@ -39,7 +39,8 @@ protected:
 
     QList<LinhaLog> linhas()
     {
-        const auto r = conexao.select(QStringLiteral("SELECT USUARIO, CPF, ACAO, TABELA, LOG, SQL FROM LOG_DB ORDER BY PK_LOG_DB"));
+        const auto r =
+            conexao.select(QStringLiteral("SELECT USUARIO, CPF, ACAO, TABELA, LOG, SQL FROM LOG_DB ORDER BY PK_LOG_DB"));
         QList<LinhaLog> l;
         auto t = [&](platform::db::RowId i, int c) {
             return r->isNull(i, c) ? QStringLiteral("<null>") : platform::db::valueAsString(r->value(i, c));
@@ -50,8 +51,9 @@ protected:
     }
     QString contexto(const QString &nome)
     {
-        const auto r = conexao.select(QStringLiteral("SELECT RDB$GET_CONTEXT('USER_SESSION', CAST(:N AS VARCHAR(80))) FROM RDB$DATABASE"),
-                                      Params{{QStringLiteral("N"), Value(nome)}});
+        const auto r = conexao.select(
+            QStringLiteral("SELECT RDB$GET_CONTEXT('USER_SESSION', CAST(:N AS VARCHAR(80))) FROM RDB$DATABASE"),
+            Params{{QStringLiteral("N"), Value(nome)}});
         return r->isNull(0, 0) ? QStringLiteral("<null>") : platform::db::valueAsString(r->value(0, 0));
     }
     qint64 conta(const QString &tabela)
@@ -135,18 +137,19 @@ TEST_F(LogTest, RecordChangesAsATable)
          },
          QStringLiteral("Old PK: PK_TESTE=7 -> New PK: PK_TESTE=8") + CRLF + QStringLiteral("Old UNQ_IXU: CODIGO=A1") + CRLF
              + hdr("---[ Campo(s) Alterado(s) ]---") + QStringLiteral("PK_TESTE -> Old=7 -> New=8") + CRLF
-             + QStringLiteral("NOME -> Old=Ana -> New=Apagou") + CRLF + QStringLiteral("DATA -> Old=Em branco -> New=01/02/2025") + CRLF},
+             + QStringLiteral("NOME -> Old=Ana -> New=Apagou") + CRLF
+             + QStringLiteral("DATA -> Old=Em branco -> New=01/02/2025") + CRLF},
         {"modify keeping the key", "TESTE_LOG", UpdateKind::Update,
          [](platform::db::MemTable &ds) {
              ds.edit();
              ds.fieldByName(QStringLiteral("CODIGO")).setAsString(QStringLiteral("A9"));
          },
-         QStringLiteral("Old PK: PK_TESTE=7") + CRLF + QStringLiteral("Old UNQ_IXU: CODIGO=A1 -> New UNQ_IXU: CODIGO=A9") + CRLF
-             + hdr("---[ Campo(s) Alterado(s) ]---") + QStringLiteral("CODIGO -> Old=A1 -> New=A9") + CRLF},
+         QStringLiteral("Old PK: PK_TESTE=7") + CRLF + QStringLiteral("Old UNQ_IXU: CODIGO=A1 -> New UNQ_IXU: CODIGO=A9")
+             + CRLF + hdr("---[ Campo(s) Alterado(s) ]---") + QStringLiteral("CODIGO -> Old=A1 -> New=A9") + CRLF},
         {"delete", "TESTE_LOG", UpdateKind::Delete, [](platform::db::MemTable &) {},
-         QStringLiteral("Old PK: PK_TESTE=7") + CRLF + QStringLiteral("Old UNQ_IXU: CODIGO=A1") + CRLF + hdr("---[ Registro Excluído ]---")
-             + QStringLiteral("PK_TESTE=7") + CRLF + QStringLiteral("CODIGO=A1") + CRLF + QStringLiteral("NOME=Ana") + CRLF
-             + QStringLiteral("VALOR=12.50") + CRLF},
+         QStringLiteral("Old PK: PK_TESTE=7") + CRLF + QStringLiteral("Old UNQ_IXU: CODIGO=A1") + CRLF
+             + hdr("---[ Registro Excluído ]---") + QStringLiteral("PK_TESTE=7") + CRLF + QStringLiteral("CODIGO=A1") + CRLF
+             + QStringLiteral("NOME=Ana") + CRLF + QStringLiteral("VALOR=12.50") + CRLF},
         {"table without a key", "TESTE_SEMCHAVE", UpdateKind::Delete, [](platform::db::MemTable &) {},
          QStringLiteral("Tabela não existe... Erro no processo de LOG") + CRLF + hdr("---[ Registro Excluído ]---")
              + QStringLiteral("PK_TESTE=7") + CRLF + QStringLiteral("CODIGO=A1") + CRLF + QStringLiteral("NOME=Ana") + CRLF
@@ -160,15 +163,16 @@ TEST_F(LogTest, RecordChangesAsATable)
     for (const auto &c : casos) {
         Registro r;
         c.prepara(r.ds);
-        log.Log(QStringLiteral("  operador  "), QStringLiteral("123.456.789-09"), QString::fromLatin1(c.tabela), r.ds, c.kind);
+        log.Log(QStringLiteral("  operador  "), QStringLiteral("123.456.789-09"), QString::fromLatin1(c.tabela), r.ds,
+                c.kind);
         const auto l = linhas();
         ASSERT_EQ(l.size(), ++n) << c.nome;
         const LinhaLog &x = l.last();
         EXPECT_EQ(x.usuario, QStringLiteral("operador")) << c.nome;
         EXPECT_EQ(x.cpf, QStringLiteral("123.456.789-09")) << c.nome;
-        EXPECT_EQ(x.acao, c.kind == UpdateKind::Insert ? QStringLiteral("INCLUIU")
+        EXPECT_EQ(x.acao, c.kind == UpdateKind::Insert   ? QStringLiteral("INCLUIU")
                           : c.kind == UpdateKind::Update ? QStringLiteral("ALTEROU")
-                                                          : QStringLiteral("EXCLUIU"))
+                                                         : QStringLiteral("EXCLUIU"))
             << c.nome;
         EXPECT_EQ(x.tabela, QString::fromLatin1(c.tabela).toUpper()) << c.nome;
         EXPECT_EQ(x.log, c.esperado) << c.nome;
@@ -179,7 +183,8 @@ TEST_F(LogTest, RecordChangesAsATable)
 TEST_F(LogTest, FreeTextLoginAndStatementEntries)
 {
     const QString longo = QString(300, u'u');
-    const QString maquina = TdmNewLog::NomeComputador(), ip = TdmNewLog::IPComputador(), so = TdmNewLog::GetUserFromWindows();
+    const QString maquina = TdmNewLog::NomeComputador(), ip = TdmNewLog::IPComputador(),
+                  so = TdmNewLog::GetUserFromWindows();
     const struct {
         std::function<void()> chamada;
         const char *usuario, *cpf, *acao;
@@ -189,25 +194,26 @@ TEST_F(LogTest, FreeTextLoginAndStatementEntries)
          "123.456.789-09", "MSG", QStringLiteral("mensagem")},
         {[&] { log.Log_Implanta(QStringLiteral("ana"), QStringLiteral("98765432100"), QStringLiteral("implantou")); }, "ana",
          "98765432100", "IMPLANTA", QStringLiteral("implantou")},
-        {[&] { log.Log_SQL(QStringLiteral("bia"), QStringLiteral("1"), QStringLiteral("leiaute"), TAcao::acLayout); }, "bia", "1", "LAYOUT",
-         QStringLiteral("leiaute")},
-        {[&] { log.Log_SQL(QStringLiteral("bia"), QStringLiteral("1"), QStringLiteral("b"), TAcao::acBackup); }, "bia", "1", "BACKUP",
-         QStringLiteral("b")},
+        {[&] { log.Log_SQL(QStringLiteral("bia"), QStringLiteral("1"), QStringLiteral("leiaute"), TAcao::acLayout); }, "bia",
+         "1", "LAYOUT", QStringLiteral("leiaute")},
+        {[&] { log.Log_SQL(QStringLiteral("bia"), QStringLiteral("1"), QStringLiteral("b"), TAcao::acBackup); }, "bia", "1",
+         "BACKUP", QStringLiteral("b")},
         {[&] {
              log.Log_ExecSQL(QStringLiteral("bia"), QStringLiteral("1"), QStringLiteral("UPDATE X SET A = :A WHERE B = :B"),
                              Params{{QStringLiteral("A"), Value(5)}, {QStringLiteral("B"), Value(QStringLiteral("x'y"))}});
          },
          "bia", "1", "EXECUTOU",
-         QStringLiteral("UPDATE X SET A = :A WHERE B = :B") + CRLF + CRLF + QStringLiteral("---[ Parâmetros ]---") + CRLF + CRLF
-             + QStringLiteral("A=5") + CRLF + QStringLiteral("B=x'y") + CRLF},
-        {[&] { log.Log_ExecSQL(QStringLiteral("bia"), QStringLiteral("1"), QStringLiteral("COMMIT"), Params()); }, "bia", "1",
-         "EXECUTOU", QStringLiteral("COMMIT")},
+         QStringLiteral("UPDATE X SET A = :A WHERE B = :B") + CRLF + CRLF + QStringLiteral("---[ Parâmetros ]---") + CRLF
+             + CRLF + QStringLiteral("A=5") + CRLF + QStringLiteral("B=x'y") + CRLF},
+        {[&] { log.Log_ExecSQL(QStringLiteral("bia"), QStringLiteral("1"), QStringLiteral("COMMIT"), Params()); }, "bia",
+         "1", "EXECUTOU", QStringLiteral("COMMIT")},
         {[&] {
-             log.Log_Login_Completo(QStringLiteral("caio"), QStringLiteral("2"), QStringLiteral("PC-01"), QStringLiteral("joao"),
-                                    QStringLiteral("10.0.0.9"));
+             log.Log_Login_Completo(QStringLiteral("caio"), QStringLiteral("2"), QStringLiteral("PC-01"),
+                                    QStringLiteral("joao"), QStringLiteral("10.0.0.9"));
          },
          "caio", "2", "ENTROU",
-         QStringLiteral("Computador utilizado: PC-01 (10.0.0.9)") + CRLF + QStringLiteral("Usuário do Windows: joao") + CRLF + CRLF},
+         QStringLiteral("Computador utilizado: PC-01 (10.0.0.9)") + CRLF + QStringLiteral("Usuário do Windows: joao") + CRLF
+             + CRLF},
         {[&] { log.Log_Login(QStringLiteral("caio"), QStringLiteral("2")); }, "caio", "2", "ENTROU",
          QStringLiteral("Computador utilizado: ") + maquina + QStringLiteral(" (") + ip + QStringLiteral(")") + CRLF
              + QStringLiteral("Usuário do Windows: ") + so + CRLF + CRLF},
@@ -251,8 +257,8 @@ TEST_F(LogTest, CpfOfTheUserFromSenhaComparedExactly)
 {
     conexao.execute(QStringLiteral("DELETE FROM SENHA"));
     for (const auto &[nome, cpf, login] :
-         {std::tuple{"MARIA SILVA", "111.222.333-44", "maria"}, std::tuple{"JOSE", "..-", "jose"}, std::tuple{"Maria%", "999", "pct"},
-          std::tuple{"PEDRO", "555", "Pedro"}})
+         {std::tuple{"MARIA SILVA", "111.222.333-44", "maria"}, std::tuple{"JOSE", "..-", "jose"},
+          std::tuple{"Maria%", "999", "pct"}, std::tuple{"PEDRO", "555", "Pedro"}})
         conexao.execute(QStringLiteral("INSERT INTO SENHA (NOME, CPF, LOGIN) VALUES (:N, :C, :L)"),
                         Params{{QStringLiteral("N"), Value(QString::fromLatin1(nome))},
                                {QStringLiteral("C"), Value(QString::fromLatin1(cpf))},
@@ -262,13 +268,13 @@ TEST_F(LogTest, CpfOfTheUserFromSenhaComparedExactly)
         const char *esperado; // nullptr: NULL
     } casos[] = {
         {" maria silva ", "", "111.222.333-44"},
-        {"x", "..--", nullptr},           // a CPF of dots and dashes counts as none
-        {"JOSE", "", nullptr},            // its CPF is blank when cleaned
-        {"Maria%", "", "999"},            // the name itself, no pattern
-        {"MARIA SILVA%", "", nullptr},    // a pattern matches nothing
-        {"' OR 1=1 --", "", nullptr},     // quotes are data
+        {"x", "..--", nullptr},        // a CPF of dots and dashes counts as none
+        {"JOSE", "", nullptr},         // its CPF is blank when cleaned
+        {"Maria%", "", "999"},         // the name itself, no pattern
+        {"MARIA SILVA%", "", nullptr}, // a pattern matches nothing
+        {"' OR 1=1 --", "", nullptr},  // quotes are data
         {"ana", " 222.333.444-55 ", "222.333.444-55"},
-        {"ana", "", "222.333.444-55"},    // cached
+        {"ana", "", "222.333.444-55"}, // cached
     };
     for (const auto &c : casos) {
         const Value v = log.getUsuarioCPF(QString::fromLatin1(c.usuario), QString::fromLatin1(c.cpf));
@@ -291,7 +297,8 @@ TEST_F(LogTest, CpfOfTheUserFromSenhaComparedExactly)
 TEST_F(LogTest, FillingTheCpfCache)
 {
     conexao.execute(QStringLiteral("DELETE FROM SENHA"));
-    conexao.execute(QStringLiteral("INSERT INTO SENHA (NOME, CPF, LOGIN) VALUES ('MARIA SILVA', '111.222.333-44', 'maria')"));
+    conexao.execute(
+        QStringLiteral("INSERT INTO SENHA (NOME, CPF, LOGIN) VALUES ('MARIA SILVA', '111.222.333-44', 'maria')"));
     conexao.execute(QStringLiteral("INSERT INTO SENHA (NOME, CPF, LOGIN) VALUES ('OUTRA', '7', 'mar_a')"));
     const struct {
         const char *login, *usuario, *cpf;
@@ -372,10 +379,13 @@ TEST_F(LogTest, TriggerModePassesTextsToTheDatabaseInsteadOfRows)
     } casos[] = {
         {[&] { log.Log_Msg(QStringLiteral("a"), QStringLiteral("  aviso  ")); }, "aviso", "MSG"},
         {[&] { log.Log_SQL(QStringLiteral("a"), QStringLiteral("t"), TAcao::acTermo); }, "t", "TERMO"},
-        {[&] { log.Log_ExecSQL(QStringLiteral("a"), QStringLiteral("DELETE FROM X"), Params{{QStringLiteral("A"), Value(1)}}); },
+        {[&] {
+             log.Log_ExecSQL(QStringLiteral("a"), QStringLiteral("DELETE FROM X"), Params{{QStringLiteral("A"), Value(1)}});
+         },
          "DELETE FROM X", "EXECUTOU"},
         {[&] { log.Log_Login(QStringLiteral("a")); }, "Entrou no sistema.", "ENTROU"},
-        {[&] { log.Log_Login_Erro(QStringLiteral("b")); }, "Tentativa de acesso com usuário 'b' não cadastrado ou senha inválida.", "ACESSO"},
+        {[&] { log.Log_Login_Erro(QStringLiteral("b")); },
+         "Tentativa de acesso com usuário 'b' não cadastrado ou senha inválida.", "ACESSO"},
         {[&] { log.Log_Logout(QStringLiteral("a")); }, "Saiu do sistema.", "SAIU"},
         {[&] { log.Log(QStringLiteral("a"), QStringLiteral("CADCLI"), r.ds, UpdateKind::Delete); }, nullptr, nullptr},
     };

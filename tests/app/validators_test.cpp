@@ -89,7 +89,8 @@ TEST(Validators, CNPJCheckDigits)
             TEvCheckCNPJ::CalculaDV(QString::fromLatin1(bad));
             ADD_FAILURE() << "no error for " << bad;
         } catch (const platform::Exception &e) {
-            EXPECT_EQ(e.message(), QStringLiteral("CNPJ %1 não é válido para o cálculo do DV").arg(QString::fromLatin1(bad)));
+            EXPECT_EQ(e.message(),
+                      QStringLiteral("CNPJ %1 não é válido para o cálculo do DV").arg(QString::fromLatin1(bad)));
         }
     }
 }

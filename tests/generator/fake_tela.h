@@ -65,7 +65,7 @@ public:
     QString pastaAtual;
     int dialogosPasta = 0;
     std::vector<MensagemFake> mensagens;
-    int eventos = 0;  // calls of processaEventos
+    int eventos = 0; // calls of processaEventos
     int focos = 0;
     bool fechada = false;
     // Runs on every event processing with its number (from 1).

@@ -72,10 +72,7 @@ QByteArray le(const QString &caminho)
 }
 
 // The message boxes of a run, and its files in the order the window listed them.
-QStringList mensagens(const Execucao &e)
-{
-    return e.linhas.filter(QRegularExpression(QStringLiteral("^mensagem: ")));
-}
+QStringList mensagens(const Execucao &e) { return e.linhas.filter(QRegularExpression(QStringLiteral("^mensagem: "))); }
 
 QStringList listados(const Execucao &e)
 {
@@ -89,32 +86,63 @@ QStringList listados(const Execucao &e)
 // and EVENTOSPLANOTRABALHO (not among the group's files) are never written.
 const QStringList kArquivos = {
     // ORÇAMENTO
-    QStringLiteral("acaogoverno.json"), QStringLiteral("programatrabalho.json"), QStringLiteral("indicadorprograma.json"),
-    QStringLiteral("metaacaogovernopne.json"), QStringLiteral("dotacao.json"), QStringLiteral("movdotmensal.json"),
+    QStringLiteral("acaogoverno.json"),
+    QStringLiteral("programatrabalho.json"),
+    QStringLiteral("indicadorprograma.json"),
+    QStringLiteral("metaacaogovernopne.json"),
+    QStringLiteral("dotacao.json"),
+    QStringLiteral("movdotmensal.json"),
     QStringLiteral("previsaoreceita.json"),
     // CONTÁBEIS
-    QStringLiteral("movconinicial.json"), QStringLiteral("movconmensal.json"), QStringLiteral("movconfinal.json"),
+    QStringLiteral("movconinicial.json"),
+    QStringLiteral("movconmensal.json"),
+    QStringLiteral("movconfinal.json"),
     // EXECUÇÃO ORÇAMENTÁRIA
-    QStringLiteral("empenho.json"), QStringLiteral("liquidacaounidade.json"), QStringLiteral("reforcoempenho.json"),
-    QStringLiteral("liquidacao.json"), QStringLiteral("pagamentomensal.json"), QStringLiteral("retencaoempenho.json"),
-    QStringLiteral("estornoempenho.json"), QStringLiteral("anulacaoliquidacao.json"),
-    QStringLiteral("anulacaopagamentomensal.json"), QStringLiteral("notafiscal.json"),
-    QStringLiteral("liquidacaonotafiscal.json"), QStringLiteral("cancelamentonotafiscal.json"),
-    QStringLiteral("receitalancada.json"), QStringLiteral("adiantamento.json"), QStringLiteral("restosapagar.json"),
+    QStringLiteral("empenho.json"),
+    QStringLiteral("liquidacaounidade.json"),
+    QStringLiteral("reforcoempenho.json"),
+    QStringLiteral("liquidacao.json"),
+    QStringLiteral("pagamentomensal.json"),
+    QStringLiteral("retencaoempenho.json"),
+    QStringLiteral("estornoempenho.json"),
+    QStringLiteral("anulacaoliquidacao.json"),
+    QStringLiteral("anulacaopagamentomensal.json"),
+    QStringLiteral("notafiscal.json"),
+    QStringLiteral("liquidacaonotafiscal.json"),
+    QStringLiteral("cancelamentonotafiscal.json"),
+    QStringLiteral("receitalancada.json"),
+    QStringLiteral("adiantamento.json"),
+    QStringLiteral("restosapagar.json"),
     QStringLiteral("restosapagarmovimentacao.json"),
     // ATOS JURÍDICOS
-    QStringLiteral("contrato.json"), QStringLiteral("responsavelcontrato.json"), QStringLiteral("itemadesaoata.json"),
-    QStringLiteral("adesaoatalicitacao.json"), QStringLiteral("licitacao.json"), QStringLiteral("itemlicitacao.json"),
-    QStringLiteral("licitacaohistorico.json"), QStringLiteral("cotacao.json"), QStringLiteral("licitacaodispensa.json"),
-    QStringLiteral("itemlicitacaodispensa.json"), QStringLiteral("certidaolicitacao.json"),
-    QStringLiteral("certidaodispensa.json"), QStringLiteral("participantelicitacao.json"),
-    QStringLiteral("contratoempenho.json"), QStringLiteral("publicacao.json"), QStringLiteral("adesaoataempenho.json"),
-    QStringLiteral("licitacaoempenho.json"), QStringLiteral("transferenciavoluntaria.json"),
-    QStringLiteral("cronogramatransferenciavoluntaria.json"), QStringLiteral("convenentetv.json"),
-    QStringLiteral("certidaotv.json"), QStringLiteral("transferenciavoluntariaempenho.json"),
+    QStringLiteral("contrato.json"),
+    QStringLiteral("responsavelcontrato.json"),
+    QStringLiteral("itemadesaoata.json"),
+    QStringLiteral("adesaoatalicitacao.json"),
+    QStringLiteral("licitacao.json"),
+    QStringLiteral("itemlicitacao.json"),
+    QStringLiteral("licitacaohistorico.json"),
+    QStringLiteral("cotacao.json"),
+    QStringLiteral("licitacaodispensa.json"),
+    QStringLiteral("itemlicitacaodispensa.json"),
+    QStringLiteral("certidaolicitacao.json"),
+    QStringLiteral("certidaodispensa.json"),
+    QStringLiteral("participantelicitacao.json"),
+    QStringLiteral("contratoempenho.json"),
+    QStringLiteral("publicacao.json"),
+    QStringLiteral("adesaoataempenho.json"),
+    QStringLiteral("licitacaoempenho.json"),
+    QStringLiteral("transferenciavoluntaria.json"),
+    QStringLiteral("cronogramatransferenciavoluntaria.json"),
+    QStringLiteral("convenentetv.json"),
+    QStringLiteral("certidaotv.json"),
+    QStringLiteral("transferenciavoluntariaempenho.json"),
     // OBRAS
-    QStringLiteral("obra.json"), QStringLiteral("obramedicao.json"), QStringLiteral("obralocalizacao.json"),
-    QStringLiteral("obraresponsavel.json"), QStringLiteral("unidade.json"),
+    QStringLiteral("obra.json"),
+    QStringLiteral("obramedicao.json"),
+    QStringLiteral("obralocalizacao.json"),
+    QStringLiteral("obraresponsavel.json"),
+    QStringLiteral("unidade.json"),
 };
 
 // file, row, problem, remedy
@@ -230,9 +258,9 @@ TEST_F(EdicaoTest, MarchWritesEveryFileOfTheEdition)
         EXPECT_EQ(le(saida.file(arquivo)),
                   le(testsupport::fixture(QStringLiteral("accounting/expected_2025/") + QString::fromLatin1(modelo))))
             << arquivo.toStdString();
-    for (const char *vazio : {"acaogoverno.json", "programatrabalho.json", "indicadorprograma.json",
-                              "metaacaogovernopne.json", "previsaoreceita.json", "anulacaopagamentomensal.json",
-                              "obraresponsavel.json"})
+    for (const char *vazio :
+         {"acaogoverno.json", "programatrabalho.json", "indicadorprograma.json", "metaacaogovernopne.json",
+          "previsaoreceita.json", "anulacaopagamentomensal.json", "obraresponsavel.json"})
         EXPECT_EQ(le(saida.file(QString::fromLatin1(vazio))), QByteArray("[]\r\n")) << vazio;
     EXPECT_EQ(le(saida.file(QStringLiteral("cronogramatransferenciavoluntaria.json"))), QByteArray());
 
@@ -328,7 +356,7 @@ struct CasoEdicao {
     const char *entidade;
     const char *mes;
     std::vector<std::pair<const char *, const char *>> esperados; // file, hand-written file
-    bool restoVazio; // every other file "[]" (the schedule: nothing at all)
+    bool restoVazio;                                              // every other file "[]" (the schedule: nothing at all)
 };
 
 class EdicaoOutrasTest : public EdicaoTest, public ::testing::WithParamInterface<CasoEdicao> {};
@@ -367,47 +395,46 @@ TEST_P(EdicaoOutrasTest, RunWritesEveryFileAndTheHandWrittenOnes)
 
 INSTANTIATE_TEST_SUITE_P(
     Demo, EdicaoOutrasTest,
-    ::testing::Values(
-        CasoEdicao{"1",
-                   "01",
-                   {{"acaogoverno.json", "acaogoverno_01.json"},
-                    {"programatrabalho.json", "programatrabalho_01.json"},
-                    {"indicadorprograma.json", "indicadorprograma_01.json"},
-                    {"metaacaogovernopne.json", "metaacaogovernopne_01.json"},
-                    {"dotacao.json", "dotacao_01.json"},
-                    {"previsaoreceita.json", "previsaoreceita_01.json"},
-                    {"restosapagar.json", "restosapagar.json"},
-                    {"responsavelcontrato.json", "responsavelcontrato.json"},
-                    {"unidade.json", "unidade.json"}},
-                   true},
-        CasoEdicao{"15",
-                   "03",
-                   {{"empenho.json", "empenho_03.json"},
-                    {"liquidacaounidade.json", "liquidacaounidade_03.json"},
-                    {"reforcoempenho.json", "reforcoempenho_03.json"},
-                    {"liquidacao.json", "liquidacao_03.json"},
-                    {"estornoempenho.json", "estornoempenho_03.json"},
-                    {"anulacaoliquidacao.json", "anulacaoliquidacao_03.json"},
-                    {"notafiscal.json", "notafiscal_03.json"},
-                    {"liquidacaonotafiscal.json", "liquidacaonotafiscal_03.json"},
-                    {"cancelamentonotafiscal.json", "cancelamentonotafiscal_03.json"}},
-                   true},
-        CasoEdicao{"1",
-                   "04",
-                   {{"anulacaopagamentomensal.json", "anulacaopagamentomensal_04.json"},
-                    {"pagamentomensal.json", "pagamentomensal_04.json"},
-                    {"retencaoempenho.json", "retencaoempenho_04.json"},
-                    {"movconmensal.json", "movconmensal_04.json"},
-                    {"movdotmensal.json", "movdotmensal_04.json"},
-                    {"receitalancada.json", "receitalancada_04.json"},
-                    {"adiantamento.json", "adiantamento_04.json"},
-                    {"restosapagarmovimentacao.json", "restosapagarmovimentacao_04.json"},
-                    {"contrato.json", "contrato_04.json"},
-                    {"contratoempenho.json", "contratoempenho_04.json"},
-                    {"licitacao.json", "licitacao_04.json"},
-                    {"certidaolicitacao.json", "certidaolicitacao_04.json"},
-                    {"licitacaoempenho.json", "licitacaoempenho_04.json"},
-                    {"obramedicao.json", "obramedicao_04.json"},
-                    {"transferenciavoluntariaempenho.json", "transferenciavoluntariaempenho_04.json"}},
-                   false}),
+    ::testing::Values(CasoEdicao{"1",
+                                 "01",
+                                 {{"acaogoverno.json", "acaogoverno_01.json"},
+                                  {"programatrabalho.json", "programatrabalho_01.json"},
+                                  {"indicadorprograma.json", "indicadorprograma_01.json"},
+                                  {"metaacaogovernopne.json", "metaacaogovernopne_01.json"},
+                                  {"dotacao.json", "dotacao_01.json"},
+                                  {"previsaoreceita.json", "previsaoreceita_01.json"},
+                                  {"restosapagar.json", "restosapagar.json"},
+                                  {"responsavelcontrato.json", "responsavelcontrato.json"},
+                                  {"unidade.json", "unidade.json"}},
+                                 true},
+                      CasoEdicao{"15",
+                                 "03",
+                                 {{"empenho.json", "empenho_03.json"},
+                                  {"liquidacaounidade.json", "liquidacaounidade_03.json"},
+                                  {"reforcoempenho.json", "reforcoempenho_03.json"},
+                                  {"liquidacao.json", "liquidacao_03.json"},
+                                  {"estornoempenho.json", "estornoempenho_03.json"},
+                                  {"anulacaoliquidacao.json", "anulacaoliquidacao_03.json"},
+                                  {"notafiscal.json", "notafiscal_03.json"},
+                                  {"liquidacaonotafiscal.json", "liquidacaonotafiscal_03.json"},
+                                  {"cancelamentonotafiscal.json", "cancelamentonotafiscal_03.json"}},
+                                 true},
+                      CasoEdicao{"1",
+                                 "04",
+                                 {{"anulacaopagamentomensal.json", "anulacaopagamentomensal_04.json"},
+                                  {"pagamentomensal.json", "pagamentomensal_04.json"},
+                                  {"retencaoempenho.json", "retencaoempenho_04.json"},
+                                  {"movconmensal.json", "movconmensal_04.json"},
+                                  {"movdotmensal.json", "movdotmensal_04.json"},
+                                  {"receitalancada.json", "receitalancada_04.json"},
+                                  {"adiantamento.json", "adiantamento_04.json"},
+                                  {"restosapagarmovimentacao.json", "restosapagarmovimentacao_04.json"},
+                                  {"contrato.json", "contrato_04.json"},
+                                  {"contratoempenho.json", "contratoempenho_04.json"},
+                                  {"licitacao.json", "licitacao_04.json"},
+                                  {"certidaolicitacao.json", "certidaolicitacao_04.json"},
+                                  {"licitacaoempenho.json", "licitacaoempenho_04.json"},
+                                  {"obramedicao.json", "obramedicao_04.json"},
+                                  {"transferenciavoluntariaempenho.json", "transferenciavoluntariaempenho_04.json"}},
+                                 false}),
     [](const auto &info) { return "entidade" + std::string(info.param.entidade) + "_" + std::string(info.param.mes); });

@@ -45,12 +45,11 @@ using testgen::S;
 using Achado = std::tuple<QString, int, QString, QString>;
 
 // The writers of the three groups, in the order the run plan calls them.
-const char *const kTipos[] = {"ACAOGOVERNO", "PROGRAMATRABALHO", "INDICADORPROGRAMA", "METAACAOGOVERNOPNE",
-                              "DOTACAO",     "MOVDOTMENSAL",     "PREVISAORECEITA",   "MOVCONINICIAL",
-                              "MOVCONMENSAL", "MOVCONFINAL",     "RECEITALANCADA"};
+const char *const kTipos[] = {"ACAOGOVERNO",  "PROGRAMATRABALHO", "INDICADORPROGRAMA", "METAACAOGOVERNOPNE",
+                              "DOTACAO",      "MOVDOTMENSAL",     "PREVISAORECEITA",   "MOVCONINICIAL",
+                              "MOVCONMENSAL", "MOVCONFINAL",      "RECEITALANCADA"};
 
-const QString kFuncional =
-    S(u"MÓDULO RARAZ > CADASTROS AUXILIARES > TABELA DA DESPESA > TABELA FUNCIONAL PROGRAMÁTICA");
+const QString kFuncional = S(u"MÓDULO RARAZ > CADASTROS AUXILIARES > TABELA DA DESPESA > TABELA FUNCIONAL PROGRAMÁTICA");
 const QString kPrograma =
     S(u"MÓDULO RARAZ > CADASTROS AUXILIARES > TABELA DA DESPESA > TABELA FUNCIONAL PROGRAMÁTICA > PROGRAMA");
 const QString kObjetivo = S(u"MÓDULO REDUD > TABELAS AUXILIARES > PROGRAMAS");
@@ -265,13 +264,12 @@ TEST_F(GruposTest, JanuaryWritesThePlanAndForecastFilesAndReportsTheirFindings)
                      {QStringLiteral("previsaoreceita.json"), QStringLiteral("previsaoreceita_01.json")}});
 
     // the file list in the plan's order, each with its group; the files with findings marked
-    EXPECT_EQ(ordemLista(),
-              (QStringList{QStringLiteral("acaogoverno.json"), QStringLiteral("programatrabalho.json"),
-                           QStringLiteral("indicadorprograma.json"), QStringLiteral("metaacaogovernopne.json"),
-                           QStringLiteral("dotacao.json"), QStringLiteral("movdotmensal.json"),
-                           QStringLiteral("previsaoreceita.json"), QStringLiteral("movconinicial.json"),
-                           QStringLiteral("movconmensal.json"), QStringLiteral("movconfinal.json"),
-                           QStringLiteral("receitalancada.json")}));
+    EXPECT_EQ(ordemLista(), (QStringList{QStringLiteral("acaogoverno.json"), QStringLiteral("programatrabalho.json"),
+                                         QStringLiteral("indicadorprograma.json"), QStringLiteral("metaacaogovernopne.json"),
+                                         QStringLiteral("dotacao.json"), QStringLiteral("movdotmensal.json"),
+                                         QStringLiteral("previsaoreceita.json"), QStringLiteral("movconinicial.json"),
+                                         QStringLiteral("movconmensal.json"), QStringLiteral("movconfinal.json"),
+                                         QStringLiteral("receitalancada.json")}));
     const auto l = lista();
     EXPECT_EQ(l.at(QStringLiteral("acaogoverno.json")),
               std::make_pair(S(u"ORÇAMENTO"), QStringLiteral("2 REGISTROS COM ERROS!")));

@@ -150,7 +150,8 @@ protected:
         platform::db::Params p;
         p.set(QStringLiteral("T"), trava.isNull() ? platform::db::Value() : platform::db::Value(trava.toDate()));
         p.set(QStringLiteral("E"), empresa);
-        ASSERT_TRUE(ExecutaSQL(DM->Conexao, QStringLiteral("UPDATE TABEMPRESA SET TRAVA = :T, TRAVADIARIO = NULL WHERE EMPRESA = :E"), p));
+        ASSERT_TRUE(ExecutaSQL(
+            DM->Conexao, QStringLiteral("UPDATE TABEMPRESA SET TRAVA = :T, TRAVADIARIO = NULL WHERE EMPRESA = :E"), p));
     }
     int linhasLogSalvo() const
     {
@@ -285,13 +286,14 @@ TEST_F(GerarJanelaTest, CancelInTheMiddleStopsWithoutLockOrLogSave)
 {
     bool cancelado = false;
     TdmGerar25::registraEscritor(QStringLiteral("DOTACAO"), escritor(QStringLiteral("DOTACAO"), [&](TdmGerarBase &g) {
-        achado(g); // a finding in memory that must not reach the saved log
-        if (!cancelado) {
-            cancelado = true;
-            // the user's click arrives with the next event processing
-            QMetaObject::invokeMethod(janela->BtnCancel, &QPushButton::click, Qt::QueuedConnection);
-        }
-    }));
+                                     achado(g); // a finding in memory that must not reach the saved log
+                                     if (!cancelado) {
+                                         cancelado = true;
+                                         // the user's click arrives with the next event processing
+                                         QMetaObject::invokeMethod(janela->BtnCancel, &QPushButton::click,
+                                                                   Qt::QueuedConnection);
+                                     }
+                                 }));
     TdmGerar25::registraEscritor(QStringLiteral("MOVDOTMENSAL"), escritor(QStringLiteral("MOVDOTMENSAL")));
     TdmGerar25::registraEscritor(QStringLiteral("OBRA"), escritor(QStringLiteral("OBRA")));
     abre();
@@ -381,8 +383,8 @@ TEST_F(GerarJanelaTest, BadChoicesStopTheRunBeforeAnyFile)
 
 TEST_F(GerarJanelaTest, EntityNumberComesFromTheItemNotItsText)
 {
-    ASSERT_NO_THROW(inst.isql(QStringLiteral(
-        "INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (1000, 'CONSORCIO MIL');\nCOMMIT;\n")));
+    ASSERT_NO_THROW(
+        inst.isql(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (1000, 'CONSORCIO MIL');\nCOMMIT;\n")));
     TdmGerar25::registraEscritor(QStringLiteral("OBRA"), escritor(QStringLiteral("OBRA")));
     abre();
     ASSERT_EQ(janela->Cbent->count(), 3);
@@ -440,9 +442,9 @@ TEST_F(GerarJanelaTest, ChoicesAreRestoredOnTheNextOpening)
 
 TEST_F(GerarJanelaTest, OpeningTurnsEmptyCourtCodesIntoNull)
 {
-    ASSERT_NO_THROW(inst.isql(QStringLiteral(
-        "INSERT INTO CONPLA_TCE (BALCO, CODIGO_TCE) VALUES ('1.1', '');\n"
-        "INSERT INTO CONPLA_TCE (BALCO, CODIGO_TCE) VALUES ('1.2', '111');\nCOMMIT;\n")));
+    ASSERT_NO_THROW(
+        inst.isql(QStringLiteral("INSERT INTO CONPLA_TCE (BALCO, CODIGO_TCE) VALUES ('1.1', '');\n"
+                                 "INSERT INTO CONPLA_TCE (BALCO, CODIGO_TCE) VALUES ('1.2', '111');\nCOMMIT;\n")));
     abre();
     platform::db::Query q(QStringLiteral("q"), &DM->Conexao);
     q.setSQL(QStringLiteral("SELECT BALCO, CODIGO_TCE FROM CONPLA_TCE ORDER BY BALCO"));
@@ -457,10 +459,10 @@ TEST_F(GerarJanelaTest, OpeningTurnsEmptyCourtCodesIntoNull)
 TEST_F(GerarJanelaTest, ClosingDuringARunWaitsForTheRunToStop)
 {
     TdmGerar25::registraEscritor(QStringLiteral("DOTACAO"), escritor(QStringLiteral("DOTACAO"), [&](TdmGerarBase &) {
-        // the close box and a second click on "&Gerar Arquivos" while the rows are written
-        QMetaObject::invokeMethod(janela.get(), &QWidget::close, Qt::QueuedConnection);
-        QMetaObject::invokeMethod(janela->BtnOk, &QPushButton::click, Qt::QueuedConnection);
-    }));
+                                     // the close box and a second click on "&Gerar Arquivos" while the rows are written
+                                     QMetaObject::invokeMethod(janela.get(), &QWidget::close, Qt::QueuedConnection);
+                                     QMetaObject::invokeMethod(janela->BtnOk, &QPushButton::click, Qt::QueuedConnection);
+                                 }));
     TdmGerar25::registraEscritor(QStringLiteral("OBRA"), escritor(QStringLiteral("OBRA")));
     abre();
     gera(5);
@@ -481,12 +483,9 @@ TEST(DataTrava, YearAndMonthDecide)
         std::optional<QDate> esperado;
     };
     const Caso casos[] = {
-        {std::nullopt, 5, 2025, QDate(2025, 5, 31)},
-        {std::nullopt, 2, 2028, QDate(2028, 2, 29)},
-        {std::nullopt, 2, 2025, QDate(2025, 2, 28)},
-        {QDate(2025, 3, 15), 5, 2025, QDate(2025, 3, 15)},
-        {QDate(2025, 5, 10), 5, 2025, std::nullopt},
-        {QDate(2025, 7, 20), 5, 2025, std::nullopt},
+        {std::nullopt, 5, 2025, QDate(2025, 5, 31)},       {std::nullopt, 2, 2028, QDate(2028, 2, 29)},
+        {std::nullopt, 2, 2025, QDate(2025, 2, 28)},       {QDate(2025, 3, 15), 5, 2025, QDate(2025, 3, 15)},
+        {QDate(2025, 5, 10), 5, 2025, std::nullopt},       {QDate(2025, 7, 20), 5, 2025, std::nullopt},
         {QDate(2024, 7, 20), 5, 2025, QDate(2024, 7, 20)}, // an earlier year, a later month
         {QDate(2026, 3, 15), 5, 2025, std::nullopt},       // a later year, an earlier month
     };
@@ -524,7 +523,8 @@ TEST_F(GerarJanelaTest, TravaDiarioOnTheDatabase)
     // February of a leap exercise
     ASSERT_TRUE(ExecutaSQL(DM->Conexao, QStringLiteral("UPDATE CADCLI SET MEXER = '2028'")));
     mudaTrava(QVariant());
-    EXPECT_EQ(generator::TravaDiario(QStringLiteral("02"), QStringLiteral("1")), S(u"Contabilidade travada até o dia 29/02/2028!!!"));
+    EXPECT_EQ(generator::TravaDiario(QStringLiteral("02"), QStringLiteral("1")),
+              S(u"Contabilidade travada até o dia 29/02/2028!!!"));
     EXPECT_EQ(travaDiario(1), QStringLiteral("2028-02-29"));
     // bad month or entity text never reaches the database
     for (const auto &[mes, cod] : {std::pair{"13", "1"}, {"5", "1"}, {"05", "1' OR '1'='1"}, {"05", ""}}) {
@@ -577,15 +577,17 @@ TEST(GerarDriver, RunsOneGenerationOnAProgramFolder)
     const QStringList achados = e.linhas.filter(QRegularExpression(QStringLiteral("^achados: \\d+$")));
     ASSERT_EQ(achados.size(), 1) << e.linhas.join(u'\n').toStdString();
     const bool comAchados = achados.at(0) != QStringLiteral("achados: 0");
-    EXPECT_EQ(mensagens.at(0), comAchados ? QStringLiteral("mensagem: Existem Arquivos Gerados com Erro!")
-                                          : S(u"mensagem: Arquivos Gerados com Sucesso! Contabilidade travada até o dia 31/05/2025!!!"));
+    EXPECT_EQ(mensagens.at(0),
+              comAchados ? QStringLiteral("mensagem: Existem Arquivos Gerados com Erro!")
+                         : S(u"mensagem: Arquivos Gerados com Sucesso! Contabilidade travada até o dia 31/05/2025!!!"));
 
     // one line per file written, with its size on disk; the registered writers wrote them
     QStringList listados;
     for (const QString &l : e.linhas.filter(QRegularExpression(QStringLiteral("^arquivo: ")))) {
         const QStringList partes = l.mid(9).split(u' ');
         ASSERT_EQ(partes.size(), 2) << l.toStdString();
-        EXPECT_EQ(partes.at(1).toLongLong(), QFileInfo(QDir(destino.path()).filePath(partes.at(0))).size()) << l.toStdString();
+        EXPECT_EQ(partes.at(1).toLongLong(), QFileInfo(QDir(destino.path()).filePath(partes.at(0))).size())
+            << l.toStdString();
         listados << partes.at(0);
     }
     EXPECT_TRUE(listados.contains(QStringLiteral("dotacao.json"))) << e.linhas.join(u'\n').toStdString();
@@ -606,7 +608,8 @@ TEST(GerarDriver, RefusesBadArgumentsAndStopsOnAMissingFolder)
     const Execucao e = driver({programa, QStringLiteral("1"), QStringLiteral("05"), destino.file(QStringLiteral("nada"))});
     setEncerraPrograma(nullptr);
     EXPECT_EQ(e.codigo, 1);
-    EXPECT_TRUE(e.linhas.contains(S(u"mensagem: Local onde o Arquivo será gerado Inexistente!"))) << e.linhas.join(u'\n').toStdString();
+    EXPECT_TRUE(e.linhas.contains(S(u"mensagem: Local onde o Arquivo será gerado Inexistente!")))
+        << e.linhas.join(u'\n').toStdString();
     EXPECT_TRUE(QDir(destino.path()).entryList(QDir::Files).isEmpty());
 }
 
@@ -663,15 +666,13 @@ TEST_F(GerarJanelaTest, MainWindowSideBarOpensOneWindowAndIsDisabledDuringTheRun
     principal.show();
     ASSERT_TRUE(rec.shown().empty()) << mensagens().join(u'|').toStdString();
     JanelasPrincipal janelas;
-    janelas.geracao = [](int exercicio) -> QWidget * {
-        return exercicio < 2025 ? new TFrmGerar : new TFrmGerar25;
-    };
+    janelas.geracao = [](int exercicio) -> QWidget * { return exercicio < 2025 ? new TFrmGerar : new TFrmGerar25; };
     setJanelasPrincipal(std::move(janelas));
 
     std::optional<bool> barraDuranteRun;
     TdmGerar25::registraEscritor(QStringLiteral("OBRA"), escritor(QStringLiteral("OBRA"), [&](TdmGerarBase &) {
-        barraDuranteRun = principal.GrPrinc->isEnabled();
-    }));
+                                     barraDuranteRun = principal.GrPrinc->isEnabled();
+                                 }));
     principal.BtnGerar->click();
     ASSERT_NE(FrmGerar25, nullptr);
     TFrmGerar25 *primeira = FrmGerar25;

@@ -10,7 +10,10 @@ using generator::json::quoted;
 
 TEST(JsonArrayWriter, EscapesEachCodeUnit)
 {
-    struct Case { QString in; const char *out; };
+    struct Case {
+        QString in;
+        const char *out;
+    };
     const Case cases[] = {
         {QStringLiteral("abc 123"), R"("abc 123")"},
         {QStringLiteral("Ação"), R"("A\u00E7\u00E3o")"},
@@ -81,9 +84,8 @@ TEST(JsonArrayWriter, WholeFileIsOneAsciiLine)
     a.AddElement(Object());
 
     EXPECT_EQ(a.count(), 3);
-    const QByteArray expected =
-        R"([{"endere\u00E7o":"Rua \"A\"\nN\u00BA 5","vl":"10.00"},{"vl":"0.02"},{}])"
-        "\r\n";
+    const QByteArray expected = R"([{"endere\u00E7o":"Rua \"A\"\nN\u00BA 5","vl":"10.00"},{"vl":"0.02"},{}])"
+                                "\r\n";
     const QByteArray bytes = a.fileBytes();
     EXPECT_EQ(bytes, expected);
     EXPECT_EQ(bytes.count('\n'), 1);
@@ -110,10 +112,12 @@ TEST(JsonArrayWriter, StreamedArrayPiecesMakeTheSameLine)
         Array inteiro;
         QByteArray pedacos;
         int chamadas = 0;
-        generator::json::StreamedArray aos([&](QByteArrayView b) {
-            pedacos += b;
-            ++chamadas;
-        }, 16);
+        generator::json::StreamedArray aos(
+            [&](QByteArrayView b) {
+                pedacos += b;
+                ++chamadas;
+            },
+            16);
         Object o;
         for (int i = 0; i < linhas; ++i) {
             o.clear();

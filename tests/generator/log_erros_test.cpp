@@ -27,9 +27,14 @@ void grava(const QString &path, const QByteArray &bytes)
 
 QString texto(ClientDataSet &log, const char *campo) { return log.fieldByName(QString::fromLatin1(campo)).asString(); }
 
-const Achado kAchado{S(u"ERRO"), S(u"EXECUÇÃO ORÇAMENTÁRIA"), S(u"EMPENHO.JSON"), 3,
+const Achado kAchado{S(u"ERRO"),
+                     S(u"EXECUÇÃO ORÇAMENTÁRIA"),
+                     S(u"EMPENHO.JSON"),
+                     3,
                      S(u"EMPENHO 12/2025 SEM CPF/CNPJ DO CREDOR \"JOSÉ\" & CIA"),
-                     S(u"MÓDULO RARAZ - MENU CADASTROS > CREDORES"), QDate(2025, 3, 5), QTime(14, 7, 9)};
+                     S(u"MÓDULO RARAZ - MENU CADASTROS > CREDORES"),
+                     QDate(2025, 3, 5),
+                     QTime(14, 7, 9)};
 
 } // namespace
 
@@ -39,12 +44,20 @@ TEST(LogErros, EightFieldsInOrder)
     recriaLog(log);
     ASSERT_TRUE(log.active());
     EXPECT_EQ(log.recordCount(), 0);
-    struct Esperado { const char *nome; FieldType tipo; int largura; };
+    struct Esperado {
+        const char *nome;
+        FieldType tipo;
+        int largura;
+    };
     const Esperado esperados[] = {
-        {"STATUS", FieldType::FixedChar, 11},     {"TIPOARQUIVO", FieldType::FixedChar, 50},
-        {"ARQUIVO", FieldType::FixedChar, 50},    {"REGISTRO", FieldType::Integer, 0},
-        {"DESCRICAO", FieldType::FixedChar, 5000}, {"RESOLVER", FieldType::FixedChar, 5000},
-        {"DATA", FieldType::Date, 0},             {"HORA", FieldType::Time, 0},
+        {"STATUS", FieldType::FixedChar, 11},
+        {"TIPOARQUIVO", FieldType::FixedChar, 50},
+        {"ARQUIVO", FieldType::FixedChar, 50},
+        {"REGISTRO", FieldType::Integer, 0},
+        {"DESCRICAO", FieldType::FixedChar, 5000},
+        {"RESOLVER", FieldType::FixedChar, 5000},
+        {"DATA", FieldType::Date, 0},
+        {"HORA", FieldType::Time, 0},
     };
     ASSERT_EQ(log.fieldCount(), 8);
     for (int i = 0; i < 8; ++i) {
@@ -104,22 +117,22 @@ TEST(LogErros, RoundTripKeepsPortugueseTextAndCutsLongTexts)
 TEST(LogErros, ReadsAFileWrittenByHandInThePlatformFormat)
 {
     // as the platform writes it: ANSI text, fixed-width strings, dates yyyymmdd, times with ms
-    const QByteArray xml = platform::text::toWin1252(S(
-        uR"(<?xml version="1.0" standalone="yes"?>  <DATAPACKET Version="2.0"><METADATA><FIELDS>)"
-        uR"(<FIELD attrname="STATUS" fieldtype="string" SUBTYPE="FixedChar" WIDTH="11"/>)"
-        uR"(<FIELD attrname="TIPOARQUIVO" fieldtype="string" SUBTYPE="FixedChar" WIDTH="50"/>)"
-        uR"(<FIELD attrname="ARQUIVO" fieldtype="string" SUBTYPE="FixedChar" WIDTH="50"/>)"
-        uR"(<FIELD attrname="REGISTRO" fieldtype="i4"/>)"
-        uR"(<FIELD attrname="DESCRICAO" fieldtype="string" SUBTYPE="FixedChar" WIDTH="5000"/>)"
-        uR"(<FIELD attrname="RESOLVER" fieldtype="string" SUBTYPE="FixedChar" WIDTH="5000"/>)"
-        uR"(<FIELD attrname="DATA" fieldtype="date"/><FIELD attrname="HORA" fieldtype="time"/>)"
-        uR"(</FIELDS><PARAMS CHANGE_LOG="1 0 4 2 0 4"/></METADATA><ROWDATA>)"
-        uR"(<ROW RowState="4" STATUS="ERRO" TIPOARQUIVO="ORÇAMENTO" ARQUIVO="DOTACAO.JSON" REGISTRO="7" )"
-        uR"(DESCRICAO="DOTAÇÃO 12 SEM FONTE &amp; &quot;SEM&quot; AÇÃO" RESOLVER="MÓDULO RARAZ - LOA" )"
-        uR"(DATA="20250305" HORA="14:07:09000"/>)"
-        uR"(<ROW RowState="4" STATUS="ERRO" TIPOARQUIVO="OBRAS" ARQUIVO="OBRA.JSON" REGISTRO="1" )"
-        uR"(DESCRICAO="OBRA SEM MEDIÇÃO" RESOLVER="INFORMAR EM ROREZ &gt;&gt; OBRAS" DATA="20251231" HORA="23:59:59000"/>)"
-        uR"(</ROWDATA></DATAPACKET>)"));
+    const QByteArray xml = platform::text::toWin1252(
+        S(uR"(<?xml version="1.0" standalone="yes"?>  <DATAPACKET Version="2.0"><METADATA><FIELDS>)"
+          uR"(<FIELD attrname="STATUS" fieldtype="string" SUBTYPE="FixedChar" WIDTH="11"/>)"
+          uR"(<FIELD attrname="TIPOARQUIVO" fieldtype="string" SUBTYPE="FixedChar" WIDTH="50"/>)"
+          uR"(<FIELD attrname="ARQUIVO" fieldtype="string" SUBTYPE="FixedChar" WIDTH="50"/>)"
+          uR"(<FIELD attrname="REGISTRO" fieldtype="i4"/>)"
+          uR"(<FIELD attrname="DESCRICAO" fieldtype="string" SUBTYPE="FixedChar" WIDTH="5000"/>)"
+          uR"(<FIELD attrname="RESOLVER" fieldtype="string" SUBTYPE="FixedChar" WIDTH="5000"/>)"
+          uR"(<FIELD attrname="DATA" fieldtype="date"/><FIELD attrname="HORA" fieldtype="time"/>)"
+          uR"(</FIELDS><PARAMS CHANGE_LOG="1 0 4 2 0 4"/></METADATA><ROWDATA>)"
+          uR"(<ROW RowState="4" STATUS="ERRO" TIPOARQUIVO="ORÇAMENTO" ARQUIVO="DOTACAO.JSON" REGISTRO="7" )"
+          uR"(DESCRICAO="DOTAÇÃO 12 SEM FONTE &amp; &quot;SEM&quot; AÇÃO" RESOLVER="MÓDULO RARAZ - LOA" )"
+          uR"(DATA="20250305" HORA="14:07:09000"/>)"
+          uR"(<ROW RowState="4" STATUS="ERRO" TIPOARQUIVO="OBRAS" ARQUIVO="OBRA.JSON" REGISTRO="1" )"
+          uR"(DESCRICAO="OBRA SEM MEDIÇÃO" RESOLVER="INFORMAR EM ROREZ &gt;&gt; OBRAS" DATA="20251231" HORA="23:59:59000"/>)"
+          uR"(</ROWDATA></DATAPACKET>)"));
     testsupport::TempDir dir;
     const QString arquivo = dir.file(QStringLiteral("LOG_ERROS.XML"));
     grava(arquivo, xml);
@@ -167,7 +180,10 @@ TEST(LogErros, BadFileRaisesAndLeavesTheLogAsItWas)
     recriaLog(log);
     adicionaAchado(log, kAchado);
 
-    struct Caso { const char *nome; QByteArray bytes; };
+    struct Caso {
+        const char *nome;
+        QByteArray bytes;
+    };
     const Caso casos[] = {
         {"nao_xml", QByteArray("isto não é xml")},
         {"truncado", QByteArray(R"(<?xml version="1.0" standalone="yes"?><DATAPACKET Version="2.0"><METADATA>)")},

@@ -113,15 +113,36 @@ TEST_F(RelLogTest, HeadingsGroupFindingsByFileAndRowInTheLogsOrder)
     r.setPrintTime(QDateTime(QDate(2025, 4, 1), QTime(14, 0, 2)));
     const Document doc = layout(r);
     ASSERT_EQ(doc.pageCount(), 1);
-    EXPECT_EQ(doc.pages[0].texts(),
-              (QStringList{"Página: 1 de 1", "PREFEITURA MUNICIPAL DE SÃO JOÃO DO IGARAPÉ", "Avenida Amazonas, 1500 - Centro",
-                           "CNPJ:", "04.312.401/0001-30", "ARQUIVO DE LOG DA GERAÇÃO DOS ARQUIVOS",
-                           "DATA/HORA DA GERAÇÃO: 07/03/2025 09:05:07",
-                           "Arquivo: EMPENHO.JSON", "Registro: 3", "Problema:", "PROBLEMA A", "Solução:", "SOLUÇÃO A",
-                           "Problema:", "PROBLEMA B", "Solução:", "SOLUÇÃO B",
-                           "Registro: 5", "Problema:", "PROBLEMA A", "Solução:", "SOLUÇÃO A",
-                           "Arquivo: LIQUIDACAO.JSON", "Registro: 5", "Problema:", "PROBLEMA A", "Solução:", "SOLUÇÃO C",
-                           "Data: 01/04/2025", "Hora: 14:00:02"}));
+    EXPECT_EQ(doc.pages[0].texts(), (QStringList{"Página: 1 de 1",
+                                                 "PREFEITURA MUNICIPAL DE SÃO JOÃO DO IGARAPÉ",
+                                                 "Avenida Amazonas, 1500 - Centro",
+                                                 "CNPJ:",
+                                                 "04.312.401/0001-30",
+                                                 "ARQUIVO DE LOG DA GERAÇÃO DOS ARQUIVOS",
+                                                 "DATA/HORA DA GERAÇÃO: 07/03/2025 09:05:07",
+                                                 "Arquivo: EMPENHO.JSON",
+                                                 "Registro: 3",
+                                                 "Problema:",
+                                                 "PROBLEMA A",
+                                                 "Solução:",
+                                                 "SOLUÇÃO A",
+                                                 "Problema:",
+                                                 "PROBLEMA B",
+                                                 "Solução:",
+                                                 "SOLUÇÃO B",
+                                                 "Registro: 5",
+                                                 "Problema:",
+                                                 "PROBLEMA A",
+                                                 "Solução:",
+                                                 "SOLUÇÃO A",
+                                                 "Arquivo: LIQUIDACAO.JSON",
+                                                 "Registro: 5",
+                                                 "Problema:",
+                                                 "PROBLEMA A",
+                                                 "Solução:",
+                                                 "SOLUÇÃO C",
+                                                 "Data: 01/04/2025",
+                                                 "Hora: 14:00:02"}));
     // the problem in red, the solution in black
     for (const Placed &p : doc.pages[0].items) {
         if (p.kind == ItemKind::Memo) {
@@ -267,7 +288,8 @@ TEST_F(RelLogTest, LogDeErrosOverAMissingAnEmptyAndAFilledFile)
     rec.clear();
     w.BtnErros->click();
     ASSERT_EQ(rec.shown().size(), 1u);
-    EXPECT_EQ(rec.shown()[0].text, QStringLiteral("Não existe(m) erro(s) para a última geração de arquivos\ndo módulo Duveduv."));
+    EXPECT_EQ(rec.shown()[0].text,
+              QStringLiteral("Não existe(m) erro(s) para a última geração de arquivos\ndo módulo Duveduv."));
     EXPECT_EQ(rec.shown()[0].caption, QStringLiteral("Aviso"));
     EXPECT_EQ(preview.vezes, 0);
     EXPECT_EQ(modulos.criados(), 1);
@@ -282,8 +304,7 @@ TEST_F(RelLogTest, LogDeErrosOverAMissingAnEmptyAndAFilledFile)
     w.BtnErros->click();
     EXPECT_TRUE(rec.shown().empty());
     EXPECT_EQ(preview.vezes, 1);
-    EXPECT_EQ(preview.textos.filter(QStringLiteral("ACHADO")),
-              (QStringList{"ACHADO 1", "ACHADO 2", "ACHADO 3"}));
+    EXPECT_EQ(preview.textos.filter(QStringLiteral("ACHADO")), (QStringList{"ACHADO 1", "ACHADO 2", "ACHADO 3"}));
     EXPECT_EQ(modulos.criados(), 2);
     EXPECT_EQ(modulos.vivos(), 0);
 

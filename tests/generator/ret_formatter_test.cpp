@@ -41,8 +41,8 @@ TEST(RetJson, DigitStrings)
         {u"N", S(u"A-1"), 3, S(u"0A1")},
         {u"N", S(u"12/34 x5X"), 6, S(u"012345")},
         {u"N", S(u"  1  2 "), 3, S(u"012")},
-        {u"N", S(u"S"), 1, S(u"S")},        // 'S'/'N' flags keep their letter
-        {u"N", S(u"12,5"), 4, S(u"12,5")},   // the comma is no separator here
+        {u"N", S(u"S"), 1, S(u"S")},       // 'S'/'N' flags keep their letter
+        {u"N", S(u"12,5"), 4, S(u"12,5")}, // the comma is no separator here
         {u"N", S(u"123"), 0, S(u"")},
         {u"I", S(u"04.567.890/0001-12"), 14, S(u"04567890000112")},
         {u"I", S(u"9"), 4, S(u"0009")},
@@ -64,8 +64,7 @@ TEST(RetJson, Dates)
 
 TEST(RetJson, BadDateRaisesConversionError)
 {
-    for (const QString &bad : {S(u"2025-03-05"), S(u"31/02/2025"), S(u"abc"), S(u"05/03"),
-                               S(u"05/03/2025 14:07:09")}) {
+    for (const QString &bad : {S(u"2025-03-05"), S(u"31/02/2025"), S(u"abc"), S(u"05/03"), S(u"05/03/2025 14:07:09")}) {
         EXPECT_THROW(Ret(u"D", bad, 8), platform::EConvertError) << bad.toStdString();
     }
     try {
@@ -202,9 +201,8 @@ TEST(RetJson, LargeAmounts)
 TEST(RetJson, BadAmountRaisesConversionError)
 {
     const QString bad[] = {
-        S(u"abc"), S(u" "), S(u"1.234,56"), S(u"12.5"), S(u"1,2,3"), S(u"--5"), S(u"- 5"),
-        S(u"1E"), S(u"1E+"), S(u"E5"), S(u","), S(u"R$ 10"), S(u"10 %"),
-        S(u"922337203685478"), S(u"1E20"), S(u"-1E400"),
+        S(u"abc"), S(u" "), S(u"1.234,56"), S(u"12.5"), S(u"1,2,3"),           S(u"--5"),  S(u"- 5"),    S(u"1E"), S(u"1E+"),
+        S(u"E5"),  S(u","), S(u"R$ 10"),    S(u"10 %"), S(u"922337203685478"), S(u"1E20"), S(u"-1E400"),
     };
     for (const QString &b : bad)
         EXPECT_THROW(Ret(u"V", b, 16), platform::EConvertError) << b.toStdString();

@@ -59,7 +59,8 @@ generator::EscritorPlano escritor(const QString &tipo, const PorLinha &porLinha 
 
 void achado(TdmGerarBase &g, json::Object &)
 {
-    g.Log(QStringLiteral("ENTIDADE ") + g.CDS.fieldByName(QStringLiteral("EMPRESA")).asString() + QStringLiteral(" SEM CÓDIGO"),
+    g.Log(QStringLiteral("ENTIDADE ") + g.CDS.fieldByName(QStringLiteral("EMPRESA")).asString()
+              + QStringLiteral(" SEM CÓDIGO"),
           QStringLiteral("MÓDULO RIVAR AM - MENU CONFIGURAÇÕES > BOTÃO ENTIDADES"), g.CDS.recNo());
 }
 
@@ -124,7 +125,8 @@ protected:
     generator::PlanoGeracao planoTres(const PorLinha &porLinha = {})
     {
         return {
-            {S(u"ORÇAMENTO"), Caixa::Orcam,
+            {S(u"ORÇAMENTO"),
+             Caixa::Orcam,
              {escritor(QStringLiteral("DOTACAO"), porLinha), escritor(QStringLiteral("REFORCOEMPENHO")),
               escritor(QStringLiteral("MOVDOTMENSAL"), porLinha)}},
             {S(u"CONTÁBEIS"), Caixa::Contab, {escritor(QStringLiteral("MOVCONINICIAL"), porLinha)}},
@@ -198,13 +200,18 @@ TEST_F(GeradorTest, NormalFileIsOneLineAndCompletesItsRow)
 
 TEST_F(GeradorTest, RowsAreFilteredByEntityInMemory)
 {
-    struct Caso { const char *empresa; QByteArray bytes; ImagemArquivo imagem; };
+    struct Caso {
+        const char *empresa;
+        QByteArray bytes;
+        ImagemArquivo imagem;
+    };
     const Caso casos[] = {
         {"2", "[{\"empresa\":\"002\",\"nome\":\"" + kCamara.toLatin1() + "\"}]\r\n", ImagemArquivo::Gerado},
         {"002", "[{\"empresa\":\"002\",\"nome\":\"" + kCamara.toLatin1() + "\"}]\r\n", ImagemArquivo::Gerado},
         {"7", "[]\r\n", ImagemArquivo::SemRegistros},
-        {"", "[{\"empresa\":\"001\",\"nome\":\"" + kPrefeitura.toLatin1() + "\"},{\"empresa\":\"002\",\"nome\":\""
-                 + kCamara.toLatin1() + "\"}]\r\n",
+        {"",
+         "[{\"empresa\":\"001\",\"nome\":\"" + kPrefeitura.toLatin1() + "\"},{\"empresa\":\"002\",\"nome\":\""
+             + kCamara.toLatin1() + "\"}]\r\n",
          ImagemArquivo::Gerado},
     };
     for (const auto &c : casos) {
@@ -236,7 +243,8 @@ TEST_F(GeradorTest, FindingsAreCountedListedAndLogged)
     EXPECT_EQ(eng->ErrosTabelas[2], QStringLiteral("MOVCONINICIAL.JSON"));
     EXPECT_TRUE(eng->ErrosTabelas[3].isEmpty());
     EXPECT_EQ(tela->combos[Combo::XML].itens,
-              QStringList({QStringLiteral("DOTACAO.JSON"), QStringLiteral("MOVDOTMENSAL.JSON"), QStringLiteral("MOVCONINICIAL.JSON")}));
+              QStringList({QStringLiteral("DOTACAO.JSON"), QStringLiteral("MOVDOTMENSAL.JSON"),
+                           QStringLiteral("MOVCONINICIAL.JSON")}));
     EXPECT_TRUE(eng->ExisteErro);
     EXPECT_EQ(eng->Erro, 3);
 
@@ -275,7 +283,11 @@ TEST_F(GeradorTest, FindingsAreCountedListedAndLogged)
 
 TEST_F(GeradorTest, ChecklistDecidesWhichTypesAreWritten)
 {
-    struct Caso { const char *item; bool marcado; bool escreve; };
+    struct Caso {
+        const char *item;
+        bool marcado;
+        bool escreve;
+    };
     const Caso casos[] = {
         {"EMPENHO", true, true},
         {"empenho", true, true}, // compared without regard to case
@@ -316,7 +328,8 @@ TEST_F(GeradorTest, YearGatesOfThePlan)
                                         [&escritos, nome](TdmGerarBase &) { escritos.push_back(QString::fromLatin1(nome)); },
                                         std::move(porta)};
     };
-    const generator::PlanoGeracao plano{{S(u"OBRAS"), Caixa::Obras,
+    const generator::PlanoGeracao plano{{S(u"OBRAS"),
+                                         Caixa::Obras,
                                          {marca("OBRA", {}), marca("OBRARESPONSAVEL", [](int a) { return a >= 2024; }),
                                           marca("DISPENSAEMPENHO", [](int a) { return a < 2024; })}}};
     for (const auto &[mexer, esperado] : std::vector<std::pair<QString, std::vector<QString>>>{
@@ -359,8 +372,8 @@ TEST_F(GeradorTest, CancelBetweenRowsStopsTheFileAndEveryLaterWriter)
     ASSERT_EQ(tela->arquivos.size(), 1u);
     const LinhaArquivo &l = tela->arquivos[0];
     EXPECT_EQ(l.imagem, ImagemArquivo::Advertencia);
-    EXPECT_EQ(l.subItens, QStringList({S(u"Concluído!"), S(u"ORÇAMENTO"), QStringLiteral("0"), hoje(), QStringLiteral("0 Kb"),
-                                       QString()}));
+    EXPECT_EQ(l.subItens, QStringList({S(u"Concluído!"), S(u"ORÇAMENTO"), QStringLiteral("0"), hoje(),
+                                       QStringLiteral("0 Kb"), QString()}));
     EXPECT_FALSE(l.barraVisivel);
     EXPECT_TRUE(tela->selecaoAtiva);
     EXPECT_TRUE(tela->barraLateralAtiva);
@@ -421,34 +434,47 @@ TEST_F(GeradorTest, FailuresInARunCloseTheFileAndBringTheWindowBack)
     struct Caso {
         const char *nome;
         std::function<void(TdmGerarBase &)> escritor;
-        const char *erro;      // part of the message handed to the handler
-        bool linha;            // a row of the file list was started
+        const char *erro; // part of the message handed to the handler
+        bool linha;       // a row of the file list was started
     };
     const Caso casos[] = {
-        {"Ret", [](TdmGerarBase &g) {
-             escreve(g, QStringLiteral("DOTACAO"), kEmpresas,
-                     [](TdmGerarBase &g, json::Object &o) { o.AddPair(QStringLiteral("vl"), g.Ret(u"V", QStringLiteral("abc"), 16)); });
-         }, "'abc' is not a valid floating point value", true},
-        {"consulta", [](TdmGerarBase &g) { escreve(g, QStringLiteral("DOTACAO"), QStringLiteral("SELECT NADA FROM NAO_EXISTE")); },
+        {"Ret",
+         [](TdmGerarBase &g) {
+             escreve(g, QStringLiteral("DOTACAO"), kEmpresas, [](TdmGerarBase &g, json::Object &o) {
+                 o.AddPair(QStringLiteral("vl"), g.Ret(u"V", QStringLiteral("abc"), 16));
+             });
+         },
+         "'abc' is not a valid floating point value", true},
+        {"consulta",
+         [](TdmGerarBase &g) { escreve(g, QStringLiteral("DOTACAO"), QStringLiteral("SELECT NADA FROM NAO_EXISTE")); },
          "NAO_EXISTE", true},
-        {"sem coluna EMPRESA", [](TdmGerarBase &g) {
-             escreve(g, QStringLiteral("DOTACAO"), QStringLiteral("SELECT NOME FROM TABEMPRESA"));
-         }, "EMPRESA", true},
-        {"pasta inexistente", [](TdmGerarBase &g) {
+        {"sem coluna EMPRESA",
+         [](TdmGerarBase &g) { escreve(g, QStringLiteral("DOTACAO"), QStringLiteral("SELECT NOME FROM TABEMPRESA")); },
+         "EMPRESA", true},
+        {"pasta inexistente",
+         [](TdmGerarBase &g) {
              g.tela->mudaPasta(QStringLiteral("/nao/existe/pasta/"));
              escreve(g, QStringLiteral("DOTACAO"));
-         }, "/nao/existe/pasta/dotacao.json", false},
-        {"pasta em branco", [](TdmGerarBase &g) {
+         },
+         "/nao/existe/pasta/dotacao.json", false},
+        {"pasta em branco",
+         [](TdmGerarBase &g) {
              g.tela->mudaPasta(QStringLiteral("  "));
              escreve(g, QStringLiteral("DOTACAO"));
-         }, "Inexistente", false},
-        {"entidade que não é número", [](TdmGerarBase &g) {
+         },
+         "Inexistente", false},
+        {"entidade que não é número",
+         [](TdmGerarBase &g) {
              g.EMPRESA = QStringLiteral("1' OR '1'='1");
              escreve(g, QStringLiteral("DOTACAO"));
-         }, "is not a valid integer value", true},
-        {"erro de programa", [](TdmGerarBase &g) {
-             escreve(g, QStringLiteral("DOTACAO"), kEmpresas, [](TdmGerarBase &, json::Object &) { throw std::runtime_error("falha interna"); });
-         }, "falha interna", true},
+         },
+         "is not a valid integer value", true},
+        {"erro de programa",
+         [](TdmGerarBase &g) {
+             escreve(g, QStringLiteral("DOTACAO"), kEmpresas,
+                     [](TdmGerarBase &, json::Object &) { throw std::runtime_error("falha interna"); });
+         },
+         "falha interna", true},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -456,9 +482,11 @@ TEST_F(GeradorTest, FailuresInARunCloseTheFileAndBringTheWindowBack)
         erros.clear();
         eng->EMPRESA = QStringLiteral("1");
         bool depois = false;
-        const generator::PlanoGeracao plano{{S(u"ORÇAMENTO"), Caixa::Orcam,
-                                             {{QStringLiteral("DOTACAO"), c.escritor, {}},
-                                              {QStringLiteral("MOVDOTMENSAL"), [&](TdmGerarBase &) { depois = true; }, {}}}}};
+        const generator::PlanoGeracao plano{
+            {S(u"ORÇAMENTO"),
+             Caixa::Orcam,
+             {{QStringLiteral("DOTACAO"), c.escritor, {}},
+              {QStringLiteral("MOVDOTMENSAL"), [&](TdmGerarBase &) { depois = true; }, {}}}}};
         EXPECT_FALSE(roda(plano));
         ASSERT_EQ(erros.size(), 1);
         EXPECT_TRUE(erros[0].contains(QString::fromUtf8(c.erro))) << erros[0].toStdString();
@@ -485,8 +513,10 @@ TEST_F(GeradorTest, FailuresInARunCloseTheFileAndBringTheWindowBack)
 TEST_F(GeradorTest, ErrorsReachTheApplicationWideHandlerByDefault)
 {
     eng->aoErro = nullptr;
-    const bool ok = roda({{S(u"ORÇAMENTO"), Caixa::Orcam,
-                           {escritor(QStringLiteral("DOTACAO"), [](TdmGerarBase &g, json::Object &) { g.Ret(u"D", QStringLiteral("31/02/2025"), 8); })}}});
+    const bool ok =
+        roda({{S(u"ORÇAMENTO"), Caixa::Orcam, {escritor(QStringLiteral("DOTACAO"), [](TdmGerarBase &g, json::Object &) {
+                   g.Ret(u"D", QStringLiteral("31/02/2025"), 8);
+               })}}});
     EXPECT_FALSE(ok);
     ASSERT_EQ(rec.shown().size(), 1u);
     EXPECT_TRUE(tela->selecaoAtiva);
@@ -495,9 +525,10 @@ TEST_F(GeradorTest, ErrorsReachTheApplicationWideHandlerByDefault)
 TEST_F(GeradorTest, ASecondRunCannotStartWhileOneRuns)
 {
     int corpos = 0;
-    const generator::PlanoGeracao plano{{S(u"ORÇAMENTO"), Caixa::Orcam,
-                                         {{QStringLiteral("X"), [&](TdmGerarBase &) { ++corpos; }, {}},
-                                          escritor(QStringLiteral("DOTACAO"))}}};
+    const generator::PlanoGeracao plano{
+        {S(u"ORÇAMENTO"),
+         Caixa::Orcam,
+         {{QStringLiteral("X"), [&](TdmGerarBase &) { ++corpos; }, {}}, escritor(QStringLiteral("DOTACAO"))}}};
     bool segunda = true;
     tela->aoProcessarEventos = [&](int n) {
         if (n == 1) {
@@ -554,15 +585,15 @@ TEST_F(GeradorTest, CloseDuringARunWaitsForTheRunToStop)
 
 TEST(GeradorAuxiliares, SizesAndLineCounts)
 {
-    const std::pair<qint64, qint64> kb[] = {{0, 0}, {511, 0}, {512, 0}, {513, 1}, {1024, 1}, {1535, 1},
-                                            {1536, 2}, {2560, 2}, {3584, 4}, {1048576, 1024}};
+    const std::pair<qint64, qint64> kb[] = {{0, 0},    {511, 0},  {512, 0},  {513, 1},  {1024, 1},
+                                            {1535, 1}, {1536, 2}, {2560, 2}, {3584, 4}, {1048576, 1024}};
     for (const auto &[bytes, esperado] : kb)
         EXPECT_EQ(TdmGerarBase::tamanhoKb(bytes), esperado) << bytes;
 
     testsupport::TempDir dir;
     const std::pair<QByteArray, int> linhas[] = {
-        {"", 0}, {"[]\r\n", 1}, {"\r\n", 0}, {"a", 1}, {"a\r\nb\r\n", 2}, {"a\nb", 2}, {"\r\n\r\n", 2},
-        {QByteArray(200000, 'x') + "\r\n" + QByteArray(70000, 'y'), 2},
+        {"", 0},           {"[]\r\n", 1}, {"\r\n", 0},     {"a", 1},
+        {"a\r\nb\r\n", 2}, {"a\nb", 2},   {"\r\n\r\n", 2}, {QByteArray(200000, 'x') + "\r\n" + QByteArray(70000, 'y'), 2},
     };
     int n = 0;
     for (const auto &[bytes, esperado] : linhas) {

@@ -61,8 +61,9 @@ TEST_F(EscritoresTest, EmptyUnitIsOneFindingPerGroupOfTheChosenEntityOnly)
         return S(u"VERIFIQUE A UNIDADE DO LANÇAMENTO CONTÁBIL (CONTA CONTÁBIL: ") + QString::fromLatin1(conta)
                + S(u") OU INFORME UMA UNIDADE PADRÃO PARA A ENTIDADE QUE ESTÁ GERANDO O ARQUIVO.");
     };
-    EXPECT_EQ(achados(), (std::vector<AchadoLinha>{{QStringLiteral("MOVCONINICIAL.JSON"), 1, problema, remedioDe("111110100")},
-                                              {QStringLiteral("MOVCONINICIAL.JSON"), 2, problema, remedioDe("211110100")}}));
+    EXPECT_EQ(achados(),
+              (std::vector<AchadoLinha>{{QStringLiteral("MOVCONINICIAL.JSON"), 1, problema, remedioDe("111110100")},
+                                        {QStringLiteral("MOVCONINICIAL.JSON"), 2, problema, remedioDe("211110100")}}));
     EXPECT_TRUE(conteudo(QStringLiteral("movconinicial.json")).startsWith("[{\"codUnidadeOrcamentaria\":\"000000\""));
 }
 

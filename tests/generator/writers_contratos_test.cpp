@@ -59,8 +59,8 @@ TEST_P(ArquivoContratosTest, FileMatchesTheHandWrittenOne)
     roda(c.escritor, QString::fromLatin1(c.mes), S(c.grupo));
     const QByteArray feito = conteudo(QString::fromLatin1(c.tipo).toLower() + QStringLiteral(".json"));
     EXPECT_EQ(feito, c.esperado ? esperado(QString::fromLatin1(c.esperado)) : QByteArray("[]\r\n"));
-    for (const char *alheio : {"090/2025", "190/2025", "010101", "777777", "4444.44", "9999.00", "lhei", "\"90\"",
-                               "1899", "110/2024", "\"126\"", "antiga", "Velha"})
+    for (const char *alheio : {"090/2025", "190/2025", "010101", "777777", "4444.44", "9999.00", "lhei", "\"90\"", "1899",
+                               "110/2024", "\"126\"", "antiga", "Velha"})
         EXPECT_FALSE(feito.contains(alheio)) << alheio;
 }
 
@@ -106,15 +106,18 @@ struct CasoAchados {
 
 class AchadosContratosTest : public ContratosTest, public ::testing::WithParamInterface<CasoAchados> {};
 
-const char16_t *const kUnidade = u"UNIDADE ORÇAMENTÁRIA DO CONTRATO NÃO PODE SER VAZIO. INFORME A UNIDADE PADRÃO PARA A ENTIDADE.";
+const char16_t *const kUnidade =
+    u"UNIDADE ORÇAMENTÁRIA DO CONTRATO NÃO PODE SER VAZIO. INFORME A UNIDADE PADRÃO PARA A ENTIDADE.";
 const char16_t *const kEntidades = u"MÓDULO RIVAR AM - MENU CONFIGURAÇÕES > BOTÃO ENTIDADES";
 const char16_t *const kProcesso = u"NÚMERO DO PROCESSO LICITATÓRIO";
 const char16_t *const kCadastro010 = u"MÓDULO RARAZ - MENU CADASTROS AUXILIARES > CONTRATOS - (CONTRATO N.º 010/2025)";
 const char16_t *const kCadastro013 = u"MÓDULO RARAZ - MENU CADASTROS AUXILIARES > CONTRATOS - (CONTRATO N.º 013/2025)";
 const char16_t *const kCadastro014 = u"MÓDULO RARAZ - MENU CADASTROS AUXILIARES > CONTRATOS - (CONTRATO N.º 014/2025)";
 const char16_t *const kCadastro015 = u"MÓDULO RARAZ - MENU CADASTROS AUXILIARES > CONTRATOS - (CONTRATO N.º 015/2025)";
-const char16_t *const kInformar014 = u"INFORMAR EM MÓDULO RARAZ >> CADASTROS AUXILIARES >> CONTRATOS. CONTRATO NRO: 014/2025";
-const char16_t *const kInformar015 = u"INFORMAR EM MÓDULO RARAZ >> CADASTROS AUXILIARES >> CONTRATOS. CONTRATO NRO: 015/2025";
+const char16_t *const kInformar014 =
+    u"INFORMAR EM MÓDULO RARAZ >> CADASTROS AUXILIARES >> CONTRATOS. CONTRATO NRO: 014/2025";
+const char16_t *const kInformar015 =
+    u"INFORMAR EM MÓDULO RARAZ >> CADASTROS AUXILIARES >> CONTRATOS. CONTRATO NRO: 015/2025";
 const char16_t *const kVincular =
     u"VINCULAR A OBRA A UM CONTRATO EM: RARAZ >> CADASTROS AUXILIARES >> CONTRATOS >> CADASTRO >> ABA OBRAS";
 #define OBRAS_TELA u"INFORMAR EM: RARAZ >> CADASTROS AUXILIARES >> CADASTRO DE OBRAS >> CADASTRO DE OBRAS >> "
@@ -183,32 +186,31 @@ INSTANTIATE_TEST_SUITE_P(
                       OBRAS_TELA u"FISCAIS"}}},
         CasoAchados{"OBRA", generator::OBRA, "'02'", {}},
         // rows: work 7 twice (its two contracts), work 8, work 9
-        CasoAchados{"OBRAMEDICAO",
-                    generator::OBRAMEDICAO,
-                    "'03'",
-                    {{3, u"TIPO DE MEDIÇÃO NÃO INFORMADO. OBRA NÚMERO: 8", OBRAS_TELA u"MEDIÇÃO >> TIPO DE MEDIÇÃO"},
-                     {3, u"SITUAÇÃO DA OBRA NÃO INFORMADO. OBRA NÚMERO: 8", OBRAS_TELA u"SITUAÇÃO"},
-                     {3, u"OBSERVAÇÃO DA MEDIÇÃO NÃO INFORMADO. OBRA NÚMERO: 8", OBRAS_TELA u"MEDIÇÃO >> OBS"},
-                     {3, u"DATA INÍCIO DA MEDIÇÃO NÃO INFORMADO. OBRA NÚMERO: 8", OBRAS_TELA u"MEDIÇÃO >> INÍCIO DA MEDIÇÃO"},
-                     {3, u"DATA FINAL DA MEDIÇÃO NÃO INFORMADO. OBRA NÚMERO: 8", OBRAS_TELA u"MEDIÇÃO >> FIM DA MEDIÇÃO"},
-                     {3, u"VALOR DA MEDIÇÃO NÃO INFORMADO. OBRA NÚMERO: 8", OBRAS_TELA u"MEDIÇÃO >> VALOR DA MEDIÇÃO"},
-                     {3, u"NÚMERO DA NOTA FISCAL NÃO INFORMADO. OBRA NÚMERO: 8", OBRAS_TELA u"MEDIÇÃO >> NOTA FISCAL"},
-                     {3, u"DATA DE EMISSÃO DA NOTA FISCAL NÃO INFORMADO. OBRA NÚMERO: 8",
-                      OBRAS_TELA u"MEDIÇÃO >> DATA DE EMISSÃO DA NOTA"},
-                     {3, u"TIPO DA NOTA FISCAL NÃO INFORMADO. OBRA NÚMERO: 8", OBRAS_TELA u"MEDIÇÃO >> TIPO DA NOTA"}}},
-        CasoAchados{"OBRAMEDICAO",
-                    generator::OBRAMEDICAO,
-                    "'04'",
-                    {{1, u"CONTRATO NÃO INFORMADO. OBRA NÚMERO: 123", kVincular}}},
-        CasoAchados{"OBRALOCALIZACAO",
-                    generator::OBRALOCALIZACAO,
-                    "'03'",
-                    {{3, u"ENDEREÇO DA OBRA NÃO INFORMADO. OBRA NÚMERO: 8", OBRAS_TELA u"LOCALIZAÇÃO DA OBRA"},
-                     {3, u"BAIRRO DA OBRA NÃO INFORMADO. OBRA NÚMERO: 8", OBRAS_TELA u"BAIRRO"},
-                     {3, u"LATITUDE DA OBRA NÃO INFORMADO. OBRA NÚMERO: 8", OBRAS_TELA u"DADOS ADICIONAIS >> LATITUDE INICIAL"},
-                     {3, u"LONGITUDE DA OBRA NÃO INFORMADO. OBRA NÚMERO: 8",
-                      OBRAS_TELA u"DADOS ADICIONAIS >> LONGITUDE INICIAL"},
-                     {4, u"CONTRATO NÃO INFORMADO. OBRA NÚMERO: 123", kVincular}}},
+        CasoAchados{
+            "OBRAMEDICAO",
+            generator::OBRAMEDICAO,
+            "'03'",
+            {{3, u"TIPO DE MEDIÇÃO NÃO INFORMADO. OBRA NÚMERO: 8", OBRAS_TELA u"MEDIÇÃO >> TIPO DE MEDIÇÃO"},
+             {3, u"SITUAÇÃO DA OBRA NÃO INFORMADO. OBRA NÚMERO: 8", OBRAS_TELA u"SITUAÇÃO"},
+             {3, u"OBSERVAÇÃO DA MEDIÇÃO NÃO INFORMADO. OBRA NÚMERO: 8", OBRAS_TELA u"MEDIÇÃO >> OBS"},
+             {3, u"DATA INÍCIO DA MEDIÇÃO NÃO INFORMADO. OBRA NÚMERO: 8", OBRAS_TELA u"MEDIÇÃO >> INÍCIO DA MEDIÇÃO"},
+             {3, u"DATA FINAL DA MEDIÇÃO NÃO INFORMADO. OBRA NÚMERO: 8", OBRAS_TELA u"MEDIÇÃO >> FIM DA MEDIÇÃO"},
+             {3, u"VALOR DA MEDIÇÃO NÃO INFORMADO. OBRA NÚMERO: 8", OBRAS_TELA u"MEDIÇÃO >> VALOR DA MEDIÇÃO"},
+             {3, u"NÚMERO DA NOTA FISCAL NÃO INFORMADO. OBRA NÚMERO: 8", OBRAS_TELA u"MEDIÇÃO >> NOTA FISCAL"},
+             {3, u"DATA DE EMISSÃO DA NOTA FISCAL NÃO INFORMADO. OBRA NÚMERO: 8",
+              OBRAS_TELA u"MEDIÇÃO >> DATA DE EMISSÃO DA NOTA"},
+             {3, u"TIPO DA NOTA FISCAL NÃO INFORMADO. OBRA NÚMERO: 8", OBRAS_TELA u"MEDIÇÃO >> TIPO DA NOTA"}}},
+        CasoAchados{
+            "OBRAMEDICAO", generator::OBRAMEDICAO, "'04'", {{1, u"CONTRATO NÃO INFORMADO. OBRA NÚMERO: 123", kVincular}}},
+        CasoAchados{
+            "OBRALOCALIZACAO",
+            generator::OBRALOCALIZACAO,
+            "'03'",
+            {{3, u"ENDEREÇO DA OBRA NÃO INFORMADO. OBRA NÚMERO: 8", OBRAS_TELA u"LOCALIZAÇÃO DA OBRA"},
+             {3, u"BAIRRO DA OBRA NÃO INFORMADO. OBRA NÚMERO: 8", OBRAS_TELA u"BAIRRO"},
+             {3, u"LATITUDE DA OBRA NÃO INFORMADO. OBRA NÚMERO: 8", OBRAS_TELA u"DADOS ADICIONAIS >> LATITUDE INICIAL"},
+             {3, u"LONGITUDE DA OBRA NÃO INFORMADO. OBRA NÚMERO: 8", OBRAS_TELA u"DADOS ADICIONAIS >> LONGITUDE INICIAL"},
+             {4, u"CONTRATO NÃO INFORMADO. OBRA NÚMERO: 123", kVincular}}},
         CasoAchados{"OBRALOCALIZACAO", generator::OBRALOCALIZACAO, "'02'", {}},
         CasoAchados{"UNIDADE", generator::UNIDADE, "'03'", {}}),
     [](const auto &info) { return std::string(info.param.tipo) + "_" + std::string(info.param.mes).substr(1, 2); });

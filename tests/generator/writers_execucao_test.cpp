@@ -10,9 +10,9 @@ using namespace testgen;
 
 namespace {
 
-const char *const kTipos[] = {"EMPENHO",          "LIQUIDACAOUNIDADE",  "REFORCOEMPENHO",
-                              "LIQUIDACAO",       "ESTORNOEMPENHO",     "ANULACAOLIQUIDACAO",
-                              "NOTAFISCAL",       "LIQUIDACAONOTAFISCAL", "CANCELAMENTONOTAFISCAL"};
+const char *const kTipos[] = {"EMPENHO",    "LIQUIDACAOUNIDADE",    "REFORCOEMPENHO",
+                              "LIQUIDACAO", "ESTORNOEMPENHO",       "ANULACAOLIQUIDACAO",
+                              "NOTAFISCAL", "LIQUIDACAONOTAFISCAL", "CANCELAMENTONOTAFISCAL"};
 
 const char kGrupo[] = "EXECUÇÃO ORÇAMENTÁRIA";
 
@@ -74,8 +74,8 @@ TEST_P(ExecucaoTest, FileAndFindingsMatchTheHandWrittenOnes)
 
     std::vector<AchadoLinha> esperados;
     for (const auto &[linha, problema, remedio] : c.achados)
-        esperados.emplace_back(QString::fromLatin1(c.tipo) + QStringLiteral(".JSON"), linha,
-                               QString::fromUtf8(problema), QString::fromUtf8(remedio));
+        esperados.emplace_back(QString::fromLatin1(c.tipo) + QStringLiteral(".JSON"), linha, QString::fromUtf8(problema),
+                               QString::fromUtf8(remedio));
     EXPECT_EQ(achados(), esperados);
 }
 
@@ -83,7 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
     Execucao, ExecucaoTest,
     ::testing::Values(
         // a commitment without source parts: Código, Induso, Grupo, and still written
-        CasoExecucao{"EMPENHO", generator::EMPENHO, "'03'", "empenho_03.json",
+        CasoExecucao{"EMPENHO",
+                     generator::EMPENHO,
+                     "'03'",
+                     "empenho_03.json",
                      {{4, "NÚMERO DA FONTE DE RECURSO(Código) NÃO PODE SER VAZIO", kRemedioEmpenho},
                       {4, "NÚMERO DA FONTE DE RECURSO(Induso) NÃO PODE SER VAZIO", kRemedioEmpenho},
                       {4, "NÚMERO DA FONTE DE RECURSO(Grupo) NÃO PODE SER VAZIO", kRemedioEmpenho}}},
@@ -93,7 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasoExecucao{"LIQUIDACAOUNIDADE", generator::LIQUIDACAOUNIDADE, "'04'", "liquidacaounidade_04.json", {}},
         CasoExecucao{"LIQUIDACAOUNIDADE", generator::LIQUIDACAOUNIDADE, "'05'", nullptr, {}},
         // a reinforcement without source parts: Induso, Grupo, Código
-        CasoExecucao{"REFORCOEMPENHO", generator::REFORCOEMPENHO, "'03'", "reforcoempenho_03.json",
+        CasoExecucao{"REFORCOEMPENHO",
+                     generator::REFORCOEMPENHO,
+                     "'03'",
+                     "reforcoempenho_03.json",
                      {{2, "A FONTE DE RECURSO(Induso) NÃO PODE SER VAZIO", kRemedioFicha},
                       {2, "A FONTE DE RECURSO(Grupo) NÃO PODE SER VAZIO", kRemedioFicha},
                       {2, "A FONTE DE RECURSO(Código) NÃO PODE SER VAZIO", kRemedioFicha}}},
@@ -108,11 +114,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasoExecucao{"NOTAFISCAL", generator::NOTAFISCAL, "'03'", "notafiscal_03.json", {}},
         CasoExecucao{"NOTAFISCAL", generator::NOTAFISCAL, "'04'", "notafiscal_04.json", {}},
         CasoExecucao{"NOTAFISCAL", generator::NOTAFISCAL, "'05'", nullptr, {}},
-        CasoExecucao{"LIQUIDACAONOTAFISCAL", generator::LIQUIDACAONOTAFISCAL, "'03'", "liquidacaonotafiscal_03.json",
-                     {}},
+        CasoExecucao{"LIQUIDACAONOTAFISCAL", generator::LIQUIDACAONOTAFISCAL, "'03'", "liquidacaonotafiscal_03.json", {}},
         CasoExecucao{"LIQUIDACAONOTAFISCAL", generator::LIQUIDACAONOTAFISCAL, "'05'", nullptr, {}},
-        CasoExecucao{"CANCELAMENTONOTAFISCAL", generator::CANCELAMENTONOTAFISCAL, "'03'",
-                     "cancelamentonotafiscal_03.json", {}},
+        CasoExecucao{
+            "CANCELAMENTONOTAFISCAL", generator::CANCELAMENTONOTAFISCAL, "'03'", "cancelamentonotafiscal_03.json", {}},
         CasoExecucao{"CANCELAMENTONOTAFISCAL", generator::CANCELAMENTONOTAFISCAL, "'04'", nullptr, {}}),
     [](const auto &info) { return std::string(info.param.tipo) + "_" + std::string(info.param.mes).substr(1, 2); });
 
@@ -165,8 +170,7 @@ TEST_F(ExecucaoFixture, InvoiceSeriesIsBlankedInMemoryOnly)
     EXPECT_FALSE(conteudo(QStringLiteral("liquidacaonotafiscal.json")).contains("\"serieNF\":\"00000010\""));
     eng.reset();
     dm.reset();
-    const QString serie = inst.isql(QStringLiteral(
-        "SELECT '<'||SERIE||'>' FROM NOTA WHERE PKEMP = 15101 AND NUMSUB = 1;"));
+    const QString serie = inst.isql(QStringLiteral("SELECT '<'||SERIE||'>' FROM NOTA WHERE PKEMP = 15101 AND NUMSUB = 1;"));
     EXPECT_TRUE(serie.contains(QStringLiteral("<1,0>"))) << serie.toStdString();
 }
 

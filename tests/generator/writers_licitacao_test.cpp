@@ -28,12 +28,11 @@ protected:
     {
         EscritoresTest::SetUp();
         tela.tipos({QStringLiteral("LICITACAO"), QStringLiteral("ITEMLICITACAO"), QStringLiteral("LICITACAOHISTORICO"),
-                    QStringLiteral("COTACAO"), QStringLiteral("CERTIDAOLICITACAO"),
-                    QStringLiteral("PARTICIPANTELICITACAO"), QStringLiteral("PUBLICACAO"),
-                    QStringLiteral("LICITACAOEMPENHO"), QStringLiteral("LICITACAODISPENSA"),
+                    QStringLiteral("COTACAO"), QStringLiteral("CERTIDAOLICITACAO"), QStringLiteral("PARTICIPANTELICITACAO"),
+                    QStringLiteral("PUBLICACAO"), QStringLiteral("LICITACAOEMPENHO"), QStringLiteral("LICITACAODISPENSA"),
                     QStringLiteral("ITEMLICITACAODISPENSA"), QStringLiteral("CERTIDAODISPENSA"),
-                    QStringLiteral("DISPENSAEMPENHO"), QStringLiteral("ITEMADESAOATA"),
-                    QStringLiteral("ADESAOATALICITACAO"), QStringLiteral("ADESAOATAEMPENHO")});
+                    QStringLiteral("DISPENSAEMPENHO"), QStringLiteral("ITEMADESAOATA"), QStringLiteral("ADESAOATALICITACAO"),
+                    QStringLiteral("ADESAOATAEMPENHO")});
         // the installation's exercise database replaced by this file's, with the program closed
         eng.reset();
         dm.reset();
@@ -72,8 +71,8 @@ TEST_P(ArquivoLicitacaoTest, FileMatchesTheHandWrittenOne)
     if (QString::fromLatin1(c.tipo).contains(QStringLiteral("ADESAO")))
         return; // adhesions are of any modality
     const bool direta = QString::fromLatin1(c.tipo).contains(QStringLiteral("DISPENSA"));
-    for (const char *outro : {"001/2025", "002/2025", "003/2025", "004/2025", "007/2025", "011/2025", "012/2025",
-                              "013/2025", "014/2025"}) {
+    for (const char *outro :
+         {"001/2025", "002/2025", "003/2025", "004/2025", "007/2025", "011/2025", "012/2025", "013/2025", "014/2025"}) {
         const bool daDireta = QByteArray(outro) >= QByteArray("011/2025");
         if (daDireta != direta) {
             EXPECT_FALSE(feito.contains(outro)) << outro;
@@ -83,42 +82,41 @@ TEST_P(ArquivoLicitacaoTest, FileMatchesTheHandWrittenOne)
 
 INSTANTIATE_TEST_SUITE_P(
     Licitacao, ArquivoLicitacaoTest,
-    ::testing::Values(CasoArquivo{"LICITACAO", generator::LICITACAO, "'03'", "licitacao_03.json"},
-                      CasoArquivo{"LICITACAO", generator::LICITACAO, "'04'", "licitacao_04.json"},
-                      CasoArquivo{"LICITACAO", generator::LICITACAO, "'02'", nullptr},
-                      CasoArquivo{"ITEMLICITACAO", generator::ITEMLICITACAO, "'03'", "itemlicitacao_03.json"},
-                      CasoArquivo{"ITEMLICITACAO", generator::ITEMLICITACAO, "'02'", nullptr},
-                      CasoArquivo{"LICITACAOHISTORICO", generator::LICITACAOHISTORICO, "'03'", "licitacaohistorico_03.json"},
-                      CasoArquivo{"LICITACAOHISTORICO", generator::LICITACAOHISTORICO, "'02'", nullptr},
-                      CasoArquivo{"COTACAO", generator::COTACAO, "'03'", "cotacao_03.json"},
-                      CasoArquivo{"COTACAO", generator::COTACAO, "'02'", nullptr},
-                      CasoArquivo{"CERTIDAOLICITACAO", generator::CERTIDAOLICITACAO, "'03'", "certidaolicitacao_03.json"},
-                      CasoArquivo{"CERTIDAOLICITACAO", generator::CERTIDAOLICITACAO, "'04'", "certidaolicitacao_04.json"},
-                      CasoArquivo{"CERTIDAOLICITACAO", generator::CERTIDAOLICITACAO, "'02'", nullptr},
-                      CasoArquivo{"PARTICIPANTELICITACAO", generator::PARTICIPANTELICITACAO, "'03'",
-                                  "participantelicitacao_03.json"},
-                      CasoArquivo{"PARTICIPANTELICITACAO", generator::PARTICIPANTELICITACAO, "'02'", nullptr},
-                      CasoArquivo{"PUBLICACAO", generator::PUBLICACAO, "'03'", "publicacao_03.json"},
-                      CasoArquivo{"PUBLICACAO", generator::PUBLICACAO, "'02'", nullptr},
-                      CasoArquivo{"LICITACAOEMPENHO", generator::LICITACAOEMPENHO, "'03'", "licitacaoempenho_03.json"},
-                      CasoArquivo{"LICITACAOEMPENHO", generator::LICITACAOEMPENHO, "'04'", "licitacaoempenho_04.json"},
-                      CasoArquivo{"LICITACAOEMPENHO", generator::LICITACAOEMPENHO, "'02'", nullptr},
-                      CasoArquivo{"LICITACAODISPENSA", generator::LICITACAODISPENSA, "'03'", "licitacaodispensa_03.json"},
-                      CasoArquivo{"LICITACAODISPENSA", generator::LICITACAODISPENSA, "'02'", nullptr},
-                      CasoArquivo{"ITEMLICITACAODISPENSA", generator::ITEMLICITACAODISPENSA, "'03'",
-                                  "itemlicitacaodispensa_03.json"},
-                      CasoArquivo{"ITEMLICITACAODISPENSA", generator::ITEMLICITACAODISPENSA, "'02'", nullptr},
-                      CasoArquivo{"CERTIDAODISPENSA", generator::CERTIDAODISPENSA, "'03'", "certidaodispensa_03.json"},
-                      CasoArquivo{"CERTIDAODISPENSA", generator::CERTIDAODISPENSA, "'02'", nullptr},
-                      CasoArquivo{"DISPENSAEMPENHO", generator::DISPENSAEMPENHO, "'03'", "dispensaempenho_03.json"},
-                      CasoArquivo{"DISPENSAEMPENHO", generator::DISPENSAEMPENHO, "'02'", nullptr},
-                      // the process joined by two entities: its items and commitments twice
-                      CasoArquivo{"ITEMADESAOATA", generator::ITEMADESAOATA, "'03'", "itemadesaoata_03.json"},
-                      CasoArquivo{"ITEMADESAOATA", generator::ITEMADESAOATA, "'02'", nullptr},
-                      CasoArquivo{"ADESAOATALICITACAO", generator::ADESAOATALICITACAO, "'03'", "adesaoatalicitacao_03.json"},
-                      CasoArquivo{"ADESAOATALICITACAO", generator::ADESAOATALICITACAO, "'02'", nullptr},
-                      CasoArquivo{"ADESAOATAEMPENHO", generator::ADESAOATAEMPENHO, "'03'", "adesaoataempenho_03.json"},
-                      CasoArquivo{"ADESAOATAEMPENHO", generator::ADESAOATAEMPENHO, "'02'", nullptr}),
+    ::testing::Values(
+        CasoArquivo{"LICITACAO", generator::LICITACAO, "'03'", "licitacao_03.json"},
+        CasoArquivo{"LICITACAO", generator::LICITACAO, "'04'", "licitacao_04.json"},
+        CasoArquivo{"LICITACAO", generator::LICITACAO, "'02'", nullptr},
+        CasoArquivo{"ITEMLICITACAO", generator::ITEMLICITACAO, "'03'", "itemlicitacao_03.json"},
+        CasoArquivo{"ITEMLICITACAO", generator::ITEMLICITACAO, "'02'", nullptr},
+        CasoArquivo{"LICITACAOHISTORICO", generator::LICITACAOHISTORICO, "'03'", "licitacaohistorico_03.json"},
+        CasoArquivo{"LICITACAOHISTORICO", generator::LICITACAOHISTORICO, "'02'", nullptr},
+        CasoArquivo{"COTACAO", generator::COTACAO, "'03'", "cotacao_03.json"},
+        CasoArquivo{"COTACAO", generator::COTACAO, "'02'", nullptr},
+        CasoArquivo{"CERTIDAOLICITACAO", generator::CERTIDAOLICITACAO, "'03'", "certidaolicitacao_03.json"},
+        CasoArquivo{"CERTIDAOLICITACAO", generator::CERTIDAOLICITACAO, "'04'", "certidaolicitacao_04.json"},
+        CasoArquivo{"CERTIDAOLICITACAO", generator::CERTIDAOLICITACAO, "'02'", nullptr},
+        CasoArquivo{"PARTICIPANTELICITACAO", generator::PARTICIPANTELICITACAO, "'03'", "participantelicitacao_03.json"},
+        CasoArquivo{"PARTICIPANTELICITACAO", generator::PARTICIPANTELICITACAO, "'02'", nullptr},
+        CasoArquivo{"PUBLICACAO", generator::PUBLICACAO, "'03'", "publicacao_03.json"},
+        CasoArquivo{"PUBLICACAO", generator::PUBLICACAO, "'02'", nullptr},
+        CasoArquivo{"LICITACAOEMPENHO", generator::LICITACAOEMPENHO, "'03'", "licitacaoempenho_03.json"},
+        CasoArquivo{"LICITACAOEMPENHO", generator::LICITACAOEMPENHO, "'04'", "licitacaoempenho_04.json"},
+        CasoArquivo{"LICITACAOEMPENHO", generator::LICITACAOEMPENHO, "'02'", nullptr},
+        CasoArquivo{"LICITACAODISPENSA", generator::LICITACAODISPENSA, "'03'", "licitacaodispensa_03.json"},
+        CasoArquivo{"LICITACAODISPENSA", generator::LICITACAODISPENSA, "'02'", nullptr},
+        CasoArquivo{"ITEMLICITACAODISPENSA", generator::ITEMLICITACAODISPENSA, "'03'", "itemlicitacaodispensa_03.json"},
+        CasoArquivo{"ITEMLICITACAODISPENSA", generator::ITEMLICITACAODISPENSA, "'02'", nullptr},
+        CasoArquivo{"CERTIDAODISPENSA", generator::CERTIDAODISPENSA, "'03'", "certidaodispensa_03.json"},
+        CasoArquivo{"CERTIDAODISPENSA", generator::CERTIDAODISPENSA, "'02'", nullptr},
+        CasoArquivo{"DISPENSAEMPENHO", generator::DISPENSAEMPENHO, "'03'", "dispensaempenho_03.json"},
+        CasoArquivo{"DISPENSAEMPENHO", generator::DISPENSAEMPENHO, "'02'", nullptr},
+        // the process joined by two entities: its items and commitments twice
+        CasoArquivo{"ITEMADESAOATA", generator::ITEMADESAOATA, "'03'", "itemadesaoata_03.json"},
+        CasoArquivo{"ITEMADESAOATA", generator::ITEMADESAOATA, "'02'", nullptr},
+        CasoArquivo{"ADESAOATALICITACAO", generator::ADESAOATALICITACAO, "'03'", "adesaoatalicitacao_03.json"},
+        CasoArquivo{"ADESAOATALICITACAO", generator::ADESAOATALICITACAO, "'02'", nullptr},
+        CasoArquivo{"ADESAOATAEMPENHO", generator::ADESAOATAEMPENHO, "'03'", "adesaoataempenho_03.json"},
+        CasoArquivo{"ADESAOATAEMPENHO", generator::ADESAOATAEMPENHO, "'02'", nullptr}),
     [](const auto &info) { return std::string(info.param.tipo) + "_" + std::string(info.param.mes).substr(1, 2); });
 
 namespace {
@@ -133,9 +131,11 @@ class AchadosLicitacaoTest : public LicitacaoTest, public ::testing::WithParamIn
 
 const char16_t *const kRegime = u"INFORMAR EM ROREZ >> LICITAÇÕES >> FASES DA LICITAÇÃO >> ITENS >> CAMPO \"TIPO DE "
                                 u"EXECUÇÃO\". PROCESSO NRO: 001/2025";
-const char16_t *const kPublicacoes101 = u"INFORMAR EM ROREZ >> LICITAÇÕES >> FASES DA LICITAÇÃO >> PUBLICAÇÕES. PROCESSO NRO: 001/2025";
-const char16_t *const kCertidao903 = u"INFORMAR EM RARAZ >> CADASTROS AUXILIARES >> FORNECEDORES >> CERTIDÃO DE REGISTRO "
-                                     u"CADASTRAL DO FORNECEDOR >> CÓD. FORNECEDOR: 903, DOCUMENTO:"; // the empty number (the log is read trimmed)
+const char16_t *const kPublicacoes101 =
+    u"INFORMAR EM ROREZ >> LICITAÇÕES >> FASES DA LICITAÇÃO >> PUBLICAÇÕES. PROCESSO NRO: 001/2025";
+const char16_t *const kCertidao903 =
+    u"INFORMAR EM RARAZ >> CADASTROS AUXILIARES >> FORNECEDORES >> CERTIDÃO DE REGISTRO "
+    u"CADASTRAL DO FORNECEDOR >> CÓD. FORNECEDOR: 903, DOCUMENTO:"; // the empty number (the log is read trimmed)
 
 const char16_t *const kInscricao903 = u"INFORMAR EM RARAZ >> CADASTROS AUXILIARES >> FORNECEDORES >> CERTIDÃO DE "
                                       u"REGISTRO CADASTRAL DO FORNECEDOR >> Nº INSCRIÇÃO: INS-903"; // read trimmed
@@ -195,33 +195,33 @@ INSTANTIATE_TEST_SUITE_P(
                      {2, u"DATA DE VALIDADE DA CERTIDÃO NÃO PODE SER VAZIO", kCertidao903}}},
         CasoAchados{"PARTICIPANTELICITACAO", generator::PARTICIPANTELICITACAO, {}},
         // the wall publication with the empty date
-        CasoAchados{"PUBLICACAO",
-                    generator::PUBLICACAO,
-                    {{4, u"DATA DE PUBLICAÇÃO NÃO PODE SER VAZIO", kPublicacoes101}}},
+        CasoAchados{"PUBLICACAO", generator::PUBLICACAO, {{4, u"DATA DE PUBLICAÇÃO NÃO PODE SER VAZIO", kPublicacoes101}}},
         CasoAchados{"LICITACAOEMPENHO", generator::LICITACAOEMPENHO, {}},
         // the unenforceability with a publication of the empty date only and without object,
         // justification or reason (blanks only); the waiver without publications
-        CasoAchados{"LICITACAODISPENSA",
-                    generator::LICITACAODISPENSA,
-                    {{2, u"DATA DE PUBLICAÇÃO DA LICITAÇÃO NÃO PODE SER VAZIO",
-                      u"MÓDULO ROREZ - CADASTRO DE LICITAÇÕES - PUBLICAÇÕES (LICITAÇÃO N.º 013/2025)"},
-                     {2, u"JUSTIFICATIVA", u"MÓDULO ROREZ - CADASTRO DE LICITAÇÕES - TRIBUNAL DE CONTAS - (LICITAÇÃO N.º 013/2025)"},
-                     {2, u"RAZÃO", u"MÓDULO ROREZ - CADASTRO DE LICITAÇÕES - TRIBUNAL DE CONTAS - (LICITAÇÃO N.º 013/2025)"},
-                     {2, u"OBJETO",
-                      u"INFORMAR EM ROREZ >> LICITAÇÕES >> FASES DA LICITAÇÃO >> CADASTRO DE LICITAÇÃO >> ABA OBJETO. "
-                      u"PROCESSO NRO: 013/2025"},
-                     {3, u"DATA DE PUBLICAÇÃO DA LICITAÇÃO NÃO PODE SER VAZIO",
-                      u"MÓDULO ROREZ - CADASTRO DE LICITAÇÕES - PUBLICAÇÕES (LICITAÇÃO N.º 014/2025)"}}},
+        CasoAchados{
+            "LICITACAODISPENSA",
+            generator::LICITACAODISPENSA,
+            {{2, u"DATA DE PUBLICAÇÃO DA LICITAÇÃO NÃO PODE SER VAZIO",
+              u"MÓDULO ROREZ - CADASTRO DE LICITAÇÕES - PUBLICAÇÕES (LICITAÇÃO N.º 013/2025)"},
+             {2, u"JUSTIFICATIVA", u"MÓDULO ROREZ - CADASTRO DE LICITAÇÕES - TRIBUNAL DE CONTAS - (LICITAÇÃO N.º 013/2025)"},
+             {2, u"RAZÃO", u"MÓDULO ROREZ - CADASTRO DE LICITAÇÕES - TRIBUNAL DE CONTAS - (LICITAÇÃO N.º 013/2025)"},
+             {2, u"OBJETO",
+              u"INFORMAR EM ROREZ >> LICITAÇÕES >> FASES DA LICITAÇÃO >> CADASTRO DE LICITAÇÃO >> ABA OBJETO. "
+              u"PROCESSO NRO: 013/2025"},
+             {3, u"DATA DE PUBLICAÇÃO DA LICITAÇÃO NÃO PODE SER VAZIO",
+              u"MÓDULO ROREZ - CADASTRO DE LICITAÇÕES - PUBLICAÇÕES (LICITAÇÃO N.º 014/2025)"}}},
         // a product without unit; the item of a process whose latest session has no supplier,
         // its product without description
-        CasoAchados{"ITEMLICITACAODISPENSA",
-                    generator::ITEMLICITACAODISPENSA,
-                    {{3, u"UNIDADE DE MEDIDA DO PRODUTO NÃO PODE SER VAZIO",
-                      u"MÓDULO ROREZ - CADASTRO DE PRODUTOS - (PRODUTO N.º P003)"},
-                     {5, u"DESCRIÇÃO DO PRODUTO NÃO PODE SER VAZIO", u"MÓDULO ROREZ - CADASTRO DE PRODUTOS - (PRODUTO N.º P006)"},
-                     {5, u"DOCUMENTO (CNPJ / CPF) DO FORNECEDOR NÃO PODE SER VAZIO",
-                      u"VERIFIQUE SE FOI INFORMADO UM FORNECEDOR PARA A DISPENSA 014/2025 NO MÓDULO ROREZ - LICITAÇÕES - "
-                      u"FASES DA LICITAÇÃO - PROPONENTES/CREDENCIAMENTO"}}},
+        CasoAchados{
+            "ITEMLICITACAODISPENSA",
+            generator::ITEMLICITACAODISPENSA,
+            {{3, u"UNIDADE DE MEDIDA DO PRODUTO NÃO PODE SER VAZIO",
+              u"MÓDULO ROREZ - CADASTRO DE PRODUTOS - (PRODUTO N.º P003)"},
+             {5, u"DESCRIÇÃO DO PRODUTO NÃO PODE SER VAZIO", u"MÓDULO ROREZ - CADASTRO DE PRODUTOS - (PRODUTO N.º P006)"},
+             {5, u"DOCUMENTO (CNPJ / CPF) DO FORNECEDOR NÃO PODE SER VAZIO",
+              u"VERIFIQUE SE FOI INFORMADO UM FORNECEDOR PARA A DISPENSA 014/2025 NO MÓDULO ROREZ - LICITAÇÕES - "
+              u"FASES DA LICITAÇÃO - PROPONENTES/CREDENCIAMENTO"}}},
         // the supplier's registration number, not its code
         CasoAchados{"CERTIDAODISPENSA",
                     generator::CERTIDAODISPENSA,
@@ -233,7 +233,8 @@ INSTANTIATE_TEST_SUITE_P(
         // the item without unit, once per joining entity
         CasoAchados{"ITEMADESAOATA",
                     generator::ITEMADESAOATA,
-                    {{5, u"UNIDADE DE MEDIDA DO PRODUTO NÃO PODE SER VAZIO", u"MÓDULO ROREZ - CADASTRO DE PRODUTOS - (PRODUTO N.º P003)"},
+                    {{5, u"UNIDADE DE MEDIDA DO PRODUTO NÃO PODE SER VAZIO",
+                      u"MÓDULO ROREZ - CADASTRO DE PRODUTOS - (PRODUTO N.º P003)"},
                      {6, u"UNIDADE DE MEDIDA DO PRODUTO NÃO PODE SER VAZIO",
                       u"MÓDULO ROREZ - CADASTRO DE PRODUTOS - (PRODUTO N.º P003)"}}},
         // the adhesion without a DIÁRIO OFICIAL publication and with the empty adhesion date

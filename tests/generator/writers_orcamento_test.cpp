@@ -32,8 +32,7 @@ TEST_P(DotacaoTest, FileMatchesTheHandWrittenOne)
 
 INSTANTIATE_TEST_SUITE_P(Orcamento, DotacaoTest,
                          ::testing::Values(CasoDotacao{"'01'", "dotacao_01.json"}, CasoDotacao{"'02'", nullptr},
-                                           CasoDotacao{"'03'", "dotacao_03.json"},
-                                           CasoDotacao{"'05'", "dotacao_05.json"}),
+                                           CasoDotacao{"'03'", "dotacao_03.json"}, CasoDotacao{"'05'", "dotacao_05.json"}),
                          [](const auto &info) { return std::string(info.param.mes).substr(1, 2); });
 
 namespace {
@@ -108,7 +107,7 @@ struct CasoAchados {
     const char *tipo;
     void (*escritor)(TdmGerarBase &);
     std::vector<std::pair<int, const char16_t *>> problemas; // row, problem
-    const char16_t *remedioUnico; // the remedy of every finding, or nullptr: by problem below
+    const char16_t *remedioUnico;                            // the remedy of every finding, or nullptr: by problem below
 };
 
 class AchadosPlanoTest : public EscritoresTest, public ::testing::WithParamInterface<CasoAchados> {
@@ -120,7 +119,8 @@ protected:
     }
 };
 
-const char16_t *const kFuncional = u"MÓDULO RARAZ > CADASTROS AUXILIARES > TABELA DA DESPESA > TABELA FUNCIONAL PROGRAMÁTICA";
+const char16_t *const kFuncional =
+    u"MÓDULO RARAZ > CADASTROS AUXILIARES > TABELA DA DESPESA > TABELA FUNCIONAL PROGRAMÁTICA";
 
 } // namespace
 
@@ -148,22 +148,21 @@ TEST_P(AchadosPlanoTest, FindingsOfTheEntityInJanuaryOnly)
     EXPECT_EQ(achados(), esperados);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Orcamento, AchadosPlanoTest,
-    ::testing::Values(
-        CasoAchados{"ACAOGOVERNO",
-                    generator::ACAOGOVERNO,
-                    {{1, u"PROJETO/ATIVIDADE VAZIO"}, {5, u"DESCRIÇÃO DO PROJETO/ATIVIDADE 1004 VAZIO"}},
-                    kFuncional},
-        CasoAchados{"METAACAOGOVERNOPNE",
-                    generator::METAACAOGOVERNOPNE,
-                    {{3, u"DESCRIÇÃO DO PROJETO/ATIVIDADE 1004 VAZIO"}},
-                    kFuncional},
-        CasoAchados{"PROGRAMATRABALHO",
-                    generator::PROGRAMATRABALHO,
-                    {{3, u"OBJETIVO DO PROGRAMA 0002 VAZIO"},
-                     {4, u"OBJETIVO DO PROGRAMA 0002 VAZIO"},
-                     {5, u"DESCRIÇÃO DO PROGRAMA 0003 VAZIO"}},
-                    nullptr},
-        CasoAchados{"INDICADORPROGRAMA", generator::INDICADORPROGRAMA, {}, nullptr}),
-    [](const auto &info) { return std::string(info.param.tipo); });
+INSTANTIATE_TEST_SUITE_P(Orcamento, AchadosPlanoTest,
+                         ::testing::Values(CasoAchados{"ACAOGOVERNO",
+                                                       generator::ACAOGOVERNO,
+                                                       {{1, u"PROJETO/ATIVIDADE VAZIO"},
+                                                        {5, u"DESCRIÇÃO DO PROJETO/ATIVIDADE 1004 VAZIO"}},
+                                                       kFuncional},
+                                           CasoAchados{"METAACAOGOVERNOPNE",
+                                                       generator::METAACAOGOVERNOPNE,
+                                                       {{3, u"DESCRIÇÃO DO PROJETO/ATIVIDADE 1004 VAZIO"}},
+                                                       kFuncional},
+                                           CasoAchados{"PROGRAMATRABALHO",
+                                                       generator::PROGRAMATRABALHO,
+                                                       {{3, u"OBJETIVO DO PROGRAMA 0002 VAZIO"},
+                                                        {4, u"OBJETIVO DO PROGRAMA 0002 VAZIO"},
+                                                        {5, u"DESCRIÇÃO DO PROGRAMA 0003 VAZIO"}},
+                                                       nullptr},
+                                           CasoAchados{"INDICADORPROGRAMA", generator::INDICADORPROGRAMA, {}, nullptr}),
+                         [](const auto &info) { return std::string(info.param.tipo); });

@@ -31,10 +31,13 @@ protected:
     {
         EscritoresTest::SetUp();
         tela.tipos({QStringLiteral("PAGAMENTOMENSAL"), QStringLiteral("RETENCAOEMPENHO"),
-                    QStringLiteral("ANULACAOPAGAMENTOMENSAL"), QStringLiteral("ADIANTAMENTO"), QStringLiteral("RESTOSAPAGAR"),
-                    QStringLiteral("RESTOSAPAGARMOVIMENTACAO")});
+                    QStringLiteral("ANULACAOPAGAMENTOMENSAL"), QStringLiteral("ADIANTAMENTO"),
+                    QStringLiteral("RESTOSAPAGAR"), QStringLiteral("RESTOSAPAGARMOVIMENTACAO")});
     }
-    QByteArray arquivo(const char *tipo) const { return conteudo(QString::fromLatin1(tipo).toLower() + QStringLiteral(".json")); }
+    QByteArray arquivo(const char *tipo) const
+    {
+        return conteudo(QString::fromLatin1(tipo).toLower() + QStringLiteral(".json"));
+    }
 };
 
 const QString kExecucao = QString::fromUtf16(u"EXECUÇÃO ORÇAMENTÁRIA");
@@ -60,34 +63,31 @@ TEST_P(ArquivoTest, FileMatchesTheHandWrittenOne)
     const QByteArray feito = arquivo(c.tipo);
     EXPECT_EQ(feito, c.esperado ? esperado(QString::fromLatin1(c.esperado)) : QByteArray("[]\r\n"));
     for (const char *alheio : {"9999.99", "8888.88", "99999999000199", "ALHEIO", "00099", "00880", "7777.77", "77.77",
-                               "444.44", "333.33", "00777", "00778", "00779",
-                               "20240"})
+                               "444.44", "333.33", "00777", "00778", "00779", "20240"})
         EXPECT_FALSE(feito.contains(alheio)) << alheio;
     EXPECT_EQ(achados(), std::vector<AchadoLinha>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Pagamentos, ArquivoTest,
-    ::testing::Values(Caso{"PAGAMENTOMENSAL", generator::PAGAMENTOMENSAL, "'03'", "pagamentomensal_03.json"},
-                      Caso{"PAGAMENTOMENSAL", generator::PAGAMENTOMENSAL, "'04'", "pagamentomensal_04.json"},
-                      Caso{"PAGAMENTOMENSAL", generator::PAGAMENTOMENSAL, "'05'", nullptr},
-                      Caso{"RETENCAOEMPENHO", generator::RETENCAOEMPENHO, "'03'", "retencaoempenho_03.json"},
-                      Caso{"RETENCAOEMPENHO", generator::RETENCAOEMPENHO, "'04'", "retencaoempenho_04.json"},
-                      Caso{"RETENCAOEMPENHO", generator::RETENCAOEMPENHO, "'02'", nullptr},
-                      Caso{"ANULACAOPAGAMENTOMENSAL", generator::ANULACAOPAGAMENTOMENSAL, "'04'",
-                           "anulacaopagamentomensal_04.json"},
-                      Caso{"ANULACAOPAGAMENTOMENSAL", generator::ANULACAOPAGAMENTOMENSAL, "'03'", nullptr},
-                      Caso{"ADIANTAMENTO", generator::ADIANTAMENTO, "'03'", "adiantamento_03.json"},
-                      Caso{"ADIANTAMENTO", generator::ADIANTAMENTO, "'04'", "adiantamento_04.json"},
-                      Caso{"ADIANTAMENTO", generator::ADIANTAMENTO, "'05'", nullptr},
-                      Caso{"RESTOSAPAGAR", generator::RESTOSAPAGAR, "'01'", "restosapagar.json"},
-                      Caso{"RESTOSAPAGAR", generator::RESTOSAPAGAR, "'03'", "restosapagar.json"},
-                      Caso{"RESTOSAPAGAR", generator::RESTOSAPAGAR, "'12'", "restosapagar.json"},
-                      Caso{"RESTOSAPAGARMOVIMENTACAO", generator::RESTOSAPAGARMOVIMENTACAO, "'03'",
-                           "restosapagarmovimentacao_03.json"},
-                      Caso{"RESTOSAPAGARMOVIMENTACAO", generator::RESTOSAPAGARMOVIMENTACAO, "'04'",
-                           "restosapagarmovimentacao_04.json"},
-                      Caso{"RESTOSAPAGARMOVIMENTACAO", generator::RESTOSAPAGARMOVIMENTACAO, "'05'", nullptr}),
+    ::testing::Values(
+        Caso{"PAGAMENTOMENSAL", generator::PAGAMENTOMENSAL, "'03'", "pagamentomensal_03.json"},
+        Caso{"PAGAMENTOMENSAL", generator::PAGAMENTOMENSAL, "'04'", "pagamentomensal_04.json"},
+        Caso{"PAGAMENTOMENSAL", generator::PAGAMENTOMENSAL, "'05'", nullptr},
+        Caso{"RETENCAOEMPENHO", generator::RETENCAOEMPENHO, "'03'", "retencaoempenho_03.json"},
+        Caso{"RETENCAOEMPENHO", generator::RETENCAOEMPENHO, "'04'", "retencaoempenho_04.json"},
+        Caso{"RETENCAOEMPENHO", generator::RETENCAOEMPENHO, "'02'", nullptr},
+        Caso{"ANULACAOPAGAMENTOMENSAL", generator::ANULACAOPAGAMENTOMENSAL, "'04'", "anulacaopagamentomensal_04.json"},
+        Caso{"ANULACAOPAGAMENTOMENSAL", generator::ANULACAOPAGAMENTOMENSAL, "'03'", nullptr},
+        Caso{"ADIANTAMENTO", generator::ADIANTAMENTO, "'03'", "adiantamento_03.json"},
+        Caso{"ADIANTAMENTO", generator::ADIANTAMENTO, "'04'", "adiantamento_04.json"},
+        Caso{"ADIANTAMENTO", generator::ADIANTAMENTO, "'05'", nullptr},
+        Caso{"RESTOSAPAGAR", generator::RESTOSAPAGAR, "'01'", "restosapagar.json"},
+        Caso{"RESTOSAPAGAR", generator::RESTOSAPAGAR, "'03'", "restosapagar.json"},
+        Caso{"RESTOSAPAGAR", generator::RESTOSAPAGAR, "'12'", "restosapagar.json"},
+        Caso{"RESTOSAPAGARMOVIMENTACAO", generator::RESTOSAPAGARMOVIMENTACAO, "'03'", "restosapagarmovimentacao_03.json"},
+        Caso{"RESTOSAPAGARMOVIMENTACAO", generator::RESTOSAPAGARMOVIMENTACAO, "'04'", "restosapagarmovimentacao_04.json"},
+        Caso{"RESTOSAPAGARMOVIMENTACAO", generator::RESTOSAPAGARMOVIMENTACAO, "'05'", nullptr}),
     [](const auto &info) { return std::string(info.param.tipo) + "_" + std::string(info.param.mes).substr(1, 2); });
 
 namespace {

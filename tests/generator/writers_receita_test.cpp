@@ -39,10 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoReceita{"PREVISAORECEITA", generator::PREVISAORECEITA, "ORÇAMENTO", "'01'", "previsaoreceita_01.json"},
         CasoReceita{"PREVISAORECEITA", generator::PREVISAORECEITA, "ORÇAMENTO", "'02'", nullptr},
         CasoReceita{"PREVISAORECEITA", generator::PREVISAORECEITA, "ORÇAMENTO", "'12'", nullptr},
-        CasoReceita{"RECEITALANCADA", generator::RECEITALANCADA, "EXECUÇÃO ORÇAMENTÁRIA", "'03'",
-                    "receitalancada_03.json"},
-        CasoReceita{"RECEITALANCADA", generator::RECEITALANCADA, "EXECUÇÃO ORÇAMENTÁRIA", "'04'",
-                    "receitalancada_04.json"},
+        CasoReceita{"RECEITALANCADA", generator::RECEITALANCADA, "EXECUÇÃO ORÇAMENTÁRIA", "'03'", "receitalancada_03.json"},
+        CasoReceita{"RECEITALANCADA", generator::RECEITALANCADA, "EXECUÇÃO ORÇAMENTÁRIA", "'04'", "receitalancada_04.json"},
         CasoReceita{"RECEITALANCADA", generator::RECEITALANCADA, "EXECUÇÃO ORÇAMENTÁRIA", "'01'", nullptr}),
     [](const auto &info) { return std::string(info.param.tipo) + "_" + std::string(info.param.mes).substr(1, 2); });
 
@@ -54,7 +52,8 @@ TEST_F(EscritoresTest, RunValuesAreBoundNotSplicedIntoTheQueryText)
     for (int i : {2, 8}) {
         const QString &sql = tela.memo.at(i);
         EXPECT_TRUE(sql.contains(QStringLiteral(":MES"))) << sql.toStdString();
-        EXPECT_FALSE(sql.contains(QStringLiteral("'03'")) || sql.contains(QStringLiteral("'01'")) || sql.contains(QStringLiteral("2025")))
+        EXPECT_FALSE(sql.contains(QStringLiteral("'03'")) || sql.contains(QStringLiteral("'01'"))
+                     || sql.contains(QStringLiteral("2025")))
             << sql.toStdString();
     }
     EXPECT_TRUE(eng->CDS.params().isEmpty());

@@ -67,19 +67,20 @@ TEST_P(ArquivoTransferenciasTest, FileMatchesTheHandWrittenOne)
 
 INSTANTIATE_TEST_SUITE_P(
     Transferencias, ArquivoTransferenciasTest,
-    ::testing::Values(
-        CasoArquivo{"TRANSFERENCIAVOLUNTARIA", generator::TRANSFERENCIAVOLUNTARIA, "'03'", "transferenciavoluntaria_03.json"},
-        CasoArquivo{"TRANSFERENCIAVOLUNTARIA", generator::TRANSFERENCIAVOLUNTARIA, "'04'", nullptr},
-        CasoArquivo{"CONVENENTETV", generator::CONVENENTETV, "'03'", "convenentetv_03.json"},
-        CasoArquivo{"CONVENENTETV", generator::CONVENENTETV, "'06'", nullptr},
-        CasoArquivo{"CERTIDAOTV", generator::CERTIDAOTV, "'03'", "certidaotv_03.json"},
-        CasoArquivo{"CERTIDAOTV", generator::CERTIDAOTV, "'02'", "certidaotv_02.json"},
-        CasoArquivo{"CERTIDAOTV", generator::CERTIDAOTV, "'06'", nullptr},
-        CasoArquivo{"TRANSFERENCIAVOLUNTARIAEMPENHO", generator::TRANSFERENCIAVOLUNTARIAEMPENHO, "'03'",
-                    "transferenciavoluntariaempenho_03.json"},
-        CasoArquivo{"TRANSFERENCIAVOLUNTARIAEMPENHO", generator::TRANSFERENCIAVOLUNTARIAEMPENHO, "'04'",
-                    "transferenciavoluntariaempenho_04.json"},
-        CasoArquivo{"TRANSFERENCIAVOLUNTARIAEMPENHO", generator::TRANSFERENCIAVOLUNTARIAEMPENHO, "'06'", nullptr}),
+    ::testing::Values(CasoArquivo{"TRANSFERENCIAVOLUNTARIA", generator::TRANSFERENCIAVOLUNTARIA, "'03'",
+                                  "transferenciavoluntaria_03.json"},
+                      CasoArquivo{"TRANSFERENCIAVOLUNTARIA", generator::TRANSFERENCIAVOLUNTARIA, "'04'", nullptr},
+                      CasoArquivo{"CONVENENTETV", generator::CONVENENTETV, "'03'", "convenentetv_03.json"},
+                      CasoArquivo{"CONVENENTETV", generator::CONVENENTETV, "'06'", nullptr},
+                      CasoArquivo{"CERTIDAOTV", generator::CERTIDAOTV, "'03'", "certidaotv_03.json"},
+                      CasoArquivo{"CERTIDAOTV", generator::CERTIDAOTV, "'02'", "certidaotv_02.json"},
+                      CasoArquivo{"CERTIDAOTV", generator::CERTIDAOTV, "'06'", nullptr},
+                      CasoArquivo{"TRANSFERENCIAVOLUNTARIAEMPENHO", generator::TRANSFERENCIAVOLUNTARIAEMPENHO, "'03'",
+                                  "transferenciavoluntariaempenho_03.json"},
+                      CasoArquivo{"TRANSFERENCIAVOLUNTARIAEMPENHO", generator::TRANSFERENCIAVOLUNTARIAEMPENHO, "'04'",
+                                  "transferenciavoluntariaempenho_04.json"},
+                      CasoArquivo{"TRANSFERENCIAVOLUNTARIAEMPENHO", generator::TRANSFERENCIAVOLUNTARIAEMPENHO, "'06'",
+                                  nullptr}),
     [](const auto &info) { return std::string(info.param.tipo) + "_" + std::string(info.param.mes).substr(1, 2); });
 
 namespace {
@@ -187,8 +188,10 @@ TEST_F(TransferenciasTest, SignatoriesWithoutDataGetTheirFindings)
     const std::vector<AchadoEsperado> esperados2 = {
         {2, S(u"ENDEREÇO DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR NÃO PODE ESTAR VAZIO"), r4("1714")}};
     EXPECT_EQ(tabela(QString(), linha2), tabela(QString(), esperados2));
-    EXPECT_TRUE(conteudo(QStringLiteral("transferenciavoluntaria.json"))
-                    .contains("\"enderecoResponsavelAssinaturaConvenente\":\"\",\"cidadeResponsavelAssinaturaConvenente\":\"Manaus\""));
+    EXPECT_TRUE(
+        conteudo(QStringLiteral("transferenciavoluntaria.json"))
+            .contains(
+                "\"enderecoResponsavelAssinaturaConvenente\":\"\",\"cidadeResponsavelAssinaturaConvenente\":\"Manaus\""));
 }
 
 // The address keeps its complement when there is one; a blank complement is left out like a
@@ -199,8 +202,9 @@ TEST_F(TransferenciasTest, SignatoryAddressParts)
         const char *atualiza;
         const char *endereco; // key 49 of row 2, JSON text
     };
-    for (const Caso &c : {Caso{"COMPL = 'BLOCO B'", "AV BRASIL, N\\u00BA55, BLOCO B"}, Caso{"COMPL = '  '", "AV BRASIL, N\\u00BA55"},
-                          Caso{"COMPL = NULL", "AV BRASIL, N\\u00BA55"}, Caso{"NUMERO = NULL", ""}}) {
+    for (const Caso &c :
+         {Caso{"COMPL = 'BLOCO B'", "AV BRASIL, N\\u00BA55, BLOCO B"}, Caso{"COMPL = '  '", "AV BRASIL, N\\u00BA55"},
+          Caso{"COMPL = NULL", "AV BRASIL, N\\u00BA55"}, Caso{"NUMERO = NULL", ""}}) {
         alteraBase(QStringLiteral("UPDATE DESFOR SET %1 WHERE CODIF = 1714; COMMIT;").arg(QLatin1String(c.atualiza)));
         rodaMarco(generator::TRANSFERENCIAVOLUNTARIA);
         const QByteArray chave = QByteArray("\"enderecoResponsavelAssinaturaConvenente\":\"") + c.endereco
@@ -224,12 +228,14 @@ TEST_F(TransferenciasTest, AgreementKindGivesTheTransferKind)
     };
     for (const Caso &c : {Caso{"1", "003", "1"}, Caso{"2", "003", "1"}, Caso{"3", "003", "1"}, Caso{"8", "008", "2"},
                           Caso{"9", "002", "1"}, Caso{"10", "001", "1"}}) {
-        alteraBase(QStringLiteral("UPDATE CADCONV SET TIPO = '%1' WHERE CONVENIO = 1701; COMMIT;").arg(QLatin1String(c.tipo)));
+        alteraBase(
+            QStringLiteral("UPDATE CADCONV SET TIPO = '%1' WHERE CONVENIO = 1701; COMMIT;").arg(QLatin1String(c.tipo)));
         const QByteArray tp = QByteArray("\"tpTransferencia\":\"") + c.transferencia + '"';
         rodaMarco(generator::TRANSFERENCIAVOLUNTARIA);
         EXPECT_TRUE(conteudo(QStringLiteral("transferenciavoluntaria.json"))
                         .startsWith("[{\"codUnidadeOrcamentaria\":\"020101\",\"cnpjConvenente\":\"11222333000181\","
-                                    "\"numTransferenciaVoluntaria\":\"001/2025\"," + tp))
+                                    "\"numTransferenciaVoluntaria\":\"001/2025\","
+                                    + tp))
             << c.tipo;
         rodaMarco(generator::CERTIDAOTV);
         EXPECT_TRUE(conteudo(QStringLiteral("certidaotv.json")).startsWith("[{\"cnpjConvenente\":\"11222333000181\"," + tp))

@@ -66,7 +66,8 @@ TEST_F(PCASPOnDatabases, TheAMEntityGetsItsOwnPlanAndLists)
     EXPECT_TRUE(obj.GetEstadoUtilizaPcasp()); // exerc_inicial 2015
     EXPECT_EQ(obj.GetVersaoEvento(), 12);
     EXPECT_TRUE(obj.GetValidaVersaoEvento(12));
-    EXPECT_EQ(obj.GetCampos_ContaCorrente(15, u"S"_s).text(), u" CONDIA_TCE.UG, CONDIA_TCE.CODRE, RECTAB.NOMRE AS RECTAB_NOME "_s);
+    EXPECT_EQ(obj.GetCampos_ContaCorrente(15, u"S"_s).text(),
+              u" CONDIA_TCE.UG, CONDIA_TCE.CODRE, RECTAB.NOMRE AS RECTAB_NOME "_s);
 
     TPCASP sp(u"SP"_s, u"2024"_s, access);
     EXPECT_EQ(sp.GetPlanoUFPadrao(), u"SP"_s);
@@ -92,8 +93,8 @@ TEST_F(PCASPOnDatabases, StateValuesNeverBecomeSql)
 TEST_F(PCASPOnDatabases, PacketsHoldTheColumnsAlsoWithoutRows)
 {
     TPCASPDataVoverer access(&conexao, &conexaoPCASP);
-    const auto none = access.getData(u"select UF, EXERC_INICIAL from ESTADOS_PCASP where uf = :UF"_s,
-                                     Params{{u"UF"_s, Value(u"XX"_s)}});
+    const auto none =
+        access.getData(u"select UF, EXERC_INICIAL from ESTADOS_PCASP where uf = :UF"_s, Params{{u"UF"_s, Value(u"XX"_s)}});
     ASSERT_EQ(none.fields.size(), 2);
     EXPECT_EQ(none.fields[0].name, u"UF"_s);
     EXPECT_EQ(none.fields[1].name, u"EXERC_INICIAL"_s);
@@ -144,7 +145,8 @@ TEST_F(PCASPOnDatabases, TwoEntitiesWithACnpjNeedTheEntityNumber)
 {
     testsupport::FixtureDb two(testsupport::accountingSql());
     const QString out = testsupport::isql(
-        two.path(), u"INSERT INTO CADCLI (CGC, EST, MEXER, PCASP) VALUES ('04.312.402/0001-85', 'AM', '2025', 'N'); COMMIT;"_s);
+        two.path(),
+        u"INSERT INTO CADCLI (CGC, EST, MEXER, PCASP) VALUES ('04.312.402/0001-85', 'AM', '2025', 'N'); COMMIT;"_s);
     ASSERT_FALSE(out.contains(u"Statement failed"_s)) << out.toStdString();
     Connection c;
     connectTo(c, two.path(), true);

@@ -26,10 +26,11 @@ INSERT INTO CONTRATOS (PK_CONTRATOS, CODIGO, EMPRESA, CODIF) VALUES (1, '15/2024
 )"_s;
     for (int kind = 0; kind <= 33; ++kind) {
         const QString balco = u"1.1.1.%1"_s.arg(kind, 2, 10, QLatin1Char('0'));
-        sql += u"INSERT INTO CONPLA_TCE (BALCO, TITCO, ESPECIFIC, IDENTIFICADOR_SUP_FINAN) VALUES ('%1', 'CONTA %2', '(%3) DETALHE', 'P');\n"_s
-                   .arg(balco)
-                   .arg(kind)
-                   .arg(kind, 2, 10, QLatin1Char('0'));
+        sql +=
+            u"INSERT INTO CONPLA_TCE (BALCO, TITCO, ESPECIFIC, IDENTIFICADOR_SUP_FINAN) VALUES ('%1', 'CONTA %2', '(%3) DETALHE', 'P');\n"_s
+                .arg(balco)
+                .arg(kind)
+                .arg(kind, 2, 10, QLatin1Char('0'));
         for (const char *year : {"2022", "2024", "2025"})
             sql += uR"(INSERT INTO CONDIA_TCE (UG, CODLO, BALCO, ISF, IE, DATAE, DEBIT, CREDI, FONTE_STN, FONCODIGO,
   FONINDUSO, FONGRUPO, BANCO, AGENCIA, CONTA, CDCATEC, CODRE, FORN_IDENT, FORN_TIPO, CODIF, LICIT, NUMLIC,
@@ -48,27 +49,26 @@ QString detailStatement(int year, int kind, const QString &select, const QString
 {
     const bool fonte = year >= 2023;
     return u"SELECT CONDIA_TCE.UG, COALESCE(CONDIA_TCE.CODLO, ENT.CODLO_TCE) AS CODLO, CONDIA_TCE.BALCO,   "
-           u"CASE WHEN F.EMPRESA IS NOT NULL THEN 'S' ELSE 'N' END AS UNID_GESTORA, "_s +
-           (fonte ? u" CONDIA_TCE.FONTE_STN, "_s : u" "_s) + u" "_s + select + u", "_s +
-           u"     SUM(CONDIA_TCE.DEBIT) AS DEBITO, SUM(CONDIA_TCE.CREDI) AS CREDITO "
-           u"FROM CONDIA_TCE "
-           u"LEFT JOIN RECTAB ON RECTAB.CODRE = CONDIA_TCE.CODRE "
-           u"LEFT JOIN DESFOR ON DESFOR.CODIF = CONDIA_TCE.CODIF "
-           u"LEFT JOIN TABEMPRESA ENT ON ENT.EMPRESA = CONDIA_TCE.UG "
-           u"LEFT JOIN CONPLA_TCE ON CONPLA_TCE.BALCO = CONDIA_TCE.BALCO "
-           u"LEFT JOIN TABEMPRESA F ON F.CODIF = CONDIA_TCE.CODIF "
-           u"LEFT JOIN CADCONV CV ON CV.NUMCONV = CONDIA_TCE.NUMCONV AND CV.ANO = CONDIA_TCE.ANO_CONV "
-           u"LEFT JOIN DESFOR DF_CONC ON DF_CONC.CODIF = CV.CODIF_CONC "
-           u"LEFT JOIN CONTRATOS C ON C.CODIGO = CONDIA_TCE.CONTRATO "
-           u"LEFT JOIN DESFOR DF_CONTR ON DF_CONTR.CODIF = C.CODIF "_s +
-           u"WHERE   EXTRACT(MONTH FROM CONDIA_TCE.DATAE) = 03 AND EXTRACT(YEAR FROM CONDIA_TCE.DATAE) = "_s +
-           QString::number(year) + u"   AND COALESCE(SUBSTRING(CONPLA_TCE.ESPECIFIC FROM 1 FOR 4),'(00)') =  '("_s +
-           u"%1"_s.arg(kind, 2, 10, QLatin1Char('0')) + u")' "_s +
-           u"  AND CONPLA_TCE.BALCO = '1.1.1.%1' "_s.arg(kind, 2, 10, QLatin1Char('0')) +
-           u"  AND CONDIA_TCE.UG = '1'  "_s +
-           u"GROUP BY CONDIA_TCE.UG, CONDIA_TCE.BALCO, COALESCE(CONDIA_TCE.CODLO, ENT.CODLO_TCE), "
-           u"   CASE WHEN F.EMPRESA IS NOT NULL THEN 'S' ELSE 'N' END, "_s +
-           (fonte ? u" CONDIA_TCE.FONTE_STN, "_s : u" "_s) + u" "_s + grouping + u";"_s;
+           u"CASE WHEN F.EMPRESA IS NOT NULL THEN 'S' ELSE 'N' END AS UNID_GESTORA, "_s
+           + (fonte ? u" CONDIA_TCE.FONTE_STN, "_s : u" "_s) + u" "_s + select + u", "_s
+           + u"     SUM(CONDIA_TCE.DEBIT) AS DEBITO, SUM(CONDIA_TCE.CREDI) AS CREDITO "
+             u"FROM CONDIA_TCE "
+             u"LEFT JOIN RECTAB ON RECTAB.CODRE = CONDIA_TCE.CODRE "
+             u"LEFT JOIN DESFOR ON DESFOR.CODIF = CONDIA_TCE.CODIF "
+             u"LEFT JOIN TABEMPRESA ENT ON ENT.EMPRESA = CONDIA_TCE.UG "
+             u"LEFT JOIN CONPLA_TCE ON CONPLA_TCE.BALCO = CONDIA_TCE.BALCO "
+             u"LEFT JOIN TABEMPRESA F ON F.CODIF = CONDIA_TCE.CODIF "
+             u"LEFT JOIN CADCONV CV ON CV.NUMCONV = CONDIA_TCE.NUMCONV AND CV.ANO = CONDIA_TCE.ANO_CONV "
+             u"LEFT JOIN DESFOR DF_CONC ON DF_CONC.CODIF = CV.CODIF_CONC "
+             u"LEFT JOIN CONTRATOS C ON C.CODIGO = CONDIA_TCE.CONTRATO "
+             u"LEFT JOIN DESFOR DF_CONTR ON DF_CONTR.CODIF = C.CODIF "_s
+           + u"WHERE   EXTRACT(MONTH FROM CONDIA_TCE.DATAE) = 03 AND EXTRACT(YEAR FROM CONDIA_TCE.DATAE) = "_s
+           + QString::number(year) + u"   AND COALESCE(SUBSTRING(CONPLA_TCE.ESPECIFIC FROM 1 FOR 4),'(00)') =  '("_s
+           + u"%1"_s.arg(kind, 2, 10, QLatin1Char('0')) + u")' "_s
+           + u"  AND CONPLA_TCE.BALCO = '1.1.1.%1' "_s.arg(kind, 2, 10, QLatin1Char('0')) + u"  AND CONDIA_TCE.UG = '1'  "_s
+           + u"GROUP BY CONDIA_TCE.UG, CONDIA_TCE.BALCO, COALESCE(CONDIA_TCE.CODLO, ENT.CODLO_TCE), "
+             u"   CASE WHEN F.EMPRESA IS NOT NULL THEN 'S' ELSE 'N' END, "_s
+           + (fonte ? u" CONDIA_TCE.FONTE_STN, "_s : u" "_s) + u" "_s + grouping + u";"_s;
 }
 
 } // namespace
@@ -89,8 +89,8 @@ TEST(ColumnListsAMOnTheDatabase, EveryKindMakesAValidGroupedDetailStatement)
             ASSERT_TRUE(g.isText());
             const QString sql = detailStatement(year, kind, s.text(), g.text());
             const QString out = testsupport::isql(db.path(), u"SET LIST ON; SET COUNT ON;\n"_s + sql + u"\n"_s);
-            ASSERT_FALSE(out.contains(u"Statement failed"_s) || out.contains(u"SQLSTATE"_s))
-                << out.toStdString() << "\n" << sql.toStdString();
+            ASSERT_FALSE(out.contains(u"Statement failed"_s) || out.contains(u"SQLSTATE"_s)) << out.toStdString() << "\n"
+                                                                                             << sql.toStdString();
             // One journal line, one detail row, carrying its sums and every alias of the list.
             EXPECT_TRUE(out.contains(u"Records affected: 1"_s)) << out.toStdString();
             EXPECT_TRUE(out.contains(QRegularExpression(u"DEBITO\\s+10.50"_s))) << out.toStdString();
@@ -98,8 +98,8 @@ TEST(ColumnListsAMOnTheDatabase, EveryKindMakesAValidGroupedDetailStatement)
             const auto aliases = QRegularExpression(u" AS ([A-Z_]+)"_s).globalMatch(s.text());
             for (auto it = aliases; it.hasNext();) {
                 const QString alias = it.next().captured(1);
-                EXPECT_TRUE(out.contains(QRegularExpression(u"(^|\\n)"_s + alias + u"\\s"_s)))
-                    << alias.toStdString() << "\n" << out.toStdString();
+                EXPECT_TRUE(out.contains(QRegularExpression(u"(^|\\n)"_s + alias + u"\\s"_s))) << alias.toStdString() << "\n"
+                                                                                               << out.toStdString();
             }
         }
     }

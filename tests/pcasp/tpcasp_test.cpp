@@ -183,8 +183,9 @@ TEST(TPCASPCreate, StateGoesToTheReferenceDatabaseAsAParameter)
     TPCASP obj(u"am"_s, u"2024"_s, fake);
     const auto &c = fake->calls.back();
     EXPECT_TRUE(c.reference);
-    EXPECT_EQ(c.sql,
-              u"select UTILIZA_RECEITA_PADRAO,UTILIZA_DESPESA_PADRAO,UTILIZA_PLANO_PADRAO from ESTADOS_PCASP where uf = :UF"_s);
+    EXPECT_EQ(
+        c.sql,
+        u"select UTILIZA_RECEITA_PADRAO,UTILIZA_DESPESA_PADRAO,UTILIZA_PLANO_PADRAO from ESTADOS_PCASP where uf = :UF"_s);
     EXPECT_EQ(c.params.value(u"UF"_s), Value(u"am"_s));
     // The row is looked up exactly: "am" finds none and keeps its own plans.
     EXPECT_EQ(obj.GetPlanoUFPadrao(), u"am"_s);
@@ -207,21 +208,15 @@ TEST(TPCASPCreate, PlanStatesFollowTheStateRules)
         bool padrao;
     };
     const Case cases[] = {
-        {u"MA", u"2019", u"SP", u"SP", u"SP", true},
-        {u"MA", u"2020", u"MA", u"MA", u"MA", false}, // whatever its row says
-        {u"RJ", u"2024", u"SP", u"SP", u"SP", true},
-        {u"RJ", u"2025", u"RJ", u"RJ", u"RJ", false},
-        {u"PE", u"2013", u"PE", u"PE", u"SP", true},   // the account plan only
-        {u"PE", u"2014", u"PE", u"PE", u"PE", false},
-        {u"RR", u"2013", u"SP", u"SP", u"SP", true},
-        {u"RR", u"2014", u"RR", u"RR", u"RR", false},
-        {u"PI", u"2013", u"SP", u"SP", u"SP", true},   // no row at all
-        {u"PB", u"2014", u"PB", u"PB", u"PB", false},
-        {u"GO", u"2024", u"GO", u"SP", u"GO", false},  // expense flag only
-        {u"SP", u"2024", u"SP", u"SP", u"SP", true},
-        {u"AM", u"2024", u"AM", u"AM", u"AM", false},
-        {u"TO", u"2024", u"TO", u"TO", u"TO", false},  // no row
-        {u"RO", u"2025", u"RO", u"RO", u"RO", false},  // no row: every year its own
+        {u"MA", u"2019", u"SP", u"SP", u"SP", true},  {u"MA", u"2020", u"MA", u"MA", u"MA", false}, // whatever its row says
+        {u"RJ", u"2024", u"SP", u"SP", u"SP", true},  {u"RJ", u"2025", u"RJ", u"RJ", u"RJ", false},
+        {u"PE", u"2013", u"PE", u"PE", u"SP", true}, // the account plan only
+        {u"PE", u"2014", u"PE", u"PE", u"PE", false}, {u"RR", u"2013", u"SP", u"SP", u"SP", true},
+        {u"RR", u"2014", u"RR", u"RR", u"RR", false}, {u"PI", u"2013", u"SP", u"SP", u"SP", true},  // no row at all
+        {u"PB", u"2014", u"PB", u"PB", u"PB", false}, {u"GO", u"2024", u"GO", u"SP", u"GO", false}, // expense flag only
+        {u"SP", u"2024", u"SP", u"SP", u"SP", true},  {u"AM", u"2024", u"AM", u"AM", u"AM", false},
+        {u"TO", u"2024", u"TO", u"TO", u"TO", false}, // no row
+        {u"RO", u"2025", u"RO", u"RO", u"RO", false}, // no row: every year its own
     };
     for (const auto &c : cases) {
         const QString uf = QString::fromUtf16(c.uf), year = QString::fromUtf16(c.year);
@@ -249,8 +244,12 @@ TEST(TPCASPCreate, MGSourceExpressionDependsOnEntityAndYear)
     const QString three = u" CONDIA_TCE.fonINDUSO||CONDIA_TCE.fonGRUPO||CONDIA_TCE.foncodigo "_s;
     const QString substr = u"SUBSTRING(LPAD(nullif(CONDIA_TCE.foncodigo, ''), 2, '0') from 2 for 1) || "
                            u"SUBSTRING(LPAD(nullif(CONDIA_TCE.vingrupo, ''), 3, '0') from 2 for 2)"_s;
-    struct Case { bool fixedCnpj; const char16_t *year; QString expected; };
-    const Case cases[] = {{true, u"2017", old},   {true, u"2018", substr},  {true, u"2023", three},
+    struct Case {
+        bool fixedCnpj;
+        const char16_t *year;
+        QString expected;
+    };
+    const Case cases[] = {{true, u"2017", old},     {true, u"2018", substr},  {true, u"2023", three},
                           {false, u"2017", substr}, {false, u"2022", substr}, {false, u"2023", three}};
     for (const auto &c : cases) {
         auto fake = fakeWithStates();
@@ -286,13 +285,16 @@ TEST(TPCASPFiltraDB, AliasesAreAcceptedOnlyAsPlainIdentifiers)
 
 TEST(TPCASPQueries, EstadoUtilizaPcaspComparesTheFirstExerciseAsText)
 {
-    struct Case { Value exercInicial; bool hasRow; const char16_t *year; bool expected; };
+    struct Case {
+        Value exercInicial;
+        bool hasRow;
+        const char16_t *year;
+        bool expected;
+    };
     const Case cases[] = {
-        {Value(u"2014"_s), true, u"2013", false},
-        {Value(u"2014"_s), true, u"2014", true},
-        {Value(u"2014"_s), true, u"2025", true},
-        {Value(), true, u"2013", true},       // NULL is the empty text
-        {Value(), false, u"2013", true},      // no row
+        {Value(u"2014"_s), true, u"2013", false}, {Value(u"2014"_s), true, u"2014", true},
+        {Value(u"2014"_s), true, u"2025", true},  {Value(), true, u"2013", true}, // NULL is the empty text
+        {Value(), false, u"2013", true},                                          // no row
     };
     for (const auto &c : cases) {
         auto fake = fakeWithStates();
@@ -343,9 +345,15 @@ TEST(TPCASPQueries, EstadoUtilizaPcaspIsCachedOnlyAfterASuccess)
 
 TEST(TPCASPQueries, NovoEmentarioReceita)
 {
-    struct Case { const char16_t *uf, *year; bool expected; };
-    const Case cases[] = {{u"AM", u"2017", false}, {u"TO", u"2018", false}, {u"AM", u"2018", true},
-                          {u"TO", u"2019", true},  {u"SP", u"2025", true}};
+    struct Case {
+        const char16_t *uf, *year;
+        bool expected;
+    };
+    const Case cases[] = {{u"AM", u"2017", false},
+                          {u"TO", u"2018", false},
+                          {u"AM", u"2018", true},
+                          {u"TO", u"2019", true},
+                          {u"SP", u"2025", true}};
     for (const auto &c : cases)
         EXPECT_EQ(TPCASP(QString::fromUtf16(c.uf), QString::fromUtf16(c.year), fakeWithStates()).GetNovoEmentarioReceita(),
                   c.expected)

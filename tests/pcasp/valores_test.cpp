@@ -46,7 +46,12 @@ TEST(RequireUF, ShortAndUnknownCodesRaiseTheServiceError)
 
 TEST(TCodre, CutsTheCodeToTheStateLengthOfTheExercise)
 {
-    struct Case { const char16_t *code; TPCASPUF uf; const char16_t *year; const char16_t *expected; };
+    struct Case {
+        const char16_t *code;
+        TPCASPUF uf;
+        const char16_t *year;
+        const char16_t *expected;
+    };
     const Case cases[] = {
         {u"1.1.1.2.01.00.00", TPCASPUF::UfAM, u"2015", u"11120100"},
         {u"1.1.1.2.01.00.00", TPCASPUF::UfAM, u"2018", u"11120100"},
@@ -66,8 +71,10 @@ TEST(TCodre, CutsTheCodeToTheStateLengthOfTheExercise)
         {u"", TPCASPUF::UfAM, u"2025", u""},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(TCodre(QString::fromUtf16(c.code)).ToString(c.uf, QString::fromUtf16(c.year)), QString::fromUtf16(c.expected))
-            << QString::fromUtf16(c.code).toStdString() << " " << int(c.uf) << " " << QString::fromUtf16(c.year).toStdString();
+        EXPECT_EQ(TCodre(QString::fromUtf16(c.code)).ToString(c.uf, QString::fromUtf16(c.year)),
+                  QString::fromUtf16(c.expected))
+            << QString::fromUtf16(c.code).toStdString() << " " << int(c.uf) << " "
+            << QString::fromUtf16(c.year).toStdString();
 }
 
 TEST(TCodre, BadExerciseOrStateRaises)
@@ -103,7 +110,10 @@ TEST(TCatec, SplitsTheClassificationAtItsPoints)
 
 TEST(TCatec, FollowsThePlatformDelimitedTextRule)
 {
-    struct Case { const char16_t *value; QStringList fields; };
+    struct Case {
+        const char16_t *value;
+        QStringList fields;
+    };
     const Case cases[] = {
         // two points give an empty part, a trailing point an empty last part
         {u"3..90", {u"3"_s, u""_s, u"90"_s, u""_s, u""_s, u""_s}},
@@ -139,8 +149,8 @@ TEST(TCatec, EmptyChangesNothingAndBlanksOnlyRaise)
 TEST(ResultHolders, StartEmptyAndKeepEachTextApart)
 {
     TPCASPDespesaResult d;
-    EXPECT_TRUE(d.ContaDebito().isEmpty() && d.FiltroDebito().isEmpty() && d.ContaCredito().isEmpty() &&
-                d.FiltroCredito().isEmpty());
+    EXPECT_TRUE(d.ContaDebito().isEmpty() && d.FiltroDebito().isEmpty() && d.ContaCredito().isEmpty()
+                && d.FiltroCredito().isEmpty());
     d.SetContaDebito(u"1"_s);
     d.SetFiltroDebito(u"2"_s);
     d.SetContaCredito(u"3"_s);

@@ -19,23 +19,28 @@ QString quoted(const QString &name)
     if (name.isEmpty() || name.contains(u'"'))
         throw EDatabaseError(QStringLiteral("Invalid identifier '%1'").arg(name));
     for (QChar c : name)
-        if (c.unicode() < 0x20) throw EDatabaseError(QStringLiteral("Invalid identifier '%1'").arg(name));
+        if (c.unicode() < 0x20)
+            throw EDatabaseError(QStringLiteral("Invalid identifier '%1'").arg(name));
     return u'"' + name + u'"';
 }
 
 QString updateTable(const RowStore &store, const ApplySettings &s)
 {
-    if (!s.tableName.isEmpty()) return s.tableName;
+    if (!s.tableName.isEmpty())
+        return s.tableName;
     for (const FieldDef &f : store.fields())
-        if (!f.originTable.isEmpty()) return f.originTable;
+        if (!f.originTable.isEmpty())
+            return f.originTable;
     throw EDatabaseError(msg::noUpdateTable());
 }
 
 // Column of a field in the table, or empty when the field does not belong to it.
 QString columnOf(const FieldDef &f, const QString &table, bool explicitTable)
 {
-    if (f.originColumn.isEmpty()) return explicitTable && f.originTable.isEmpty() ? f.name : QString();
-    if (!f.originTable.isEmpty() && f.originTable.compare(table, Qt::CaseInsensitive) != 0) return QString();
+    if (f.originColumn.isEmpty())
+        return explicitTable && f.originTable.isEmpty() ? f.name : QString();
+    if (!f.originTable.isEmpty() && f.originTable.compare(table, Qt::CaseInsensitive) != 0)
+        return QString();
     return f.originColumn;
 }
 
@@ -57,17 +62,20 @@ UpdateStatement buildUpdateStatement(const RowStore &store, RowId row, const App
         for (int i = 0; i < fields.size(); ++i) {
             const FieldDef &f = fields.at(i);
             const QString col = columnOf(f, table, explicitTable);
-            if (col.isEmpty() || !f.inUpdate) continue;
+            if (col.isEmpty() || !f.inUpdate)
+                continue;
             const Value v = store.value(row, i);
-            if (v.isNull()) continue; // leaves defaults and triggers to the database
+            if (v.isNull())
+                continue; // leaves defaults and triggers to the database
             const QString p = QStringLiteral("N_%1").arg(i);
             cols << quoted(col);
             vals << u':' + p;
             st.params.set(p, v);
         }
-        if (cols.isEmpty()) return st;
-        st.sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quoted(table), cols.join(QStringLiteral(", ")),
-                                                                       vals.join(QStringLiteral(", ")));
+        if (cols.isEmpty())
+            return st;
+        st.sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                     .arg(quoted(table), cols.join(QStringLiteral(", ")), vals.join(QStringLiteral(", ")));
         return st;
     }
 
@@ -77,14 +85,17 @@ UpdateStatement buildUpdateStatement(const RowStore &store, RowId row, const App
     for (int i = 0; i < fields.size(); ++i) {
         const FieldDef &f = fields.at(i);
         const QString col = columnOf(f, table, explicitTable);
-        if (col.isEmpty() || !comparable(f)) continue;
+        if (col.isEmpty() || !comparable(f))
+            continue;
         const Value old = store.value(row, i, RowVersion::Original);
         bool use = f.inKey;
         anyKey = anyKey || f.inKey;
-        if (!use && s.mode == UpdateMode::WhereAll) use = f.inWhere;
+        if (!use && s.mode == UpdateMode::WhereAll)
+            use = f.inWhere;
         if (!use && s.mode == UpdateMode::WhereChanged && state == RowState::Modified)
             use = f.inWhere && !(old == store.value(row, i));
-        if (!use) continue;
+        if (!use)
+            continue;
         if (old.isNull()) {
             where << quoted(col) + QStringLiteral(" IS NULL");
         } else {
@@ -93,8 +104,10 @@ UpdateStatement buildUpdateStatement(const RowStore &store, RowId row, const App
             st.params.set(p, old);
         }
     }
-    if (!anyKey && s.mode == UpdateMode::WhereKeyOnly) throw EDatabaseError(msg::noKeySpecified());
-    if (where.isEmpty()) throw EDatabaseError(msg::noKeySpecified());
+    if (!anyKey && s.mode == UpdateMode::WhereKeyOnly)
+        throw EDatabaseError(msg::noKeySpecified());
+    if (where.isEmpty())
+        throw EDatabaseError(msg::noKeySpecified());
     const QString cond = where.join(QStringLiteral(" AND "));
 
     if (state == RowState::Deleted) {
@@ -105,9 +118,11 @@ UpdateStatement buildUpdateStatement(const RowStore &store, RowId row, const App
     for (int i = 0; i < fields.size(); ++i) {
         const FieldDef &f = fields.at(i);
         const QString col = columnOf(f, table, explicitTable);
-        if (col.isEmpty() || !f.inUpdate) continue;
+        if (col.isEmpty() || !f.inUpdate)
+            continue;
         const Value v = store.value(row, i);
-        if (v == store.value(row, i, RowVersion::Original)) continue;
+        if (v == store.value(row, i, RowVersion::Original))
+            continue;
         const QString p = QStringLiteral("N_%1").arg(i);
         sets << quoted(col) + QStringLiteral(" = :") + p;
         st.params.set(p, v);
@@ -122,53 +137,67 @@ UpdateStatement buildUpdateStatement(const RowStore &store, RowId row, const App
 
 int applyUpdates(RowStore &store, Connection &conn, const ApplySettings &s)
 {
-    if (!store.hasChanges()) return 0;
-    if (!conn.connected()) conn.open();
+    if (!store.hasChanges())
+        return 0;
+    if (!conn.connected())
+        conn.open();
 
     const bool ownTransaction = !conn.inTransaction();
     const QString savepoint = QStringLiteral("APPLY_UPDATES");
-    if (ownTransaction) conn.startTransaction();
-    else conn.execute(QStringLiteral("SAVEPOINT ") + savepoint);
+    if (ownTransaction)
+        conn.startTransaction();
+    else
+        conn.execute(QStringLiteral("SAVEPOINT ") + savepoint);
 
     int errors = 0;
     try {
         for (RowId r = 0; r < store.rowCount(); ++r) {
             const RowState state = store.rowState(r);
-            if (state != RowState::Inserted && state != RowState::Modified && state != RowState::Deleted) continue;
+            if (state != RowState::Inserted && state != RowState::Modified && state != RowState::Deleted)
+                continue;
             ApplyError err;
             err.row = r;
             err.kind = state == RowState::Inserted ? UpdateKind::Insert
-                                                    : (state == RowState::Deleted ? UpdateKind::Delete : UpdateKind::Update);
+                                                   : (state == RowState::Deleted ? UpdateKind::Delete : UpdateKind::Update);
             try {
                 const UpdateStatement st = buildUpdateStatement(store, r, s);
-                if (st.sql.isEmpty()) continue;
+                if (st.sql.isEmpty())
+                    continue;
                 const qint64 n = conn.execute(st.sql, st.params);
-                if (err.kind != UpdateKind::Insert && n != 1) throw EDatabaseError(msg::recordChanged());
+                if (err.kind != UpdateKind::Insert && n != 1)
+                    throw EDatabaseError(msg::recordChanged());
                 continue;
             } catch (const EDatabaseError &e) {
                 err.message = e.message();
             }
             ++errors;
-            if (s.onError) s.onError(err);
-            if (s.maxErrors >= 0 && errors > s.maxErrors) break;
+            if (s.onError)
+                s.onError(err);
+            if (s.maxErrors >= 0 && errors > s.maxErrors)
+                break;
         }
     } catch (...) {
         // A failure outside the rows (the callback, the connection): undo and pass it on.
         try {
-            if (ownTransaction) conn.rollback();
-            else conn.execute(QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint);
-        } catch (...) {
-        }
+            if (ownTransaction)
+                conn.rollback();
+            else
+                conn.execute(QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint);
+        } catch (...) {}
         throw;
     }
 
     if (errors > 0) {
-        if (ownTransaction) conn.rollback();
-        else conn.execute(QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint);
+        if (ownTransaction)
+            conn.rollback();
+        else
+            conn.execute(QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint);
         return errors;
     }
-    if (ownTransaction) conn.commit();
-    else conn.execute(QStringLiteral("RELEASE SAVEPOINT ") + savepoint);
+    if (ownTransaction)
+        conn.commit();
+    else
+        conn.execute(QStringLiteral("RELEASE SAVEPOINT ") + savepoint);
     store.mergeChangeLog();
     return 0;
 }

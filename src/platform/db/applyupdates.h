@@ -43,7 +43,7 @@ struct ApplySettings {
 
 // One statement of the apply.
 struct UpdateStatement {
-    QString sql;   // empty: nothing to write for that row (no changed column)
+    QString sql; // empty: nothing to write for that row (no changed column)
     Params params;
 };
 

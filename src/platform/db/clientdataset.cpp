@@ -26,8 +26,10 @@ void ClientDataSet::createDataSet()
 std::shared_ptr<RowStore> ClientDataSet::openData()
 {
     std::shared_ptr<RowStore> store;
-    if (m_source == Source::Command && !sql().trimmed().isEmpty()) store = Query::openData();
-    else store = DataSet::openData();
+    if (m_source == Source::Command && !sql().trimmed().isEmpty())
+        store = Query::openData();
+    else
+        store = DataSet::openData();
     installView(*store);
     return store;
 }
@@ -57,16 +59,20 @@ void ClientDataSet::installView(const RowStore &store)
     }
     const IndexDef def = currentIndex();
     std::shared_ptr<const IndexKey> key;
-    if (!splitFieldList(def.fields).isEmpty()) key = std::make_shared<const IndexKey>(resolveIndex(store, def, name()));
+    if (!splitFieldList(def.fields).isEmpty())
+        key = std::make_shared<const IndexKey>(resolveIndex(store, def, name()));
     m_key = key;
     setRowFilter(std::move(rowFilter));
-    if (key) setRowOrder([key](const RowStore &s, RowId a, RowId b) { return key->less(s, a, b); });
-    else setRowOrder(nullptr);
+    if (key)
+        setRowOrder([key](const RowStore &s, RowId a, RowId b) { return key->less(s, a, b); });
+    else
+        setRowOrder(nullptr);
 }
 
 void ClientDataSet::reapply()
 {
-    if (!active()) return;
+    if (!active())
+        return;
     checkBrowseMode();
     installView(*store());
 }
@@ -75,7 +81,8 @@ void ClientDataSet::setFilter(const QString &text)
 {
     const QString old = m_filterText;
     m_filterText = text;
-    if (!m_filtered || !active()) return;
+    if (!m_filtered || !active())
+        return;
     try {
         reapply();
     } catch (...) {
@@ -87,9 +94,11 @@ void ClientDataSet::setFilter(const QString &text)
 
 void ClientDataSet::setFiltered(bool on)
 {
-    if (on == m_filtered) return;
+    if (on == m_filtered)
+        return;
     m_filtered = on;
-    if (!active()) return;
+    if (!active())
+        return;
     try {
         reapply();
     } catch (...) {
@@ -101,9 +110,11 @@ void ClientDataSet::setFiltered(bool on)
 
 void ClientDataSet::setFilterCaseInsensitive(bool on)
 {
-    if (on == m_filterCi) return;
+    if (on == m_filterCi)
+        return;
     m_filterCi = on;
-    if (m_filtered) reapply();
+    if (m_filtered)
+        reapply();
 }
 
 void ClientDataSet::setIndexFieldNames(const QString &fields)
@@ -133,7 +144,8 @@ void ClientDataSet::deleteIndex(const QString &name)
     for (qsizetype i = 0; i < m_indexDefs.size(); ++i)
         if (m_indexDefs.at(i).name.compare(name, Qt::CaseInsensitive) == 0) {
             m_indexDefs.removeAt(i);
-            if (m_indexName.compare(name, Qt::CaseInsensitive) == 0) setIndexName(QString());
+            if (m_indexName.compare(name, Qt::CaseInsensitive) == 0)
+                setIndexName(QString());
             return;
         }
     error(QStringLiteral("Index '%1' not found").arg(name));
@@ -142,15 +154,18 @@ void ClientDataSet::deleteIndex(const QString &name)
 void ClientDataSet::clearIndexDefs()
 {
     m_indexDefs.clear();
-    if (!m_indexName.isEmpty()) setIndexName(QString());
+    if (!m_indexName.isEmpty())
+        setIndexName(QString());
 }
 
 void ClientDataSet::setIndexName(const QString &name)
 {
     if (!name.isEmpty()) {
         bool found = false;
-        for (const IndexDef &d : m_indexDefs) found = found || d.name.compare(name, Qt::CaseInsensitive) == 0;
-        if (!found) error(QStringLiteral("Index '%1' not found").arg(name));
+        for (const IndexDef &d : m_indexDefs)
+            found = found || d.name.compare(name, Qt::CaseInsensitive) == 0;
+        if (!found)
+            error(QStringLiteral("Index '%1' not found").arg(name));
     }
     const QString oldFields = m_indexFieldNames, oldName = m_indexName;
     m_indexName = name;
@@ -168,7 +183,8 @@ IndexDef ClientDataSet::currentIndex() const
 {
     if (!m_indexName.isEmpty())
         for (const IndexDef &d : m_indexDefs)
-            if (d.name.compare(m_indexName, Qt::CaseInsensitive) == 0) return d;
+            if (d.name.compare(m_indexName, Qt::CaseInsensitive) == 0)
+                return d;
     IndexDef d;
     d.fields = m_indexFieldNames;
     return d;
@@ -180,15 +196,19 @@ bool ClientDataSet::findKey(const QList<Value> &key)
 {
     checkActive();
     checkBrowseMode();
-    if (!m_key || m_key->isEmpty()) error(QStringLiteral("No index currently active"));
-    if (key.size() > m_key->parts.size()) error(QStringLiteral("Too many key values for the index"));
+    if (!m_key || m_key->isEmpty())
+        error(QStringLiteral("No index currently active"));
+    if (key.size() > m_key->parts.size())
+        error(QStringLiteral("Too many key values for the index"));
     QList<Value> k;
-    for (int i = 0; i < key.size(); ++i) k.append(coerceToField(key.at(i), store()->fieldDef(m_key->parts.at(i).field)));
+    for (int i = 0; i < key.size(); ++i)
+        k.append(coerceToField(key.at(i), store()->fieldDef(m_key->parts.at(i).field)));
     const RowStore &s = *store();
     const std::vector<RowId> &v = view();
     auto it = std::lower_bound(v.begin(), v.end(), k,
                                [&](RowId row, const QList<Value> &kk) { return m_key->compareRowToKey(s, row, kk) < 0; });
-    if (it == v.end() || m_key->compareRowToKey(s, *it, k) != 0) return false;
+    if (it == v.end() || m_key->compareRowToKey(s, *it, k) != 0)
+        return false;
     return gotoRow(*it);
 }
 
@@ -197,13 +217,15 @@ bool ClientDataSet::locate(const QString &fields, const QList<Value> &values, Lo
     checkActive();
     checkBrowseMode();
     const QStringList names = splitFieldList(fields);
-    if (names.size() != values.size()) error(QStringLiteral("Locate: %1 fields and %2 values").arg(names.size()).arg(values.size()));
+    if (names.size() != values.size())
+        error(QStringLiteral("Locate: %1 fields and %2 values").arg(names.size()).arg(values.size()));
     const RowStore &s = *store();
     QList<int> idx;
     QList<Value> want;
     for (int i = 0; i < names.size(); ++i) {
         const int f = s.fieldIndex(names.at(i));
-        if (f < 0) error(msg::fieldNotFound(names.at(i)));
+        if (f < 0)
+            error(msg::fieldNotFound(names.at(i)));
         idx.append(f);
         want.append(coerceToField(values.at(i), s.fieldDef(f)));
     }
@@ -221,7 +243,8 @@ bool ClientDataSet::locate(const QString &fields, const QList<Value> &values, Lo
                 all = compareValues(have, w, options.caseInsensitive) == 0;
             }
         }
-        if (all) return gotoRow(row);
+        if (all)
+            return gotoRow(row);
     }
     return false;
 }
@@ -230,7 +253,8 @@ bool ClientDataSet::locate(const QString &fields, const QList<Value> &values, Lo
 
 void ClientDataSet::cloneCursor(DataSet &source, bool reset)
 {
-    if (!source.active()) source.error(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    if (!source.active())
+        source.error(QStringLiteral("Cannot perform this operation on a closed dataset"));
     std::shared_ptr<RowStore> rows = source.store();
     close();
     if (reset) {
@@ -251,7 +275,8 @@ void ClientDataSet::setProviderFlags(const QString &fieldName, bool inUpdate, bo
 {
     checkActive();
     const int f = store()->fieldIndex(fieldName);
-    if (f < 0) error(msg::fieldNotFound(fieldName));
+    if (f < 0)
+        error(msg::fieldNotFound(fieldName));
     FieldDef &d = store()->fieldDefMutable(f);
     d.inUpdate = inUpdate;
     d.inWhere = inWhere;
@@ -262,22 +287,26 @@ void ClientDataSet::setProviderFlags(const QString &fieldName, bool inUpdate, bo
 void ClientDataSet::findKeyFields(RowStore &s)
 {
     for (const FieldDef &d : s.fields())
-        if (d.inKey) return;
+        if (d.inKey)
+            return;
     QString table = m_updateTable;
-    for (int i = 0; table.isEmpty() && i < s.fieldCount(); ++i) table = s.fieldDef(i).originTable;
-    if (table.isEmpty() || !connection()) return;
+    for (int i = 0; table.isEmpty() && i < s.fieldCount(); ++i)
+        table = s.fieldDef(i).originTable;
+    if (table.isEmpty() || !connection())
+        return;
     Params p;
     p.set(QStringLiteral("T"), Value(table));
-    auto keys = connection()->select(
-        QStringLiteral("SELECT TRIM(S.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS C "
-                       "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = C.RDB$INDEX_NAME "
-                       "WHERE C.RDB$RELATION_NAME = :T AND C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'"),
-        p);
+    auto keys =
+        connection()->select(QStringLiteral("SELECT TRIM(S.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS C "
+                                            "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = C.RDB$INDEX_NAME "
+                                            "WHERE C.RDB$RELATION_NAME = :T AND C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'"),
+                             p);
     for (RowId r = 0; r < keys->rowCount(); ++r) {
         const QString column = valueAsString(keys->value(r, 0)).trimmed();
         for (int i = 0; i < s.fieldCount(); ++i) {
             FieldDef &d = s.fieldDefMutable(i);
-            if (d.originColumn == column && (d.originTable.isEmpty() || d.originTable == table)) d.inKey = true;
+            if (d.originColumn == column && (d.originTable.isEmpty() || d.originTable == table))
+                d.inKey = true;
         }
     }
 }
@@ -287,15 +316,18 @@ int ClientDataSet::applyUpdates(int maxErrors)
     checkActive();
     checkBrowseMode();
     RowStore &s = *store();
-    if (!s.hasChanges()) return 0;
-    if (!connection()) error(QStringLiteral("Missing connection"));
+    if (!s.hasChanges())
+        return 0;
+    if (!connection())
+        error(QStringLiteral("Missing connection"));
     findKeyFields(s);
     ApplySettings settings;
     settings.mode = m_updateMode;
     settings.tableName = m_updateTable;
     settings.maxErrors = maxErrors;
     settings.onError = [this](const ApplyError &e) {
-        if (onUpdateError) onUpdateError(*this, e);
+        if (onUpdateError)
+            onUpdateError(*this, e);
     };
     return platform::db::applyUpdates(s, *connection(), settings);
 }
@@ -311,19 +343,27 @@ DataPacket ClientDataSet::data() const
     auto values = [&](RowId r, RowVersion v) {
         QList<Value> out;
         out.reserve(s.fieldCount());
-        for (int f = 0; f < s.fieldCount(); ++f) out.append(s.value(r, f, v));
+        for (int f = 0; f < s.fieldCount(); ++f)
+            out.append(s.value(r, f, v));
         return out;
     };
     for (RowId r = 0; r < s.rowCount(); ++r) {
         switch (s.rowState(r)) {
-        case RowState::Unmodified: p.rows.append({packetrow::Unmodified, values(r, RowVersion::Current)}); break;
-        case RowState::Inserted: p.rows.append({packetrow::Inserted, values(r, RowVersion::Current)}); break;
+        case RowState::Unmodified:
+            p.rows.append({packetrow::Unmodified, values(r, RowVersion::Current)});
+            break;
+        case RowState::Inserted:
+            p.rows.append({packetrow::Inserted, values(r, RowVersion::Current)});
+            break;
         case RowState::Modified:
             p.rows.append({packetrow::Original, values(r, RowVersion::Original)});
             p.rows.append({packetrow::Modified, values(r, RowVersion::Current)});
             break;
-        case RowState::Deleted: p.rows.append({packetrow::Deleted, values(r, RowVersion::Original)}); break;
-        case RowState::Dead: break;
+        case RowState::Deleted:
+            p.rows.append({packetrow::Deleted, values(r, RowVersion::Original)});
+            break;
+        case RowState::Dead:
+            break;
         }
     }
     return p;
@@ -331,7 +371,8 @@ DataPacket ClientDataSet::data() const
 
 void ClientDataSet::setData(const DataPacket &p)
 {
-    if (p.fields.isEmpty()) error(QStringLiteral("Missing data provider or data packet"));
+    if (p.fields.isEmpty())
+        error(QStringLiteral("Missing data provider or data packet"));
     // The new rows are built apart; the dataset changes only when they are complete.
     auto s = std::make_shared<RowStore>(p.fields);
     s->reserve(std::size_t(p.rows.size()));
@@ -339,7 +380,8 @@ void ClientDataSet::setData(const DataPacket &p)
     auto build = [&](const PacketRow &row) {
         b.clear();
         for (int f = 0; f < p.fields.size() && f < row.values.size(); ++f)
-            if (!row.values.at(f).isNull()) b.setValue(f, coerceToField(row.values.at(f), p.fields.at(f)));
+            if (!row.values.at(f).isNull())
+                b.setValue(f, coerceToField(row.values.at(f), p.fields.at(f)));
         return b.finish(s->arena());
     };
     for (qsizetype i = 0; i < p.rows.size(); ++i) {
@@ -373,9 +415,6 @@ void ClientDataSet::saveToFile(const QString &path)
     data().saveToFile(path);
 }
 
-void ClientDataSet::loadFromFile(const QString &path)
-{
-    setData(DataPacket::loadFromFile(path));
-}
+void ClientDataSet::loadFromFile(const QString &path) { setData(DataPacket::loadFromFile(path)); }
 
 } // namespace platform::db

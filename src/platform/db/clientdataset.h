@@ -76,8 +76,8 @@ public:
     std::function<void(ClientDataSet &, const ApplyError &)> onUpdateError;
 
     // ---- data packets and files
-    DataPacket data() const;            // rows with their states (the change log included)
-    void setData(const DataPacket &p);  // replaces the rows; the dataset is open afterwards
+    DataPacket data() const;           // rows with their states (the change log included)
+    void setData(const DataPacket &p); // replaces the rows; the dataset is open afterwards
     void saveToFile(const QString &path);
     // A file that cannot be read raises and leaves the dataset as it was.
     void loadFromFile(const QString &path);
@@ -90,8 +90,8 @@ protected:
 
 private:
     enum class Source { Definitions, Command, Attached };
-    void installView(const RowStore &store);  // raises for a bad filter or index
-    void reapply();                           // after a change of filter or index while open
+    void installView(const RowStore &store); // raises for a bad filter or index
+    void reapply();                          // after a change of filter or index while open
     void findKeyFields(RowStore &store);
 
     Source m_source = Source::Definitions;

@@ -32,10 +32,7 @@ IUtil *util() { return master()->getUtilInterface(); }
 
 QString fromBytes(const char *p, qsizetype n) { return platform::text::fromWin1252(p, n); }
 
-QString metaText(const char *p)
-{
-    return p ? QString::fromLatin1(p).trimmed() : QString();
-}
+QString metaText(const char *p) { return p ? QString::fromLatin1(p).trimmed() : QString(); }
 
 EDBEngineError errorFromStatus(IStatus *status)
 {
@@ -67,7 +64,8 @@ struct Status {
     ThrowStatusWrapper *operator&() { return &wrapper; }
 };
 
-template <class F> auto guarded(F &&f) -> decltype(f())
+template<class F>
+auto guarded(F &&f) -> decltype(f())
 {
     try {
         return f();
@@ -76,7 +74,8 @@ template <class F> auto guarded(F &&f) -> decltype(f())
     }
 }
 
-template <class T> T loadAs(const unsigned char *p)
+template<class T>
+T loadAs(const unsigned char *p)
 {
     T v;
     std::memcpy(&v, p, sizeof v);
@@ -86,9 +85,12 @@ template <class T> T loadAs(const unsigned char *p)
 int bytesPerChar(unsigned charset)
 {
     switch (charset) {
-    case kCharsetUtf8: return 4;
-    case kCharsetUnicodeFss: return 3;
-    default: return 1;
+    case kCharsetUtf8:
+        return 4;
+    case kCharsetUnicodeFss:
+        return 3;
+    default:
+        return 1;
     }
 }
 
@@ -143,24 +145,37 @@ QList<Column> describe(IMessageMetadata *meta, Status &st)
                 d.scale = -c.scale;
                 d.precision = c.type == SQL_SHORT ? 4 : c.type == SQL_LONG ? 9 : 18;
             } else {
-                d.type = c.type == SQL_SHORT ? FieldType::SmallInt
+                d.type = c.type == SQL_SHORT  ? FieldType::SmallInt
                          : c.type == SQL_LONG ? FieldType::Integer
                                               : FieldType::LargeInt;
             }
             break;
         case SQL_FLOAT:
         case SQL_DOUBLE:
-        case SQL_D_FLOAT: d.type = FieldType::Float; break;
-        case SQL_TYPE_DATE: d.type = FieldType::Date; break;
-        case SQL_TYPE_TIME: d.type = FieldType::Time; break;
-        case SQL_TIMESTAMP: d.type = FieldType::DateTime; break;
-        case SQL_BOOLEAN: d.type = FieldType::Boolean; break;
-        case SQL_BLOB: d.type = c.subType == 1 ? FieldType::Memo : FieldType::Blob; break;
-        case SQL_NULL: d.type = FieldType::Unknown; break;
+        case SQL_D_FLOAT:
+            d.type = FieldType::Float;
+            break;
+        case SQL_TYPE_DATE:
+            d.type = FieldType::Date;
+            break;
+        case SQL_TYPE_TIME:
+            d.type = FieldType::Time;
+            break;
+        case SQL_TIMESTAMP:
+            d.type = FieldType::DateTime;
+            break;
+        case SQL_BOOLEAN:
+            d.type = FieldType::Boolean;
+            break;
+        case SQL_BLOB:
+            d.type = c.subType == 1 ? FieldType::Memo : FieldType::Blob;
+            break;
+        case SQL_NULL:
+            d.type = FieldType::Unknown;
+            break;
         default:
-            throw EDatabaseError(QStringLiteral("Field '%1' has a data type the program does not read (%2)")
-                                     .arg(d.name)
-                                     .arg(c.type));
+            throw EDatabaseError(
+                QStringLiteral("Field '%1' has a data type the program does not read (%2)").arg(d.name).arg(c.type));
         }
         cols.append(c);
     }
@@ -183,8 +198,7 @@ bool sameFamily(FieldType a, FieldType b)
 
 // Transactions of the program: read committed, newest committed version, waiting on locks;
 // the read-only kind for selects that ask for it.
-const unsigned char kTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
-                              isc_tpb_wait};
+const unsigned char kTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait};
 const unsigned char kTpbLeitura[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
                                      isc_tpb_wait};
 
@@ -196,10 +210,7 @@ struct Connection::Impl {
     ITransaction *tra = nullptr;
     std::set<Statement::Impl *> statements;
 
-    void startTx()
-    {
-        tra = att->startTransaction(&st, sizeof kTpb, kTpb);
-    }
+    void startTx() { tra = att->startTransaction(&st, sizeof kTpb, kTpb); }
 
     void releaseTx()
     {
@@ -482,8 +493,23 @@ struct Statement::Impl {
     }
 
     // How a column goes into its field.
-    enum class Op { Skip, Fixed, FixedTrim, Varying, TextUtf8, Int, DecimalUnits, Double, Float32, Date, Time,
-                    Timestamp, Bool, Blob, Convert };
+    enum class Op {
+        Skip,
+        Fixed,
+        FixedTrim,
+        Varying,
+        TextUtf8,
+        Int,
+        DecimalUnits,
+        Double,
+        Float32,
+        Date,
+        Time,
+        Timestamp,
+        Bool,
+        Blob,
+        Convert
+    };
 
     struct Mapping {
         Op op;
@@ -512,36 +538,41 @@ struct Statement::Impl {
         case SQL_SHORT:
         case SQL_LONG:
         case SQL_INT64: {
-            const qint64 v = c.type == SQL_SHORT ? loadAs<std::int16_t>(p)
+            const qint64 v = c.type == SQL_SHORT  ? loadAs<std::int16_t>(p)
                              : c.type == SQL_LONG ? loadAs<std::int32_t>(p)
                                                   : loadAs<std::int64_t>(p);
             if (c.scale < 0)
                 return Value(platform::Decimal::fromUnits(v, -c.scale));
             return Value(v);
         }
-        case SQL_FLOAT: return Value(double(loadAs<float>(p)));
+        case SQL_FLOAT:
+            return Value(double(loadAs<float>(p)));
         case SQL_DOUBLE:
-        case SQL_D_FLOAT: return Value(loadAs<double>(p));
-        case SQL_TYPE_DATE: return Value(QDate::fromJulianDay(loadAs<ISC_DATE>(p) + kIscDateToJulian));
-        case SQL_TYPE_TIME: return Value(QTime::fromMSecsSinceStartOfDay(int(loadAs<ISC_TIME>(p) / 10)));
+        case SQL_D_FLOAT:
+            return Value(loadAs<double>(p));
+        case SQL_TYPE_DATE:
+            return Value(QDate::fromJulianDay(loadAs<ISC_DATE>(p) + kIscDateToJulian));
+        case SQL_TYPE_TIME:
+            return Value(QTime::fromMSecsSinceStartOfDay(int(loadAs<ISC_TIME>(p) / 10)));
         case SQL_TIMESTAMP: {
             const ISC_TIMESTAMP ts = loadAs<ISC_TIMESTAMP>(p);
             return Value(QDateTime(QDate::fromJulianDay(ts.timestamp_date + kIscDateToJulian),
                                    QTime::fromMSecsSinceStartOfDay(int(ts.timestamp_time / 10))));
         }
-        case SQL_BOOLEAN: return Value(*p != 0);
+        case SQL_BOOLEAN:
+            return Value(*p != 0);
         case SQL_BLOB: {
             const QByteArray bytes = readBlob(tra, loadAs<ISC_QUAD>(p));
             if (c.subType == 1)
                 return Value(fromBytes(bytes.constData(), bytes.size()));
             return Value(bytes);
         }
-        default: return Value();
+        default:
+            return Value();
         }
     }
 
-    std::shared_ptr<RowStore> run(const Params &params, const SelectOptions &options, bool keepRows,
-                                  qint64 *affected)
+    std::shared_ptr<RowStore> run(const Params &params, const SelectOptions &options, bool keepRows, qint64 *affected)
     {
         ensurePrepared();
         Connection::Impl *c = ci();
@@ -590,19 +621,29 @@ struct Statement::Impl {
                 if (isUtf8Charset(col.charset))
                     return Op::TextUtf8;
                 return trim ? Op::FixedTrim : Op::Fixed;
-            case SQL_VARYING: return isUtf8Charset(col.charset) ? Op::TextUtf8 : Op::Varying;
+            case SQL_VARYING:
+                return isUtf8Charset(col.charset) ? Op::TextUtf8 : Op::Varying;
             case SQL_SHORT:
             case SQL_LONG:
-            case SQL_INT64: return col.scale < 0 ? Op::DecimalUnits : Op::Int;
-            case SQL_FLOAT: return Op::Float32;
+            case SQL_INT64:
+                return col.scale < 0 ? Op::DecimalUnits : Op::Int;
+            case SQL_FLOAT:
+                return Op::Float32;
             case SQL_DOUBLE:
-            case SQL_D_FLOAT: return Op::Double;
-            case SQL_TYPE_DATE: return Op::Date;
-            case SQL_TYPE_TIME: return Op::Time;
-            case SQL_TIMESTAMP: return Op::Timestamp;
-            case SQL_BOOLEAN: return Op::Bool;
-            case SQL_BLOB: return Op::Blob;
-            default: return Op::Skip;
+            case SQL_D_FLOAT:
+                return Op::Double;
+            case SQL_TYPE_DATE:
+                return Op::Date;
+            case SQL_TYPE_TIME:
+                return Op::Time;
+            case SQL_TIMESTAMP:
+                return Op::Timestamp;
+            case SQL_BOOLEAN:
+                return Op::Bool;
+            case SQL_BLOB:
+                return Op::Blob;
+            default:
+                return Op::Skip;
             }
         };
         if (options.declaredFields) {
@@ -633,8 +674,11 @@ struct Statement::Impl {
                     continue;
                 const unsigned char *p = buf + col.offset;
                 switch (m.op) {
-                case Op::Skip: break;
-                case Op::Fixed: rb.setLatin(m.field, reinterpret_cast<const char *>(p), col.length); break;
+                case Op::Skip:
+                    break;
+                case Op::Fixed:
+                    rb.setLatin(m.field, reinterpret_cast<const char *>(p), col.length);
+                    break;
                 case Op::FixedTrim: {
                     std::size_t len = col.length;
                     while (len > 0 && p[len - 1] == ' ')
@@ -646,26 +690,36 @@ struct Statement::Impl {
                     rb.setLatin(m.field, reinterpret_cast<const char *>(p + 2), loadAs<std::uint16_t>(p));
                     break;
                 case Op::Int:
-                    rb.setInt(m.field, col.type == SQL_SHORT ? loadAs<std::int16_t>(p)
+                    rb.setInt(m.field, col.type == SQL_SHORT  ? loadAs<std::int16_t>(p)
                                        : col.type == SQL_LONG ? loadAs<std::int32_t>(p)
                                                               : loadAs<std::int64_t>(p));
                     break;
                 case Op::DecimalUnits:
-                    rb.setDecimalUnits(m.field, col.type == SQL_SHORT ? loadAs<std::int16_t>(p)
+                    rb.setDecimalUnits(m.field, col.type == SQL_SHORT  ? loadAs<std::int16_t>(p)
                                                 : col.type == SQL_LONG ? loadAs<std::int32_t>(p)
                                                                        : loadAs<std::int64_t>(p));
                     break;
-                case Op::Double: rb.setDouble(m.field, loadAs<double>(p)); break;
-                case Op::Float32: rb.setDouble(m.field, double(loadAs<float>(p))); break;
-                case Op::Date: rb.setJulianDay(m.field, loadAs<ISC_DATE>(p) + kIscDateToJulian); break;
-                case Op::Time: rb.setMsecs(m.field, std::int32_t(loadAs<ISC_TIME>(p) / 10)); break;
+                case Op::Double:
+                    rb.setDouble(m.field, loadAs<double>(p));
+                    break;
+                case Op::Float32:
+                    rb.setDouble(m.field, double(loadAs<float>(p)));
+                    break;
+                case Op::Date:
+                    rb.setJulianDay(m.field, loadAs<ISC_DATE>(p) + kIscDateToJulian);
+                    break;
+                case Op::Time:
+                    rb.setMsecs(m.field, std::int32_t(loadAs<ISC_TIME>(p) / 10));
+                    break;
                 case Op::Timestamp: {
                     const ISC_TIMESTAMP ts = loadAs<ISC_TIMESTAMP>(p);
                     rb.setDateTimeMsecs(m.field, (std::int64_t(ts.timestamp_date) + kIscDateToJulian) * kMsPerDay
                                                      + ts.timestamp_time / 10);
                     break;
                 }
-                case Op::Bool: rb.setBool(m.field, *p != 0); break;
+                case Op::Bool:
+                    rb.setBool(m.field, *p != 0);
+                    break;
                 case Op::Blob: {
                     const QByteArray bytes = readBlob(tx.tra(), loadAs<ISC_QUAD>(p));
                     rb.setLatin(m.field, bytes.constData(), std::size_t(bytes.size()));
@@ -687,8 +741,7 @@ struct Statement::Impl {
                     while (rs->fetchNext(&c->st, outBuf.data()) == IStatus::RESULT_OK)
                         addRow(outBuf.data());
                 } else {
-                    while (rs->fetchNext(&c->st, outBuf.data()) == IStatus::RESULT_OK) {
-                    }
+                    while (rs->fetchNext(&c->st, outBuf.data()) == IStatus::RESULT_OK) {}
                 }
                 rs->close(&c->st);
             } catch (...) {

@@ -16,11 +16,11 @@
 namespace platform::db {
 
 struct ConnectionParams {
-    QString database;      // path, server:path or server/port:path
+    QString database; // path, server:path or server/port:path
     QString user;
     QString password;
     QString role;
-    bool trimChar = false; // right-trim fixed CHAR values
+    bool trimChar = false;   // right-trim fixed CHAR values
     int connectTimeout = 15; // seconds to wait for a server that does not answer
 };
 
@@ -29,7 +29,7 @@ struct SelectOptions {
     // Fields the caller declared: only these columns are kept, in this order, with these
     // widths and flags; a missing column raises "Field 'X' not found".
     const QList<FieldDef> *declaredFields = nullptr;
-    QString datasetName;   // prefix of dataset errors
+    QString datasetName; // prefix of dataset errors
     // Called with the described columns before any row is fetched (flags may change here).
     std::function<void(QList<FieldDef> &)> fieldDefsReady;
     // A select run outside an explicit transaction goes in a read-only one: the engine starts
@@ -47,7 +47,7 @@ public:
     Statement &operator=(const Statement &) = delete;
 
     const QStringList &paramNames() const; // one per "?", upper case
-    bool isSelect() const;                  // returns rows
+    bool isSelect() const;                 // returns rows
     // Runs a statement that returns rows and fetches every row.
     std::shared_ptr<RowStore> select(const Params &params = {}, const SelectOptions &options = {});
     // Runs any statement; rows of a select are read and dropped. Answers the rows affected.
@@ -75,17 +75,16 @@ public:
     std::function<void(Connection &)> beforeConnect;
 
     void open();
-    void close();             // commits an active transaction, then detaches; never raises
+    void close(); // commits an active transaction, then detaches; never raises
     bool connected() const;
 
-    void startTransaction();  // raises when one is active already
+    void startTransaction(); // raises when one is active already
     void commit();
     void rollback();
     bool inTransaction() const;
 
     // Connects first when needed.
-    std::shared_ptr<RowStore> select(const QString &sql, const Params &params = {},
-                                     const SelectOptions &options = {});
+    std::shared_ptr<RowStore> select(const QString &sql, const Params &params = {}, const SelectOptions &options = {});
     qint64 execute(const QString &sql, const Params &params = {});
     std::unique_ptr<Statement> prepare(const QString &sql);
 

@@ -47,7 +47,7 @@ struct PacketRow {
 class DataPacket {
 public:
     QList<FieldDef> fields;
-    QList<PacketRow> rows;        // in packet order; a Modified row follows its Original row
+    QList<PacketRow> rows;         // in packet order; a Modified row follows its Original row
     QMap<QString, QString> params; // attributes of METADATA/PARAMS (CHANGE_LOG is rebuilt on write)
 
     bool hasFields() const { return !fields.isEmpty(); }

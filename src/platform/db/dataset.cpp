@@ -123,8 +123,7 @@ void DataSet::open()
         if (m_store->isLive(r) && accepts(r))
             m_view.push_back(r);
     if (m_less)
-        std::stable_sort(m_view.begin(), m_view.end(),
-                         [this](RowId a, RowId b) { return m_less(*m_store, a, b); });
+        std::stable_sort(m_view.begin(), m_view.end(), [this](RowId a, RowId b) { return m_less(*m_store, a, b); });
     m_pos = m_view.empty() ? -1 : 0;
     m_bof = true;
     m_eof = m_view.empty();
@@ -148,8 +147,7 @@ void DataSet::close()
     m_modified = false;
     try {
         closeData();
-    } catch (...) {
-    }
+    } catch (...) {}
     m_store->removeObserver(this);
     m_store.reset();
     m_fields.clear();
@@ -525,8 +523,8 @@ int DataSet::placeInView(RowId row, int preferred)
 {
     int p;
     if (m_less) {
-        auto it = std::upper_bound(m_view.begin(), m_view.end(), row,
-                                   [this](RowId a, RowId b) { return m_less(*m_store, a, b); });
+        auto it =
+            std::upper_bound(m_view.begin(), m_view.end(), row, [this](RowId a, RowId b) { return m_less(*m_store, a, b); });
         p = int(it - m_view.begin());
     } else {
         p = std::clamp(preferred, 0, int(m_view.size()));
@@ -666,8 +664,7 @@ int DataSet::addListener(std::function<void(DataEvent)> listener)
 
 void DataSet::removeListener(int id)
 {
-    m_listeners.erase(std::remove_if(m_listeners.begin(), m_listeners.end(),
-                                     [id](const auto &l) { return l.first == id; }),
+    m_listeners.erase(std::remove_if(m_listeners.begin(), m_listeners.end(), [id](const auto &l) { return l.first == id; }),
                       m_listeners.end());
 }
 
@@ -680,11 +677,11 @@ void DataSet::notify(DataEvent e)
         l.second(e);
 }
 
-#define VAZERAV_EVENT(step, hook)                                                                                      \
-    void DataSet::step()                                                                                               \
-    {                                                                                                                  \
-        if (hook)                                                                                                      \
-            hook(*this);                                                                                               \
+#define VAZERAV_EVENT(step, hook)                                                                                           \
+    void DataSet::step()                                                                                                    \
+    {                                                                                                                       \
+        if (hook)                                                                                                           \
+            hook(*this);                                                                                                    \
     }
 VAZERAV_EVENT(doFieldsCreated, onFieldsCreated)
 VAZERAV_EVENT(doBeforeOpen, beforeOpen)
@@ -759,8 +756,7 @@ void Query::closeData()
     if (m_endTransactionOnClose && m_connection && m_connection->inTransaction()) {
         try {
             m_connection->commit();
-        } catch (const platform::Exception &) {
-        }
+        } catch (const platform::Exception &) {}
     }
 }
 

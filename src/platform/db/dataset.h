@@ -118,7 +118,7 @@ public:
     // Fields.
     int fieldCount() const { return int(m_fields.size()); }
     Field &field(int i) const;
-    Field *findField(const QString &name) const; // without regard to case; the first of a name
+    Field *findField(const QString &name) const;   // without regard to case; the first of a name
     Field &fieldByName(const QString &name) const; // raises "Field 'X' not found"
 
     // Navigation over the visible rows.
@@ -129,9 +129,9 @@ public:
     void moveBy(int distance);
     bool eof() const { return m_eof; }
     bool bof() const { return m_bof; }
-    int recNo() const;              // 1-based position; 0 when there is no row
+    int recNo() const; // 1-based position; 0 when there is no row
     void setRecNo(int recNo);
-    int recordCount() const;        // visible rows
+    int recordCount() const; // visible rows
     bool isEmpty() const { return recordCount() == 0; }
 
     // Editing.
@@ -146,9 +146,9 @@ public:
 
     // Current row.
     bool hasCurrentRow() const;
-    RowId currentRow() const; // only when hasCurrentRow()
+    RowId currentRow() const;  // only when hasCurrentRow()
     RowState rowState() const; // state of the current row (Inserted while inserting)
-    bool gotoRow(RowId row);    // makes a visible row current
+    bool gotoRow(RowId row);   // makes a visible row current
 
     // Rows and change log.
     std::shared_ptr<RowStore> store() const { return m_store; }
@@ -266,10 +266,8 @@ public:
 // rows in memory only.
 class Query : public DataSet {
 public:
-    explicit Query(QString name = {}, Connection *connection = nullptr)
-        : DataSet(std::move(name)), m_connection(connection)
-    {
-    }
+    explicit Query(QString name = {}, Connection *connection = nullptr) : DataSet(std::move(name)), m_connection(connection)
+    {}
 
     Connection *connection() const { return m_connection; }
     void setConnection(Connection *c)

@@ -21,10 +21,8 @@ public:
 class EDBEngineError : public EDatabaseError {
 public:
     EDBEngineError(QString message, long errorCode, QString sqlState, std::vector<long> codes = {})
-        : EDatabaseError(std::move(message)), m_code(errorCode), m_sqlState(std::move(sqlState)),
-          m_codes(std::move(codes))
-    {
-    }
+        : EDatabaseError(std::move(message)), m_code(errorCode), m_sqlState(std::move(sqlState)), m_codes(std::move(codes))
+    {}
     const char *className() const noexcept override { return "EDBEngineError"; }
     // First Firebird error code of the status vector (isc_*, for example 335544665).
     long errorCode() const noexcept { return m_code; }
@@ -51,16 +49,16 @@ QString datasetMessage(const QString &datasetName, const QString &message);
 
 // The platform's texts.
 namespace msg {
-QString fieldNotFound(const QString &field);          // Field 'X' not found
-QString fieldRequired(const QString &field);          // Field 'X' must have a value
-QString fieldTypeMismatch(const QString &field);      // Field 'X' is not of the expected type
-QString keyViolation();                               // Key violation
-QString notEditing();                                 // Dataset not in edit or insert mode
-QString closedDataset();                              // Cannot perform this operation on a closed dataset
-QString emptyDataset();                               // Cannot perform this operation on an empty dataset
-QString fieldReadOnly(const QString &field);          // Field 'X' cannot be modified
-QString notBoolean(const QString &text);              // 'x' is not a valid boolean value
-QString recordDeleted();                              // Record/Key deleted
+QString fieldNotFound(const QString &field);     // Field 'X' not found
+QString fieldRequired(const QString &field);     // Field 'X' must have a value
+QString fieldTypeMismatch(const QString &field); // Field 'X' is not of the expected type
+QString keyViolation();                          // Key violation
+QString notEditing();                            // Dataset not in edit or insert mode
+QString closedDataset();                         // Cannot perform this operation on a closed dataset
+QString emptyDataset();                          // Cannot perform this operation on an empty dataset
+QString fieldReadOnly(const QString &field);     // Field 'X' cannot be modified
+QString notBoolean(const QString &text);         // 'x' is not a valid boolean value
+QString recordDeleted();                         // Record/Key deleted
 } // namespace msg
 
 } // namespace platform::db

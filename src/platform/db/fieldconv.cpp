@@ -240,7 +240,8 @@ Value coerceToField(const Value &v, const FieldDef &def)
         return Value();
     const QString *text = v.getIf<QString>();
     switch (def.type) {
-    case FieldType::Unknown: return Value();
+    case FieldType::Unknown:
+        return Value();
     case FieldType::String:
     case FieldType::FixedChar: {
         QString s = valueAsString(v);
@@ -248,14 +249,16 @@ Value coerceToField(const Value &v, const FieldDef &def)
             s.truncate(def.size);
         return Value(std::move(s));
     }
-    case FieldType::Memo: return Value(valueAsString(v));
+    case FieldType::Memo:
+        return Value(valueAsString(v));
     case FieldType::Blob:
         if (text)
             return Value(platform::text::toWin1252(*text));
         if (v.holds<QByteArray>())
             return v;
         invalidCast();
-    default: break;
+    default:
+        break;
     }
     // empty text clears numbers, dates and booleans
     if (text && isBlank(*text))
@@ -270,7 +273,8 @@ Value coerceToField(const Value &v, const FieldDef &def)
         }
         return Value(checkedRange(valueAsInteger(v), def));
     }
-    case FieldType::Float: return Value(valueAsFloat(v));
+    case FieldType::Float:
+        return Value(valueAsFloat(v));
     case FieldType::Decimal: {
         const platform::Decimal d = valueAsDecimal(v);
         return Value(d.rescaled(def.scale));
@@ -287,9 +291,12 @@ Value coerceToField(const Value &v, const FieldDef &def)
         if (const QTime *t = v.getIf<QTime>())
             return Value(*t);
         return Value(valueAsDateTime(v).time());
-    case FieldType::DateTime: return Value(valueAsDateTime(v));
-    case FieldType::Boolean: return Value(valueAsBoolean(v));
-    default: break;
+    case FieldType::DateTime:
+        return Value(valueAsDateTime(v));
+    case FieldType::Boolean:
+        return Value(valueAsBoolean(v));
+    default:
+        break;
     }
     return Value();
 }

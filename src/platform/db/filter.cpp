@@ -17,14 +17,22 @@ Cat catOf(FieldType t)
     case FieldType::SmallInt:
     case FieldType::Integer:
     case FieldType::LargeInt:
-    case FieldType::Decimal: return Cat::Exact;
-    case FieldType::Float: return Cat::Float;
-    case FieldType::Date: return Cat::Date;
-    case FieldType::Time: return Cat::Time;
-    case FieldType::DateTime: return Cat::DateTime;
-    case FieldType::Boolean: return Cat::Boolean;
-    case FieldType::Blob: return Cat::Blob;
-    default: return Cat::Text;
+    case FieldType::Decimal:
+        return Cat::Exact;
+    case FieldType::Float:
+        return Cat::Float;
+    case FieldType::Date:
+        return Cat::Date;
+    case FieldType::Time:
+        return Cat::Time;
+    case FieldType::DateTime:
+        return Cat::DateTime;
+    case FieldType::Boolean:
+        return Cat::Boolean;
+    case FieldType::Blob:
+        return Cat::Blob;
+    default:
+        return Cat::Text;
     }
 }
 
@@ -45,7 +53,8 @@ struct Token {
 
 QString describe(const Token &t)
 {
-    if (t.kind == Tok::End) return QStringLiteral("end of expression");
+    if (t.kind == Tok::End)
+        return QStringLiteral("end of expression");
     return QLatin1Char('\'') + t.text + QLatin1Char('\'');
 }
 
@@ -54,10 +63,10 @@ QString describe(const Token &t)
 enum class Lit { None, Null, String, Number, Bool };
 
 struct Operand {
-    int field = -1;       // position in the field list, or -1 for a constant
-    Value constant;       // converted to the comparison's category
-    Lit lit = Lit::None;  // kind of literal as written
-    QString literalText;  // as written (string contents or number text)
+    int field = -1;      // position in the field list, or -1 for a constant
+    Value constant;      // converted to the comparison's category
+    Lit lit = Lit::None; // kind of literal as written
+    QString literalText; // as written (string contents or number text)
     bool literalBool = false;
     bool trimRight = false; // fixed CHAR fields: the padding is not part of the value
 };
@@ -66,7 +75,7 @@ struct Operand {
 
 struct FilterExpr::Node {
     enum Kind { And, Or, Not, Compare, Like, IsNull, BoolValue } kind;
-    QString op; // Compare: = <> < > <= >=
+    QString op;           // Compare: = <> < > <= >=
     bool negated = false; // Like, IsNull
     Cat cat = Cat::Text;
     bool caseInsensitive = false;
@@ -82,15 +91,24 @@ using NodePtr = std::shared_ptr<FilterExpr::Node>;
 
 QString toText(const Value &v)
 {
-    if (auto s = v.getIf<QString>()) return *s;
-    if (auto i = v.getIf<qint64>()) return QString::number(*i);
-    if (auto d = v.getIf<Decimal>()) return br::decimalToStr(*d);
-    if (auto f = v.getIf<double>()) return br::floatToStr(*f);
-    if (auto d = v.getIf<QDate>()) return br::dateToStr(*d);
-    if (auto t = v.getIf<QTime>()) return br::timeToStr(*t);
-    if (auto dt = v.getIf<QDateTime>()) return br::dateTimeToStr(*dt);
-    if (auto b = v.getIf<bool>()) return *b ? QStringLiteral("True") : QStringLiteral("False");
-    if (auto b = v.getIf<QByteArray>()) return QString::fromLatin1(*b);
+    if (auto s = v.getIf<QString>())
+        return *s;
+    if (auto i = v.getIf<qint64>())
+        return QString::number(*i);
+    if (auto d = v.getIf<Decimal>())
+        return br::decimalToStr(*d);
+    if (auto f = v.getIf<double>())
+        return br::floatToStr(*f);
+    if (auto d = v.getIf<QDate>())
+        return br::dateToStr(*d);
+    if (auto t = v.getIf<QTime>())
+        return br::timeToStr(*t);
+    if (auto dt = v.getIf<QDateTime>())
+        return br::dateTimeToStr(*dt);
+    if (auto b = v.getIf<bool>())
+        return *b ? QStringLiteral("True") : QStringLiteral("False");
+    if (auto b = v.getIf<QByteArray>())
+        return QString::fromLatin1(*b);
     return QString();
 }
 
@@ -98,34 +116,50 @@ QString toText(const Value &v)
 std::optional<Value> coerce(const Value &v, Cat cat)
 {
     switch (cat) {
-    case Cat::Text: return Value(toText(v));
+    case Cat::Text:
+        return Value(toText(v));
     case Cat::Exact:
-        if (v.holds<Decimal>()) return v;
-        if (auto i = v.getIf<qint64>()) return Value(Decimal::fromInt(*i));
-        if (auto b = v.getIf<bool>()) return Value(Decimal::fromInt(*b ? 1 : 0));
+        if (v.holds<Decimal>())
+            return v;
+        if (auto i = v.getIf<qint64>())
+            return Value(Decimal::fromInt(*i));
+        if (auto b = v.getIf<bool>())
+            return Value(Decimal::fromInt(*b ? 1 : 0));
         return std::nullopt;
     case Cat::Float:
-        if (v.holds<double>()) return v;
-        if (auto i = v.getIf<qint64>()) return Value(double(*i));
-        if (auto d = v.getIf<Decimal>()) return Value(d->toDouble());
+        if (v.holds<double>())
+            return v;
+        if (auto i = v.getIf<qint64>())
+            return Value(double(*i));
+        if (auto d = v.getIf<Decimal>())
+            return Value(d->toDouble());
         return std::nullopt;
     case Cat::DateTime:
-        if (v.holds<QDateTime>()) return v;
-        if (auto d = v.getIf<QDate>()) return Value(QDateTime(*d, QTime(0, 0)));
+        if (v.holds<QDateTime>())
+            return v;
+        if (auto d = v.getIf<QDate>())
+            return Value(QDateTime(*d, QTime(0, 0)));
         return std::nullopt;
     case Cat::Date:
-        if (v.holds<QDate>()) return v;
-        if (auto dt = v.getIf<QDateTime>()) return Value(dt->date());
+        if (v.holds<QDate>())
+            return v;
+        if (auto dt = v.getIf<QDateTime>())
+            return Value(dt->date());
         return std::nullopt;
     case Cat::Time:
-        if (v.holds<QTime>()) return v;
-        if (auto dt = v.getIf<QDateTime>()) return Value(dt->time());
+        if (v.holds<QTime>())
+            return v;
+        if (auto dt = v.getIf<QDateTime>())
+            return Value(dt->time());
         return std::nullopt;
     case Cat::Boolean:
-        if (v.holds<bool>()) return v;
-        if (auto i = v.getIf<qint64>()) return Value(*i != 0);
+        if (v.holds<bool>())
+            return v;
+        if (auto i = v.getIf<qint64>())
+            return Value(*i != 0);
         return std::nullopt;
-    case Cat::Blob: return std::nullopt;
+    case Cat::Blob:
+        return std::nullopt;
     }
     return std::nullopt;
 }
@@ -133,7 +167,8 @@ std::optional<Value> coerce(const Value &v, Cat cat)
 QString rtrim(QString s)
 {
     qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1) == u' ') --n;
+    while (n > 0 && s.at(n - 1) == u' ')
+        --n;
     s.truncate(n);
     return s;
 }
@@ -142,7 +177,8 @@ QString rtrim(QString s)
 int compareIn(const Value &a, const Value &b, Cat cat, bool ci)
 {
     switch (cat) {
-    case Cat::Text: return QString::compare(a.get<QString>(), b.get<QString>(), ci ? Qt::CaseInsensitive : Qt::CaseSensitive);
+    case Cat::Text:
+        return QString::compare(a.get<QString>(), b.get<QString>(), ci ? Qt::CaseInsensitive : Qt::CaseSensitive);
     case Cat::Exact: {
         const auto &x = a.get<Decimal>(), &y = b.get<Decimal>();
         return x < y ? -1 : (y < x ? 1 : 0);
@@ -163,19 +199,24 @@ int compareIn(const Value &a, const Value &b, Cat cat, bool ci)
         const auto &x = a.get<QDateTime>(), &y = b.get<QDateTime>();
         return x < y ? -1 : (y < x ? 1 : 0);
     }
-    case Cat::Boolean: return int(a.get<bool>()) - int(b.get<bool>());
-    case Cat::Blob: return 0;
+    case Cat::Boolean:
+        return int(a.get<bool>()) - int(b.get<bool>());
+    case Cat::Blob:
+        return 0;
     }
     return 0;
 }
 
 std::optional<Value> operandValue(const Operand &o, Cat cat, const FilterExpr::RowAccessor &row)
 {
-    if (o.field < 0) return o.constant;
+    if (o.field < 0)
+        return o.constant;
     Value v = row(o.field);
-    if (v.isNull()) return Value();
+    if (v.isNull())
+        return Value();
     auto c = coerce(v, cat);
-    if (c && o.trimRight && cat == Cat::Text) return Value(rtrim(c->get<QString>()));
+    if (c && o.trimRight && cat == Cat::Text)
+        return Value(rtrim(c->get<QString>()));
     return c;
 }
 
@@ -186,47 +227,61 @@ Tri FilterExpr::Node::eval(const RowAccessor &row) const
     switch (kind) {
     case And: {
         Tri l = left->eval(row);
-        if (l == Tri::False) return Tri::False;
+        if (l == Tri::False)
+            return Tri::False;
         Tri r = right->eval(row);
-        if (r == Tri::False) return Tri::False;
+        if (r == Tri::False)
+            return Tri::False;
         return (l == Tri::True && r == Tri::True) ? Tri::True : Tri::Unknown;
     }
     case Or: {
         Tri l = left->eval(row);
-        if (l == Tri::True) return Tri::True;
+        if (l == Tri::True)
+            return Tri::True;
         Tri r = right->eval(row);
-        if (r == Tri::True) return Tri::True;
+        if (r == Tri::True)
+            return Tri::True;
         return (l == Tri::False && r == Tri::False) ? Tri::False : Tri::Unknown;
     }
-    case Not: return triNot(left->eval(row));
+    case Not:
+        return triNot(left->eval(row));
     case IsNull: {
         bool isNull = a.field >= 0 ? row(a.field).isNull() : a.constant.isNull();
         return (isNull != negated) ? Tri::True : Tri::False;
     }
     case BoolValue: {
         auto v = operandValue(a, Cat::Boolean, row);
-        if (!v || v->isNull()) return Tri::Unknown;
+        if (!v || v->isNull())
+            return Tri::Unknown;
         return v->get<bool>() ? Tri::True : Tri::False;
     }
     case Like: {
         auto x = operandValue(a, Cat::Text, row);
         auto p = operandValue(b, Cat::Text, row);
-        if (!x || !p || x->isNull() || p->isNull()) return Tri::Unknown;
+        if (!x || !p || x->isNull() || p->isNull())
+            return Tri::Unknown;
         bool m = likeMatch(x->get<QString>(), p->get<QString>(), caseInsensitive);
         return (m != negated) ? Tri::True : Tri::False;
     }
     case Compare: {
         auto x = operandValue(a, cat, row);
         auto y = operandValue(b, cat, row);
-        if (!x || !y || x->isNull() || y->isNull()) return Tri::Unknown;
+        if (!x || !y || x->isNull() || y->isNull())
+            return Tri::Unknown;
         int c = compareIn(*x, *y, cat, caseInsensitive);
         bool r = false;
-        if (op == u"=") r = c == 0;
-        else if (op == u"<>") r = c != 0;
-        else if (op == u"<") r = c < 0;
-        else if (op == u">") r = c > 0;
-        else if (op == u"<=") r = c <= 0;
-        else r = c >= 0;
+        if (op == u"=")
+            r = c == 0;
+        else if (op == u"<>")
+            r = c != 0;
+        else if (op == u"<")
+            r = c < 0;
+        else if (op == u">")
+            r = c > 0;
+        else if (op == u"<=")
+            r = c <= 0;
+        else
+            r = c >= 0;
         return r ? Tri::True : Tri::False;
     }
     }
@@ -289,13 +344,15 @@ private:
                     }
                     v += s.at(i++);
                 }
-                if (!closed) fail(QStringLiteral("Unterminated string constant"));
+                if (!closed)
+                    fail(QStringLiteral("Unterminated string constant"));
                 t.kind = Tok::String;
                 t.text = v;
             } else if (c == u'[' || c == u'"') {
                 const QChar close = c == u'[' ? u']' : u'"';
                 qsizetype j = s.indexOf(close, i + 1);
-                if (j < 0) fail(QStringLiteral("Unterminated field name"));
+                if (j < 0)
+                    fail(QStringLiteral("Unterminated field name"));
                 t.kind = Tok::Name;
                 t.quotedName = true;
                 t.text = s.mid(i + 1, j - i - 1);
@@ -304,7 +361,8 @@ private:
                 qsizetype j = i;
                 bool dot = false;
                 while (j < n && (s.at(j).isDigit() || (s.at(j) == u'.' && !dot))) {
-                    if (s.at(j) == u'.') dot = true;
+                    if (s.at(j) == u'.')
+                        dot = true;
                     ++j;
                 }
                 if (j < n && (s.at(j).isLetter() || s.at(j) == u'_'))
@@ -314,7 +372,8 @@ private:
                 i = j;
             } else if (c.isLetter() || c == u'_') {
                 qsizetype j = i;
-                while (j < n && (s.at(j).isLetterOrNumber() || s.at(j) == u'_' || s.at(j) == u'$')) ++j;
+                while (j < n && (s.at(j).isLetterOrNumber() || s.at(j) == u'_' || s.at(j) == u'$'))
+                    ++j;
                 t.kind = Tok::Name;
                 t.text = s.mid(i, j - i);
                 i = j;
@@ -338,7 +397,8 @@ private:
                     t.text = QString(c);
                     ++i;
                 }
-                if (t.text == u"!=") t.text = QStringLiteral("<>");
+                if (t.text == u"!=")
+                    t.text = QStringLiteral("<>");
             } else {
                 fail(QStringLiteral("Invalid filter expression character: '%1'").arg(c));
             }
@@ -407,7 +467,8 @@ private:
         if (peek().kind == Tok::LParen) {
             take();
             NodePtr inner = parseOr();
-            if (peek().kind != Tok::RParen) fail(QStringLiteral("')' expected but %1 found").arg(describe(peek())));
+            if (peek().kind != Tok::RParen)
+                fail(QStringLiteral("')' expected but %1 found").arg(describe(peek())));
             take();
             return inner;
         }
@@ -420,7 +481,8 @@ private:
                 take();
                 neg = true;
             }
-            if (!isKeyword(peek(), "NULL")) fail(QStringLiteral("NULL expected but %1 found").arg(describe(peek())));
+            if (!isKeyword(peek(), "NULL"))
+                fail(QStringLiteral("NULL expected but %1 found").arg(describe(peek())));
             take();
             return isNullNode(a, neg);
         }
@@ -454,7 +516,8 @@ private:
             fail(QStringLiteral("Missing operator before %1").arg(describe(t)));
         if (a.field >= 0 && catOf(m_fields.at(a.field).type) != Cat::Boolean)
             fail(QStringLiteral("Field '%1' is not of type Boolean").arg(m_fields.at(a.field).name));
-        if (a.field < 0 && a.lit != Lit::Bool) fail(QStringLiteral("Expression is not a boolean"));
+        if (a.field < 0 && a.lit != Lit::Bool)
+            fail(QStringLiteral("Expression is not a boolean"));
         auto n = std::make_shared<FilterExpr::Node>();
         n->kind = FilterExpr::Node::BoolValue;
         n->a = a.field >= 0 ? a : convertConst(a, Cat::Boolean);
@@ -467,7 +530,8 @@ private:
         n->kind = FilterExpr::Node::IsNull;
         n->negated = negated;
         n->a = a;
-        if (a.field < 0 && a.lit != Lit::Null) n->a.constant = Value(a.literalText);
+        if (a.field < 0 && a.lit != Lit::Null)
+            n->a.constant = Value(a.literalText);
         return n;
     }
 
@@ -480,8 +544,10 @@ private:
     NodePtr compareNode(const QString &op, const Operand &a, const Operand &b)
     {
         if (a.lit == Lit::Null || b.lit == Lit::Null) {
-            if (op != u"=" && op != u"<>") fail(QStringLiteral("NULL only allowed with '=' and '<>'"));
-            if (a.lit == Lit::Null && b.lit == Lit::Null) fail(QStringLiteral("Type mismatch in expression"));
+            if (op != u"=" && op != u"<>")
+                fail(QStringLiteral("NULL only allowed with '=' and '<>'"));
+            if (a.lit == Lit::Null && b.lit == Lit::Null)
+                fail(QStringLiteral("Type mismatch in expression"));
             return isNullNode(a.lit == Lit::Null ? b : a, op == u"<>");
         }
         checkTextual(a);
@@ -491,11 +557,16 @@ private:
             Cat ca = catOf(m_fields.at(a.field).type), cb = catOf(m_fields.at(b.field).type);
             auto num = [](Cat c) { return c == Cat::Exact || c == Cat::Float; };
             auto dat = [](Cat c) { return c == Cat::Date || c == Cat::DateTime; };
-            if (ca == cb) cat = ca;
-            else if (num(ca) && num(cb)) cat = Cat::Float;
-            else if (dat(ca) && dat(cb)) cat = Cat::DateTime;
-            else if (ca == Cat::Text || cb == Cat::Text) cat = Cat::Text;
-            else fail(QStringLiteral("Type mismatch in expression"));
+            if (ca == cb)
+                cat = ca;
+            else if (num(ca) && num(cb))
+                cat = Cat::Float;
+            else if (dat(ca) && dat(cb))
+                cat = Cat::DateTime;
+            else if (ca == Cat::Text || cb == Cat::Text)
+                cat = Cat::Text;
+            else
+                fail(QStringLiteral("Type mismatch in expression"));
         } else if (a.field >= 0) {
             cat = catOf(m_fields.at(a.field).type);
         } else if (b.field >= 0) {
@@ -547,27 +618,32 @@ private:
                     return o;
                 }
                 for (const char *kw : {"AND", "OR", "NOT", "LIKE", "IS"})
-                    if (isKeyword(t, kw)) fail(QStringLiteral("Expression expected but %1 found").arg(describe(t)));
+                    if (isKeyword(t, kw))
+                        fail(QStringLiteral("Expression expected but %1 found").arg(describe(t)));
             }
             o.field = fieldIndex(t.text);
             o.trimRight = m_fields.at(o.field).type == FieldType::FixedChar;
-            if (!used.contains(o.field)) used.append(o.field);
+            if (!used.contains(o.field))
+                used.append(o.field);
             return o;
-        default: fail(QStringLiteral("Expression expected but %1 found").arg(describe(t)));
+        default:
+            fail(QStringLiteral("Expression expected but %1 found").arg(describe(t)));
         }
     }
 
     int fieldIndex(const QString &name) const
     {
         for (int i = 0; i < m_fields.size(); ++i)
-            if (m_fields.at(i).name.compare(name, Qt::CaseInsensitive) == 0) return i;
+            if (m_fields.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
+                return i;
         fail(QStringLiteral("Field '%1' not found").arg(name));
     }
 
     // Gives a constant its value in the comparison's category.
     Operand convertConst(Operand o, Cat cat)
     {
-        if (o.field >= 0) return o;
+        if (o.field >= 0)
+            return o;
         const QString &s = o.literalText;
         auto bad = [&](const QString &msg) { fail(msg); };
         switch (cat) {
@@ -575,29 +651,36 @@ private:
             o.constant = Value(o.lit == Lit::Bool ? (o.literalBool ? QStringLiteral("True") : QStringLiteral("False")) : s);
             break;
         case Cat::Exact: {
-            if (o.lit == Lit::Bool) bad(QStringLiteral("Type mismatch in expression"));
+            if (o.lit == Lit::Bool)
+                bad(QStringLiteral("Type mismatch in expression"));
             auto d = Decimal::parse(s.trimmed(), u'.');
-            if (!d) d = Decimal::parse(s.trimmed(), u',');
-            if (!d) bad(br::invalidFloatMessage(s));
+            if (!d)
+                d = Decimal::parse(s.trimmed(), u',');
+            if (!d)
+                bad(br::invalidFloatMessage(s));
             o.constant = Value(*d);
             break;
         }
         case Cat::Float: {
-            if (o.lit == Lit::Bool) bad(QStringLiteral("Type mismatch in expression"));
+            if (o.lit == Lit::Bool)
+                bad(QStringLiteral("Type mismatch in expression"));
             bool ok = false;
             double v = s.trimmed().toDouble(&ok);
-            if (!ok && !br::tryStrToFloat(s, v)) bad(br::invalidFloatMessage(s));
+            if (!ok && !br::tryStrToFloat(s, v))
+                bad(br::invalidFloatMessage(s));
             o.constant = Value(v);
             break;
         }
         case Cat::Date:
         case Cat::DateTime:
         case Cat::Time: {
-            if (o.lit != Lit::String) bad(QStringLiteral("Type mismatch in expression"));
+            if (o.lit != Lit::String)
+                bad(QStringLiteral("Type mismatch in expression"));
             QDateTime iso = QDateTime::fromString(s.trimmed(), Qt::ISODate);
             QDate isoDate = QDate::fromString(s.trimmed(), Qt::ISODate);
             try {
-                if (cat == Cat::Date) o.constant = Value(isoDate.isValid() ? isoDate : br::strToDate(s));
+                if (cat == Cat::Date)
+                    o.constant = Value(isoDate.isValid() ? isoDate : br::strToDate(s));
                 else if (cat == Cat::Time) {
                     QTime isoTime = QTime::fromString(s.trimmed(), Qt::ISODate);
                     o.constant = Value(isoTime.isValid() ? isoTime : br::strToTime(s));
@@ -613,12 +696,17 @@ private:
             break;
         }
         case Cat::Boolean:
-            if (o.lit == Lit::Bool) o.constant = Value(o.literalBool);
-            else if (s.compare(u"true", Qt::CaseInsensitive) == 0 || s == u"1") o.constant = Value(true);
-            else if (s.compare(u"false", Qt::CaseInsensitive) == 0 || s == u"0") o.constant = Value(false);
-            else bad(QStringLiteral("'%1' is not a valid boolean value").arg(s));
+            if (o.lit == Lit::Bool)
+                o.constant = Value(o.literalBool);
+            else if (s.compare(u"true", Qt::CaseInsensitive) == 0 || s == u"1")
+                o.constant = Value(true);
+            else if (s.compare(u"false", Qt::CaseInsensitive) == 0 || s == u"0")
+                o.constant = Value(false);
+            else
+                bad(QStringLiteral("'%1' is not a valid boolean value").arg(s));
             break;
-        case Cat::Blob: bad(QStringLiteral("Type mismatch in expression"));
+        case Cat::Blob:
+            bad(QStringLiteral("Type mismatch in expression"));
         }
         return o;
     }
@@ -641,7 +729,8 @@ FilterExpr FilterExpr::compile(const QString &text, const QList<FieldDef> &field
 {
     FilterExpr f;
     f.m_text = text;
-    if (text.trimmed().isEmpty()) return f;
+    if (text.trimmed().isEmpty())
+        return f;
     Parser p(text, fields, caseInsensitive);
     f.m_root = p.parseAll();
     f.m_used = p.used;
@@ -650,7 +739,8 @@ FilterExpr FilterExpr::compile(const QString &text, const QList<FieldDef> &field
 
 bool FilterExpr::matches(const RowAccessor &row) const
 {
-    if (!m_root) return true;
+    if (!m_root)
+        return true;
     return m_root->eval(row) == Tri::True;
 }
 
@@ -672,7 +762,8 @@ bool likeMatch(QStringView text, QStringView pattern, bool ci)
             return false;
         }
     }
-    while (p < pattern.size() && pattern[p] == u'%') ++p;
+    while (p < pattern.size() && pattern[p] == u'%')
+        ++p;
     return p == pattern.size();
 }
 

@@ -39,10 +39,10 @@ public:
     int maxLength(int column) const;  // width of a text field; 0 for no limit
 
     // Hooks.
-    std::function<void(int column)> onTitleClick;                   // sorting
-    std::function<QColor(int row, bool current)> rowColor;          // background of a row
+    std::function<void(int column)> onTitleClick;                    // sorting
+    std::function<QColor(int row, bool current)> rowColor;           // background of a row
     std::function<QVariant(int row, int column, int role)> cellRole; // any other role; invalid: default
-    std::function<void(const QString &message)> onError;            // an edit the field refused
+    std::function<void(const QString &message)> onError;             // an edit the field refused
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -52,11 +52,11 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
 public slots:
-    void titleClicked(int column);    // connect to QHeaderView::sectionClicked
-    void setCurrentRow(int row);      // moves the dataset there
+    void titleClicked(int column); // connect to QHeaderView::sectionClicked
+    void setCurrentRow(int row);   // moves the dataset there
 
 signals:
-    void currentRowChanged(int row);  // the dataset moved (row -1: none)
+    void currentRowChanged(int row); // the dataset moved (row -1: none)
 
 private:
     void onDataEvent(DataEvent e);

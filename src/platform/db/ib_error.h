@@ -9,8 +9,7 @@ class EIBInterBaseError : public EDatabaseError {
 public:
     EIBInterBaseError(QString message, long ibErrorCode, long sqlCode = 0)
         : EDatabaseError(std::move(message)), m_ibErrorCode(ibErrorCode), m_sqlCode(sqlCode)
-    {
-    }
+    {}
     const char *className() const noexcept override { return "EIBInterBaseError"; }
     long ibErrorCode() const noexcept { return m_ibErrorCode; }
     long sqlCode() const noexcept { return m_sqlCode; }

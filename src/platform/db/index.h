@@ -12,9 +12,9 @@ namespace platform::db {
 
 struct IndexDef {
     QString name;
-    QString fields;      // "A;B;C"
+    QString fields;          // "A;B;C"
     bool descending = false; // every field descending
-    QString descFields;  // "B" : only these fields descending
+    QString descFields;      // "B" : only these fields descending
     bool caseInsensitive = false;
 };
 

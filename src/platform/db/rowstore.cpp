@@ -13,15 +13,19 @@ constexpr std::size_t kChunkSize = 1 << 20;
 constexpr std::uint32_t kUtf16Flag = 0x80000000u;
 constexpr std::int64_t kMsPerDay = 86400000;
 
-template <class T> T load(const std::uint8_t *p)
+template<class T>
+T load(const std::uint8_t *p)
 {
     T v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
 
-template <class T> void store(std::uint8_t *p, T v) { std::memcpy(p, &v, sizeof v); }
-
+template<class T>
+void store(std::uint8_t *p, T v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
 
 } // namespace
 
@@ -61,20 +65,31 @@ void RecordArena::clear()
 int RecordLayout::slotSize(FieldType t)
 {
     switch (t) {
-    case FieldType::Unknown: return 0;
+    case FieldType::Unknown:
+        return 0;
     case FieldType::String:
     case FieldType::FixedChar:
     case FieldType::Memo:
-    case FieldType::Blob: return 8;
-    case FieldType::SmallInt: return 2;
-    case FieldType::Integer: return 4;
-    case FieldType::LargeInt: return 8;
-    case FieldType::Float: return 8;
-    case FieldType::Decimal: return 8;
-    case FieldType::Date: return 4;
-    case FieldType::Time: return 4;
-    case FieldType::DateTime: return 8;
-    case FieldType::Boolean: return 1;
+    case FieldType::Blob:
+        return 8;
+    case FieldType::SmallInt:
+        return 2;
+    case FieldType::Integer:
+        return 4;
+    case FieldType::LargeInt:
+        return 8;
+    case FieldType::Float:
+        return 8;
+    case FieldType::Decimal:
+        return 8;
+    case FieldType::Date:
+        return 4;
+    case FieldType::Time:
+        return 4;
+    case FieldType::DateTime:
+        return 8;
+    case FieldType::Boolean:
+        return 1;
     }
     return 0;
 }
@@ -120,9 +135,15 @@ void RecordBuilder::setInt(int field, std::int64_t v)
 {
     markNotNull(field);
     switch ((*m_fields)[field].type) {
-    case FieldType::SmallInt: store(slot(field), std::int16_t(v)); break;
-    case FieldType::Integer: store(slot(field), std::int32_t(v)); break;
-    default: store(slot(field), v); break;
+    case FieldType::SmallInt:
+        store(slot(field), std::int16_t(v));
+        break;
+    case FieldType::Integer:
+        store(slot(field), std::int32_t(v));
+        break;
+    default:
+        store(slot(field), v);
+        break;
     }
 }
 
@@ -193,10 +214,14 @@ void RecordBuilder::setValue(int field, const Value &v)
     }
     const FieldType t = (*m_fields)[field].type;
     switch (t) {
-    case FieldType::Unknown: setNull(field); return;
+    case FieldType::Unknown:
+        setNull(field);
+        return;
     case FieldType::String:
     case FieldType::FixedChar:
-    case FieldType::Memo: setText(field, v.get<QString>()); return;
+    case FieldType::Memo:
+        setText(field, v.get<QString>());
+        return;
     case FieldType::Blob: {
         const QByteArray &b = v.get<QByteArray>();
         setLatin(field, b.constData(), std::size_t(b.size()));
@@ -204,19 +229,29 @@ void RecordBuilder::setValue(int field, const Value &v)
     }
     case FieldType::SmallInt:
     case FieldType::Integer:
-    case FieldType::LargeInt: setInt(field, v.get<qint64>()); return;
-    case FieldType::Float: setDouble(field, v.get<double>()); return;
+    case FieldType::LargeInt:
+        setInt(field, v.get<qint64>());
+        return;
+    case FieldType::Float:
+        setDouble(field, v.get<double>());
+        return;
     case FieldType::Decimal:
         setDecimalUnits(field, v.get<platform::Decimal>().rescaled((*m_fields)[field].scale).units());
         return;
-    case FieldType::Date: setJulianDay(field, std::int32_t(v.get<QDate>().toJulianDay())); return;
-    case FieldType::Time: setMsecs(field, v.get<QTime>().msecsSinceStartOfDay()); return;
+    case FieldType::Date:
+        setJulianDay(field, std::int32_t(v.get<QDate>().toJulianDay()));
+        return;
+    case FieldType::Time:
+        setMsecs(field, v.get<QTime>().msecsSinceStartOfDay());
+        return;
     case FieldType::DateTime: {
         const QDateTime &dt = v.get<QDateTime>();
         setDateTimeMsecs(field, dt.date().toJulianDay() * kMsPerDay + dt.time().msecsSinceStartOfDay());
         return;
     }
-    case FieldType::Boolean: setBool(field, v.get<bool>()); return;
+    case FieldType::Boolean:
+        setBool(field, v.get<bool>());
+        return;
     }
 }
 
@@ -297,22 +332,31 @@ Value RowStore::recordValue(const std::uint8_t *record, int field) const
     const FieldDef &def = m_fields[field];
     const std::uint8_t *s = record + m_layout.slotOffset(field);
     switch (def.type) {
-    case FieldType::Unknown: return Value();
+    case FieldType::Unknown:
+        return Value();
     case FieldType::String:
     case FieldType::FixedChar:
-    case FieldType::Memo: return Value(recordText(record, field));
+    case FieldType::Memo:
+        return Value(recordText(record, field));
     case FieldType::Blob: {
         const std::uint32_t off = load<std::uint32_t>(s);
         const std::uint32_t len = load<std::uint32_t>(s + 4) & ~kUtf16Flag;
         return Value(QByteArray(reinterpret_cast<const char *>(record) + m_layout.fixedSize() + off, qsizetype(len)));
     }
-    case FieldType::SmallInt: return Value(qint64(load<std::int16_t>(s)));
-    case FieldType::Integer: return Value(qint64(load<std::int32_t>(s)));
-    case FieldType::LargeInt: return Value(qint64(load<std::int64_t>(s)));
-    case FieldType::Float: return Value(load<double>(s));
-    case FieldType::Decimal: return Value(platform::Decimal::fromUnits(load<std::int64_t>(s), def.scale));
-    case FieldType::Date: return Value(QDate::fromJulianDay(load<std::int32_t>(s)));
-    case FieldType::Time: return Value(QTime::fromMSecsSinceStartOfDay(load<std::int32_t>(s)));
+    case FieldType::SmallInt:
+        return Value(qint64(load<std::int16_t>(s)));
+    case FieldType::Integer:
+        return Value(qint64(load<std::int32_t>(s)));
+    case FieldType::LargeInt:
+        return Value(qint64(load<std::int64_t>(s)));
+    case FieldType::Float:
+        return Value(load<double>(s));
+    case FieldType::Decimal:
+        return Value(platform::Decimal::fromUnits(load<std::int64_t>(s), def.scale));
+    case FieldType::Date:
+        return Value(QDate::fromJulianDay(load<std::int32_t>(s)));
+    case FieldType::Time:
+        return Value(QTime::fromMSecsSinceStartOfDay(load<std::int32_t>(s)));
     case FieldType::DateTime: {
         const std::int64_t ms = load<std::int64_t>(s);
         std::int64_t day = ms / kMsPerDay;
@@ -323,7 +367,8 @@ Value RowStore::recordValue(const std::uint8_t *record, int field) const
         }
         return Value(QDateTime(QDate::fromJulianDay(day), QTime::fromMSecsSinceStartOfDay(int(rest))));
     }
-    case FieldType::Boolean: return Value(*s != 0);
+    case FieldType::Boolean:
+        return Value(*s != 0);
     }
     return Value();
 }
@@ -396,7 +441,8 @@ void RowStore::revertRow(RowId row)
     Row &r = m_rows[row];
     switch (r.state) {
     case RowState::Unmodified:
-    case RowState::Dead: return;
+    case RowState::Dead:
+        return;
     case RowState::Inserted:
         r.state = RowState::Dead;
         for (RowStoreObserver *o : std::vector<RowStoreObserver *>(m_observers))
@@ -426,7 +472,10 @@ void RowStore::cancelUpdates()
     bool any = false;
     for (Row &r : m_rows) {
         switch (r.state) {
-        case RowState::Inserted: r.state = RowState::Dead; any = true; break;
+        case RowState::Inserted:
+            r.state = RowState::Dead;
+            any = true;
+            break;
         case RowState::Modified:
         case RowState::Deleted:
             if (r.original)
@@ -435,7 +484,8 @@ void RowStore::cancelUpdates()
             r.state = RowState::Unmodified;
             any = true;
             break;
-        default: break;
+        default:
+            break;
         }
     }
     if (any)
@@ -475,9 +525,6 @@ void RowStore::notifyReset()
         o->storeReset();
 }
 
-std::size_t RowStore::memoryUsed() const
-{
-    return m_arena.bytesReserved() + m_rows.capacity() * sizeof(Row);
-}
+std::size_t RowStore::memoryUsed() const { return m_arena.bytesReserved() + m_rows.capacity() * sizeof(Row); }
 
 } // namespace platform::db

@@ -61,7 +61,7 @@ public:
     RecordLayout() = default;
     explicit RecordLayout(const QList<FieldDef> &fields);
     int fieldCount() const { return int(m_offsets.size()); }
-    int fixedSize() const { return m_fixedSize; }       // header, bitmap and slots
+    int fixedSize() const { return m_fixedSize; } // header, bitmap and slots
     int slotOffset(int field) const { return m_offsets[std::size_t(field)]; }
     int bitmapOffset() const { return 4; }
     static int slotSize(FieldType t);
@@ -77,12 +77,12 @@ public:
     explicit RecordBuilder(const RowStore &store);
     void clear(); // every field NULL
     void setNull(int field);
-    void setInt(int field, std::int64_t v);   // SmallInt, Integer, LargeInt
+    void setInt(int field, std::int64_t v); // SmallInt, Integer, LargeInt
     void setDouble(int field, double v);
     void setDecimalUnits(int field, std::int64_t units); // units at the field's scale
     void setJulianDay(int field, std::int32_t day);
-    void setMsecs(int field, std::int32_t msecs);        // Time
-    void setDateTimeMsecs(int field, std::int64_t ms);    // julian day * 86400000 + msecs
+    void setMsecs(int field, std::int32_t msecs);      // Time
+    void setDateTimeMsecs(int field, std::int64_t ms); // julian day * 86400000 + msecs
     void setBool(int field, bool v);
     void setLatin(int field, const char *data, std::size_t size); // Windows-1252 text or blob bytes
     void setText(int field, const QString &text);                 // stored as Windows-1252 when it fits
@@ -150,10 +150,10 @@ public:
 
     // Change log.
     bool hasChanges() const;
-    int changeCount() const;              // inserted, modified and deleted rows
-    void mergeChangeLog();                // changes become the original data
-    void cancelUpdates();                 // back to the original data
-    void revertRow(RowId row);            // one row back to its original
+    int changeCount() const;                     // inserted, modified and deleted rows
+    void mergeChangeLog();                       // changes become the original data
+    void cancelUpdates();                        // back to the original data
+    void revertRow(RowId row);                   // one row back to its original
     void setRowState(RowId row, RowState state); // for data packets that carry row states
 
     // Removes every row (field definitions stay).

@@ -10,11 +10,16 @@ bool isNameChar(QChar c) { return (c.unicode() < 128 && c.isLetterOrNumber()) ||
 QChar closingQuoteOf(QChar open)
 {
     switch (open.unicode()) {
-    case u'(': return u')';
-    case u'[': return u']';
-    case u'{': return u'}';
-    case u'<': return u'>';
-    default: return open;
+    case u'(':
+        return u')';
+    case u'[':
+        return u']';
+    case u'{':
+        return u'}';
+    case u'<':
+        return u'>';
+    default:
+        return open;
     }
 }
 
@@ -46,8 +51,7 @@ ParsedSql parseSqlParams(const QString &sql)
                 ++j;
             }
             copyUntil(qMin(j + 1, n));
-        } else if ((c == u'q' || c == u'Q') && i + 2 < n && sql[i + 1] == u'\''
-                   && (i == 0 || !isNameChar(sql[i - 1]))) {
+        } else if ((c == u'q' || c == u'Q') && i + 2 < n && sql[i + 1] == u'\'' && (i == 0 || !isNameChar(sql[i - 1]))) {
             // alternative literal q'{...}'
             const QChar close = closingQuoteOf(sql[i + 2]);
             qsizetype j = i + 3;

@@ -23,10 +23,10 @@ enum class FieldType {
     Decimal,   // exact NUMERIC/DECIMAL: precision and scale
     Date,
     Time,
-    DateTime,  // TIMESTAMP
+    DateTime, // TIMESTAMP
     Boolean,
-    Memo,      // text blob
-    Blob,      // binary blob
+    Memo, // text blob
+    Blob, // binary blob
 };
 
 bool isTextType(FieldType t);    // String, FixedChar, Memo
@@ -37,8 +37,8 @@ const char *fieldTypeName(FieldType t);
 // One value; monostate is NULL.
 class Value {
 public:
-    using Storage = std::variant<std::monostate, QString, qint64, double, platform::Decimal, QDate, QTime,
-                                 QDateTime, bool, QByteArray>;
+    using Storage =
+        std::variant<std::monostate, QString, qint64, double, platform::Decimal, QDate, QTime, QDateTime, bool, QByteArray>;
 
     Value() = default;
     Value(std::nullptr_t) {}
@@ -57,9 +57,21 @@ public:
     Value(const QByteArray &b) : m_v(b) {}
 
     bool isNull() const { return std::holds_alternative<std::monostate>(m_v); }
-    template <class T> bool holds() const { return std::holds_alternative<T>(m_v); }
-    template <class T> const T &get() const { return std::get<T>(m_v); }
-    template <class T> const T *getIf() const { return std::get_if<T>(&m_v); }
+    template<class T>
+    bool holds() const
+    {
+        return std::holds_alternative<T>(m_v);
+    }
+    template<class T>
+    const T &get() const
+    {
+        return std::get<T>(m_v);
+    }
+    template<class T>
+    const T *getIf() const
+    {
+        return std::get_if<T>(&m_v);
+    }
     const Storage &storage() const { return m_v; }
 
     friend bool operator==(const Value &a, const Value &b) { return a.m_v == b.m_v; }
@@ -70,14 +82,14 @@ private:
 
 // Definition of one field of a dataset or result.
 struct FieldDef {
-    QString name;          // column alias as the query names it
+    QString name; // column alias as the query names it
     FieldType type = FieldType::Unknown;
     int size = 0;          // characters for text, bytes for fixed binary; 0 otherwise
     int precision = 0;     // Decimal: total digits
     int scale = 0;         // Decimal: digits after the point
     bool required = false; // NOT NULL / must have a value
     bool readOnly = false;
-    QString originTable;   // table and column the value comes from, when known
+    QString originTable; // table and column the value comes from, when known
     QString originColumn;
     // how apply-updates uses the field (provider flags)
     bool inUpdate = true;

@@ -29,7 +29,8 @@ void previewDialog(const Report &report, QWidget *parent)
         QAction *pdf = barra->addAction(QStringLiteral("Salvar em PDF"));
         pdf->setToolTip(QStringLiteral("Salvar o relatório em arquivo PDF"));
         QObject::connect(pdf, &QAction::triggered, &dialog, [&report, &dialog] {
-            QString nome = QFileDialog::getSaveFileName(&dialog, QStringLiteral("Salvar como"), report.def().documentName + QStringLiteral(".pdf"),
+            QString nome = QFileDialog::getSaveFileName(&dialog, QStringLiteral("Salvar como"),
+                                                        report.def().documentName + QStringLiteral(".pdf"),
                                                         QStringLiteral("Arquivo PDF (*.pdf)"));
             if (nome.isEmpty())
                 return;

@@ -265,7 +265,8 @@ Document Report::layout(QPaintDevice &device) const
         if (r > 0) {
             quebra = nGrupos;
             for (int g = 0; g < nGrupos; ++g)
-                if (displayText(m_rows->value(r, m_def.groups[g].field)) != displayText(m_rows->value(r - 1, m_def.groups[g].field))) {
+                if (displayText(m_rows->value(r, m_def.groups[g].field))
+                    != displayText(m_rows->value(r - 1, m_def.groups[g].field))) {
                     quebra = g;
                     break;
                 }
@@ -310,8 +311,10 @@ Document Report::layout(QPaintDevice &device) const
             pl.lineCount = quantas;
             pl.lineOffset = quantas > 0 ? p.linhas.topo[primeira] : 0;
             pl.height = std::max(0.0, recorte);
-            pl.text = quantas > 0 ? textoLinhas(pl.memoText, *pl.item, device, primeira, quantas).replace(QChar::LineSeparator, u'\n')
-                                  : QString();
+            pl.text =
+                quantas > 0
+                    ? textoLinhas(pl.memoText, *pl.item, device, primeira, quantas).replace(QChar::LineSeparator, u'\n')
+                    : QString();
         }
         doc.pages.back().items.push_back(std::move(pl));
     };
@@ -341,8 +344,8 @@ Document Report::layout(QPaintDevice &device) const
         // Taller than a page: split between memo lines, the rest goes on after the page header.
         struct Resto {
             const Peca *peca;
-            double topo;     // from the top of what is left of the band
-            int primeira;    // memos: first line left
+            double topo;  // from the top of what is left of the band
+            int primeira; // memos: first line left
         };
         std::vector<Resto> resto;
         for (const Peca &p : m.pecas)
@@ -354,7 +357,8 @@ Document Report::layout(QPaintDevice &device) const
                 for (const Resto &r : resto)
                     coloca(*r.peca, y + r.topo - r.peca->placed.top, r.primeira,
                            r.peca->placed.kind == ItemKind::Memo ? int(r.peca->linhas.topo.size()) - r.primeira : -1,
-                           r.peca->linhas.total() - (r.primeira < int(r.peca->linhas.topo.size()) ? r.peca->linhas.topo[r.primeira] : 0));
+                           r.peca->linhas.total()
+                               - (r.primeira < int(r.peca->linhas.topo.size()) ? r.peca->linhas.topo[r.primeira] : 0));
                 y += alturaResto;
                 break;
             }
@@ -451,7 +455,8 @@ void drawPage(QPainter &painter, const Page &page)
         case ItemKind::Text:
             painter.setFont(it.font());
             painter.setPen(it.color);
-            painter.drawText(r(p.left, p.top, p.width, std::max(p.height, 1.0)), int(it.alignment) | Qt::TextSingleLine, p.text);
+            painter.drawText(r(p.left, p.top, p.width, std::max(p.height, 1.0)), int(it.alignment) | Qt::TextSingleLine,
+                             p.text);
             break;
         case ItemKind::Memo: {
             if (p.lineCount <= 0)
@@ -501,9 +506,10 @@ void Report::setupPrinter(QPrinter &printer) const
 {
     printer.setDocName(m_def.documentName);
     printer.setFullPage(true);
-    printer.setPageLayout(QPageLayout(QPageSize(m_def.pageSize, QPageSize::Millimeter),
-                                      m_def.pageSize.width() > m_def.pageSize.height() ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                      QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    printer.setPageLayout(
+        QPageLayout(QPageSize(m_def.pageSize, QPageSize::Millimeter),
+                    m_def.pageSize.width() > m_def.pageSize.height() ? QPageLayout::Landscape : QPageLayout::Portrait,
+                    QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
 }
 
 void Report::print(QPrinter &printer) const

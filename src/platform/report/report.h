@@ -55,11 +55,11 @@ enum class ItemKind { Text, Memo, Line, Box, Image };
 
 // What a text item shows after its prefix.
 enum class Source {
-    None,       // the prefix alone
-    Field,      // a field of the report's rows (or of a named pipeline)
+    None,        // the prefix alone
+    Field,       // a field of the report's rows (or of a named pipeline)
     PageOfCount, // "1 de 3"
-    PrintDate,  // dd/mm/yyyy
-    PrintTime,  // hh:mm:ss
+    PrintDate,   // dd/mm/yyyy
+    PrintTime,   // hh:mm:ss
 };
 
 struct Item {
@@ -105,7 +105,7 @@ struct Group {
 
 struct ReportDef {
     QString documentName = QStringLiteral("Report");
-    QSizeF pageSize{210, 297};                  // mm, portrait A4
+    QSizeF pageSize{210, 297};                 // mm, portrait A4
     QMarginsF margins{6.35, 6.35, 6.35, 6.35}; // mm
     Band pageHeader;
     Band detail;
@@ -117,7 +117,7 @@ struct ReportDef {
 struct Placed {
     ItemKind kind = ItemKind::Text;
     double left = 0, top = 0, width = 0, height = 0; // mm on the page
-    QString text;  // what shows (for a split memo, its lines on this page)
+    QString text;                                    // what shows (for a split memo, its lines on this page)
     QImage image;
     const Item *item = nullptr;
     // Memo: the whole text laid out again when drawn, and the lines shown here.

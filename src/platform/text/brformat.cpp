@@ -6,11 +6,20 @@
 
 namespace platform::br {
 
-QString invalidFloatMessage(QStringView t) { return u'\'' + t.toString() + QStringLiteral("' is not a valid floating point value"); }
-QString invalidIntegerMessage(QStringView t) { return u'\'' + t.toString() + QStringLiteral("' is not a valid integer value"); }
+QString invalidFloatMessage(QStringView t)
+{
+    return u'\'' + t.toString() + QStringLiteral("' is not a valid floating point value");
+}
+QString invalidIntegerMessage(QStringView t)
+{
+    return u'\'' + t.toString() + QStringLiteral("' is not a valid integer value");
+}
 QString invalidDateMessage(QStringView t) { return u'\'' + t.toString() + QStringLiteral("' is not a valid date"); }
 QString invalidTimeMessage(QStringView t) { return u'\'' + t.toString() + QStringLiteral("' is not a valid time"); }
-QString invalidDateTimeMessage(QStringView t) { return u'\'' + t.toString() + QStringLiteral("' is not a valid date and time"); }
+QString invalidDateTimeMessage(QStringView t)
+{
+    return u'\'' + t.toString() + QStringLiteral("' is not a valid date and time");
+}
 
 QString floatToStr(double value)
 {

@@ -22,20 +22,20 @@ QString floatToStrF(double value, int decimals);
 QString decimalToStr(const Decimal &value); // "1234,50"
 QString intToStr(qint64 value);
 
-double strToFloat(QStringView text);          // "'x' is not a valid floating point value"
-Decimal strToDecimal(QStringView text);       // the same message
-qint64 strToInt(QStringView text);            // "'x' is not a valid integer value"
+double strToFloat(QStringView text);    // "'x' is not a valid floating point value"
+Decimal strToDecimal(QStringView text); // the same message
+qint64 strToInt(QStringView text);      // "'x' is not a valid integer value"
 bool tryStrToFloat(QStringView text, double &out);
 bool tryStrToInt(QStringView text, qint64 &out);
 
-QString dateToStr(const QDate &date);         // "05/03/2025"
-QString timeToStr(const QTime &time);         // "14:07:09"
+QString dateToStr(const QDate &date); // "05/03/2025"
+QString timeToStr(const QTime &time); // "14:07:09"
 // Date and time; the time is left out at midnight, as the platform does.
 QString dateTimeToStr(const QDateTime &value);
 
-QDate strToDate(QStringView text);            // "'x' is not a valid date"
-QTime strToTime(QStringView text);            // "'x' is not a valid time"
-QDateTime strToDateTime(QStringView text);    // "'x' is not a valid date and time"
+QDate strToDate(QStringView text);         // "'x' is not a valid date"
+QTime strToTime(QStringView text);         // "'x' is not a valid time"
+QDateTime strToDateTime(QStringView text); // "'x' is not a valid date and time"
 bool tryStrToDate(QStringView text, QDate &out);
 
 // Messages of the conversion errors, shared with the data layer.

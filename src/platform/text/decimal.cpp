@@ -105,10 +105,7 @@ Decimal Decimal::rescaled(int scale) const
     return fromUnits(narrow(v), scale);
 }
 
-Decimal Decimal::abs() const
-{
-    return m_units < 0 ? -*this : *this;
-}
+Decimal Decimal::abs() const { return m_units < 0 ? -*this : *this; }
 
 QString Decimal::toString(QChar separator) const
 {
@@ -124,15 +121,9 @@ QString Decimal::toString(QChar separator) const
     return neg ? u'-' + digits : digits;
 }
 
-double Decimal::toDouble() const
-{
-    return double(m_units) / double(pow10(m_scale));
-}
+double Decimal::toDouble() const { return double(m_units) / double(pow10(m_scale)); }
 
-Decimal Decimal::operator-() const
-{
-    return fromUnits(narrow(-i128(m_units)), m_scale);
-}
+Decimal Decimal::operator-() const { return fromUnits(narrow(-i128(m_units)), m_scale); }
 
 Decimal operator+(const Decimal &a, const Decimal &b)
 {
@@ -141,10 +132,7 @@ Decimal operator+(const Decimal &a, const Decimal &b)
     return Decimal::fromUnits(narrow(v), s);
 }
 
-Decimal operator-(const Decimal &a, const Decimal &b)
-{
-    return a + (-b);
-}
+Decimal operator-(const Decimal &a, const Decimal &b) { return a + (-b); }
 
 Decimal operator*(const Decimal &a, const Decimal &b)
 {

@@ -38,10 +38,7 @@ bool splitKeyLine(const QString &line, QString *key, QString *value)
 }
 } // namespace
 
-IniFile::IniFile(QString path) : m_path(std::move(path))
-{
-    reload();
-}
+IniFile::IniFile(QString path) : m_path(std::move(path)) { reload(); }
 
 void IniFile::reload()
 {
@@ -130,10 +127,7 @@ bool IniFile::readBool(const QString &section, const QString &key, bool def) con
     return readInteger(section, key, def ? 1 : 0) != 0;
 }
 
-bool IniFile::sectionExists(const QString &section) const
-{
-    return findSection(section) >= 0;
-}
+bool IniFile::sectionExists(const QString &section) const { return findSection(section) >= 0; }
 
 bool IniFile::valueExists(const QString &section, const QString &key) const
 {
@@ -221,7 +215,8 @@ void IniFile::save() const
     }
     QSaveFile f(m_path);
     if (!f.open(QIODevice::WriteOnly) || f.write(text::toWin1252(text)) < 0 || !f.commit())
-        throw EFileError(QStringLiteral("Não foi possível gravar o arquivo ") + m_path + QStringLiteral(": ") + f.errorString());
+        throw EFileError(QStringLiteral("Não foi possível gravar o arquivo ") + m_path + QStringLiteral(": ")
+                         + f.errorString());
 }
 
 } // namespace platform

@@ -46,9 +46,7 @@ void setHighlight(QWidget *w, const QColor &color)
 } // namespace
 
 TEvFocusColor::TEvFocusColor(QWidget *owner)
-    : QObject(owner),
-      m_color(QPalette().color(QPalette::ToolTipBase)),
-      m_font(owner ? owner->font() : QApplication::font())
+    : QObject(owner), m_color(QPalette().color(QPalette::ToolTipBase)), m_font(owner ? owner->font() : QApplication::font())
 {
     // The last one created receives the program's focus changes.
     Receiver = this;

@@ -17,8 +17,8 @@ namespace platform::ui {
 inline const QColor clMoneyGreen{192, 220, 192};
 
 enum TEvFocusControl : unsigned {
-    fcEdit = 1u << 0,     // line edits, spin boxes, date edits
-    fcMemo = 1u << 1,     // plain-text edits
+    fcEdit = 1u << 0, // line edits, spin boxes, date edits
+    fcMemo = 1u << 1, // plain-text edits
     fcComboBox = 1u << 2,
     fcListBox = 1u << 3,  // list views in list mode
     fcRichEdit = 1u << 4, // rich-text edits

@@ -14,11 +14,10 @@ const char *const kEstiloCabecalho =
     " border: none; border-bottom: 1px solid rgba(255,255,255,90); background: rgba(0,0,0,60); }"
     "QToolButton:hover { background: rgba(255,255,255,40); }";
 
-const char *const kEstiloBotao =
-    "QToolButton { color: white; font: bold 8pt 'Tahoma'; border: none; padding: 3px 4px; }"
-    "QToolButton:hover { background: rgba(255,255,255,45); }"
-    "QToolButton:pressed { background: rgba(0,0,0,80); }"
-    "QToolButton:disabled { color: rgba(255,255,255,110); }";
+const char *const kEstiloBotao = "QToolButton { color: white; font: bold 8pt 'Tahoma'; border: none; padding: 3px 4px; }"
+                                 "QToolButton:hover { background: rgba(255,255,255,45); }"
+                                 "QToolButton:pressed { background: rgba(0,0,0,80); }"
+                                 "QToolButton:disabled { color: rgba(255,255,255,110); }";
 
 } // namespace
 

@@ -26,18 +26,15 @@ void Marquee::advance()
     update();
 }
 
-QSize Marquee::sizeHint() const
-{
-    return QSize(fontMetrics().horizontalAdvance(m_text) + 16, fontMetrics().height() + 4);
-}
+QSize Marquee::sizeHint() const { return QSize(fontMetrics().horizontalAdvance(m_text) + 16, fontMetrics().height() + 4); }
 
 void Marquee::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setPen(palette().color(QPalette::WindowText));
     p.setFont(font());
-    p.drawText(QRect(m_offset, 0, fontMetrics().horizontalAdvance(m_text) + 4, height()),
-               Qt::AlignLeft | Qt::AlignVCenter, m_text);
+    p.drawText(QRect(m_offset, 0, fontMetrics().horizontalAdvance(m_text) + 4, height()), Qt::AlignLeft | Qt::AlignVCenter,
+               m_text);
 }
 
 void Marquee::resizeEvent(QResizeEvent *)

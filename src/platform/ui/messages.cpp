@@ -58,11 +58,21 @@ Answer QtMessageService::show(const Message &message)
     box.setWindowTitle(message.caption);
     box.setText(message.text);
     switch (message.icon) {
-    case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
-    case Icon::Information: box.setIcon(QMessageBox::Information); break;
-    case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
-    case Icon::Error: box.setIcon(QMessageBox::Critical); break;
-    case Icon::Question: box.setIcon(QMessageBox::Question); break;
+    case Icon::None:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    case Icon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case Icon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case Icon::Error:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case Icon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
     }
     Buttons buttons = message.buttons ? message.buttons : Buttons(Ok);
     for (const auto &b : kButtons) {
@@ -98,21 +108,23 @@ Answer RecordingMessageService::show(const Message &message)
     return firstButton(message.buttons);
 }
 
-ScopedMessageService::ScopedMessageService(MessageService &service) : m_previous(g_service)
-{
-    g_service = &service;
-}
+ScopedMessageService::ScopedMessageService(MessageService &service) : m_previous(g_service) { g_service = &service; }
 
 ScopedMessageService::~ScopedMessageService() { g_service = m_previous; }
 
 QString captionOf(DlgType type)
 {
     switch (type) {
-    case DlgType::Warning: return QStringLiteral("Aviso");
-    case DlgType::Error: return QStringLiteral("Erro");
-    case DlgType::Information: return QStringLiteral("Informação");
-    case DlgType::Confirmation: return QStringLiteral("Confirmação");
-    case DlgType::Custom: break;
+    case DlgType::Warning:
+        return QStringLiteral("Aviso");
+    case DlgType::Error:
+        return QStringLiteral("Erro");
+    case DlgType::Information:
+        return QStringLiteral("Informação");
+    case DlgType::Confirmation:
+        return QStringLiteral("Confirmação");
+    case DlgType::Custom:
+        break;
     }
     const QString title = QGuiApplication::applicationDisplayName();
     return title.isEmpty() ? QCoreApplication::applicationName() : title;
@@ -121,11 +133,16 @@ QString captionOf(DlgType type)
 Icon iconOf(DlgType type)
 {
     switch (type) {
-    case DlgType::Warning: return Icon::Warning;
-    case DlgType::Error: return Icon::Error;
-    case DlgType::Information: return Icon::Information;
-    case DlgType::Confirmation: return Icon::Question;
-    case DlgType::Custom: break;
+    case DlgType::Warning:
+        return Icon::Warning;
+    case DlgType::Error:
+        return Icon::Error;
+    case DlgType::Information:
+        return Icon::Information;
+    case DlgType::Confirmation:
+        return Icon::Question;
+    case DlgType::Custom:
+        break;
     }
     return Icon::None;
 }

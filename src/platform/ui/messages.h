@@ -67,7 +67,11 @@ public:
     void queueAnswer(Answer answer) { m_answers.push_back(answer); }
 
     const std::vector<Message> &shown() const { return m_shown; }
-    void clear() { m_shown.clear(); m_answers.clear(); }
+    void clear()
+    {
+        m_shown.clear();
+        m_answers.clear();
+    }
 
 private:
     std::vector<Message> m_shown;

@@ -23,7 +23,8 @@ protected:
     std::shared_ptr<RowStore> read(const QString &sql, const QStringList &keys)
     {
         auto store = conn.select(sql);
-        for (const QString &k : keys) store->fieldDefMutable(store->fieldIndex(k)).inKey = true;
+        for (const QString &k : keys)
+            store->fieldDefMutable(store->fieldIndex(k)).inKey = true;
         return store;
     }
 
@@ -31,7 +32,8 @@ protected:
     {
         const int f = s.fieldIndex(field);
         for (RowId r = 0; r < s.rowCount(); ++r)
-            if (s.value(r, f) == v) return r;
+            if (s.value(r, f) == v)
+                return r;
         ADD_FAILURE() << "row not found";
         return 0;
     }
@@ -64,7 +66,8 @@ protected:
             other.open();
         }
         QString text = sql.trimmed();
-        if (text.endsWith(u';')) text.chop(1);
+        if (text.endsWith(u';'))
+            text.chop(1);
         if (!text.startsWith(QStringLiteral("SELECT"), Qt::CaseInsensitive)) {
             other.execute(text);
             return QString();
@@ -101,7 +104,8 @@ TEST_F(ApplyUpdates, WritesInsertsUpdatesAndDeletesThenMergesTheLog)
     edit(*s, find(*s, QStringLiteral("CODRE"), QStringLiteral("1.1.1.2.02.00")), QStringLiteral("COD_TCE"),
          QStringLiteral("11120200"));
     s->deleteRow(find(*s, QStringLiteral("CODRE"), QStringLiteral("1.7.2.1.01.02")));
-    insert(*s, {{QStringLiteral("CODRE"), QStringLiteral("9.9.9")}, {QStringLiteral("NOMRE"), QStringLiteral("Receita d'Água \"nova\"")}});
+    insert(*s, {{QStringLiteral("CODRE"), QStringLiteral("9.9.9")},
+                {QStringLiteral("NOMRE"), QStringLiteral("Receita d'Água \"nova\"")}});
     ASSERT_EQ(s->changeCount(), 3);
 
     const UpdateStatement st = buildUpdateStatement(*s, 0, settings(UpdateMode::WhereKeyOnly));
@@ -112,7 +116,8 @@ TEST_F(ApplyUpdates, WritesInsertsUpdatesAndDeletesThenMergesTheLog)
     EXPECT_FALSE(s->hasChanges());
     EXPECT_FALSE(conn.inTransaction());
 
-    const QString out = dbText(QStringLiteral("SELECT CODRE || '|' || COALESCE(NOMRE, '-') || '|' || COALESCE(COD_TCE, 'NULL') FROM RECTAB ORDER BY CODRE;"));
+    const QString out = dbText(QStringLiteral(
+        "SELECT CODRE || '|' || COALESCE(NOMRE, '-') || '|' || COALESCE(COD_TCE, 'NULL') FROM RECTAB ORDER BY CODRE;"));
     EXPECT_TRUE(out.contains(QStringLiteral("1.1.1.2.02.00|Impostos sobre a Renda|11120200"))) << out.toStdString();
     EXPECT_FALSE(out.contains(QStringLiteral("1.7.2.1.01.02")));
     EXPECT_TRUE(out.contains(QStringLiteral("9.9.9|Receita d'Água \"nova\"|NULL"))) << out.toStdString();
@@ -121,9 +126,9 @@ TEST_F(ApplyUpdates, WritesInsertsUpdatesAndDeletesThenMergesTheLog)
 TEST_F(ApplyUpdates, KeyViolationRollsEverythingBackAndKeepsTheLog)
 {
     auto s = read(QStringLiteral("SELECT CODRE, NOMRE, COD_TCE FROM RECTAB ORDER BY CODRE"), {QStringLiteral("CODRE")});
-    edit(*s, 0, QStringLiteral("COD_TCE"), QStringLiteral("11120200")); // goes through, then is undone
+    edit(*s, 0, QStringLiteral("COD_TCE"), QStringLiteral("11120200"));       // goes through, then is undone
     insert(*s, {{QStringLiteral("CODRE"), QStringLiteral("1.1.1.2.50.00")}}); // exists already
-    edit(*s, 2, QStringLiteral("COD_TCE"), QStringLiteral("17210102")); // tried after the failure
+    edit(*s, 2, QStringLiteral("COD_TCE"), QStringLiteral("17210102"));       // tried after the failure
 
     EXPECT_EQ(applyUpdates(*s, conn, settings(UpdateMode::WhereKeyOnly)), 1);
     ASSERT_EQ(errors.size(), 1);
@@ -132,7 +137,8 @@ TEST_F(ApplyUpdates, KeyViolationRollsEverythingBackAndKeepsTheLog)
     EXPECT_EQ(s->changeCount(), 3);
     EXPECT_EQ(s->rowState(0), RowState::Modified);
     EXPECT_FALSE(conn.inTransaction());
-    const QString out = dbText(QStringLiteral("SELECT COUNT(*) || ':' || COUNT(COD_TCE) FROM RECTAB WHERE COD_TCE IN ('11120200', '17210102') OR COD_TCE IS NULL;"));
+    const QString out = dbText(QStringLiteral("SELECT COUNT(*) || ':' || COUNT(COD_TCE) FROM RECTAB WHERE COD_TCE IN "
+                                              "('11120200', '17210102') OR COD_TCE IS NULL;"));
     EXPECT_TRUE(out.contains(QStringLiteral("1:0"))) << out.toStdString(); // only the row that was NULL before
 
     // Every row is tried with no limit; with a limit of 0 the apply stops at the first refusal.
@@ -151,7 +157,8 @@ TEST_F(ApplyUpdates, KeyViolationRollsEverythingBackAndKeepsTheLog)
     s->revertRow(4);
     errors.clear();
     EXPECT_EQ(applyUpdates(*s, conn, settings(UpdateMode::WhereKeyOnly)), 0);
-    EXPECT_TRUE(dbText(QStringLiteral("SELECT COUNT(*) FROM RECTAB WHERE COD_TCE IN ('11120200', '17210102');")).contains(u'2'));
+    EXPECT_TRUE(
+        dbText(QStringLiteral("SELECT COUNT(*) FROM RECTAB WHERE COD_TCE IN ('11120200', '17210102');")).contains(u'2'));
 }
 
 TEST_F(ApplyUpdates, RowChangedBySomeoneElseIsRefusedNotOverwritten)
@@ -172,7 +179,8 @@ TEST_F(ApplyUpdates, RowChangedBySomeoneElseIsRefusedNotOverwritten)
     EXPECT_EQ(errors[0].row, 0u);
     EXPECT_EQ(errors[0].message, msg::recordChanged());
     EXPECT_EQ(s->changeCount(), 2);
-    const QString out = dbText(QStringLiteral("SELECT EMPRESA || '=' || COALESCE(CODLO_TCE, 'NULL') FROM TABEMPRESA ORDER BY 1;"));
+    const QString out =
+        dbText(QStringLiteral("SELECT EMPRESA || '=' || COALESCE(CODLO_TCE, 'NULL') FROM TABEMPRESA ORDER BY 1;"));
     EXPECT_TRUE(out.contains(QStringLiteral("1=999"))) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("2=NULL"))) << out.toStdString(); // rolled back with the failure
 
@@ -194,7 +202,8 @@ TEST_F(ApplyUpdates, KeyOnlyLastWriterWins)
     dbText(QStringLiteral("UPDATE RECTAB SET COD_TCE = 'outro' WHERE CODRE = '1.1.1.2.50.00'"));
     edit(*s, 1, QStringLiteral("COD_TCE"), QStringLiteral("11125001"));
     EXPECT_EQ(applyUpdates(*s, conn, settings(UpdateMode::WhereKeyOnly)), 0);
-    EXPECT_TRUE(dbText(QStringLiteral("SELECT COD_TCE FROM RECTAB WHERE CODRE = '1.1.1.2.50.00';")).contains(QStringLiteral("11125001")));
+    EXPECT_TRUE(dbText(QStringLiteral("SELECT COD_TCE FROM RECTAB WHERE CODRE = '1.1.1.2.50.00';"))
+                    .contains(QStringLiteral("11125001")));
 }
 
 TEST_F(ApplyUpdates, InsideTheCallersTransactionOnlyItsOwnWorkIsUndone)
@@ -207,7 +216,8 @@ TEST_F(ApplyUpdates, InsideTheCallersTransactionOnlyItsOwnWorkIsUndone)
     EXPECT_EQ(applyUpdates(*s, conn, settings(UpdateMode::WhereKeyOnly)), 1);
     ASSERT_TRUE(conn.inTransaction()); // the caller decides
     conn.commit();
-    const QString out = dbText(QStringLiteral("SELECT CODRE || '|' || COALESCE(NOMRE, '') || '|' || COALESCE(COD_TCE, 'NULL') FROM RECTAB ORDER BY 1;"));
+    const QString out = dbText(QStringLiteral(
+        "SELECT CODRE || '|' || COALESCE(NOMRE, '') || '|' || COALESCE(COD_TCE, 'NULL') FROM RECTAB ORDER BY 1;"));
     EXPECT_TRUE(out.contains(QStringLiteral("1.7.2.1.01.02|antes|"))) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("1.1.1.2.02.00|Impostos sobre a Renda|NULL"))) << out.toStdString();
 
@@ -217,7 +227,8 @@ TEST_F(ApplyUpdates, InsideTheCallersTransactionOnlyItsOwnWorkIsUndone)
     EXPECT_EQ(applyUpdates(*s, conn, settings(UpdateMode::WhereKeyOnly)), 0);
     EXPECT_FALSE(s->hasChanges());
     conn.rollback();
-    EXPECT_TRUE(dbText(QStringLiteral("SELECT COALESCE(COD_TCE, 'NULL') FROM RECTAB WHERE CODRE = '1.1.1.2.02.00';")).contains(QStringLiteral("NULL")));
+    EXPECT_TRUE(dbText(QStringLiteral("SELECT COALESCE(COD_TCE, 'NULL') FROM RECTAB WHERE CODRE = '1.1.1.2.02.00';"))
+                    .contains(QStringLiteral("NULL")));
 }
 
 TEST_F(ApplyUpdates, NoKeyIsAnErrorForTheRowNotASilentSuccess)

@@ -23,7 +23,8 @@ void fill(ClientDataSet &ds, const QList<std::tuple<const char *, const char *, 
     for (const auto &[rec, nome, nivel, centavos] : rows) {
         ds.append();
         ds.fieldByName(QStringLiteral("RECEITA")).setAsString(QString::fromUtf8(rec));
-        if (nome) ds.fieldByName(QStringLiteral("NOME")).setAsString(QString::fromUtf8(nome));
+        if (nome)
+            ds.fieldByName(QStringLiteral("NOME")).setAsString(QString::fromUtf8(nome));
         ds.fieldByName(QStringLiteral("NIVEL")).setAsInteger(nivel);
         ds.fieldByName(QStringLiteral("VALOR")).setAsDecimal(Decimal::fromUnits(centavos, 2));
         ds.post();
@@ -35,7 +36,8 @@ QStringList column(ClientDataSet &ds, const char *field)
 {
     QStringList out;
     const int keep = ds.recNo();
-    for (ds.first(); !ds.eof(); ds.next()) out << ds.fieldByName(QString::fromLatin1(field)).asString();
+    for (ds.first(); !ds.eof(); ds.next())
+        out << ds.fieldByName(QString::fromLatin1(field)).asString();
     ds.setRecNo(keep);
     return out;
 }
@@ -100,7 +102,7 @@ TEST(ClientDataSetSearch, FindKeyAndLocate)
     EXPECT_EQ(ds.recNo(), 4); // stays where it was
 
     ds.setIndexFieldNames(QStringLiteral("NIVEL;VALOR"));
-    EXPECT_TRUE(ds.findKey({Value(QStringLiteral("2")), Value(QStringLiteral("5,00"))})); // coerced to the fields
+    EXPECT_TRUE(ds.findKey({Value(QStringLiteral("2")), Value(QStringLiteral("5,00"))}));    // coerced to the fields
     EXPECT_EQ(ds.fieldByName(QStringLiteral("RECEITA")).asString(), QStringLiteral("1112")); // the first of the ties
 
     EXPECT_TRUE(ds.locate(QStringLiteral("NIVEL;VALOR"), {Value(1), Value(Decimal::fromUnits(300, 2))}));
@@ -305,7 +307,8 @@ TEST_F(ClientDataSetApply, KeyFromThePrimaryKeyAndAllOrNothing)
     cds.revertRecord();
     EXPECT_EQ(cds.applyUpdates(-1), 0);
     EXPECT_EQ(cds.changeCount(), 0);
-    for (const PacketRow &r : cds.data().rows) EXPECT_EQ(r.state, packetrow::Unmodified);
+    for (const PacketRow &r : cds.data().rows)
+        EXPECT_EQ(r.state, packetrow::Unmodified);
 
     // Rows loaded from a packet last until the dataset closes; opening again runs the command.
     DataPacket one = cds.data();

@@ -76,10 +76,10 @@ TEST_F(ConnectionTest, EveryTypeReadsBackAndNullsStayNull)
     auto rows = conn.select(QStringLiteral("SELECT * FROM TIPOS WHERE ID IN (1, 2) ORDER BY ID"));
     ASSERT_EQ(rows->liveRowCount(), 2);
     ASSERT_EQ(rows->fieldCount(), 15);
-    const FieldType expected[] = {FieldType::Integer, FieldType::String, FieldType::FixedChar, FieldType::SmallInt,
-                                  FieldType::Integer, FieldType::LargeInt, FieldType::Float, FieldType::Decimal,
-                                  FieldType::Decimal, FieldType::Date, FieldType::Time, FieldType::DateTime,
-                                  FieldType::Boolean, FieldType::Memo, FieldType::Blob};
+    const FieldType expected[] = {FieldType::Integer, FieldType::String,   FieldType::FixedChar, FieldType::SmallInt,
+                                  FieldType::Integer, FieldType::LargeInt, FieldType::Float,     FieldType::Decimal,
+                                  FieldType::Decimal, FieldType::Date,     FieldType::Time,      FieldType::DateTime,
+                                  FieldType::Boolean, FieldType::Memo,     FieldType::Blob};
     for (int i = 0; i < 15; ++i) {
         EXPECT_EQ(rows->fieldDef(i).type, expected[i]) << rows->fieldDef(i).name.toStdString();
         if (i > 0) {
@@ -99,8 +99,8 @@ TEST_F(ConnectionTest, EveryTypeReadsBackAndNullsStayNull)
 
     // NULL of every type as a parameter
     Params p;
-    const char *names[] = {"TXT", "FIX", "PEQ", "INTE", "GRANDE", "FLT", "VALOR", "MILESIMO", "DT", "HR", "TS", "FLAG",
-                           "MEMO", "BIN"};
+    const char *names[] = {"TXT",      "FIX", "PEQ", "INTE", "GRANDE", "FLT",  "VALOR",
+                           "MILESIMO", "DT",  "HR",  "TS",   "FLAG",   "MEMO", "BIN"};
     for (const char *n : names)
         p.set(QString::fromLatin1(n), Value());
     conn.execute(QStringLiteral("INSERT INTO TIPOS VALUES (41, :TXT, :FIX, :PEQ, :INTE, :GRANDE, :FLT, :VALOR, "
@@ -284,8 +284,8 @@ TEST_F(ConnectionTest, AFetchThatFailsPartWayReturnsNothing)
         conn.select(QStringLiteral("SELECT 10 / (3 - ID) FROM TIPOS ORDER BY ID"));
         FAIL() << "a failed fetch must not give a partial result";
     } catch (const EDBEngineError &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("divide by zero")) ||
-                    e.message().contains(QStringLiteral("Division by zero")))
+        EXPECT_TRUE(e.message().contains(QStringLiteral("divide by zero"))
+                    || e.message().contains(QStringLiteral("Division by zero")))
             << e.message().toStdString();
     }
     // the connection is still usable

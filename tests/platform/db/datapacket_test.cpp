@@ -41,13 +41,20 @@ void writeAll(const QString &path, const QByteArray &bytes)
 DataPacket everyType()
 {
     DataPacket p;
-    p.fields = {def("TEXTO", FieldType::String, 40),   def("FIXO", FieldType::FixedChar, 5),
-                def("PEQ", FieldType::SmallInt),       def("INTEIRO", FieldType::Integer),
-                def("GRANDE", FieldType::LargeInt),    def("REAL", FieldType::Float),
-                def("VALOR", FieldType::Decimal, 0, 18, 2), def("DATA", FieldType::Date),
-                def("HORA", FieldType::Time),          def("MOMENTO", FieldType::DateTime),
-                def("ATIVO", FieldType::Boolean),      def("MEMO", FieldType::Memo),
-                def("MEMOW", FieldType::Memo),         def("FOTO", FieldType::Blob)};
+    p.fields = {def("TEXTO", FieldType::String, 40),
+                def("FIXO", FieldType::FixedChar, 5),
+                def("PEQ", FieldType::SmallInt),
+                def("INTEIRO", FieldType::Integer),
+                def("GRANDE", FieldType::LargeInt),
+                def("REAL", FieldType::Float),
+                def("VALOR", FieldType::Decimal, 0, 18, 2),
+                def("DATA", FieldType::Date),
+                def("HORA", FieldType::Time),
+                def("MOMENTO", FieldType::DateTime),
+                def("ATIVO", FieldType::Boolean),
+                def("MEMO", FieldType::Memo),
+                def("MEMOW", FieldType::Memo),
+                def("FOTO", FieldType::Blob)};
     p.fields[0].required = true;
     p.fields[0].originTable = QStringLiteral("RECTAB");
     p.fields[0].originColumn = QStringLiteral("CODRE");
@@ -74,9 +81,19 @@ DataPacket everyType()
     PacketRow r2; // every field NULL
     r2.values.resize(p.fields.size());
     PacketRow r3;
-    r3.values = {Value(QString()), Value(QStringLiteral("Z")), Value(0),  Value(0), Value(qint64(0)), Value(-2.5e-300),
-                 Value(Decimal::fromUnits(5, 2)), Value(QDate(2024, 2, 29)), Value(QTime(0, 0)),
-                 Value(QDateTime(QDate(2000, 1, 1), QTime(0, 0))), Value(false), Value(QString()), Value(QString()),
+    r3.values = {Value(QString()),
+                 Value(QStringLiteral("Z")),
+                 Value(0),
+                 Value(0),
+                 Value(qint64(0)),
+                 Value(-2.5e-300),
+                 Value(Decimal::fromUnits(5, 2)),
+                 Value(QDate(2024, 2, 29)),
+                 Value(QTime(0, 0)),
+                 Value(QDateTime(QDate(2000, 1, 1), QTime(0, 0))),
+                 Value(false),
+                 Value(QString()),
+                 Value(QString()),
                  Value(QByteArray())};
     p.rows = {r1, r2, r3};
     p.params.insert(QStringLiteral("LCID"), QStringLiteral("1046"));
@@ -91,8 +108,10 @@ TEST(DataPacket, EveryFieldTypeRoundTripsThroughAFile)
     p.saveToFile(path);
 
     const QByteArray bytes = readAll(path);
-    for (char c : bytes) ASSERT_GE(int((unsigned char)c), 0) << "non-ASCII byte";
-    for (char c : bytes) ASSERT_LT(int((unsigned char)c), 128) << "non-ASCII byte";
+    for (char c : bytes)
+        ASSERT_GE(int((unsigned char)c), 0) << "non-ASCII byte";
+    for (char c : bytes)
+        ASSERT_LT(int((unsigned char)c), 128) << "non-ASCII byte";
     EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" standalone=\"yes\"?>"));
     EXPECT_TRUE(bytes.contains("<DATAPACKET Version=\"2.0\">"));
     EXPECT_TRUE(bytes.contains("A&#231;&#227;o"));
@@ -121,7 +140,8 @@ TEST(DataPacket, EveryFieldTypeRoundTripsThroughAFile)
     for (int r = 0; r < p.rows.size(); ++r) {
         EXPECT_EQ(q.rows[r].state, p.rows[r].state);
         for (int f = 0; f < p.fields.size(); ++f)
-            EXPECT_TRUE(q.rows[r].values[f] == p.rows[r].values[f]) << "row " << r << " field " << p.fields[f].name.toStdString();
+            EXPECT_TRUE(q.rows[r].values[f] == p.rows[r].values[f])
+                << "row " << r << " field " << p.fields[f].name.toStdString();
     }
     EXPECT_EQ(q.params.value(QStringLiteral("LCID")), QStringLiteral("1046"));
 }
@@ -140,20 +160,21 @@ TEST(DataPacket, EmptyDatasetSavesItsFieldDefinitionsAlone)
 // A packet as the platform writes it: the revenue-mapping export, rows stored as inserted.
 TEST(DataPacket, ReadsAHandWrittenPacketOfThePlatform)
 {
-    const QByteArray xml = "<?xml version=\"1.0\" standalone=\"yes\"?>  <DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
-                           "<FIELD attrname=\"CODIGO_TCE\" fieldtype=\"string\" WIDTH=\"30\"/>"
-                           "<FIELD attrname=\"CODIGO_VOVERER\" fieldtype=\"string\" WIDTH=\"30\"/>"
-                           "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"150\"/>"
-                           "<FIELD attrname=\"FICHA\" fieldtype=\"string\" WIDTH=\"10\"/>"
-                           "<FIELD attrname=\"ID\" fieldtype=\"i4\" SUBTYPE=\"Autoinc\"/>"
-                           "<FIELD attrname=\"VL\" fieldtype=\"fixedFMT\" WIDTH=\"15\" DECIMALS=\"2\"/>"
-                           "<FIELD attrname=\"DT\" fieldtype=\"SQLdateTime\"/>"
-                           "</FIELDS><PARAMS CHANGE_LOG=\"1 0 4 2 0 4\" LCID=\"1046\"/></METADATA><ROWDATA>"
-                           "<ROW RowState=\"4\" CODIGO_TCE=\"11125001\" CODIGO_VOVERER=\"1.1.1.2.50.01\" "
-                           "DESCRICAO=\"Imposto Predial e Territorial Urbano &#8211; Principal &#233;\" FICHA=\"12\" ID=\"1\" "
-                           "VL=\"10.5\" DT=\"20150102T10:11:12000\"/>"
-                           "<ROW RowState=\"4\" CODIGO_TCE=\"11130000\" CODIGO_VOVERER=\"1.1.1.3\" FICHA=\"13\"/>"
-                           "</ROWDATA></DATAPACKET>";
+    const QByteArray xml =
+        "<?xml version=\"1.0\" standalone=\"yes\"?>  <DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+        "<FIELD attrname=\"CODIGO_TCE\" fieldtype=\"string\" WIDTH=\"30\"/>"
+        "<FIELD attrname=\"CODIGO_VOVERER\" fieldtype=\"string\" WIDTH=\"30\"/>"
+        "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"150\"/>"
+        "<FIELD attrname=\"FICHA\" fieldtype=\"string\" WIDTH=\"10\"/>"
+        "<FIELD attrname=\"ID\" fieldtype=\"i4\" SUBTYPE=\"Autoinc\"/>"
+        "<FIELD attrname=\"VL\" fieldtype=\"fixedFMT\" WIDTH=\"15\" DECIMALS=\"2\"/>"
+        "<FIELD attrname=\"DT\" fieldtype=\"SQLdateTime\"/>"
+        "</FIELDS><PARAMS CHANGE_LOG=\"1 0 4 2 0 4\" LCID=\"1046\"/></METADATA><ROWDATA>"
+        "<ROW RowState=\"4\" CODIGO_TCE=\"11125001\" CODIGO_VOVERER=\"1.1.1.2.50.01\" "
+        "DESCRICAO=\"Imposto Predial e Territorial Urbano &#8211; Principal &#233;\" FICHA=\"12\" ID=\"1\" "
+        "VL=\"10.5\" DT=\"20150102T10:11:12000\"/>"
+        "<ROW RowState=\"4\" CODIGO_TCE=\"11130000\" CODIGO_VOVERER=\"1.1.1.3\" FICHA=\"13\"/>"
+        "</ROWDATA></DATAPACKET>";
     const DataPacket p = DataPacket::fromXml(xml, QStringLiteral("mapa.xml"));
     ASSERT_EQ(p.fields.size(), 7);
     EXPECT_EQ(p.fields[2].size, 150);
@@ -202,12 +223,13 @@ TEST(DataPacket, OwnChangedRowsKeepAValueChangedToNull)
 TEST(DataPacket, ReadsAnAnsiFileWithoutDeclarationAndUtf8WithOne)
 {
     testsupport::TempDir dir;
-    const QString body = QStringLiteral("<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
-                                        "<FIELD attrname=\"RECEITA\" fieldtype=\"string\" WIDTH=\"20\"/>"
-                                        "<FIELD attrname=\"NOME\" fieldtype=\"string\" WIDTH=\"200\"/>"
-                                        "</FIELDS><PARAMS/></METADATA><ROWDATA>"
-                                        "<ROW RECEITA=\"11120000\" NOME=\"Impostos sobre o Patrimônio e a Renda – Taxação\"/>"
-                                        "</ROWDATA></DATAPACKET>");
+    const QString body =
+        QStringLiteral("<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                       "<FIELD attrname=\"RECEITA\" fieldtype=\"string\" WIDTH=\"20\"/>"
+                       "<FIELD attrname=\"NOME\" fieldtype=\"string\" WIDTH=\"200\"/>"
+                       "</FIELDS><PARAMS/></METADATA><ROWDATA>"
+                       "<ROW RECEITA=\"11120000\" NOME=\"Impostos sobre o Patrimônio e a Renda – Taxação\"/>"
+                       "</ROWDATA></DATAPACKET>");
     const QString ansi = dir.file(QStringLiteral("AM_RECEITAS_2015.xml"));
     writeAll(ansi, platform::text::toWin1252(body));
     ASSERT_TRUE(readAll(ansi).contains('\xF4')); // ô as one ANSI byte
@@ -231,23 +253,40 @@ TEST(DataPacket, BadFilesRaiseAClearErrorNamingTheFile)
 {
     const QByteArray head = "<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>";
     const QList<BadFile> cases = {
-        {"truncated", head + "<FIELD attrname=\"A\" fieldtype=\"i4\"/></FIELDS><PARAMS/></METADATA><ROWDATA><ROW A=\"1\"/><RO",
+        {"truncated",
+         head + "<FIELD attrname=\"A\" fieldtype=\"i4\"/></FIELDS><PARAMS/></METADATA><ROWDATA><ROW A=\"1\"/><RO",
          "XML malformado"},
         {"unknown type", head + "<FIELD attrname=\"A\" fieldtype=\"quaternion\"/></FIELDS></METADATA></DATAPACKET>",
          "tipo de campo desconhecido 'quaternion' no campo 'A'"},
-        {"i2 overflow", head + "<FIELD attrname=\"N\" fieldtype=\"i2\"/></FIELDS></METADATA><ROWDATA><ROW N=\"70000\"/></ROWDATA></DATAPACKET>",
+        {"i2 overflow",
+         head
+             + "<FIELD attrname=\"N\" fieldtype=\"i2\"/></FIELDS></METADATA><ROWDATA><ROW "
+               "N=\"70000\"/></ROWDATA></DATAPACKET>",
          "linha 1, campo 'N'"},
-        {"text too long", head + "<FIELD attrname=\"T\" fieldtype=\"string\" WIDTH=\"3\"/></FIELDS></METADATA><ROWDATA><ROW T=\"abcd\"/></ROWDATA></DATAPACKET>",
+        {"text too long",
+         head
+             + "<FIELD attrname=\"T\" fieldtype=\"string\" WIDTH=\"3\"/></FIELDS></METADATA><ROWDATA><ROW "
+               "T=\"abcd\"/></ROWDATA></DATAPACKET>",
          "o texto tem 4 caracteres e o campo admite 3"},
-        {"bad date", head + "<FIELD attrname=\"D\" fieldtype=\"date\"/></FIELDS></METADATA><ROWDATA><ROW D=\"20250231\"/></ROWDATA></DATAPACKET>",
+        {"bad date",
+         head
+             + "<FIELD attrname=\"D\" fieldtype=\"date\"/></FIELDS></METADATA><ROWDATA><ROW "
+               "D=\"20250231\"/></ROWDATA></DATAPACKET>",
          "'20250231' não é uma data válida"},
-        {"too many decimals", head + "<FIELD attrname=\"V\" fieldtype=\"fixed\" WIDTH=\"5\" DECIMALS=\"2\"/></FIELDS></METADATA><ROWDATA><ROW V=\"1.005\"/></ROWDATA></DATAPACKET>",
+        {"too many decimals",
+         head
+             + "<FIELD attrname=\"V\" fieldtype=\"fixed\" WIDTH=\"5\" DECIMALS=\"2\"/></FIELDS></METADATA><ROWDATA><ROW "
+               "V=\"1.005\"/></ROWDATA></DATAPACKET>",
          "mais de 2 casas decimais"},
-        {"unknown row field", head + "<FIELD attrname=\"A\" fieldtype=\"i4\"/></FIELDS></METADATA><ROWDATA><ROW B=\"1\"/></ROWDATA></DATAPACKET>",
+        {"unknown row field",
+         head + "<FIELD attrname=\"A\" fieldtype=\"i4\"/></FIELDS></METADATA><ROWDATA><ROW B=\"1\"/></ROWDATA></DATAPACKET>",
          "campo desconhecido 'B'"},
         {"not a packet", "<?xml version=\"1.0\"?><html><body/></html>", "não é um pacote de dados"},
         {"empty", "", "o arquivo está vazio"},
-        {"bad base64", head + "<FIELD attrname=\"B\" fieldtype=\"bin.hex\" SUBTYPE=\"Binary\"/></FIELDS></METADATA><ROWDATA><ROW B=\"@@@\"/></ROWDATA></DATAPACKET>",
+        {"bad base64",
+         head
+             + "<FIELD attrname=\"B\" fieldtype=\"bin.hex\" SUBTYPE=\"Binary\"/></FIELDS></METADATA><ROWDATA><ROW "
+               "B=\"@@@\"/></ROWDATA></DATAPACKET>",
          "conteúdo binário inválido"},
     };
     testsupport::TempDir dir;

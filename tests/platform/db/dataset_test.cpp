@@ -11,7 +11,8 @@ using namespace platform::db;
 
 namespace {
 
-template <class F> QString errorOf(F &&f)
+template<class F>
+QString errorOf(F &&f)
 {
     try {
         f();
@@ -202,8 +203,8 @@ TEST_F(QueryTest, EventPointsRunInOrderAndCloseEndsTheTransaction)
     conn.startTransaction();
     q.close();
     EXPECT_FALSE(conn.inTransaction());
-    EXPECT_EQ(trail, (QStringList{"beforeOpen", "fieldDefs", "fields:2", "afterOpen", "newRecord", "beforePost",
-                                  "afterClose"}));
+    EXPECT_EQ(trail,
+              (QStringList{"beforeOpen", "fieldDefs", "fields:2", "afterOpen", "newRecord", "beforePost", "afterClose"}));
 }
 
 TEST_F(QueryTest, AFailedOpenLeavesTheDatasetClosed)
@@ -439,9 +440,8 @@ TEST(DataSetEditing, CursorsOverOneStoreSeeEachOthersChanges)
 
     // a filter and an order on one cursor leave the other alone
     c.setRowFilter([](const RowStore &s, RowId r) { return s.value(r, 0).get<QString>() != u"333"; });
-    c.setRowOrder([](const RowStore &s, RowId a, RowId b) {
-        return s.value(a, 0).get<QString>() > s.value(b, 0).get<QString>();
-    });
+    c.setRowOrder(
+        [](const RowStore &s, RowId a, RowId b) { return s.value(a, 0).get<QString>() > s.value(b, 0).get<QString>(); });
     QStringList seen;
     for (c.first(); !c.eof(); c.next())
         seen << c.field(0).asString();

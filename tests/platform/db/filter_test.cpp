@@ -17,11 +17,10 @@ QList<FieldDef> fields()
         d.size = size;
         return d;
     };
-    return {f("EMPRESA", FieldType::Integer),   f("ANO_RESTO", FieldType::String, 18),
-            f("NUMSUB_TCE", FieldType::String, 7), f("NOME", FieldType::String, 60),
-            f("VALOR", FieldType::Decimal),      f("DATA", FieldType::Date),
-            f("ATIVO", FieldType::Boolean),      f("UF", FieldType::FixedChar, 4),
-            f("TAXA", FieldType::Float),         f("FOTO", FieldType::Blob)};
+    return {f("EMPRESA", FieldType::Integer), f("ANO_RESTO", FieldType::String, 18), f("NUMSUB_TCE", FieldType::String, 7),
+            f("NOME", FieldType::String, 60), f("VALOR", FieldType::Decimal),        f("DATA", FieldType::Date),
+            f("ATIVO", FieldType::Boolean),   f("UF", FieldType::FixedChar, 4),      f("TAXA", FieldType::Float),
+            f("FOTO", FieldType::Blob)};
 }
 
 // One row: EMPRESA 7, ANO_RESTO "2023", NUMSUB_TCE NULL, NOME "Prefeitura d'Oeste",
@@ -64,10 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
     Grammar, FilterTable,
     ::testing::Values(
         // coercions: text literal on an integer field, number on a text field
-        Case{" EMPRESA = '7' ", true}, Case{"EMPRESA = '07'", true}, Case{"EMPRESA = 7", true},
-        Case{"EMPRESA <> 7", false}, Case{"EMPRESA > 6 AND EMPRESA < 8", true}, Case{"EMPRESA >= 8", false},
-        Case{"ANO_RESTO = 2023", true}, Case{" ANO_RESTO = 2023 AND NOME LIKE 'Pref%'", true},
-        Case{"ANO_RESTO = 2024", false},
+        Case{" EMPRESA = '7' ", true}, Case{"EMPRESA = '07'", true}, Case{"EMPRESA = 7", true}, Case{"EMPRESA <> 7", false},
+        Case{"EMPRESA > 6 AND EMPRESA < 8", true}, Case{"EMPRESA >= 8", false}, Case{"ANO_RESTO = 2023", true},
+        Case{" ANO_RESTO = 2023 AND NOME LIKE 'Pref%'", true}, Case{"ANO_RESTO = 2024", false},
         // exact decimals, with either separator in a text literal
         Case{"VALOR = 1234.5", true}, Case{"VALOR = '1234,50'", true}, Case{"VALOR > 1234.49", true},
         Case{"VALOR < -1", false}, Case{"TAXA = 2.5", true}, Case{"TAXA <= '2,5'", true},
@@ -89,9 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
         // logic and precedence: AND binds tighter than OR
         Case{"EMPRESA = 1 OR EMPRESA = 7 AND ANO_RESTO = '2023'", true},
         Case{"(EMPRESA = 1 OR EMPRESA = 7) AND ANO_RESTO = '1999'", false}, Case{"NOT EMPRESA = 1", true},
-        Case{"ATIVO", true}, Case{"ATIVO = FALSE", false}, Case{"NOT ATIVO OR EMPRESA = 7", true},
-        Case{"empresa = 7", true}, Case{"[EMPRESA] = 7", true}, Case{"EMPRESA != 7", false},
-        Case{"   ", true}));
+        Case{"ATIVO", true}, Case{"ATIVO = FALSE", false}, Case{"NOT ATIVO OR EMPRESA = 7", true}, Case{"empresa = 7", true},
+        Case{"[EMPRESA] = 7", true}, Case{"EMPRESA != 7", false}, Case{"   ", true}));
 
 TEST(Filter, NullIsUnknownNotFalse)
 {
@@ -143,13 +140,14 @@ TEST_P(MalformedFilter, RaisesAnErrorNamingTheFilter)
 INSTANTIATE_TEST_SUITE_P(
     Errors, MalformedFilter,
     ::testing::Values(BadCase{"EMPRESA = ", "Expression expected"}, BadCase{"EMPRESA = 'abc", "Unterminated string"},
-                      BadCase{"CLIENTE = 1", "Field 'CLIENTE' not found"},
-                      BadCase{"(EMPRESA = 1", "')' expected"}, BadCase{"EMPRESA = 1)", "incorrectly terminated"},
+                      BadCase{"CLIENTE = 1", "Field 'CLIENTE' not found"}, BadCase{"(EMPRESA = 1", "')' expected"},
+                      BadCase{"EMPRESA = 1)", "incorrectly terminated"},
                       BadCase{"EMPRESA = 1 EMPRESA = 2", "Missing operator"},
                       BadCase{"EMPRESA = 'sete'", "'sete' is not a valid"},
                       BadCase{"DATA = '31/02/2025'", "is not a valid date"}, BadCase{"DATA = 5", "Type mismatch"},
                       BadCase{"EMPRESA > NULL", "NULL only allowed"}, BadCase{"EMPRESA", "not of type Boolean"},
-                      BadCase{"EMPRESA = 1 AND", "Expression expected"}, BadCase{"EMPRESA # 1", "Invalid filter expression character"},
+                      BadCase{"EMPRESA = 1 AND", "Expression expected"},
+                      BadCase{"EMPRESA # 1", "Invalid filter expression character"},
                       BadCase{"FOTO = 'x'", "cannot be used in a filter"}, BadCase{"AND", "Expression expected"},
                       BadCase{"NOME IS 'x'", "NULL expected"}, BadCase{"[NOME = 'x'", "Unterminated field name"}));
 

@@ -38,7 +38,8 @@ protected:
         ds.append();
         ds.fieldByName(QStringLiteral("EMPRESA")).setAsInteger(e);
         ds.fieldByName(QStringLiteral("NOME")).setAsString(QString::fromUtf8(nome));
-        if (cod) ds.fieldByName(QStringLiteral("CODLO_TCE")).setAsString(QString::fromLatin1(cod));
+        if (cod)
+            ds.fieldByName(QStringLiteral("CODLO_TCE")).setAsString(QString::fromLatin1(cod));
         ds.fieldByName(QStringLiteral("VALOR")).setAsDecimal(Decimal::fromUnits(cents, 2));
         ds.post();
     }

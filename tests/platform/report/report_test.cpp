@@ -105,7 +105,8 @@ TEST_F(LayoutTest, GroupsBreakOnChangesOfTheirFieldAndOfOuterGroups)
     Report r(definicao(), linhas({{"X", "1", "um"}, {"X", "1", "dois"}, {"X", "2", "tres"}, {"Y", "2", "quatro"}}));
     const Document doc = r.layout(medidas);
     ASSERT_EQ(doc.pageCount(), 1);
-    const QStringList corpo = doc.pages[0].texts().filter(QRegularExpression(QStringLiteral("^(Grupo|um|dois|tres|quatro)")));
+    const QStringList corpo =
+        doc.pages[0].texts().filter(QRegularExpression(QStringLiteral("^(Grupo|um|dois|tres|quatro)")));
     // B = 2 in two rows of different A is two groups: an outer break breaks the inner group
     EXPECT_EQ(corpo, (QStringList{"Grupo A: X", "Grupo B: 1", "um", "dois", "Grupo B: 2", "tres", "Grupo A: Y", "Grupo B: 2",
                                   "quatro"}));

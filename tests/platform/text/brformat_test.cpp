@@ -13,10 +13,14 @@ using namespace platform::br;
 TEST(BrFormat, FloatsUseCommaWhateverTheLocale)
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    struct Case { double v; const char *text; };
+    struct Case {
+        double v;
+        const char *text;
+    };
     const Case cases[] = {
-        {0, "0"}, {1234.5, "1234,5"}, {-0.25, "-0,25"}, {1e20, "1E20"}, {0.1, "0,1"},
-        {123456789012.34, "123456789012,34"}, {1.5e-7, "1,5E-7"},
+        {0, "0"},           {1234.5, "1234,5"}, {-0.25, "-0,25"},
+        {1e20, "1E20"},     {0.1, "0,1"},       {123456789012.34, "123456789012,34"},
+        {1.5e-7, "1,5E-7"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(floatToStr(c.v), QString::fromLatin1(c.text));
@@ -47,7 +51,9 @@ TEST(BrFormat, ParseRoundTrips)
 
 TEST(BrFormat, BadTextRaisesNeverDefaults)
 {
-    struct Case { const char16_t *text; };
+    struct Case {
+        const char16_t *text;
+    };
     for (const char16_t *t : {u"", u"abc", u"1.234,5", u"12,5,1", u"1 2", u"12.5x"}) {
         EXPECT_THROW(strToFloat(t), EConvertError) << QString::fromUtf16(t).toStdString();
         EXPECT_THROW(strToDecimal(t), EConvertError);

@@ -9,7 +9,7 @@ using platform::Decimal;
 
 namespace {
 Decimal D(const char *text) { return *Decimal::parse(QString::fromLatin1(text)); }
-}
+} // namespace
 
 TEST(Decimal, ParseAndPrintKeepScale)
 {
@@ -26,11 +26,16 @@ TEST(Decimal, ParseAndPrintKeepScale)
 
 TEST(Decimal, RoundsHalfToEven)
 {
-    struct Case { const char *in; int decimals; const char *out; };
+    struct Case {
+        const char *in;
+        int decimals;
+        const char *out;
+    };
     const Case cases[] = {
-        {"0.015", 2, "0.02"}, {"0.025", 2, "0.02"}, {"0.005", 2, "0.00"}, {"-0.004", 2, "0.00"},
-        {"-0.015", 2, "-0.02"}, {"0.0251", 2, "0.03"}, {"2.5", 0, "2"}, {"3.5", 0, "4"},
-        {"12345678901.235", 2, "12345678901.24"}, {"1.2", 4, "1.2000"},
+        {"0.015", 2, "0.02"},  {"0.025", 2, "0.02"},   {"0.005", 2, "0.00"},
+        {"-0.004", 2, "0.00"}, {"-0.015", 2, "-0.02"}, {"0.0251", 2, "0.03"},
+        {"2.5", 0, "2"},       {"3.5", 0, "4"},        {"12345678901.235", 2, "12345678901.24"},
+        {"1.2", 4, "1.2000"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(D(c.in).roundHalfEven(c.decimals).toString(), QString::fromLatin1(c.out)) << c.in;

@@ -10,11 +10,11 @@
 TEST(FixtureDb, AccountingDatabaseReadsBackAccentedTextAsProgramLogin)
 {
     testsupport::FixtureDb db(testsupport::accountingSql());
-    const QString out = testsupport::isql(db.path(),
-        QStringLiteral("SELECT CID, MEXER, RDB$GET_CONTEXT('SYSTEM','CURRENT_USER') AS U,"
-                       " (SELECT RDB$CHARACTER_SET_NAME FROM RDB$DATABASE) AS CS FROM CADCLI;"
-                       " INSERT INTO RECTAB (CODRE, NOMRE) VALUES ('9.9', 'Ação “teste”');"
-                       " SELECT NOMRE FROM RECTAB WHERE CODRE = '9.9';"));
+    const QString out =
+        testsupport::isql(db.path(), QStringLiteral("SELECT CID, MEXER, RDB$GET_CONTEXT('SYSTEM','CURRENT_USER') AS U,"
+                                                    " (SELECT RDB$CHARACTER_SET_NAME FROM RDB$DATABASE) AS CS FROM CADCLI;"
+                                                    " INSERT INTO RECTAB (CODRE, NOMRE) VALUES ('9.9', 'Ação “teste”');"
+                                                    " SELECT NOMRE FROM RECTAB WHERE CODRE = '9.9';"));
     EXPECT_TRUE(out.contains(QStringLiteral("São João do Igarapé"))) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("2025")));
     EXPECT_TRUE(out.contains(QStringLiteral("REVIZEDIVU8")));

@@ -33,10 +33,12 @@ TEST(IniFile, MixedCaseAndRawValues)
                    "Lista=a,b;c \"x\"\r\n[Outra]\r\nAno=1999\r\n");
     IniFile ini(path);
     EXPECT_EQ(ini.readString(QStringLiteral("VOVERER"), QStringLiteral("ANO")), QStringLiteral("2025"));
-    EXPECT_EQ(ini.readString(QStringLiteral("voverer"), QStringLiteral("Caminho_Base_Dados")), QStringLiteral("C:\\VOVERER_8\\"));
+    EXPECT_EQ(ini.readString(QStringLiteral("voverer"), QStringLiteral("Caminho_Base_Dados")),
+              QStringLiteral("C:\\VOVERER_8\\"));
     EXPECT_EQ(ini.readString(QStringLiteral("VOVERER"), QStringLiteral("lista")), QStringLiteral("a,b;c \"x\""));
     EXPECT_EQ(ini.readString(QStringLiteral("OUTRA"), QStringLiteral("Ano")), QStringLiteral("1999"));
-    EXPECT_EQ(ini.readString(QStringLiteral("VOVERER"), QStringLiteral("Servidor"), QStringLiteral("def")), QStringLiteral("def"));
+    EXPECT_EQ(ini.readString(QStringLiteral("VOVERER"), QStringLiteral("Servidor"), QStringLiteral("def")),
+              QStringLiteral("def"));
     EXPECT_EQ(ini.readInteger(QStringLiteral("VOVERER"), QStringLiteral("Ano")), 2025);
     EXPECT_EQ(ini.readSection(QStringLiteral("voverer")),
               (QStringList{QStringLiteral("Ano"), QStringLiteral("caminho_base_dados"), QStringLiteral("Lista")}));
@@ -46,13 +48,16 @@ TEST(IniFile, WritingOneKeyKeepsEveryOtherLine)
 {
     testsupport::TempDir dir;
     const QString path = dir.file(QStringLiteral("DIDAVIVOZIZU.INI"));
-    const QByteArray original = "; Par\xE2metros\r\n[ZEVIZUV]\r\nMES=03\r\n  Pasta = D:\\Remessa\\2025 \r\n\r\n[OUTRA]\r\nX=1\r\n";
+    const QByteArray original =
+        "; Par\xE2metros\r\n[ZEVIZUV]\r\nMES=03\r\n  Pasta = D:\\Remessa\\2025 \r\n\r\n[OUTRA]\r\nX=1\r\n";
     writeAll(path, original);
     {
         IniFile ini(path);
         ini.writeString(QStringLiteral("zevizuv"), QStringLiteral("mes"), QStringLiteral("04"));
     }
-    EXPECT_EQ(readAll(path), QByteArray("; Par\xE2metros\r\n[ZEVIZUV]\r\nMES=04\r\n  Pasta = D:\\Remessa\\2025 \r\n\r\n[OUTRA]\r\nX=1\r\n"));
+    EXPECT_EQ(
+        readAll(path),
+        QByteArray("; Par\xE2metros\r\n[ZEVIZUV]\r\nMES=04\r\n  Pasta = D:\\Remessa\\2025 \r\n\r\n[OUTRA]\r\nX=1\r\n"));
     {
         IniFile ini(path);
         ini.writeString(QStringLiteral("ZEVIZUV"), QStringLiteral("ENTIDADE"), QStringLiteral("São Paulo"));

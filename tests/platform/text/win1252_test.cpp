@@ -8,14 +8,35 @@ using namespace platform::text;
 
 TEST(Win1252, HighRangeBothWays)
 {
-    struct Case { unsigned char byte; char16_t unicode; };
+    struct Case {
+        unsigned char byte;
+        char16_t unicode;
+    };
     const Case cases[] = {
-        {0x80, 0x20AC}, {0x82, 0x201A}, {0x85, 0x2026}, {0x8A, 0x0160}, {0x8C, 0x0152},
-        {0x91, 0x2018}, {0x92, 0x2019}, {0x93, 0x201C}, {0x94, 0x201D}, {0x96, 0x2013},
-        {0x97, 0x2014}, {0x99, 0x2122}, {0x9F, 0x0178},
+        {0x80, 0x20AC},
+        {0x82, 0x201A},
+        {0x85, 0x2026},
+        {0x8A, 0x0160},
+        {0x8C, 0x0152},
+        {0x91, 0x2018},
+        {0x92, 0x2019},
+        {0x93, 0x201C},
+        {0x94, 0x201D},
+        {0x96, 0x2013},
+        {0x97, 0x2014},
+        {0x99, 0x2122},
+        {0x9F, 0x0178},
         // unassigned bytes keep their C1 value
-        {0x81, 0x0081}, {0x8D, 0x008D}, {0x8F, 0x008F}, {0x90, 0x0090}, {0x9D, 0x009D},
-        {0xA0, 0x00A0}, {0xE7, 0x00E7}, {0xC3, 0x00C3}, {0xFF, 0x00FF}, {0x41, 0x0041},
+        {0x81, 0x0081},
+        {0x8D, 0x008D},
+        {0x8F, 0x008F},
+        {0x90, 0x0090},
+        {0x9D, 0x009D},
+        {0xA0, 0x00A0},
+        {0xE7, 0x00E7},
+        {0xC3, 0x00C3},
+        {0xFF, 0x00FF},
+        {0x41, 0x0041},
     };
     for (const auto &c : cases) {
         const char b = char(c.byte);
@@ -36,10 +57,11 @@ TEST(Win1252, EveryByteRoundTrips)
 
 TEST(Win1252, UnmappableBecomesQuestionMark)
 {
-    EXPECT_EQ(toWin1252(u"a\u0100b"), QByteArray("a?b"));           // Ā
-    EXPECT_EQ(toWin1252(u"\u4E2D"), QByteArray("?"));                // CJK
+    EXPECT_EQ(toWin1252(u"a\u0100b"), QByteArray("a?b"));              // Ā
+    EXPECT_EQ(toWin1252(u"\u4E2D"), QByteArray("?"));                  // CJK
     EXPECT_EQ(toWin1252(QString::fromUtf8("x😀y")), QByteArray("x?y")); // one '?' for a surrogate pair
-    EXPECT_EQ(toWin1252(u"“Ação” €"), QByteArray("\x93" "A\xE7\xE3o\x94 \x80"));
+    EXPECT_EQ(toWin1252(u"“Ação” €"), QByteArray("\x93"
+                                                 "A\xE7\xE3o\x94 \x80"));
     EXPECT_FALSE(isWin1252(u"\u0100"));
     EXPECT_TRUE(isWin1252(u"São João €"));
 }

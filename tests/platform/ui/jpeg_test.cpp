@@ -56,7 +56,8 @@ QByteArray codifica(int w, int h, bool cinza, QColor cor, bool progressivo = fal
 
 bool perto(QColor a, QColor b, int tol = 6)
 {
-    return std::abs(a.red() - b.red()) <= tol && std::abs(a.green() - b.green()) <= tol && std::abs(a.blue() - b.blue()) <= tol;
+    return std::abs(a.red() - b.red()) <= tol && std::abs(a.green() - b.green()) <= tol
+           && std::abs(a.blue() - b.blue()) <= tol;
 }
 
 } // namespace
@@ -74,7 +75,8 @@ TEST(Jpeg, DecodesColourGreyAndProgressivePicturesOfOddWidths)
                           {31, 5, true, false, QColor(90, 90, 90)},
                           {17, 9, false, true, QColor(20, 200, 60)}};
     for (const Caso &c : casos) {
-        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << (c.cinza ? " grey" : "") << (c.progressivo ? " progressive" : ""));
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << (c.cinza ? " grey" : "")
+                                        << (c.progressivo ? " progressive" : ""));
         QString erro = QStringLiteral("x");
         const QImage img = decodificaJpeg(codifica(c.w, c.h, c.cinza, c.cor, c.progressivo), &erro);
         ASSERT_FALSE(img.isNull());
