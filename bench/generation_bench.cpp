@@ -22,7 +22,7 @@
 #include "app/encerra_programa.h"
 #include "app/instalacao_teste.h"
 #include "generator/fake_tela.h"
-#include "generator/uDm_Gerar25.h"
+#include "writers2025/uDm_Gerar25.h"
 #include "platform/db/dataset.h"
 #include "platform/db/fieldconv.h"
 #include "platform/db/sqlparams.h"

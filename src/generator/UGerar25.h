@@ -3,7 +3,7 @@
 // main window opens TFrmGerar below the exercise 2025 and TFrmGerar25 from 2025 on. It
 // owns its engine, created when it is first shown, and is the engine's TTela.
 #include "generator/tela_gerar.h"
-#include "generator/uDm_Gerar25.h"
+#include "writers2025/uDm_Gerar25.h"
 #include "platform/ui/imagelist.h"
 
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "generator/uDm_Gerar25.h"
+#include "writers2025/uDm_Gerar25.h"
 
 #include "generator/execucao_gerar.h"
 

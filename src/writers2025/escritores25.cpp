@@ -1,14 +1,14 @@
 // The writers of the 2025 layout that the run plan finds by their type. A writer that lands
 // adds its line here; until then its plan entry writes nothing.
-#include "generator/uDm_Gerar25.h"
-#include "generator/writers_contabeis.h"
-#include "generator/writers_contratos.h"
-#include "generator/writers_licitacao.h"
-#include "generator/writers_empenho.h"
-#include "generator/writers_orcamento.h"
-#include "generator/writers_pagamento.h"
-#include "generator/writers_receita.h"
-#include "generator/writers_transferencias.h"
+#include "writers2025/uDm_Gerar25.h"
+#include "writers2025/writers_contabeis.h"
+#include "writers2025/writers_contratos.h"
+#include "writers2025/writers_licitacao.h"
+#include "writers2025/writers_empenho.h"
+#include "writers2025/writers_orcamento.h"
+#include "writers2025/writers_pagamento.h"
+#include "writers2025/writers_receita.h"
+#include "writers2025/writers_transferencias.h"
 
 void TdmGerar25::registraEscritoresPadrao()
 {

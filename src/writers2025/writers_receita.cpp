@@ -1,4 +1,4 @@
-#include "generator/writers_receita.h"
+#include "writers2025/writers_receita.h"
 
 #include "app/Funcoes.h"
 #include "generator/uDm_GerarBase.h"

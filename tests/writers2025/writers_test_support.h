@@ -8,7 +8,7 @@
 #include "app/BaseDados.h"
 #include "app/encerra_programa.h"
 #include "app/instalacao_teste.h"
-#include "fake_tela.h"
+#include "generator/fake_tela.h"
 #include "generator/writers_base.h"
 #include "platform/ui/messages.h"
 #include "support/fixture_db.h"

@@ -1,4 +1,4 @@
-#include "generator/writers_licitacao.h"
+#include "writers2025/writers_licitacao.h"
 
 #include "generator/uDm_GerarBase.h"
 #include "generator/writers_comum.h"

@@ -1,7 +1,7 @@
 // The procurement writers on the seed processes of seed_licitacao.sql: entity 1 generated,
 // entity 2 the decoy. The writers run on a database of their own (the standard accounting
 // database plus that seed), so that no other seed's processes mix with theirs.
-#include "generator/writers_licitacao.h"
+#include "writers2025/writers_licitacao.h"
 
 #include "writers_test_support.h"
 

@@ -1,6 +1,6 @@
 // The voluntary-transfer writers on the seed rows of seed_transferencias.sql: entity 1
 // generated, entity 2 the decoy.
-#include "generator/writers_transferencias.h"
+#include "writers2025/writers_transferencias.h"
 
 #include "writers_test_support.h"
 

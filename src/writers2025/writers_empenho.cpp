@@ -1,4 +1,4 @@
-#include "generator/writers_empenho.h"
+#include "writers2025/writers_empenho.h"
 
 #include "generator/uDm_GerarBase.h"
 #include "generator/writers_comum.h"

@@ -1,4 +1,4 @@
-#include "generator/writers_contabeis.h"
+#include "writers2025/writers_contabeis.h"
 
 #include "generator/uDm_GerarBase.h"
 

@@ -1,5 +1,5 @@
 // The accounting balance writers on the seed journal: entity 1 generated, entity 2 the decoy.
-#include "generator/writers_contabeis.h"
+#include "writers2025/writers_contabeis.h"
 
 #include "writers_test_support.h"
 

@@ -1,4 +1,4 @@
-#include "generator/writers_pagamento.h"
+#include "writers2025/writers_pagamento.h"
 
 #include "app/BaseDados.h"
 #include "generator/uDm_GerarBase.h"

@@ -1,5 +1,5 @@
 // The budget writers on the seed allocations: entity 1 generated, entity 2 the decoy.
-#include "generator/writers_orcamento.h"
+#include "writers2025/writers_orcamento.h"
 
 #include "writers_test_support.h"
 

@@ -1,5 +1,5 @@
 // The revenue writers on the seed revenue: entity 1 generated, entity 2 the decoy.
-#include "generator/writers_receita.h"
+#include "writers2025/writers_receita.h"
 
 #include "writers_test_support.h"
 

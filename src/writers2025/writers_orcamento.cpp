@@ -1,4 +1,4 @@
-#include "generator/writers_orcamento.h"
+#include "writers2025/writers_orcamento.h"
 
 #include "app/Funcoes.h"
 #include "generator/uDm_GerarBase.h"

@@ -1,6 +1,6 @@
 // The payment, retention, annulment, advance and unpaid-commitment writers on the seed rows of
 // seed_pagamentos.sql: entity 1 generated, entity 2 the decoy.
-#include "generator/writers_pagamento.h"
+#include "writers2025/writers_pagamento.h"
 
 #include "platform/db/fieldconv.h"
 #include "writers_test_support.h"

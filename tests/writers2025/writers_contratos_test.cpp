@@ -1,6 +1,6 @@
 // The contract and public-works writers on the seed rows of seed_contratos.sql: entity 1
 // generated, entity 2 the decoy.
-#include "generator/writers_contratos.h"
+#include "writers2025/writers_contratos.h"
 
 #include "writers_test_support.h"
 

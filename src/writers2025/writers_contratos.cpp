@@ -1,4 +1,4 @@
-#include "generator/writers_contratos.h"
+#include "writers2025/writers_contratos.h"
 
 #include "generator/uDm_GerarBase.h"
 #include "generator/writers_comum.h"

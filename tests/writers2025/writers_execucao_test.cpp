@@ -1,6 +1,6 @@
 // The budget-execution writers (commitments, liquidations and their invoices) on the seed
 // rows of seed_empenhos.sql: entity 15 generated, entity 16 the decoy.
-#include "generator/writers_empenho.h"
+#include "writers2025/writers_empenho.h"
 
 #include "writers_test_support.h"
 

@@ -1,4 +1,4 @@
-#include "generator/writers_transferencias.h"
+#include "writers2025/writers_transferencias.h"
 
 #include "app/Funcoes.h"
 #include "generator/uDm_GerarBase.h"

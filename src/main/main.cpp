@@ -10,7 +10,7 @@
 #include "app/uDm_Log.h"
 #include "generator/RelLog.h"
 #include "generator/UGerar25.h"
-#include "generator/uDm_Gerar25.h"
+#include "writers2025/uDm_Gerar25.h"
 #include "platform/ui/messages.h"
 
 #include <QIcon>
