@@ -2,9 +2,6 @@
 
 #include "app/BaseDados.h"
 #include "generator/uDm_GerarBase.h"
-#include "platform/ui/messages.h"
-
-#include <QWidget>
 
 namespace generator {
 
@@ -227,25 +224,6 @@ void TRelLog::Print(QWidget *parent)
         BeforePrint();
     const Report r = relatorio();
     r.preview(parent);
-}
-
-void VisualizaLogErros(int exercicio, QObject *dono)
-{
-    // The earliest edition's module has the same log and report; until it is here the
-    // 2025 engine serves every exercise.
-    (void)exercicio;
-    const QString arquivo = TdmGerarBase::getCaminhoLogXML() + QString::fromUtf16(kLogErrosXml);
-    std::unique_ptr<TdmGerarBase> modulo(new TdmGerarBase(std::make_shared<TEdicaoJson>(), dono));
-    modulo->CdsLog.close();
-    carregaLog(modulo->CdsLog, arquivo);
-    if (modulo->CdsLog.recordCount() > 0) {
-        modulo->RelLog.Print(qobject_cast<QWidget *>(dono));
-    } else {
-        platform::ui::messageBox(
-            QStringLiteral("Não existe(m) erro(s) para a última geração de arquivos\ndo módulo Duveduv."),
-            QStringLiteral("Aviso"), platform::ui::Icon::Information);
-        modulo->CdsLog.close();
-    }
 }
 
 } // namespace generator

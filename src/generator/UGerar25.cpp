@@ -7,6 +7,7 @@
 #include "app/uAppException.h"
 #include "generator/execucao_gerar.h"
 #include "platform/db/gridmodel.h"
+#include "platform/text/exceptions.h"
 #include "platform/text/inifile.h"
 #include "platform/ui/groupbar.h"
 
@@ -149,7 +150,7 @@ void TFrmGerar25::setAbreVisualizador(std::function<bool(const QString &, const 
 }
 void TFrmGerar25::setImprimeLog(std::function<void(TdmGerarBase &, QWidget *)> f) { g_imprimeLog = std::move(f); }
 
-TFrmGerar25::TFrmGerar25(QWidget *parent) : QWidget(parent)
+TFrmGerar25::TFrmGerar25(generator::FabricaMotor fabrica, QWidget *parent) : QWidget(parent), m_fabrica(std::move(fabrica))
 {
     FrmGerar25 = this;
     setObjectName(QStringLiteral("FrmGerar25"));
@@ -403,12 +404,12 @@ TFrmGerar25::~TFrmGerar25()
     // FormDestroy: the grid lets go of the log before the engine goes
     if (DsLog)
         DsLog->setDataSet(nullptr);
-    _dmGerar25.reset();
+    m_motor.reset();
     if (FrmGerar25 == this)
         FrmGerar25 = nullptr;
 }
 
-TFrmGerar::TFrmGerar(QWidget *parent) : TFrmGerar25(parent)
+TFrmGerar::TFrmGerar(generator::FabricaMotor fabrica, QWidget *parent) : TFrmGerar25(std::move(fabrica), parent)
 {
     setObjectName(QStringLiteral("FrmGerar"));
     if (FrmGerar25 == this)
@@ -447,10 +448,12 @@ void TFrmGerar25::FormShow()
     MEXER = int(DM->CdsCliente.fieldByName(QStringLiteral("Mexer")).asString().trimmed().toInt());
     DM->CdsCliente.close();
 
-    // the other editions' engines come with their own runs; this one stands in meanwhile
-    _dmGerar25 = std::make_unique<TdmGerar25>();
+    // the engine of the exercise's edition
+    m_motor = m_fabrica ? m_fabrica(MEXER, nullptr) : nullptr;
+    if (!m_motor)
+        throw platform::Exception(S(u"Nenhuma edição do gerador atende o exercício %1.").arg(MEXER));
 
-    DsLog = new platform::db::DataSetModel(&_dmGerar25->CdsLog, DBGrid1);
+    DsLog = new platform::db::DataSetModel(&m_motor->CdsLog, DBGrid1);
     DsLog->setReadOnly(true);
     DsLog->setColumns({
         {QStringLiteral("STATUS"), QStringLiteral("MSG")},
@@ -462,7 +465,7 @@ void TFrmGerar25::FormShow()
         {QStringLiteral("DATA"), S(u"Data de Geração")},
         {QStringLiteral("HORA"), QStringLiteral("Hora")},
     });
-    DsLog->onTitleClick = [this](int coluna) { ORDENA_GRID(&_dmGerar25->CdsLog, DsLog, coluna); };
+    DsLog->onTitleClick = [this](int coluna) { ORDENA_GRID(&m_motor->CdsLog, DsLog, coluna); };
     DBGrid1->setModel(DsLog);
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, DsLog, &platform::db::DataSetModel::titleClicked);
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { mostraCelula(); });
@@ -470,14 +473,14 @@ void TFrmGerar25::FormShow()
     for (int i = 0; i < 6; ++i)
         DBGrid1->setColumnWidth(i, largurasLog[i]);
 
-    _dmGerar25->tela = this;
-    _dmGerar25->iniciaForm();
+    m_motor->tela = this;
+    m_motor->iniciaForm();
 }
 
 void TFrmGerar25::BtnOkClick()
 {
     // the run's answer is kept only for those who drive the window (the test driver)
-    const bool concluida = _dmGerar25 && _dmGerar25->botaoGerar();
+    const bool concluida = m_motor && m_motor->botaoGerar();
     m_concluida = concluida;
 }
 
@@ -488,7 +491,7 @@ void TFrmGerar25::BtnCancelClick()
         return;
     }
     // a run acts on the cancel at its next row
-    if (_dmGerar25 && _dmGerar25->Cancelar())
+    if (m_motor && m_motor->Cancelar())
         return;
     cursorPadrao();
     PnSelecao->setEnabled(true);
@@ -501,12 +504,12 @@ void TFrmGerar25::CheckBoxREMClick() { generator::CheckBoxREMClick(*this); }
 
 void TFrmGerar25::RzBitBtn1Click()
 {
-    if (!_dmGerar25)
+    if (!m_motor)
         return;
     if (g_imprimeLog)
-        g_imprimeLog(*_dmGerar25, this);
+        g_imprimeLog(*m_motor, this);
     else
-        _dmGerar25->imprimirLOG(this);
+        m_motor->imprimirLOG(this);
 }
 
 void TFrmGerar25::BtnAbreClick()
@@ -542,7 +545,7 @@ void TFrmGerar25::LstArqsDblClick()
 void TFrmGerar25::closeEvent(QCloseEvent *event)
 {
     // during a run the window stays until the run has stopped; the engine closes it then
-    if (_dmGerar25 && !_dmGerar25->pedeFechamento()) {
+    if (m_motor && !m_motor->pedeFechamento()) {
         event->ignore();
         return;
     }

@@ -170,19 +170,19 @@ ParametrosRun verificaParametros(const TTela &t, const QString &mexer)
         p.erro = S(u"Entidade inválida: o número da entidade selecionada não foi encontrado.");
         return p;
     }
-    p.empresa = *empresa;
+    p.periodo.empresa = *empresa;
     const QString mes = t.texto(Combo::Mes).left(2);
     if (!doisDigitos(mes, 2) || mes.toInt() < 1 || mes.toInt() > 12) {
         p.erro = S(u"Mês de referência inválido: \"%1\". Selecione um mês de 01 a 12.").arg(mes);
         return p;
     }
-    p.mes = mes.toInt();
+    p.periodo.mes = mes.toInt();
     const QString ano = mexer.trimmed();
     if (!doisDigitos(ano, 4)) {
         p.erro = S(u"Exercício inválido: \"%1\". O exercício da entidade deve ter quatro dígitos.").arg(ano);
         return p;
     }
-    p.ano = ano.toInt();
+    p.periodo.ano = ano.toInt();
     return p;
 }
 
@@ -298,10 +298,9 @@ bool corpoRun(TdmGerarBase &g, const PlanoGeracao &plano)
     g.Lista.fill(QString());
     gravaIni(t);
 
-    // 7. EMPRESA and MES from checked numbers
-    g.EMPRESA = QString::number(p.empresa);
-    const QString mes = QStringLiteral("%1").arg(p.mes, 2, 10, QLatin1Char('0'));
-    g.MES = u'\'' + mes + u'\'';
+    // 7. the checked period: EMPRESA, MES and Mexer follow from it
+    g.definePeriodo(p.periodo);
+    const QString mes = QStringLiteral("%1").arg(p.periodo.mes, 2, 10, QLatin1Char('0'));
 
     // 8. running state
     t.ativaBarraLateral(false);

@@ -3,6 +3,7 @@
 #include "app/BaseDados.h"
 #include "app/TrataErros.h"
 #include "app/uAppException.h"
+#include "generator/execucao_gerar.h"
 #include "generator/log_erros.h"
 #include "generator/ret_formatter.h"
 #include "pcasp/uTPCASP.h"
@@ -23,6 +24,8 @@ using generator::ListaMarcavel;
 using generator::Rotulo;
 
 namespace generator {
+QString TEdicaoJson::extensao() const { return QStringLiteral(".JSON"); }
+
 QString TEdicaoJson::Ret(QStringView Tipo, const QString &Campo, int Tamanho) const
 {
     return json::Ret(Tipo, Campo, Tamanho);
@@ -453,22 +456,36 @@ bool TdmGerarBase::executaGeracao(const std::function<void()> &corpo)
     return ok;
 }
 
+void TdmGerarBase::definePeriodo(const generator::Periodo &p)
+{
+    m_periodo = p;
+    EMPRESA = QString::number(p.empresa);
+    MES = QStringLiteral("'%1'").arg(p.mes, 2, 10, QLatin1Char('0'));
+    Mexer = QString::number(p.ano);
+}
+
 void TdmGerarBase::executaPlano(const generator::PlanoGeracao &plano)
 {
     generator::TTela &t = exigeTela(tela);
-    const int exercicio = Mexer.trimmed().toInt(); // 0 when it is not a number
     for (const generator::GrupoPlano &grupo : plano) {
         if (!t.marcada(grupo.caixa))
             continue;
         TipoREM = grupo.TipoREM;
-        for (const generator::EscritorPlano &escritor : grupo.escritores) {
-            if (escritor.porta && !escritor.porta(exercicio))
-                continue;
-            if (escritor.escreve)
-                escritor.escreve(*this);
-        }
+        for (const generator::EntradaPlano &entrada : grupo.escritores)
+            if (entrada.porta.abre(m_periodo.ano))
+                generator::escritores::executaEscritor(*this, entrada.escritor);
     }
 }
+
+void TdmGerarBase::iniciaForm() { generator::iniciaForm(*this); }
+
+void TdmGerarBase::leINI() { generator::leINI(exigeTela(tela)); }
+
+void TdmGerarBase::gravaIni() { generator::gravaIni(exigeTela(tela)); }
+
+void TdmGerarBase::PreencheEscolheArq() { generator::PreencheEscolheArq(exigeTela(tela)); }
+
+bool TdmGerarBase::botaoGerar() { return generator::botaoGerar(*this, m_edicao->plano()); }
 
 bool TdmGerarBase::Cancelar()
 {

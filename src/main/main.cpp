@@ -3,15 +3,15 @@
 #include "app/BaseDados.h"
 #include "app/Intercept_FireDAC.h"
 #include "app/UPrincipal.h"
+#include "app/VovererApplication.h"
 #include "app/encerra_programa.h"
 #include "app/uAppException.h"
 #include "app/uDMImg.h"
 #include "app/uDm_Base.h"
 #include "app/uDm_Log.h"
-#include "generator/RelLog.h"
-#include "generator/UGerar25.h"
-#include "writers2025/uDm_Gerar25.h"
+#include "main/programa.h"
 #include "platform/ui/messages.h"
+#include "writers2025/uDm_Gerar25.h"
 
 #include <QIcon>
 #include <QSocketNotifier>
@@ -111,16 +111,8 @@ int main(int argc, char **argv)
         QCoreApplication::exit(codigo);
     });
 
-    // what the side bar opens
-    TdmGerar25::registraEscritoresPadrao();
-    JanelasPrincipal janelas;
-    janelas.geracao = [](int exercicio) -> QWidget * {
-        if (exercicio < 2025)
-            return new TFrmGerar;
-        return new TFrmGerar25;
-    };
-    janelas.logErros = &generator::VisualizaLogErros;
-    setJanelasPrincipal(std::move(janelas));
+    // what the side bar opens: the editions of the generator and the windows of the program
+    setJanelasPrincipal(programa::janelas());
 
     // Owned here and destroyed in reverse order of creation, the main data module last.
     std::vector<std::unique_ptr<QObject>> modulos;

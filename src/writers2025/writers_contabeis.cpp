@@ -1,76 +1,65 @@
 #include "writers2025/writers_contabeis.h"
 
-#include "generator/uDm_GerarBase.h"
+#include "generator/sql_texto.h"
 
-namespace generator::escritores {
+namespace writers2025 {
 
-Escritor balancete(const TipoBalancete &t)
+using namespace generator;
+using namespace generator::escritores;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// One of the three balance files: the kind of entry it takes (a condition on A.IE) and the
+// movement type it writes.
+Escritor balancete(const char *tipo, const QString &lancamentos, const QString &movimento)
 {
     Escritor e;
-    e.tipo = t.tipo;
+    e.tipo = QString::fromUtf8(tipo);
     // Rows in the order of the file's key: unit, year, account, surplus flag.
-    e.consulta = [t](const Periodo &p) {
-        return consultaDoPeriodo(
-            QStringLiteral("SELECT A.UG AS EMPRESA, COALESCE(A.CODLO,ENT.CODLO_TCE) AS UNIDADE, "
-                           "COALESCE(A.isf, B.identificador_sup_finan) AS ISF, ")
-                + sql::anoCadcli() + QStringLiteral(" AS ANO_CONTA, A.BALCO, '") + t.movimento
-                + QStringLiteral("' AS TIPO, SUM(COALESCE(A.DEBIT,0)) AS DEBITO, SUM(COALESCE(A.CREDI,0)) AS CREDITO "
-                                 "FROM CONDIA_TCE A "
-                                 "LEFT JOIN CONPLA_TCE B ON B.BALCO = A.BALCO "
-                                 "LEFT JOIN TABEMPRESA ENT ON ENT.EMPRESA = A.UG "
-                                 "WHERE ")
-                + t.condicao + QStringLiteral(" AND ") + sql::mesAno(QStringLiteral("A.DATAE"))
-                + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5 "
-                                 "HAVING (SUM(COALESCE(A.DEBIT,0)) <> 0 OR SUM(COALESCE(A.CREDI,0)) <> 0) "
-                                 "ORDER BY 2, 4, 5, 3"),
-            p);
+    e.consulta = [lancamentos, movimento](const Periodo &p) {
+        return consultaDoPeriodo(sql::comando(uR"(
+            SELECT A.UG AS EMPRESA, COALESCE(A.CODLO,ENT.CODLO_TCE) AS UNIDADE,
+                   COALESCE(A.isf, B.identificador_sup_finan) AS ISF, {anoCadcli} AS ANO_CONTA, A.BALCO,
+                   '{movimento}' AS TIPO, SUM(COALESCE(A.DEBIT,0)) AS DEBITO, SUM(COALESCE(A.CREDI,0)) AS CREDITO
+            FROM CONDIA_TCE A
+            LEFT JOIN CONPLA_TCE B ON B.BALCO = A.BALCO
+            LEFT JOIN TABEMPRESA ENT ON ENT.EMPRESA = A.UG
+            WHERE {lancamentos} AND {doMes}
+            GROUP BY 1, 2, 3, 4, 5
+            HAVING (SUM(COALESCE(A.DEBIT,0)) <> 0 OR SUM(COALESCE(A.CREDI,0)) <> 0)
+            ORDER BY 2, 4, 5, 3
+        )",
+                                              {{u"anoCadcli", sql::anoCadcli()},
+                                               {u"movimento", movimento},
+                                               {u"lancamentos", lancamentos},
+                                               {u"doMes", sql::mesAno(u"A.DATAE"_s)}}),
+                                 p);
     };
     e.verificacoes = {
-        {[](const TdmGerarBase &g) { return colunaVazia(g, QStringLiteral("UNIDADE")); },
-         constante(QStringLiteral("CÓD. UNIDADE ORÇAMENTÁRIA VAZIO.")),
-         [](const TdmGerarBase &g) {
-             return QStringLiteral("VERIFIQUE A UNIDADE DO LANÇAMENTO CONTÁBIL (CONTA CONTÁBIL: ")
-                    + coluna(QStringLiteral("BALCO"))(g)
-                    + QStringLiteral(") OU INFORME UMA UNIDADE PADRÃO PARA A ENTIDADE QUE ESTÁ GERANDO O ARQUIVO.");
-         }},
+        verifica(vazia("UNIDADE"), texto("CÓD. UNIDADE ORÇAMENTÁRIA VAZIO."),
+                 textoCom("VERIFIQUE A UNIDADE DO LANÇAMENTO CONTÁBIL (CONTA CONTÁBIL: ", "BALCO",
+                          ") OU INFORME UMA UNIDADE PADRÃO PARA A ENTIDADE QUE ESTÁ GERANDO O ARQUIVO.")),
     };
     e.campos = {
-        {QStringLiteral("codUnidadeOrcamentaria"), QStringLiteral("N"), 6, coluna(QStringLiteral("UNIDADE"))},
-        {QStringLiteral("dtAnoCriacao"), QStringLiteral("N"), 4, coluna(QStringLiteral("ANO_CONTA"))},
-        {QStringLiteral("codContaContabil"), QStringLiteral("S"), 9, coluna(QStringLiteral("BALCO"))},
-        {QStringLiteral("tpMovContabil"), QStringLiteral("N"), 1, coluna(QStringLiteral("TIPO"))},
-        {QStringLiteral("vlDebito"), QStringLiteral("V"), 16, coluna(QStringLiteral("DEBITO"))},
-        {QStringLiteral("vlCredito"), QStringLiteral("V"), 16, coluna(QStringLiteral("CREDITO"))},
-        {QStringLiteral("competencia"), QStringLiteral("N"), 6, competencia()},
-        {QStringLiteral("codSuperavitFinanceiro"), QStringLiteral("S"), 1, coluna(QStringLiteral("ISF"))},
+        campo("codUnidadeOrcamentaria", "N", 6, col("UNIDADE")),
+        campo("dtAnoCriacao", "N", 4, col("ANO_CONTA")),
+        campo("codContaContabil", "S", 9, col("BALCO")),
+        campo("tpMovContabil", "N", 1, col("TIPO")),
+        campo("vlDebito", "V", 16, col("DEBITO")),
+        campo("vlCredito", "V", 16, col("CREDITO")),
+        campo("competencia", "N", 6, competencia()),
+        campo("codSuperavitFinanceiro", "S", 1, col("ISF")),
     };
     return e;
 }
 
-const Escritor &escritorMOVCONINICIAL()
-{
-    static const Escritor e =
-        balancete({QStringLiteral("MOVCONINICIAL"), QStringLiteral("A.IE IN (0,1)"), QStringLiteral("1")});
-    return e;
-}
+} // namespace
 
-const Escritor &escritorMOVCONMENSAL()
-{
-    static const Escritor e =
-        balancete({QStringLiteral("MOVCONMENSAL"), QStringLiteral("(A.IE > 1 AND A.IE < 32)"), QStringLiteral("2")});
-    return e;
-}
+Escritor MOVCONINICIAL() { return balancete("MOVCONINICIAL", u"A.IE IN (0,1)"_s, u"1"_s); }
 
-const Escritor &escritorMOVCONFINAL()
-{
-    static const Escritor e = balancete({QStringLiteral("MOVCONFINAL"), QStringLiteral("A.IE >= 32"), QStringLiteral("3")});
-    return e;
-}
+Escritor MOVCONMENSAL() { return balancete("MOVCONMENSAL", u"(A.IE > 1 AND A.IE < 32)"_s, u"2"_s); }
 
-} // namespace generator::escritores
+Escritor MOVCONFINAL() { return balancete("MOVCONFINAL", u"A.IE >= 32"_s, u"3"_s); }
 
-namespace generator {
-void MOVCONINICIAL(TdmGerarBase &g) { escritores::executaEscritor(g, escritores::escritorMOVCONINICIAL()); }
-void MOVCONMENSAL(TdmGerarBase &g) { escritores::executaEscritor(g, escritores::escritorMOVCONMENSAL()); }
-void MOVCONFINAL(TdmGerarBase &g) { escritores::executaEscritor(g, escritores::escritorMOVCONFINAL()); }
-} // namespace generator
+} // namespace writers2025

@@ -1,167 +1,225 @@
 #include "writers2025/writers_contratos.h"
 
+#include "generator/sql_texto.h"
 #include "generator/uDm_GerarBase.h"
 #include "generator/writers_comum.h"
 
-namespace generator::escritores {
+namespace writers2025 {
+
+using namespace generator;
+using namespace generator::escritores;
+using namespace Qt::StringLiterals;
 
 namespace {
-
-const Fonte kVazio = constante(QString());
 
 // ---- CONTRATO
 
 // Contracts signed in the month and amendments registered in the month. Both branches give
-// the same 30 columns; the empty date 30.12.1899 comes back as NULL in every date column.
-QString consultaContratos()
+// the same columns; the empty date 30.12.1899 comes back as NULL in every date column.
+QString consultaContratos(const OpcoesConsulta &o)
 {
-    const QString unidade = sql::unidadeDoContrato(QStringLiteral("A"), QStringLiteral("ENT"));
-    const QString tipoLicita = QStringLiteral("CASE WHEN A.ATAREGPRECO = 'S' THEN '4' "
-                                              "WHEN (A.FLEGAL LIKE '%DISPENSA%' OR A.FLEGAL LIKE '%INEXIGIBILI%') "
-                                              "AND (A.MODALI NOT LIKE '%OUTRO%' AND A.MODALI NOT LIKE '%ART. 24%') THEN '3' "
-                                              "WHEN A.FLEGAL LIKE '%LICITA%' THEN '2' ELSE '1' END");
-    const QString comuns1 = QStringLiteral("A.PROCLIC, A.ANO AS ANO_NPROLI, '001' AS MOEDA, ");
-    const QString comuns2 =
-        QStringLiteral("%1 AS TIPO_FORNEC, %2 AS TIPO_LICITA, "
-                       "CASE WHEN A.ATAREGPRECO = 'S' THEN A.NPROLI ELSE '' END AS NUMERO_ATA, "
-                       "CASE WHEN A.TIPOCO = '01' THEN '01' WHEN A.TIPOCO IN ('02', '03') THEN '02' "
-                       "WHEN A.TIPOCO = '04' THEN '03' WHEN A.TIPOCO = '06' THEN '04' WHEN A.TIPOCO = '08' THEN '05' "
-                       "ELSE '' END AS TIPOCO, "
-                       "B.INSMF AS DOC, B.NOME, ")
-            .arg(sql::tipoPessoaFornecedor(QStringLiteral("B")), tipoLicita);
-    const QString diario = QStringLiteral("SUBSTRING(A.CODIGO FROM 1 FOR 4) AS DIARIO, ");
-    const QString fim = QStringLiteral("'N' AS RECEBE, CASE WHEN A.CONSORCIO > 0 THEN 'S' ELSE 'N' END AS CONSORCIO, ");
-    const QString pncp = QStringLiteral("ENT.CGC AS CNPJ, EXTRACT(YEAR FROM A.DTASSI) AS ANOPNCP, A.ID_PNCP ");
-
-    const QString contratos =
-        QStringLiteral("SELECT '1' AS TIPOCONTRATO, A.EMPRESA, A.CODIGO, '' AS CONTRATO_SUP, "
-                       "COALESCE(A.VALCON,0) AS VALCON, '' AS TipoAditivo, ")
-        + unidade + QStringLiteral(" AS UNIDADE, ") + sql::dataOuNula(QStringLiteral("A.DTASSI"))
-        + QStringLiteral(" AS DTASSI, A.OBJETI, ") + comuns1 + QStringLiteral("'0' AS SEQ_TERMO, '' AS TIPO_HIST, ")
-        + comuns2 + sql::dataOuNula(QStringLiteral("A.VIGENF")) + QStringLiteral(" AS VIGENF, ") + diario
-        + sql::dataOuNula(QStringLiteral("A.DTPUBL")) + QStringLiteral(" AS DTPUBL, ") + fim
-        + QStringLiteral("CAST(NULL AS VARCHAR(2)) AS SITUACAOPNCP, CAST(NULL AS INTEGER) AS SEQUENCIAPNCP, ") + pncp
-        + QStringLiteral("FROM CONTRATOS A INNER JOIN DESFOR B ON B.CODIF = A.CODIF "
-                         "LEFT JOIN TABEMPRESA ENT ON ENT.EMPRESA = A.EMPRESA WHERE ")
-        + sql::mesAno(QStringLiteral("A.DTASSI"));
-
     // an amendment closing date of 30.12.1899 counts as no closing date for its history kind
-    const QString encerramento = sql::dataOuNula(QStringLiteral("AD.DATAENCERRAMENTO"));
-    const QString tipoHist = QStringLiteral("CASE WHEN AD.VALOR IS NULL AND %1 IS NOT NULL THEN '1' "
-                                            "WHEN AD.VALOR <> 0 AND %1 IS NULL THEN '2' "
-                                            "WHEN AD.VALOR <> 0 AND %1 IS NOT NULL THEN '3' ELSE '4' END")
-                                 .arg(encerramento);
-    const QString aditamentos =
-        QStringLiteral("SELECT '2', A.EMPRESA, AD.TERMO, AD.CONTRATO, "
-                       "CASE WHEN AD.VALOR < 0 THEN COALESCE(AD.VALOR,0) * -1 ELSE COALESCE(AD.VALOR,0) END, "
-                       "CASE WHEN AD.VALOR > 0 THEN '1' WHEN AD.VALOR < 0 THEN '2' ELSE '3' END, ")
-        + unidade + QStringLiteral(", ") + sql::dataOuNula(QStringLiteral("AD.DTLAN"))
-        + QStringLiteral(", CAST(SUBSTRING(AD.DESCRICAO FROM 1 FOR 60) AS VARCHAR(60)), ") + comuns1
-        + QStringLiteral("AD.SEQ_TERMO, ") + tipoHist + QStringLiteral(", ") + comuns2 + encerramento + QStringLiteral(", ")
-        + diario + sql::dataOuNula(QStringLiteral("AD.DTPUBLICACAO")) + QStringLiteral(", ") + fim
-        + QStringLiteral("P.SITUACAO, P.SEQUENCIAL, ") + pncp
-        + QStringLiteral("FROM CONTRATOS A "
-                         "INNER JOIN CONTRATOSADITAMENTO AD ON AD.CONTRATO = A.CODIGO "
-                         "INNER JOIN DESFOR B ON B.CODIF = A.CODIF "
-                         "LEFT JOIN TABEMPRESA ENT ON ENT.EMPRESA = A.EMPRESA "
-                         "LEFT JOIN CONTRATOS_PNCP P ON P.FK_CONTRATOS = A.PK_CONTRATOS "
-                         "AND P.FK_CONTRATOSADITAMENTO = AD.PK_CONTRATOSADITAMENTO "
-                         "WHERE (COALESCE(AD.DESCRICAO, '') <> 'ANULADO' AND COALESCE(AD.TERMO, '') <> '00000/00') AND ")
-        + sql::mesAno(QStringLiteral("AD.DTLAN"));
-
+    const QString encerramento = sql::dataOuNula(u"AD.DATAENCERRAMENTO"_s);
+    const QString portal = u"ENT.CGC AS CNPJ, EXTRACT(YEAR FROM A.DTASSI) AS ANOPNCP, A.ID_PNCP"_s;
     // Each contract followed by its amendments in sequence order, then term.
-    return QStringLiteral("SELECT * FROM (") + contratos + QStringLiteral(" UNION ALL ") + aditamentos
-           + QStringLiteral(") T ORDER BY CASE WHEN T.TIPOCONTRATO = '1' THEN T.CODIGO ELSE T.CONTRATO_SUP END, "
-                            "T.TIPOCONTRATO, CAST(T.SEQ_TERMO AS INTEGER), T.CODIGO");
+    return sql::comando(
+        uR"(
+        SELECT * FROM (
+            SELECT '1' AS TIPOCONTRATO, A.EMPRESA, A.CODIGO, '' AS CONTRATO_SUP, COALESCE(A.VALCON,0) AS VALCON,
+                   '' AS TipoAditivo, {unidade} AS UNIDADE, {assinatura} AS DTASSI, A.OBJETI, A.PROCLIC,
+                   A.ANO AS ANO_NPROLI, '001' AS MOEDA, '0' AS SEQ_TERMO, '' AS TIPO_HIST,
+                   {tipoPessoa} AS TIPO_FORNEC, {tipoLicita} AS TIPO_LICITA, {ata} AS NUMERO_ATA,
+                   {naturezaObjeto} AS TIPOCO, B.INSMF AS DOC, B.NOME, {vigencia} AS VIGENF,
+                   SUBSTRING(A.CODIGO FROM 1 FOR 4) AS DIARIO, {publicacao} AS DTPUBL, 'N' AS RECEBE,
+                   {consorcio} AS CONSORCIO{portalContrato}
+            FROM CONTRATOS A
+            INNER JOIN DESFOR B ON B.CODIF = A.CODIF
+            LEFT JOIN TABEMPRESA ENT ON ENT.EMPRESA = A.EMPRESA
+            WHERE {doMesContrato}
+            UNION ALL
+            SELECT '2', A.EMPRESA, AD.TERMO, AD.CONTRATO,
+                   CASE WHEN AD.VALOR < 0 THEN COALESCE(AD.VALOR,0) * -1 ELSE COALESCE(AD.VALOR,0) END,
+                   CASE WHEN AD.VALOR > 0 THEN '1' WHEN AD.VALOR < 0 THEN '2' ELSE '3' END, {unidade},
+                   {lancamentoAditivo}, CAST(SUBSTRING(AD.DESCRICAO FROM 1 FOR 60) AS VARCHAR(60)), A.PROCLIC,
+                   A.ANO AS ANO_NPROLI, '001' AS MOEDA, AD.SEQ_TERMO,
+                   CASE WHEN AD.VALOR IS NULL AND {encerramento} IS NOT NULL THEN '1'
+                        WHEN AD.VALOR <> 0 AND {encerramento} IS NULL THEN '2'
+                        WHEN AD.VALOR <> 0 AND {encerramento} IS NOT NULL THEN '3' ELSE '4' END,
+                   {tipoPessoa} AS TIPO_FORNEC, {tipoLicita} AS TIPO_LICITA, {ata} AS NUMERO_ATA,
+                   {naturezaObjeto} AS TIPOCO, B.INSMF AS DOC, B.NOME, {encerramento},
+                   SUBSTRING(A.CODIGO FROM 1 FOR 4) AS DIARIO, {publicacaoAditivo}, 'N' AS RECEBE,
+                   {consorcio} AS CONSORCIO{portalAditivo}
+            FROM CONTRATOS A
+            INNER JOIN CONTRATOSADITAMENTO AD ON AD.CONTRATO = A.CODIGO
+            INNER JOIN DESFOR B ON B.CODIF = A.CODIF
+            LEFT JOIN TABEMPRESA ENT ON ENT.EMPRESA = A.EMPRESA
+            {juncaoPortal}
+            WHERE (COALESCE(AD.DESCRICAO, '') <> 'ANULADO' AND COALESCE(AD.TERMO, '') <> '00000/00') AND {doMesAditivo}
+        ) T
+        ORDER BY CASE WHEN T.TIPOCONTRATO = '1' THEN T.CODIGO ELSE T.CONTRATO_SUP END, T.TIPOCONTRATO,
+                 CAST(T.SEQ_TERMO AS INTEGER), T.CODIGO
+    )",
+        {{u"unidade", sql::unidadeDoContrato(u"A"_s, u"ENT"_s)},
+         {u"assinatura", sql::dataOuNula(u"A.DTASSI"_s)},
+         {u"tipoPessoa", sql::tipoPessoaFornecedor(u"B"_s)},
+         {u"tipoLicita", u"CASE WHEN A.ATAREGPRECO = 'S' THEN '4' "
+                         u"WHEN (A.FLEGAL LIKE '%DISPENSA%' OR A.FLEGAL LIKE '%INEXIGIBILI%') "
+                         u"AND (A.MODALI NOT LIKE '%OUTRO%' AND A.MODALI NOT LIKE '%ART. 24%') THEN '3' "
+                         u"WHEN A.FLEGAL LIKE '%LICITA%' THEN '2' ELSE '1' END"_s},
+         {u"ata", u"CASE WHEN A.ATAREGPRECO = 'S' THEN A.NPROLI ELSE '' END"_s},
+         {u"naturezaObjeto", u"CASE WHEN A.TIPOCO = '01' THEN '01' WHEN A.TIPOCO IN ('02', '03') THEN "
+                             u"'02' WHEN A.TIPOCO = '04' THEN '03' WHEN A.TIPOCO = '06' THEN '04' "
+                             u"WHEN A.TIPOCO = '08' THEN '05' ELSE '' END"_s},
+         {u"vigencia", sql::dataOuNula(u"A.VIGENF"_s)},
+         {u"publicacao", sql::dataOuNula(u"A.DTPUBL"_s)},
+         {u"consorcio", u"CASE WHEN A.CONSORCIO > 0 THEN 'S' ELSE 'N' END"_s},
+         {u"portalContrato", o.colunasPortal ? u", CAST(NULL AS VARCHAR(2)) AS SITUACAOPNCP, "
+                                               u"CAST(NULL AS INTEGER) AS SEQUENCIAPNCP, "_s
+                                                   + portal
+                                             : QString()},
+         {u"doMesContrato", sql::mesAno(u"A.DTASSI"_s)},
+         {u"lancamentoAditivo", sql::dataOuNula(u"AD.DTLAN"_s)},
+         {u"encerramento", encerramento},
+         {u"publicacaoAditivo", sql::dataOuNula(u"AD.DTPUBLICACAO"_s)},
+         {u"portalAditivo", o.colunasPortal ? u", P.SITUACAO, P.SEQUENCIAL, "_s + portal : QString()},
+         {u"juncaoPortal", o.colunasPortal ? u"LEFT JOIN CONTRATOS_PNCP P ON P.FK_CONTRATOS = A.PK_CONTRATOS "
+                                             u"AND P.FK_CONTRATOSADITAMENTO = AD.PK_CONTRATOSADITAMENTO"_s
+                                           : QString()},
+         {u"doMesAditivo", sql::mesAno(u"AD.DTLAN"_s)}});
 }
 
-bool linhaDeContrato(const TdmGerarBase &g) { return coluna(QStringLiteral("TIPOCONTRATO"))(g).trimmed() == u'1'; }
+bool linhaDeContrato(const TdmGerarBase &g) { return g.CDS.fieldByName(u"TIPOCONTRATO"_s).asString().trimmed() == u'1'; }
 
 // The national-portal identifier: the contract's own when it has one, else the one composed
 // from the amendment's published portal record, else empty.
 QString idContratoPNCP(const TdmGerarBase &g)
 {
-    const QString id = col("ID_PNCP")(g).trimmed();
+    const auto coluna = [&g](const QString &nome) { return g.CDS.fieldByName(nome).asString(); };
+    const QString id = coluna(u"ID_PNCP"_s).trimmed();
     if (!id.isEmpty())
         return id;
-    if (col("SITUACAOPNCP")(g).trimmed() == u'1')
-        return g.Ret(u"N", col("CNPJ")(g), 14) + QStringLiteral("-2-") + g.Ret(u"N", col("SEQUENCIAPNCP")(g), 6) + u'/'
-               + g.Ret(u"N", col("ANOPNCP")(g), 4);
+    if (coluna(u"SITUACAOPNCP"_s).trimmed() == u'1')
+        return g.Ret(u"N", coluna(u"CNPJ"_s), 14) + u"-2-"_s + g.Ret(u"N", coluna(u"SEQUENCIAPNCP"_s), 6) + u'/'
+               + g.Ret(u"N", coluna(u"ANOPNCP"_s), 4);
     return QString();
 }
 
 // Remedy naming the contract, or for an amendment the contract it belongs to.
 Fonte remedioCadastro(const char *codigo)
 {
-    return [f = col(codigo)](const TdmGerarBase &g) {
-        return L(u"MÓDULO RARAZ - MENU CADASTROS AUXILIARES > CONTRATOS - (CONTRATO N.º ") + f(g) + u')';
-    };
+    return textoCom("MÓDULO RARAZ - MENU CADASTROS AUXILIARES > CONTRATOS - (CONTRATO N.º ", codigo, ")");
 }
 
 Fonte remedioInformar(const char *codigo)
 {
-    return [f = col(codigo)](const TdmGerarBase &g) {
-        return L(u"INFORMAR EM MÓDULO RARAZ >> CADASTROS AUXILIARES >> CONTRATOS. CONTRATO NRO: ") + f(g);
-    };
+    return textoCom("INFORMAR EM MÓDULO RARAZ >> CADASTROS AUXILIARES >> CONTRATOS. CONTRATO NRO: ", codigo);
 }
 
-bool semProcesso(const TdmGerarBase &g) { return col("TIPO_LICITA")(g).trimmed() != u'1' && vazia(g, "PROCLIC"); }
-
-Verificacao verificacaoUnidade()
+bool semProcesso(const TdmGerarBase &g)
 {
-    return {[](const TdmGerarBase &g) { return vazia(g, "UNIDADE"); },
-            constante(L(u"UNIDADE ORÇAMENTÁRIA DO CONTRATO NÃO PODE SER VAZIO. INFORME A UNIDADE PADRÃO PARA A ENTIDADE.")),
-            constante(L(u"MÓDULO RIVAR AM - MENU CONFIGURAÇÕES > BOTÃO ENTIDADES"))};
+    return g.CDS.fieldByName(u"TIPO_LICITA"_s).asString().trimmed() != u'1' && colunaVazia(g, u"PROCLIC"_s);
 }
 
-// A check of contract rows (contrato) or amendment rows (!contrato).
-Verificacao doTipo(bool contrato, std::function<bool(const TdmGerarBase &)> falha, Fonte problema, Fonte remedio)
+// The unit check of the contract writers; `soContratos` leaves the amendment rows out.
+Verificacao verificacaoUnidade(bool soContratos)
 {
-    return {
-        [contrato, falha = std::move(falha)](const TdmGerarBase &g) { return linhaDeContrato(g) == contrato && falha(g); },
-        std::move(problema), std::move(remedio)};
+    return verifica([soContratos, unidade = vazia("UNIDADE")](
+                        const TdmGerarBase &g) { return (!soContratos || linhaDeContrato(g)) && unidade(g); },
+                    texto("UNIDADE ORÇAMENTÁRIA DO CONTRATO NÃO PODE SER VAZIO. INFORME A UNIDADE PADRÃO PARA A ENTIDADE."),
+                    texto("MÓDULO RIVAR AM - MENU CONFIGURAÇÕES > BOTÃO ENTIDADES"));
 }
 
-std::function<bool(const TdmGerarBase &)> vaziaF(const char *nome)
+// A condition on contract rows (contrato) or amendment rows (!contrato).
+Condicao doTipo(bool contrato, Condicao falha)
 {
-    return [nome](const TdmGerarBase &g) { return vazia(g, nome); };
+    return
+        [contrato, falha = std::move(falha)](const TdmGerarBase &g) { return linhaDeContrato(g) == contrato && falha(g); };
 }
 
-// "<início> <termo> NÃO PODE SER VAZIO" of an amendment.
-Fonte problemaAditivo(const char16_t *inicio)
+// ---- the works
+
+// A check of a works writer: the column empty gives problem + " OBRA NÚMERO: " + the work.
+Verificacao verificacaoObra(const char *nome, const char *problema, Fonte remedio)
 {
-    return [inicio](const TdmGerarBase &g) { return L(inicio) + col("CODIGO")(g) + QStringLiteral(" NÃO PODE SER VAZIO"); };
+    return verifica(
+        vazia(nome),
+        [p = QString::fromUtf8(problema) + u" OBRA NÚMERO: "_s, obra = col("OBRA")](const TdmGerarBase &g) {
+            return p + obra(g);
+        },
+        std::move(remedio));
 }
 
-Escritor contrato()
+Fonte telaObras(const char *onde)
+{
+    return [t = u"INFORMAR EM: RARAZ >> CADASTROS AUXILIARES >> CADASTRO DE OBRAS >> CADASTRO DE OBRAS >> "_s
+                + QString::fromUtf8(onde)](const TdmGerarBase &) { return t; };
+}
+
+Verificacao verificacaoContratoObra()
+{
+    return verificacaoObra(
+        "CONTRATO", "CONTRATO NÃO INFORMADO.",
+        texto("VINCULAR A OBRA A UM CONTRATO EM: RARAZ >> CADASTROS AUXILIARES >> CONTRATOS >> CADASTRO >> ABA OBRAS"));
+}
+
+// The first supervisor of the work (lowest supervisor code) gives its column.
+QString fiscalDaObra(const QString &coluna)
+{
+    return sql::comando(uR"(
+        (SELECT FIRST 1 Z.{coluna} FROM CADFISCAL Z INNER JOIN CADOBRAFISCAL X ON X.NUMFISCAL = Z.CODIGO
+         WHERE X.NUMOBRA = A.SEQUENCIAL ORDER BY X.NUMFISCAL)
+    )",
+                        {{u"coluna", coluna}});
+}
+
+// Works of the entity contracted in the month, one row per linked contract (an empty contract
+// when none is linked).
+QString obrasDoMes()
+{
+    return sql::comando(uR"(
+        FROM CADOBRA A INNER JOIN TABEMPRESA ENT ON ENT.EMPRESA = A.EMPRESA
+        LEFT JOIN CONTRATOS_OBRA CO ON CO.CODOBRA = A.SEQUENCIAL
+        LEFT JOIN CONTRATOS CT ON CT.CODIGO = CO.CONTRATO
+        WHERE {doMes}
+    )",
+                        {{u"doMes", sql::mesAno(u"A.DATACON"_s)}});
+}
+
+} // namespace
+
+Escritor CONTRATO() { return CONTRATO(OpcoesConsulta{}); }
+
+Escritor CONTRATO(const OpcoesConsulta &opcoes)
 {
     Escritor e;
-    e.tipo = QStringLiteral("CONTRATO");
-    e.consulta = [](const Periodo &p) { return consultaDoPeriodo(consultaContratos(), p); };
-    const Fonte processo = constante(L(u"NÚMERO DO PROCESSO LICITATÓRIO"));
+    e.tipo = u"CONTRATO"_s;
+    e.consulta = [opcoes](const Periodo &p) { return consultaDoPeriodo(consultaContratos(opcoes), p); };
+    const Fonte processo = texto("NÚMERO DO PROCESSO LICITATÓRIO");
+    // "<início> <termo> NÃO PODE SER VAZIO" of an amendment
+    const auto aditivo = [](const char *inicio) { return textoCom(inicio, "CODIGO", " NÃO PODE SER VAZIO"); };
     e.verificacoes = {
-        verificacaoUnidade(),
-        doTipo(true, vaziaF("DTASSI"), constante(L(u"DATA DE ASSINATURA DO CONTRATO NÃO PODE SER VAZIO")),
-               remedioCadastro("CODIGO")),
-        doTipo(true, vaziaF("DTPUBL"), constante(L(u"DATA DE PUBLICAÇÃO DO CONTRATO NÃO PODE SER VAZIO")),
-               remedioInformar("CODIGO")),
-        doTipo(true, vaziaF("OBJETI"), constante(L(u"OBJETIVO DO CONTRATO NÃO PODE SER VAZIO")), remedioCadastro("CODIGO")),
-        doTipo(true, vaziaF("VIGENF"), constante(L(u"DATA DO ENCERRAMENTO DO CONTRATO NÃO PODE SER VAZIO")),
-               remedioCadastro("CODIGO")),
-        doTipo(true, semProcesso, processo, remedioInformar("CODIGO")),
-        doTipo(false, vaziaF("DTASSI"), problemaAditivo(u"DATA DE ASSINATURA DO ADITIVO "), remedioCadastro("CONTRATO_SUP")),
-        doTipo(false, vaziaF("DTPUBL"), problemaAditivo(u"DATA DE PUBLICAÇÃO DO ADITIVO "), remedioCadastro("CONTRATO_SUP")),
-        doTipo(false, vaziaF("OBJETI"), problemaAditivo(u"DESCRIÇÃO DO ADITIVO "), remedioCadastro("CONTRATO_SUP")),
-        doTipo(false, vaziaF("VIGENF"), problemaAditivo(u"DATA DO ENCERRAMENTO DO ADITIVO "),
-               remedioCadastro("CONTRATO_SUP")),
-        doTipo(false, semProcesso, processo, remedioInformar("CONTRATO_SUP")),
+        verificacaoUnidade(false),
+        verifica(doTipo(true, vazia("DTASSI")), texto("DATA DE ASSINATURA DO CONTRATO NÃO PODE SER VAZIO"),
+                 remedioCadastro("CODIGO")),
+        verifica(doTipo(true, vazia("DTPUBL")), texto("DATA DE PUBLICAÇÃO DO CONTRATO NÃO PODE SER VAZIO"),
+                 remedioInformar("CODIGO")),
+        verifica(doTipo(true, vazia("OBJETI")), texto("OBJETIVO DO CONTRATO NÃO PODE SER VAZIO"), remedioCadastro("CODIGO")),
+        verifica(doTipo(true, vazia("VIGENF")), texto("DATA DO ENCERRAMENTO DO CONTRATO NÃO PODE SER VAZIO"),
+                 remedioCadastro("CODIGO")),
+        verifica(doTipo(true, semProcesso), processo, remedioInformar("CODIGO")),
+        verifica(doTipo(false, vazia("DTASSI")), aditivo("DATA DE ASSINATURA DO ADITIVO "), remedioCadastro("CONTRATO_SUP")),
+        verifica(doTipo(false, vazia("DTPUBL")), aditivo("DATA DE PUBLICAÇÃO DO ADITIVO "), remedioCadastro("CONTRATO_SUP")),
+        verifica(doTipo(false, vazia("OBJETI")), aditivo("DESCRIÇÃO DO ADITIVO "), remedioCadastro("CONTRATO_SUP")),
+        verifica(doTipo(false, vazia("VIGENF")), aditivo("DATA DO ENCERRAMENTO DO ADITIVO "),
+                 remedioCadastro("CONTRATO_SUP")),
+        verifica(doTipo(false, semProcesso), processo, remedioInformar("CONTRATO_SUP")),
     };
     e.campos = {
         campo("codUnidadeOrcamentaria", "N", 6, col("UNIDADE")),
         campo("numContrato", "C", 16, col("CODIGO")),
         campo("vlContrato", "V", 16, col("VALCON")),
         campo("dtAssinaturaContrato", "D", 8, col("DTASSI")),
-        campo("desObjetivoContrato", "C", 300, semEnter(QStringLiteral("OBJETI"))),
+        campo("desObjetivoContrato", "C", 300, semEnter("OBJETI")),
         campo("numProcessoCompra", "C", 21, col("PROCLIC")),
         campo("anoProcessoCompra", "C", 4, col("ANO_NPROLI")),
         campo("codMoeda", "N", 3, col("MOEDA")),
@@ -176,20 +234,20 @@ Escritor contrato()
     // the certificates are not reported: empty numbers, dates "00000000"
     for (const char *certidao : {"INSS", "FGTS", "FazendaEstadual", "FazendaMunicipal", "FazendaFederal", "CNDT"}) {
         const QByteArray nome(certidao);
-        e.campos.push_back(campo(("numCertidao" + nome).constData(), "C", 60, kVazio));
-        e.campos.push_back(campo(("dtCertidao" + nome).constData(), "D", 8, kVazio));
-        e.campos.push_back(campo(("dtValidade" + nome).constData(), "D", 8, kVazio));
+        e.campos.push_back(campo(("numCertidao" + nome).constData(), "C", 60, vazio()));
+        e.campos.push_back(campo(("dtCertidao" + nome).constData(), "D", 8, vazio()));
+        e.campos.push_back(campo(("dtValidade" + nome).constData(), "D", 8, vazio()));
     }
-    e.campos.push_back(campo("numCertidaoOutras", "C", 60, kVazio));
-    e.campos.push_back(campo("dtCertidaoOutras", "D", 8, kVazio));
-    e.campos.push_back(campo("dtValidadeCertidaoOutras", "D", 8, kVazio));
     for (Campo c : {
+             campo("numCertidaoOutras", "C", 60, vazio()),
+             campo("dtCertidaoOutras", "D", 8, vazio()),
+             campo("dtValidadeCertidaoOutras", "D", 8, vazio()),
              campo("tpContrato", "N", 2, col("TIPOCONTRATO")),
              campo("numContratoSuperior", "C", 16, col("CONTRATO_SUP")),
              campo("numSequencialAditivo", "N", 2, col("SEQ_TERMO")),
              campo("tpAditivo", "N", 1, col("TIPO_HIST")),
              campo("tpAditivoValor", "C", 1, col("TIPOADITIVO")),
-             campo("cnpjContratoSuperior", "N", 14, constante(QStringLiteral("0"))),
+             campo("cnpjContratoSuperior", "N", 14, texto("0")),
              campo("codContratoDecorLicitacao", "N", 1, col("TIPO_LICITA")),
              campo("codNaturezaObjeto", "N", 2, col("TIPOCO")),
              campo("numAta", "C", 18, col("NUMERO_ATA")),
@@ -201,31 +259,27 @@ Escritor contrato()
     return e;
 }
 
-// ---- RESPONSAVELCONTRATO
-
-Escritor responsavelContrato()
+Escritor RESPONSAVELCONTRATO()
 {
     Escritor e;
-    e.tipo = QStringLiteral("RESPONSAVELCONTRATO");
+    e.tipo = u"RESPONSAVELCONTRATO"_s;
     // Every inspector and manager of the entity's contracts, whatever the month; by contract,
     // kind of responsibility, document and registration.
     e.consulta = [](const Periodo &) {
-        return Consulta{QStringLiteral("SELECT '1' AS TIPOCONTRATO, ")
-                            + sql::unidadeDoContrato(QStringLiteral("B"), QStringLiteral("ENT"))
-                            + QStringLiteral(" AS UNIDADE, B.EMPRESA, B.CODIGO, C.INSMF AS CPF, A.MATRICULA, C.NOME, "
-                                             "CASE WHEN A.TIPO = 'F' THEN 'FI' WHEN A.TIPO = 'G' THEN 'GE' END "
-                                             "AS TIPORESPONSAVEL "
-                                             "FROM CONTRATOS_RESPONSAVEL A "
-                                             "INNER JOIN CONTRATOS B ON B.PK_CONTRATOS = A.FK_CONTRATOS "
-                                             "INNER JOIN DESFOR C ON C.PK_DESFOR = A.FK_DESFOR "
-                                             "LEFT JOIN TABEMPRESA ENT ON ENT.EMPRESA = B.EMPRESA "
-                                             "WHERE A.TIPO IN ('F', 'G') "
-                                             "ORDER BY 4, 8, 5, 6, 7, 3, 2"),
+        return Consulta{sql::comando(uR"(
+            SELECT '1' AS TIPOCONTRATO, {unidade} AS UNIDADE, B.EMPRESA, B.CODIGO, C.INSMF AS CPF, A.MATRICULA, C.NOME,
+                   CASE WHEN A.TIPO = 'F' THEN 'FI' WHEN A.TIPO = 'G' THEN 'GE' END AS TIPORESPONSAVEL
+            FROM CONTRATOS_RESPONSAVEL A
+            INNER JOIN CONTRATOS B ON B.PK_CONTRATOS = A.FK_CONTRATOS
+            INNER JOIN DESFOR C ON C.PK_DESFOR = A.FK_DESFOR
+            LEFT JOIN TABEMPRESA ENT ON ENT.EMPRESA = B.EMPRESA
+            WHERE A.TIPO IN ('F', 'G')
+            ORDER BY 4, 8, 5, 6, 7, 3, 2
+        )",
+                                     {{u"unidade", sql::unidadeDoContrato(u"B"_s, u"ENT"_s)}}),
                         {}};
     };
-    const Verificacao unidade = verificacaoUnidade();
-    e.verificacoes = {{[u = unidade.falha](const TdmGerarBase &g) { return linhaDeContrato(g) && u(g); }, unidade.problema,
-                       unidade.remedio}};
+    e.verificacoes = {verificacaoUnidade(true)};
     e.campos = {
         campo("codUnidadeOrcamentaria", "N", 6, col("UNIDADE")), campo("numContrato", "C", 16, col("CODIGO")),
         campo("tpContrato", "NDIR", 2, col("TIPOCONTRATO")),     campo("cpf", "NDIR", 11, col("CPF")),
@@ -235,107 +289,72 @@ Escritor responsavelContrato()
     return e;
 }
 
-// ---- CONTRATOEMPENHO
-
-Escritor contratoEmpenho()
+Escritor CONTRATOEMPENHO()
 {
     Escritor e;
-    e.tipo = QStringLiteral("CONTRATOEMPENHO");
+    e.tipo = u"CONTRATOEMPENHO"_s;
     // By contract, unit, year and commitment number.
     e.consulta = [](const Periodo &p) {
-        return consultaDoPeriodo(QStringLiteral("SELECT DISTINCT A.CONTRATO, ")
-                                     + sql::unidadeOrcamentaria(QStringLiteral("B"))
-                                     + QStringLiteral(" AS UNIDADE, B.EMPRESA, EXTRACT(YEAR FROM A.DATAE) AS ANO_EMPENHO, ")
-                                     + sql::numeroEmpenho(QStringLiteral("A"))
-                                     + QStringLiteral(" AS NEMPG FROM DESPES A "
-                                                      "INNER JOIN DESDIS B ON B.FICHA = A.FICHA "
-                                                      "INNER JOIN CONTRATOS E ON E.CODIGO = A.CONTRATO "
-                                                      "WHERE B.EXTRA = 'N' AND A.VADEM > 0 AND ")
-                                     + sql::mesAno(QStringLiteral("A.DATAE")) + QStringLiteral(" ORDER BY 1, 2, 4, 5"),
+        return consultaDoPeriodo(sql::comando(uR"(
+            SELECT DISTINCT A.CONTRATO, {unidade} AS UNIDADE, B.EMPRESA, EXTRACT(YEAR FROM A.DATAE) AS ANO_EMPENHO,
+                   {empenho} AS NEMPG
+            FROM DESPES A
+            INNER JOIN DESDIS B ON B.FICHA = A.FICHA
+            INNER JOIN CONTRATOS E ON E.CODIGO = A.CONTRATO
+            WHERE B.EXTRA = 'N' AND A.VADEM > 0 AND {doMes}
+            ORDER BY 1, 2, 4, 5
+        )",
+                                              {{u"unidade", sql::unidadeOrcamentaria(u"B"_s)},
+                                               {u"empenho", sql::numeroEmpenho(u"A"_s)},
+                                               {u"doMes", sql::mesAno(u"A.DATAE"_s)}}),
                                  p);
     };
     e.campos = {
         campo("numContrato", "C", 16, col("CONTRATO")),  campo("numEmpenho", "S", 10, col("NEMPG")),
         campo("anoEmpenho", "N", 4, col("ANO_EMPENHO")), campo("codUnidadeOrcamentaria", "S", 6, col("UNIDADE")),
-        campo("cnpjContratoOriginal", "S", 14, kVazio),
+        campo("cnpjContratoOriginal", "S", 14, vazio()),
     };
     return e;
 }
 
-// ---- the works
-
-// Works of the entity contracted in the month, one row per linked contract (an empty contract
-// when none is linked).
-const char *const kObrasDoMes = "FROM CADOBRA A INNER JOIN TABEMPRESA ENT ON ENT.EMPRESA = A.EMPRESA "
-                                "LEFT JOIN CONTRATOS_OBRA CO ON CO.CODOBRA = A.SEQUENCIAL "
-                                "LEFT JOIN CONTRATOS CT ON CT.CODIGO = CO.CONTRATO WHERE ";
-
-// A check of a works writer: the column empty gives problem + " OBRA NÚMERO: " + the work.
-Verificacao verificacaoObra(const char *nome, const char16_t *problema, Fonte remedio)
-{
-    return {vaziaF(nome),
-            [problema](const TdmGerarBase &g) { return L(problema) + QStringLiteral(" OBRA NÚMERO: ") + col("OBRA")(g); },
-            std::move(remedio)};
-}
-
-Fonte telaObras(const char16_t *onde)
-{
-    return constante(L(u"INFORMAR EM: RARAZ >> CADASTROS AUXILIARES >> CADASTRO DE OBRAS >> CADASTRO DE OBRAS >> ")
-                     + L(onde));
-}
-
-Verificacao verificacaoContratoObra()
-{
-    return verificacaoObra(
-        "CONTRATO", u"CONTRATO NÃO INFORMADO.",
-        constante(
-            L(u"VINCULAR A OBRA A UM CONTRATO EM: RARAZ >> CADASTROS AUXILIARES >> CONTRATOS >> CADASTRO >> ABA OBRAS")));
-}
-
-// The first supervisor of the work (lowest supervisor code) gives its column.
-QString fiscalDaObra(const char *coluna)
-{
-    return QStringLiteral("(SELECT FIRST 1 Z.%1 FROM CADFISCAL Z INNER JOIN CADOBRAFISCAL X ON X.NUMFISCAL = Z.CODIGO "
-                          "WHERE X.NUMOBRA = A.SEQUENCIAL ORDER BY X.NUMFISCAL)")
-        .arg(QLatin1String(coluna));
-}
-
-Escritor obra()
+Escritor OBRA()
 {
     Escritor e;
-    e.tipo = QStringLiteral("OBRA");
+    e.tipo = u"OBRA"_s;
     // By work number, then contract. A contract of value 0 gives no percentage (NULL), not a
     // division by zero.
     e.consulta = [](const Periodo &p) {
-        return consultaDoPeriodo(
-            QStringLiteral(
-                "SELECT DISTINCT A.EMPRESA, A.NUMERO AS OBRA, A.CODLO AS UNIDADE, CT.PROCLIC, CT.CODIGO AS CONTRATO, "
-                "SUBSTRING(A.DESCRICAO FROM 1 FOR 120) AS DESCRICAO, "
-                "(SELECT FIRST 1 Z.ART FROM CADOBRAFISCAL Z WHERE Z.NUMOBRA = A.SEQUENCIAL "
-                "ORDER BY Z.NUMFISCAL, Z.ART) AS ART, ")
-                + fiscalDaObra("NOME") + QStringLiteral(" AS NOME_F1, ") + fiscalDaObra("CREA")
-                + QStringLiteral(" AS CREA_F1, SUBSTRING(A.SITUACAO FROM 1 FOR 2) AS SITUACAO, "
-                                 "SUBSTRING(A.FONTE FROM 1 FOR 1) AS ORIGEMFONTE, SUBSTRING(A.TIPO FROM 1 FOR 2) AS TIPO, "
-                                 "SUBSTRING(A.CATEGORIA FROM 1 FOR 2) AS CATEGORIA, "
-                                 "((A.VALOR / NULLIF(CT.VALCON, 0)) * 100) AS PERC, A.VALOR ")
-                + QLatin1String(kObrasDoMes) + sql::mesAno(QStringLiteral("A.DATACON"))
-                + QStringLiteral(" ORDER BY 2, 5, 1, 3"),
-            p);
+        return consultaDoPeriodo(sql::comando(uR"(
+            SELECT DISTINCT A.EMPRESA, A.NUMERO AS OBRA, A.CODLO AS UNIDADE, CT.PROCLIC, CT.CODIGO AS CONTRATO,
+                   SUBSTRING(A.DESCRICAO FROM 1 FOR 120) AS DESCRICAO,
+                   (SELECT FIRST 1 Z.ART FROM CADOBRAFISCAL Z WHERE Z.NUMOBRA = A.SEQUENCIAL
+                    ORDER BY Z.NUMFISCAL, Z.ART) AS ART,
+                   {nomeFiscal} AS NOME_F1, {creaFiscal} AS CREA_F1, SUBSTRING(A.SITUACAO FROM 1 FOR 2) AS SITUACAO,
+                   SUBSTRING(A.FONTE FROM 1 FOR 1) AS ORIGEMFONTE, SUBSTRING(A.TIPO FROM 1 FOR 2) AS TIPO,
+                   SUBSTRING(A.CATEGORIA FROM 1 FOR 2) AS CATEGORIA,
+                   ((A.VALOR / NULLIF(CT.VALCON, 0)) * 100) AS PERC, A.VALOR
+            {obrasDoMes}
+            ORDER BY 2, 5, 1, 3
+        )",
+                                              {{u"nomeFiscal", fiscalDaObra(u"NOME"_s)},
+                                               {u"creaFiscal", fiscalDaObra(u"CREA"_s)},
+                                               {u"obrasDoMes", obrasDoMes()}}),
+                                 p);
     };
-    const Fonte fiscais = telaObras(u"FISCAIS");
+    const Fonte fiscais = telaObras("FISCAIS");
     e.verificacoes = {
         verificacaoContratoObra(),
-        verificacaoObra("DESCRICAO", u"NOME DO BEM PÚBLICO NÃO INFORMADO.", telaObras(u"DESCRIÇÃO DA OBRA")),
-        verificacaoObra("TIPO", u"TIPO DA OBRA NÃO INFORMADO.", telaObras(u"TIPO DA OBRA")),
-        verificacaoObra("CATEGORIA", u"NATUREZA DA OBRA NÃO INFORMADO.", telaObras(u"CATEGORIA")),
-        verificacaoObra("SITUACAO", u"SITUAÇÃO DA OBRA NÃO INFORMADO.", telaObras(u"SITUAÇÃO")),
+        verificacaoObra("DESCRICAO", "NOME DO BEM PÚBLICO NÃO INFORMADO.", telaObras("DESCRIÇÃO DA OBRA")),
+        verificacaoObra("TIPO", "TIPO DA OBRA NÃO INFORMADO.", telaObras("TIPO DA OBRA")),
+        verificacaoObra("CATEGORIA", "NATUREZA DA OBRA NÃO INFORMADO.", telaObras("CATEGORIA")),
+        verificacaoObra("SITUACAO", "SITUAÇÃO DA OBRA NÃO INFORMADO.", telaObras("SITUAÇÃO")),
         verificacaoObra("ART",
-                        u"NÚMERO DA ART (ANOTAÇÃO DE RESPONSABILIDADE TÉCNICA) OU RRT (REGISTRO DE RESPONSABILIDADE "
-                        u"TÉCNICA) NÃO INFORMADO.",
+                        "NÚMERO DA ART (ANOTAÇÃO DE RESPONSABILIDADE TÉCNICA) OU RRT (REGISTRO DE RESPONSABILIDADE "
+                        "TÉCNICA) NÃO INFORMADO.",
                         fiscais),
-        verificacaoObra("NOME_F1", u"NOME DO RESPONSÁVEL TÉCNICO NÃO INFORMADO.", fiscais),
-        verificacaoObra("CREA_F1", u"NÚMERO DE REGISTRO DO RESPONSÁVEL TÉCNICO (CREA OU CAU) NÃO INFORMADO.", fiscais),
-        verificacaoObra("ORIGEMFONTE", u"ORIGEM DO RECURSO NÃO INFORMADO.", telaObras(u"FONTE DE RECURSO")),
+        verificacaoObra("NOME_F1", "NOME DO RESPONSÁVEL TÉCNICO NÃO INFORMADO.", fiscais),
+        verificacaoObra("CREA_F1", "NÚMERO DE REGISTRO DO RESPONSÁVEL TÉCNICO (CREA OU CAU) NÃO INFORMADO.", fiscais),
+        verificacaoObra("ORIGEMFONTE", "ORIGEM DO RECURSO NÃO INFORMADO.", telaObras("FONTE DE RECURSO")),
     };
     e.campos = {
         campo("codUnidadeOrcamentaria", "N", 6, col("UNIDADE")),
@@ -350,54 +369,57 @@ Escritor obra()
         campo("codOrigemRecurso", "N", 1, col("ORIGEMFONTE")),
         campo("percentualCustoObra", "V", 3, col("PERC")),
         campo("vlEstimado", "V", 18, col("VALOR")),
-        campo("numConvenio", "S", 20, kVazio),
-        campo("anoConvenio", "S", 4, kVazio),
-        campo("cnpjConcedente", "N", 14, kVazio),
+        campo("numConvenio", "S", 20, vazio()),
+        campo("anoConvenio", "S", 4, vazio()),
+        campo("cnpjConcedente", "N", 14, vazio()),
         campo("competencia", "N", 6, competencia()),
-        campo("anoProcessoCompra", "N", 4, kVazio),
-        campo("tpProcessoCompra", "N", 1, kVazio),
+        campo("anoProcessoCompra", "N", 4, vazio()),
+        campo("tpProcessoCompra", "N", 1, vazio()),
     };
     return e;
 }
 
-Escritor obraMedicao()
+Escritor OBRAMEDICAO()
 {
     Escritor e;
-    e.tipo = QStringLiteral("OBRAMEDICAO");
+    e.tipo = u"OBRAMEDICAO"_s;
     // By work number, contract, measurement date, start and end of the measurement, invoice.
     e.consulta = [](const Periodo &p) {
-        return consultaDoPeriodo(
-            QStringLiteral("SELECT DISTINCT A.EMPRESA, A.NUMERO AS OBRA, A.CODLO AS UNIDADE, CT.CODIGO AS CONTRATO, "
-                           "SUBSTRING(B.TIPOMED FROM 1 FOR 2) AS TIPOMED, SUBSTRING(A.SITUACAO FROM 1 FOR 2) AS SITUACAO, "
-                           "SUBSTRING(B.OBS FROM 1 FOR 200) AS OBS, ")
-                + sql::dataOuNula(QStringLiteral("B.DTINI")) + QStringLiteral(" AS DTINI, ")
-                + sql::dataOuNula(QStringLiteral("B.DTFIM")) + QStringLiteral(" AS DTFIM, ")
-                + sql::dataOuNula(QStringLiteral("B.DTMED")) + QStringLiteral(" AS DTMED, B.VALOR, B.NOTA, ")
-                + sql::dataOuNula(QStringLiteral("B.DTNOTA")) + QStringLiteral(" AS DTNOTA, B.SERIE_NOTA, B.TIPO_NOTA, ")
-                + sql::tipoPessoaFornecedor(QStringLiteral("F"))
-                + QStringLiteral(" AS TIPODOC_EMITENTE, F.AUDESP_NUMERO AS NRODOC_EMITENTE "
-                                 "FROM CADOBRA A INNER JOIN CADOBRAMEDICAO B ON B.NUMOBRA = A.NUMERO "
-                                 "INNER JOIN TABEMPRESA ENT ON ENT.EMPRESA = A.EMPRESA "
-                                 "LEFT JOIN CONTRATOS_OBRA CO ON CO.CODOBRA = A.SEQUENCIAL "
-                                 "LEFT JOIN CONTRATOS CT ON CT.CODIGO = CO.CONTRATO "
-                                 "LEFT JOIN DESFOR F ON F.CODIF = CT.CODIF WHERE ")
-                + sql::mesAno(QStringLiteral("B.DTMED"))
-                + QStringLiteral(" ORDER BY 2, 4, 10, 8, 9, 12, 13, 11, 1, 3, 5, 6"),
-            p);
+        return consultaDoPeriodo(sql::comando(uR"(
+            SELECT DISTINCT A.EMPRESA, A.NUMERO AS OBRA, A.CODLO AS UNIDADE, CT.CODIGO AS CONTRATO,
+                   SUBSTRING(B.TIPOMED FROM 1 FOR 2) AS TIPOMED, SUBSTRING(A.SITUACAO FROM 1 FOR 2) AS SITUACAO,
+                   SUBSTRING(B.OBS FROM 1 FOR 200) AS OBS, {inicio} AS DTINI, {fim} AS DTFIM, {medicao} AS DTMED,
+                   B.VALOR, B.NOTA, {dataNota} AS DTNOTA, B.SERIE_NOTA, B.TIPO_NOTA,
+                   {tipoPessoa} AS TIPODOC_EMITENTE, F.AUDESP_NUMERO AS NRODOC_EMITENTE
+            FROM CADOBRA A INNER JOIN CADOBRAMEDICAO B ON B.NUMOBRA = A.NUMERO
+            INNER JOIN TABEMPRESA ENT ON ENT.EMPRESA = A.EMPRESA
+            LEFT JOIN CONTRATOS_OBRA CO ON CO.CODOBRA = A.SEQUENCIAL
+            LEFT JOIN CONTRATOS CT ON CT.CODIGO = CO.CONTRATO
+            LEFT JOIN DESFOR F ON F.CODIF = CT.CODIF
+            WHERE {doMes}
+            ORDER BY 2, 4, 10, 8, 9, 12, 13, 11, 1, 3, 5, 6
+        )",
+                                              {{u"inicio", sql::dataOuNula(u"B.DTINI"_s)},
+                                               {u"fim", sql::dataOuNula(u"B.DTFIM"_s)},
+                                               {u"medicao", sql::dataOuNula(u"B.DTMED"_s)},
+                                               {u"dataNota", sql::dataOuNula(u"B.DTNOTA"_s)},
+                                               {u"tipoPessoa", sql::tipoPessoaFornecedor(u"F"_s)},
+                                               {u"doMes", sql::mesAno(u"B.DTMED"_s)}}),
+                                 p);
     };
     e.verificacoes = {
         verificacaoContratoObra(),
-        verificacaoObra("TIPOMED", u"TIPO DE MEDIÇÃO NÃO INFORMADO.", telaObras(u"MEDIÇÃO >> TIPO DE MEDIÇÃO")),
-        verificacaoObra("SITUACAO", u"SITUAÇÃO DA OBRA NÃO INFORMADO.", telaObras(u"SITUAÇÃO")),
-        verificacaoObra("OBS", u"OBSERVAÇÃO DA MEDIÇÃO NÃO INFORMADO.", telaObras(u"MEDIÇÃO >> OBS")),
-        verificacaoObra("DTINI", u"DATA INÍCIO DA MEDIÇÃO NÃO INFORMADO.", telaObras(u"MEDIÇÃO >> INÍCIO DA MEDIÇÃO")),
-        verificacaoObra("DTFIM", u"DATA FINAL DA MEDIÇÃO NÃO INFORMADO.", telaObras(u"MEDIÇÃO >> FIM DA MEDIÇÃO")),
-        verificacaoObra("DTMED", u"DATA DA MEDIÇÃO NÃO INFORMADO.", telaObras(u"MEDIÇÃO >> DATA DA MEDIÇÃO")),
-        verificacaoObra("VALOR", u"VALOR DA MEDIÇÃO NÃO INFORMADO.", telaObras(u"MEDIÇÃO >> VALOR DA MEDIÇÃO")),
-        verificacaoObra("NOTA", u"NÚMERO DA NOTA FISCAL NÃO INFORMADO.", telaObras(u"MEDIÇÃO >> NOTA FISCAL")),
-        verificacaoObra("DTNOTA", u"DATA DE EMISSÃO DA NOTA FISCAL NÃO INFORMADO.",
-                        telaObras(u"MEDIÇÃO >> DATA DE EMISSÃO DA NOTA")),
-        verificacaoObra("TIPO_NOTA", u"TIPO DA NOTA FISCAL NÃO INFORMADO.", telaObras(u"MEDIÇÃO >> TIPO DA NOTA")),
+        verificacaoObra("TIPOMED", "TIPO DE MEDIÇÃO NÃO INFORMADO.", telaObras("MEDIÇÃO >> TIPO DE MEDIÇÃO")),
+        verificacaoObra("SITUACAO", "SITUAÇÃO DA OBRA NÃO INFORMADO.", telaObras("SITUAÇÃO")),
+        verificacaoObra("OBS", "OBSERVAÇÃO DA MEDIÇÃO NÃO INFORMADO.", telaObras("MEDIÇÃO >> OBS")),
+        verificacaoObra("DTINI", "DATA INÍCIO DA MEDIÇÃO NÃO INFORMADO.", telaObras("MEDIÇÃO >> INÍCIO DA MEDIÇÃO")),
+        verificacaoObra("DTFIM", "DATA FINAL DA MEDIÇÃO NÃO INFORMADO.", telaObras("MEDIÇÃO >> FIM DA MEDIÇÃO")),
+        verificacaoObra("DTMED", "DATA DA MEDIÇÃO NÃO INFORMADO.", telaObras("MEDIÇÃO >> DATA DA MEDIÇÃO")),
+        verificacaoObra("VALOR", "VALOR DA MEDIÇÃO NÃO INFORMADO.", telaObras("MEDIÇÃO >> VALOR DA MEDIÇÃO")),
+        verificacaoObra("NOTA", "NÚMERO DA NOTA FISCAL NÃO INFORMADO.", telaObras("MEDIÇÃO >> NOTA FISCAL")),
+        verificacaoObra("DTNOTA", "DATA DE EMISSÃO DA NOTA FISCAL NÃO INFORMADO.",
+                        telaObras("MEDIÇÃO >> DATA DE EMISSÃO DA NOTA")),
+        verificacaoObra("TIPO_NOTA", "TIPO DA NOTA FISCAL NÃO INFORMADO.", telaObras("MEDIÇÃO >> TIPO DA NOTA")),
     };
     e.campos = {
         campo("codUnidadeOrcamentaria", "N", 6, col("UNIDADE")),
@@ -421,30 +443,29 @@ Escritor obraMedicao()
     return e;
 }
 
-Escritor obraLocalizacao()
+Escritor OBRALOCALIZACAO()
 {
     Escritor e;
-    e.tipo = QStringLiteral("OBRALOCALIZACAO");
+    e.tipo = u"OBRALOCALIZACAO"_s;
     // By work number, then contract.
     e.consulta = [](const Periodo &p) {
-        return consultaDoPeriodo(
-            QStringLiteral(
-                "SELECT DISTINCT A.EMPRESA, A.NUMERO AS OBRA, A.CODLO AS UNIDADE, CT.CODIGO AS CONTRATO, "
-                "SUBSTRING(A.LOCALIZACAO FROM 1 FOR 120) AS ENDERECO, SUBSTRING(A.BAIRRO FROM 1 FOR 30) AS BAIRRO, ")
-                + sql::cidadeCadcli()
-                + QStringLiteral(" AS CIDADE, A.LAT_INICIAL AS LATITUDE, A.LONG_INICIAL AS LONGITUDE, "
-                                 "CAST('' AS VARCHAR(250)) AS DESCRICAO_GEOREFERENCIADO ")
-                + QLatin1String(kObrasDoMes) + sql::mesAno(QStringLiteral("A.DATACON"))
-                + QStringLiteral(" ORDER BY 2, 4, 1, 3"),
-            p);
+        return consultaDoPeriodo(sql::comando(uR"(
+            SELECT DISTINCT A.EMPRESA, A.NUMERO AS OBRA, A.CODLO AS UNIDADE, CT.CODIGO AS CONTRATO,
+                   SUBSTRING(A.LOCALIZACAO FROM 1 FOR 120) AS ENDERECO, SUBSTRING(A.BAIRRO FROM 1 FOR 30) AS BAIRRO,
+                   {cidade} AS CIDADE, A.LAT_INICIAL AS LATITUDE, A.LONG_INICIAL AS LONGITUDE,
+                   CAST('' AS VARCHAR(250)) AS DESCRICAO_GEOREFERENCIADO
+            {obrasDoMes}
+            ORDER BY 2, 4, 1, 3
+        )",
+                                              {{u"cidade", sql::cidadeCadcli()}, {u"obrasDoMes", obrasDoMes()}}),
+                                 p);
     };
     e.verificacoes = {
         verificacaoContratoObra(),
-        verificacaoObra("ENDERECO", u"ENDEREÇO DA OBRA NÃO INFORMADO.", telaObras(u"LOCALIZAÇÃO DA OBRA")),
-        verificacaoObra("BAIRRO", u"BAIRRO DA OBRA NÃO INFORMADO.", telaObras(u"BAIRRO")),
-        verificacaoObra("LATITUDE", u"LATITUDE DA OBRA NÃO INFORMADO.", telaObras(u"DADOS ADICIONAIS >> LATITUDE INICIAL")),
-        verificacaoObra("LONGITUDE", u"LONGITUDE DA OBRA NÃO INFORMADO.",
-                        telaObras(u"DADOS ADICIONAIS >> LONGITUDE INICIAL")),
+        verificacaoObra("ENDERECO", "ENDEREÇO DA OBRA NÃO INFORMADO.", telaObras("LOCALIZAÇÃO DA OBRA")),
+        verificacaoObra("BAIRRO", "BAIRRO DA OBRA NÃO INFORMADO.", telaObras("BAIRRO")),
+        verificacaoObra("LATITUDE", "LATITUDE DA OBRA NÃO INFORMADO.", telaObras("DADOS ADICIONAIS >> LATITUDE INICIAL")),
+        verificacaoObra("LONGITUDE", "LONGITUDE DA OBRA NÃO INFORMADO.", telaObras("DADOS ADICIONAIS >> LONGITUDE INICIAL")),
     };
     e.campos = {
         campo("codUnidadeOrcamentaria", "N", 6, col("UNIDADE")),
@@ -461,28 +482,30 @@ Escritor obraLocalizacao()
     return e;
 }
 
-Escritor unidade()
+Escritor OBRARESPONSAVEL() { return arquivoFixo("OBRARESPONSAVEL", {u"[]"_s}); }
+
+Escritor UNIDADE()
 {
     Escritor e;
-    e.tipo = QStringLiteral("UNIDADE");
+    e.tipo = u"UNIDADE"_s;
     // The units of health (1), education (2) and public safety (3), whatever the month, by
-    // unit. A unit of several of these functions takes the lowest type.
+    // unit. A unit of several of these functions takes the lowest type. This statement keeps
+    // its parts separated by tab characters, as the layout's own text has them.
     e.consulta = [](const Periodo &) {
         const QStringList partes{
-            QStringLiteral("WITH RECURSIVE TAB AS (SELECT DISTINCT B.EMPRESA, C.CODLO_TCE AS UNIDADE_ORCAMENTARIA, "
-                           "A.CODLO AS UNIDADE, CASE WHEN B.FUNCAO = '10' THEN 1 WHEN B.FUNCAO = '12' THEN 2 "
-                           "WHEN B.FUNCAO = '06' THEN 3 END AS TIPO_UNIDADE"),
-            QStringLiteral("FROM TABUNIDADE A"),
-            QStringLiteral("INNER JOIN DESDIS B ON B.CODLO = A.CODLO"),
-            QStringLiteral("INNER JOIN TABEMPRESA C ON C.EMPRESA = B.EMPRESA"),
-            QStringLiteral("WHERE B.EXTRA = 'N')"),
-            QStringLiteral("SELECT DISTINCT T.EMPRESA, T.UNIDADE_ORCAMENTARIA, T.UNIDADE,"),
-            QStringLiteral(
-                "(SELECT FIRST 1 X.TIPO_UNIDADE FROM TAB X WHERE X.EMPRESA = T.EMPRESA "
-                "AND X.UNIDADE_ORCAMENTARIA IS NOT DISTINCT FROM T.UNIDADE_ORCAMENTARIA "
-                "AND X.UNIDADE = T.UNIDADE AND X.TIPO_UNIDADE IS NOT NULL ORDER BY X.TIPO_UNIDADE) AS TIPO_UNIDADE"),
-            QStringLiteral("FROM TAB T WHERE T.TIPO_UNIDADE IS NOT NULL"),
-            QStringLiteral("ORDER BY 3, 1"),
+            u"WITH RECURSIVE TAB AS (SELECT DISTINCT B.EMPRESA, C.CODLO_TCE AS UNIDADE_ORCAMENTARIA, "
+            u"A.CODLO AS UNIDADE, CASE WHEN B.FUNCAO = '10' THEN 1 WHEN B.FUNCAO = '12' THEN 2 "
+            u"WHEN B.FUNCAO = '06' THEN 3 END AS TIPO_UNIDADE"_s,
+            u"FROM TABUNIDADE A"_s,
+            u"INNER JOIN DESDIS B ON B.CODLO = A.CODLO"_s,
+            u"INNER JOIN TABEMPRESA C ON C.EMPRESA = B.EMPRESA"_s,
+            u"WHERE B.EXTRA = 'N')"_s,
+            u"SELECT DISTINCT T.EMPRESA, T.UNIDADE_ORCAMENTARIA, T.UNIDADE,"_s,
+            u"(SELECT FIRST 1 X.TIPO_UNIDADE FROM TAB X WHERE X.EMPRESA = T.EMPRESA "
+            u"AND X.UNIDADE_ORCAMENTARIA IS NOT DISTINCT FROM T.UNIDADE_ORCAMENTARIA "
+            u"AND X.UNIDADE = T.UNIDADE AND X.TIPO_UNIDADE IS NOT NULL ORDER BY X.TIPO_UNIDADE) AS TIPO_UNIDADE"_s,
+            u"FROM TAB T WHERE T.TIPO_UNIDADE IS NOT NULL"_s,
+            u"ORDER BY 3, 1"_s,
         };
         return Consulta{partes.join(u'\t'), {}};
     };
@@ -490,80 +513,16 @@ Escritor unidade()
         campo("codUnidadeOrcamentaria", "N", 6, col("UNIDADE_ORCAMENTARIA")),
         campo("codUnidade", "S", 10, col("UNIDADE")),
         campo("tpUnidade", "N", 1, col("TIPO_UNIDADE")),
-        campo("nomeUnidade", "S", 120, kVazio),
-        {L(u"endereço"), QStringLiteral("S"), 120, kVazio},
-        campo("bairro", "S", 30, kVazio),
-        {L(u"município"), QStringLiteral("S"), 30, kVazio},
-        campo("latitude", "S", 15, kVazio),
-        campo("longitude", "S", 15, kVazio),
-        campo("telefone", "N", 11, kVazio),
-        campo("email", "S", 60, kVazio),
+        campo("nomeUnidade", "S", 120, vazio()),
+        campo("endereço", "S", 120, vazio()),
+        campo("bairro", "S", 30, vazio()),
+        campo("município", "S", 30, vazio()),
+        campo("latitude", "S", 15, vazio()),
+        campo("longitude", "S", 15, vazio()),
+        campo("telefone", "N", 11, vazio()),
+        campo("email", "S", 60, vazio()),
     };
     return e;
 }
 
-} // namespace
-
-const Escritor &escritorCONTRATO()
-{
-    static const Escritor e = contrato();
-    return e;
-}
-
-const Escritor &escritorRESPONSAVELCONTRATO()
-{
-    static const Escritor e = responsavelContrato();
-    return e;
-}
-
-const Escritor &escritorCONTRATOEMPENHO()
-{
-    static const Escritor e = contratoEmpenho();
-    return e;
-}
-
-const Escritor &escritorOBRA()
-{
-    static const Escritor e = obra();
-    return e;
-}
-
-const Escritor &escritorOBRAMEDICAO()
-{
-    static const Escritor e = obraMedicao();
-    return e;
-}
-
-const Escritor &escritorOBRALOCALIZACAO()
-{
-    static const Escritor e = obraLocalizacao();
-    return e;
-}
-
-const Escritor &escritorUNIDADE()
-{
-    static const Escritor e = unidade();
-    return e;
-}
-
-} // namespace generator::escritores
-
-namespace generator {
-void CONTRATO(TdmGerarBase &g) { escritores::executaEscritor(g, escritores::escritorCONTRATO()); }
-void RESPONSAVELCONTRATO(TdmGerarBase &g) { escritores::executaEscritor(g, escritores::escritorRESPONSAVELCONTRATO()); }
-void CONTRATOEMPENHO(TdmGerarBase &g) { escritores::executaEscritor(g, escritores::escritorCONTRATOEMPENHO()); }
-void OBRA(TdmGerarBase &g) { escritores::executaEscritor(g, escritores::escritorOBRA()); }
-void OBRAMEDICAO(TdmGerarBase &g) { escritores::executaEscritor(g, escritores::escritorOBRAMEDICAO()); }
-void OBRALOCALIZACAO(TdmGerarBase &g) { escritores::executaEscritor(g, escritores::escritorOBRALOCALIZACAO()); }
-void UNIDADE(TdmGerarBase &g) { escritores::executaEscritor(g, escritores::escritorUNIDADE()); }
-
-// The works' responsible persons are not reported: the file is always an empty list.
-void OBRARESPONSAVEL(TdmGerarBase &g)
-{
-    g.ArqJSON = QStringLiteral("OBRARESPONSAVEL") + g.edicao().extensao();
-    if (!g.Cria_Arquivo())
-        return;
-    g.GravaLinha(QStringLiteral("[]"));
-    g.Fechar_Arquivo();
-}
-} // namespace generator
+} // namespace writers2025

@@ -5,25 +5,17 @@
 // their responsible persons and the budget units of health, education and public safety).
 #include "generator/writers_base.h"
 
-class TdmGerarBase;
-
-namespace generator::escritores {
-const Escritor &escritorCONTRATO();
-const Escritor &escritorRESPONSAVELCONTRATO();
-const Escritor &escritorCONTRATOEMPENHO();
-const Escritor &escritorOBRA();
-const Escritor &escritorOBRAMEDICAO();
-const Escritor &escritorOBRALOCALIZACAO();
-const Escritor &escritorUNIDADE();
-} // namespace generator::escritores
-
-namespace generator {
-void CONTRATO(TdmGerarBase &g);
-void RESPONSAVELCONTRATO(TdmGerarBase &g);
-void CONTRATOEMPENHO(TdmGerarBase &g);
-void OBRA(TdmGerarBase &g);
-void OBRAMEDICAO(TdmGerarBase &g);
-void OBRALOCALIZACAO(TdmGerarBase &g);
-void OBRARESPONSAVEL(TdmGerarBase &g);
-void UNIDADE(TdmGerarBase &g);
-} // namespace generator
+namespace writers2025 {
+// The option colunasPortal (on by default) reads the national procurement portal's record of
+// the contracts and amendments; off, the query neither joins nor selects it.
+generator::escritores::Escritor CONTRATO();
+generator::escritores::Escritor CONTRATO(const generator::escritores::OpcoesConsulta &opcoes);
+generator::escritores::Escritor RESPONSAVELCONTRATO();
+generator::escritores::Escritor CONTRATOEMPENHO();
+generator::escritores::Escritor OBRA();
+generator::escritores::Escritor OBRAMEDICAO();
+generator::escritores::Escritor OBRALOCALIZACAO();
+// The works' responsible persons are not reported: the file is always an empty list.
+generator::escritores::Escritor OBRARESPONSAVEL();
+generator::escritores::Escritor UNIDADE();
+} // namespace writers2025

@@ -4,34 +4,14 @@
 // liquidations of the month.
 #include "generator/writers_base.h"
 
-class TdmGerarBase;
-
-namespace generator::escritores {
-
-// An invoice with an electronic access key is written without its series: the row's SERIE
-// is emptied in the client dataset (in memory only) before the object is made.
-void limpaSerieNotaEletronica(TdmGerarBase &g);
-
-const Escritor &escritorEMPENHO();
-const Escritor &escritorLIQUIDACAOUNIDADE();
-const Escritor &escritorREFORCOEMPENHO();
-const Escritor &escritorLIQUIDACAO();
-const Escritor &escritorESTORNOEMPENHO();
-const Escritor &escritorANULACAOLIQUIDACAO();
-const Escritor &escritorNOTAFISCAL();
-const Escritor &escritorLIQUIDACAONOTAFISCAL();
-const Escritor &escritorCANCELAMENTONOTAFISCAL();
-
-} // namespace generator::escritores
-
-namespace generator {
-void EMPENHO(TdmGerarBase &g);
-void LIQUIDACAOUNIDADE(TdmGerarBase &g);
-void REFORCOEMPENHO(TdmGerarBase &g);
-void LIQUIDACAO(TdmGerarBase &g);
-void ESTORNOEMPENHO(TdmGerarBase &g);
-void ANULACAOLIQUIDACAO(TdmGerarBase &g);
-void NOTAFISCAL(TdmGerarBase &g);
-void LIQUIDACAONOTAFISCAL(TdmGerarBase &g);
-void CANCELAMENTONOTAFISCAL(TdmGerarBase &g);
-} // namespace generator
+namespace writers2025 {
+generator::escritores::Escritor EMPENHO();
+generator::escritores::Escritor LIQUIDACAOUNIDADE();
+generator::escritores::Escritor REFORCOEMPENHO();
+generator::escritores::Escritor LIQUIDACAO();
+generator::escritores::Escritor ESTORNOEMPENHO();
+generator::escritores::Escritor ANULACAOLIQUIDACAO();
+generator::escritores::Escritor NOTAFISCAL();
+generator::escritores::Escritor LIQUIDACAONOTAFISCAL();
+generator::escritores::Escritor CANCELAMENTONOTAFISCAL();
+} // namespace writers2025

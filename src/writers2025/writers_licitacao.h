@@ -6,46 +6,26 @@
 // (items, adhesion, commitments).
 #include "generator/writers_base.h"
 
-class TdmGerarBase;
-
-namespace generator::escritores {
-
-// A contest (modality "04") has neither judging type nor object nature: both are emptied in
-// the client dataset (in memory only) before the object is made.
-void limpaConcurso(TdmGerarBase &g);
-
-const Escritor &escritorLICITACAO();
-const Escritor &escritorITEMLICITACAO();
-const Escritor &escritorLICITACAOHISTORICO();
-const Escritor &escritorCOTACAO();
-const Escritor &escritorCERTIDAOLICITACAO();
-const Escritor &escritorPARTICIPANTELICITACAO();
-const Escritor &escritorPUBLICACAO();
-const Escritor &escritorLICITACAOEMPENHO();
-const Escritor &escritorLICITACAODISPENSA();
-const Escritor &escritorITEMLICITACAODISPENSA();
-const Escritor &escritorCERTIDAODISPENSA();
-const Escritor &escritorDISPENSAEMPENHO();
-const Escritor &escritorITEMADESAOATA();
-const Escritor &escritorADESAOATALICITACAO();
-const Escritor &escritorADESAOATAEMPENHO();
-
-} // namespace generator::escritores
-
-namespace generator {
-void LICITACAO(TdmGerarBase &g);
-void ITEMLICITACAO(TdmGerarBase &g);
-void LICITACAOHISTORICO(TdmGerarBase &g);
-void COTACAO(TdmGerarBase &g);
-void CERTIDAOLICITACAO(TdmGerarBase &g);
-void PARTICIPANTELICITACAO(TdmGerarBase &g);
-void PUBLICACAO(TdmGerarBase &g);
-void LICITACAOEMPENHO(TdmGerarBase &g);
-void LICITACAODISPENSA(TdmGerarBase &g);
-void ITEMLICITACAODISPENSA(TdmGerarBase &g);
-void CERTIDAODISPENSA(TdmGerarBase &g);
-void DISPENSAEMPENHO(TdmGerarBase &g);
-void ITEMADESAOATA(TdmGerarBase &g);
-void ADESAOATALICITACAO(TdmGerarBase &g);
-void ADESAOATAEMPENHO(TdmGerarBase &g);
-} // namespace generator
+namespace writers2025 {
+// The option colunasPortal (on by default) reads the national procurement portal's record
+// of LICITACAO, LICITACAODISPENSA and ADESAOATALICITACAO; off, their queries neither join nor
+// select it (their idContratacaoPNCP field then has nothing to read).
+generator::escritores::Escritor LICITACAO();
+generator::escritores::Escritor LICITACAO(const generator::escritores::OpcoesConsulta &opcoes);
+generator::escritores::Escritor ITEMLICITACAO();
+generator::escritores::Escritor LICITACAOHISTORICO();
+generator::escritores::Escritor COTACAO();
+generator::escritores::Escritor CERTIDAOLICITACAO();
+generator::escritores::Escritor PARTICIPANTELICITACAO();
+generator::escritores::Escritor PUBLICACAO();
+generator::escritores::Escritor LICITACAOEMPENHO();
+generator::escritores::Escritor LICITACAODISPENSA();
+generator::escritores::Escritor LICITACAODISPENSA(const generator::escritores::OpcoesConsulta &opcoes);
+generator::escritores::Escritor ITEMLICITACAODISPENSA();
+generator::escritores::Escritor CERTIDAODISPENSA();
+generator::escritores::Escritor DISPENSAEMPENHO();
+generator::escritores::Escritor ITEMADESAOATA();
+generator::escritores::Escritor ADESAOATALICITACAO();
+generator::escritores::Escritor ADESAOATALICITACAO(const generator::escritores::OpcoesConsulta &opcoes);
+generator::escritores::Escritor ADESAOATAEMPENHO();
+} // namespace writers2025

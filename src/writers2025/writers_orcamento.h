@@ -4,22 +4,13 @@
 // those changed by a decree of the month) and the allocation changes of the month.
 #include "generator/writers_base.h"
 
-class TdmGerarBase;
-
-namespace generator::escritores {
-const Escritor &escritorDOTACAO();
-const Escritor &escritorMOVDOTMENSAL();
-const Escritor &escritorACAOGOVERNO();
-const Escritor &escritorPROGRAMATRABALHO();
-const Escritor &escritorINDICADORPROGRAMA();
-const Escritor &escritorMETAACAOGOVERNOPNE();
-} // namespace generator::escritores
-
-namespace generator {
-void DOTACAO(TdmGerarBase &g);
-void MOVDOTMENSAL(TdmGerarBase &g);
-void ACAOGOVERNO(TdmGerarBase &g);
-void PROGRAMATRABALHO(TdmGerarBase &g);
-void INDICADORPROGRAMA(TdmGerarBase &g);
-void METAACAOGOVERNOPNE(TdmGerarBase &g);
-} // namespace generator
+namespace writers2025 {
+generator::escritores::Escritor DOTACAO();
+// The option fonteStn reads the allocations' source of funds from FONTE_STN alone.
+generator::escritores::Escritor MOVDOTMENSAL();
+generator::escritores::Escritor MOVDOTMENSAL(const generator::escritores::OpcoesConsulta &opcoes);
+generator::escritores::Escritor ACAOGOVERNO();
+generator::escritores::Escritor PROGRAMATRABALHO();
+generator::escritores::Escritor INDICADORPROGRAMA();
+generator::escritores::Escritor METAACAOGOVERNOPNE();
+} // namespace writers2025

@@ -3,20 +3,9 @@
 // revenue collected in the month, each with the deduction items as items of their own.
 #include "generator/writers_base.h"
 
-class TdmGerarBase;
-
-namespace generator::escritores {
-
-// Deduction items come out of the query with the marker '9' before their code; the row's
-// CODIGO loses it (and keeps at most nine characters) before it is written.
-void desmarcaDeducao(TdmGerarBase &g);
-
-const Escritor &escritorPREVISAORECEITA();
-const Escritor &escritorRECEITALANCADA();
-
-} // namespace generator::escritores
-
-namespace generator {
-void PREVISAORECEITA(TdmGerarBase &g);
-void RECEITALANCADA(TdmGerarBase &g);
-} // namespace generator
+namespace writers2025 {
+// The option fonteStn reads the source of funds from FONTE_STN alone.
+generator::escritores::Escritor PREVISAORECEITA();
+generator::escritores::Escritor PREVISAORECEITA(const generator::escritores::OpcoesConsulta &opcoes);
+generator::escritores::Escritor RECEITALANCADA();
+} // namespace writers2025

@@ -1,42 +1,48 @@
 #include "writers2025/writers_transferencias.h"
 
 #include "app/Funcoes.h"
+#include "generator/sql_texto.h"
 #include "generator/uDm_GerarBase.h"
 #include "generator/writers_comum.h"
 
-namespace generator::escritores {
+namespace writers2025 {
+
+using namespace generator;
+using namespace generator::escritores;
+using namespace Qt::StringLiterals;
 
 namespace {
 
-const Fonte kVazio = constante(QString());
-
 // Agreement kinds that are reported.
-const QString kTiposConvenio = QStringLiteral("('1', '2', '3', '8','9','10')");
+const QString kTiposConvenio = u"('1', '2', '3', '8','9','10')"_s;
 
 // Transfer kind of an agreement (CADCONV alias) from its kind TIPO; comCertidao adds the kinds
 // that only the certificates' mapping knows.
 QString tipoTransferencia(const QString &convenio, bool comCertidao = false)
 {
-    return QStringLiteral("CASE WHEN %1.TIPO IN ('1', '2', '3') THEN '3' WHEN %1.TIPO = '8' THEN '8' "
-                          "WHEN %1.TIPO = '9' THEN '2' WHEN %1.TIPO = '10' THEN '1' ")
-               .arg(convenio)
-           + (comCertidao
-                  ? QStringLiteral("WHEN %1.TIPO IN ('4', '5', '6') THEN '5' WHEN %1.TIPO = '7' THEN '8' ").arg(convenio)
-                  : QString())
-           + QStringLiteral("ELSE '8' END");
+    return sql::comando(uR"(
+        CASE WHEN {c}.TIPO IN ('1', '2', '3') THEN '3' WHEN {c}.TIPO = '8' THEN '8'
+             WHEN {c}.TIPO = '9' THEN '2' WHEN {c}.TIPO = '10' THEN '1' {certidao}ELSE '8' END
+    )",
+                        {{u"c", convenio},
+                         {u"certidao", comCertidao ? u"WHEN %1.TIPO IN ('4', '5', '6') THEN '5' "
+                                                     u"WHEN %1.TIPO = '7' THEN '8' "_s.arg(convenio)
+                                                   : QString()}});
 }
 
 // Closing date of an amendment (alias A); the empty date 30.12.1899 counts as none, as it
 // does where the date is written.
-QString encerramentoAditivo() { return sql::dataOuNula(QStringLiteral("A.DATAENCERRAMENTO")); }
+QString encerramentoAditivo() { return sql::dataOuNula(u"A.DATAENCERRAMENTO"_s); }
 
 // Transfer kind of an amendment (alias A): with a value and no closing date '9', closed with
 // value 0 '10', anything else '11'.
 QString tipoTransferenciaAditivo()
 {
-    return QStringLiteral("CASE WHEN (%1 IS NULL) AND A.VALOR <> 0 THEN '9' "
-                          "WHEN (%1 IS NOT NULL) AND A.VALOR = 0 THEN '10' ELSE '11' END")
-        .arg(encerramentoAditivo());
+    return sql::comando(uR"(
+        CASE WHEN ({encerramento} IS NULL) AND A.VALOR <> 0 THEN '9'
+             WHEN ({encerramento} IS NOT NULL) AND A.VALOR = 0 THEN '10' ELSE '11' END
+    )",
+                        {{u"encerramento", encerramentoAditivo()}});
 }
 
 // ---- TRANSFERENCIAVOLUNTARIA
@@ -44,148 +50,163 @@ QString tipoTransferenciaAditivo()
 // A value of the responsible person of role `papel` of the agreement (alias `convenio`): the
 // first row of the role in supplier-code order that has a supplier record, so that two rows
 // never abort the run and every column of a role comes from the same person.
-QString responsavel(const QString &convenio, const char *papel, const QString &expressao)
+QString responsavel(const QString &convenio, const QString &papel, const QString &expressao)
 {
-    return QStringLiteral("(SELECT FIRST 1 %1 FROM CADCONV_RESPONSAVEL Z INNER JOIN DESFOR F ON F.CODIF = Z.CODIF "
-                          "WHERE Z.CONVENIO = %2.CONVENIO AND Z.CAD = 'C' AND Z.TIPO = '%3' ORDER BY Z.CODIF)")
-        .arg(expressao, convenio, QLatin1String(papel));
+    return sql::comando(uR"(
+        (SELECT FIRST 1 {expressao} FROM CADCONV_RESPONSAVEL Z INNER JOIN DESFOR F ON F.CODIF = Z.CODIF
+         WHERE Z.CONVENIO = {convenio}.CONVENIO AND Z.CAD = 'C' AND Z.TIPO = '{papel}' ORDER BY Z.CODIF)
+    )",
+                        {{u"expressao", expressao}, {u"convenio", convenio}, {u"papel", papel}});
 }
 
 // The responsible persons' columns of the agreement (alias `convenio`), each followed by ", ".
 QString colunasResponsaveis(const QString &convenio)
 {
     struct Coluna {
-        const char *papel;
-        const char *nome;
-        const char16_t *expressao;
+        QString papel, nome, expressao;
     };
     // street, number and complement; a missing complement leaves the parts that exist
-    const char16_t *endereco = u"F.ENDER || ', ' || 'Nº' || F.NUMERO || "
-                               u"CASE WHEN TRIM(COALESCE(F.COMPL, '')) = '' THEN '' ELSE ', ' || F.COMPL END";
+    const QString endereco = u"F.ENDER || ', ' || 'Nº' || F.NUMERO || "
+                             u"CASE WHEN TRIM(COALESCE(F.COMPL, '')) = '' THEN '' ELSE ', ' || F.COMPL END"_s;
     const Coluna colunas[] = {
-        {"FC", "FISCAL_NOME", u"F.NOME"},       {"FC", "FISCAL_CPF", u"F.INSMF"},
-        {"FC", "FISCAL_EMAIL", u"F.EMAIL"},     {"FC", "FISCAL_CARGO", u"F.CARGO"},
-        {"EF", "EXEC_NOME", u"F.NOME"},         {"EF", "EXEC_CPF", u"F.INSMF"},
-        {"EF", "EXEC_EMAIL", u"F.EMAIL"},       {"EF", "EXEC_CARGO", u"F.CARGO"},
-        {"AC", "ASSINA_NOME_CONC", u"F.NOME"},  {"AC", "ASSINA_CPF_CONC", u"F.INSMF"},
-        {"AC", "ASSINA_FONE_CONC", u"F.TELEF"}, {"AC", "ASSINA_EMAIL_CONC", u"F.EMAIL"},
-        {"AC", "ASSINA_ENDER_CONC", endereco},  {"AC", "ASSINA_CIDADE_CONC", u"F.CEPCI"},
-        {"AC", "ASSINA_CEP_CONC", u"F.CEP"},    {"AC", "ASSINA_UF_CONC", u"F.UF"},
-        {"AF", "ASSINA_NOME_FAVO", u"F.NOME"},  {"AF", "ASSINA_CPF_FAVO", u"F.INSMF"},
+        {u"FC"_s, u"FISCAL_NOME"_s, u"F.NOME"_s},       {u"FC"_s, u"FISCAL_CPF"_s, u"F.INSMF"_s},
+        {u"FC"_s, u"FISCAL_EMAIL"_s, u"F.EMAIL"_s},     {u"FC"_s, u"FISCAL_CARGO"_s, u"F.CARGO"_s},
+        {u"EF"_s, u"EXEC_NOME"_s, u"F.NOME"_s},         {u"EF"_s, u"EXEC_CPF"_s, u"F.INSMF"_s},
+        {u"EF"_s, u"EXEC_EMAIL"_s, u"F.EMAIL"_s},       {u"EF"_s, u"EXEC_CARGO"_s, u"F.CARGO"_s},
+        {u"AC"_s, u"ASSINA_NOME_CONC"_s, u"F.NOME"_s},  {u"AC"_s, u"ASSINA_CPF_CONC"_s, u"F.INSMF"_s},
+        {u"AC"_s, u"ASSINA_FONE_CONC"_s, u"F.TELEF"_s}, {u"AC"_s, u"ASSINA_EMAIL_CONC"_s, u"F.EMAIL"_s},
+        {u"AC"_s, u"ASSINA_ENDER_CONC"_s, endereco},    {u"AC"_s, u"ASSINA_CIDADE_CONC"_s, u"F.CEPCI"_s},
+        {u"AC"_s, u"ASSINA_CEP_CONC"_s, u"F.CEP"_s},    {u"AC"_s, u"ASSINA_UF_CONC"_s, u"F.UF"_s},
+        {u"AF"_s, u"ASSINA_NOME_FAVO"_s, u"F.NOME"_s},  {u"AF"_s, u"ASSINA_CPF_FAVO"_s, u"F.INSMF"_s},
     };
     QString r;
     for (const Coluna &c : colunas)
-        r += responsavel(convenio, c.papel, L(c.expressao)) + QStringLiteral(" AS ") + QLatin1String(c.nome)
-             + QStringLiteral(", ");
+        r += responsavel(convenio, c.papel, c.expressao) + u" AS "_s + c.nome + u", "_s;
     // The grantor signatory's supplier code for the remedies: the same row as its other
     // columns; a row without supplier record only when there is no other.
-    r += QStringLiteral("(SELECT FIRST 1 Z.CODIF FROM CADCONV_RESPONSAVEL Z LEFT JOIN DESFOR F ON F.CODIF = Z.CODIF "
-                        "WHERE Z.CONVENIO = %1.CONVENIO AND Z.CAD = 'C' AND Z.TIPO = 'AC' "
-                        "ORDER BY CASE WHEN F.CODIF IS NULL THEN 1 ELSE 0 END, Z.CODIF) AS ASSINA_CODIF_CONC, ")
-             .arg(convenio);
-    return r;
+    r += sql::comando(uR"(
+        (SELECT FIRST 1 Z.CODIF FROM CADCONV_RESPONSAVEL Z LEFT JOIN DESFOR F ON F.CODIF = Z.CODIF
+         WHERE Z.CONVENIO = {convenio}.CONVENIO AND Z.CAD = 'C' AND Z.TIPO = 'AC'
+         ORDER BY CASE WHEN F.CODIF IS NULL THEN 1 ELSE 0 END, Z.CODIF) AS ASSINA_CODIF_CONC,
+    )",
+                      {{u"convenio", convenio}});
+    return r + u' ';
 }
 
 // Agreements signed in the month, then the distinct amendments registered in the month. The
 // empty date 30.12.1899 comes back as NULL in DATA, DTVENC and DTPUB.
 QString consultaTransferencias()
 {
-    const QString convenios =
-        QStringLiteral("SELECT 1 AS ORDEM, ") + tipoTransferencia(QStringLiteral("A"))
-        + QStringLiteral(" AS TIPO_TRANSF, A.EMPRESA, A.NUMCONV AS CONVENIO, '' AS CONVENIO_SUPERIOR, A.ANO, A.NUMCONV, "
-                         "ENT.CODLO_TCE AS UNIDADE, ")
-        + sql::dataOuNula(QStringLiteral("A.DATA")) + QStringLiteral(" AS DATA, ")
-        + sql::dataOuNula(QStringLiteral("A.DTVENC")) + QStringLiteral(" AS DTVENC, ")
-        + sql::dataOuNula(QStringLiteral("A.DTPUB")) + QStringLiteral(" AS DTPUB, A.ESPECIF, B.BANCO, B.AGENCIA, B.CONTA, ")
-        + sql::documentoFornecedor(QStringLiteral("FAV")) + QStringLiteral(" AS CNPJ_CONVENENTE, A.TIPO_ATIVIDADE, ")
-        + colunasResponsaveis(QStringLiteral("A"))
-        + QStringLiteral(
-            "A.VALOR, '4' AS TIPO_CONTRAPARTIDA, A.VALORCONTRAPARTIDA, EXTRACT(YEAR FROM A.DATA) AS ANO_TRANSF, "
-            "'99' AS TIPO_HIST "
-            "FROM CADCONV A INNER JOIN TABEMPRESA ENT ON ENT.EMPRESA = A.EMPRESA "
-            "INNER JOIN DESFOR FAV ON FAV.CODIF = A.CODIF INNER JOIN DESFOR CONC ON CONC.CODIF = A.CODIF_CONC "
-            "LEFT JOIN DESCON B ON B.CONTA = A.CONTA WHERE A.TIPO IN ")
-        + kTiposConvenio + QStringLiteral(" AND ") + sql::mesAno(QStringLiteral("A.DATA"));
-
-    const QString aditamentos =
-        QStringLiteral("SELECT DISTINCT 2, ") + tipoTransferenciaAditivo()
-        + QStringLiteral(", D.EMPRESA, A.TERMO, D.NUMCONV, D.ANO, D.NUMCONV, ENT.CODLO_TCE, ")
-        + sql::dataOuNula(QStringLiteral("A.DTLAN")) + QStringLiteral(", ") + encerramentoAditivo() + QStringLiteral(", ")
-        + sql::dataOuNula(QStringLiteral("A.DTPUBL"))
-        + QStringLiteral(", CAST(SUBSTRING(A.DESCRICAO FROM 1 FOR 300) AS VARCHAR(300)), B.BANCO, B.AGENCIA, B.CONTA, ")
-        + sql::documentoFornecedor(QStringLiteral("C")) + QStringLiteral(", D.TIPO_ATIVIDADE, ")
-        + colunasResponsaveis(QStringLiteral("D"))
-        + QStringLiteral("A.VALOR, '4', CAST(0 AS NUMERIC(18,2)), EXTRACT(YEAR FROM A.DTLAN), "
-                         "CASE WHEN A.VALOR IS NULL AND %1 IS NOT NULL THEN '10' WHEN A.VALOR <> 0 THEN '09' ELSE '99' END "
-                         "FROM CADCONVADITAMENTO A INNER JOIN CADCONV D ON D.CONVENIO = A.CONVENIO "
-                         "INNER JOIN TABEMPRESA ENT ON ENT.EMPRESA = D.EMPRESA INNER JOIN DESFOR C ON C.CODIF = D.CODIF "
-                         "INNER JOIN DESFOR CONC ON CONC.CODIF = D.CODIF_CONC LEFT JOIN DESCON B ON B.CONTA = D.CONTA "
-                         "WHERE D.TIPO IN ")
-              .arg(encerramentoAditivo())
-        + kTiposConvenio + QStringLiteral(" AND ") + sql::mesAno(QStringLiteral("A.DTLAN"));
-
     // Agreements by year and number; then amendments by their agreement's year and number,
     // term and date.
-    return QStringLiteral("SELECT * FROM (") + convenios + QStringLiteral(" UNION ALL ") + aditamentos
-           + QStringLiteral(") T ORDER BY T.ORDEM, T.ANO, T.NUMCONV, T.CONVENIO, T.DATA, T.EMPRESA, T.TIPO_TRANSF, "
-                            "T.TIPO_HIST, T.VALOR, T.DTVENC, T.DTPUB");
+    return sql::comando(uR"(
+        SELECT * FROM (
+            SELECT 1 AS ORDEM, {tipoTransferencia} AS TIPO_TRANSF, A.EMPRESA, A.NUMCONV AS CONVENIO,
+                   '' AS CONVENIO_SUPERIOR, A.ANO, A.NUMCONV, ENT.CODLO_TCE AS UNIDADE, {data} AS DATA,
+                   {vencimento} AS DTVENC, {publicacao} AS DTPUB, A.ESPECIF, B.BANCO, B.AGENCIA, B.CONTA,
+                   {documentoConvenente} AS CNPJ_CONVENENTE, A.TIPO_ATIVIDADE, {responsaveisConvenio}
+                   A.VALOR, '4' AS TIPO_CONTRAPARTIDA, A.VALORCONTRAPARTIDA, EXTRACT(YEAR FROM A.DATA) AS ANO_TRANSF,
+                   '99' AS TIPO_HIST
+            FROM CADCONV A INNER JOIN TABEMPRESA ENT ON ENT.EMPRESA = A.EMPRESA
+            INNER JOIN DESFOR FAV ON FAV.CODIF = A.CODIF INNER JOIN DESFOR CONC ON CONC.CODIF = A.CODIF_CONC
+            LEFT JOIN DESCON B ON B.CONTA = A.CONTA
+            WHERE A.TIPO IN {tipos} AND {doMesConvenio}
+            UNION ALL
+            SELECT DISTINCT 2, {tipoAditivo}, D.EMPRESA, A.TERMO, D.NUMCONV, D.ANO, D.NUMCONV, ENT.CODLO_TCE,
+                   {lancamentoAditivo}, {encerramento}, {publicacaoAditivo},
+                   CAST(SUBSTRING(A.DESCRICAO FROM 1 FOR 300) AS VARCHAR(300)), B.BANCO, B.AGENCIA, B.CONTA,
+                   {documentoAditivo}, D.TIPO_ATIVIDADE, {responsaveisAditivo}
+                   A.VALOR, '4', CAST(0 AS NUMERIC(18,2)), EXTRACT(YEAR FROM A.DTLAN),
+                   CASE WHEN A.VALOR IS NULL AND {encerramento} IS NOT NULL THEN '10' WHEN A.VALOR <> 0 THEN '09'
+                        ELSE '99' END
+            FROM CADCONVADITAMENTO A INNER JOIN CADCONV D ON D.CONVENIO = A.CONVENIO
+            INNER JOIN TABEMPRESA ENT ON ENT.EMPRESA = D.EMPRESA INNER JOIN DESFOR C ON C.CODIF = D.CODIF
+            INNER JOIN DESFOR CONC ON CONC.CODIF = D.CODIF_CONC LEFT JOIN DESCON B ON B.CONTA = D.CONTA
+            WHERE D.TIPO IN {tipos} AND {doMesAditivo}
+        ) T
+        ORDER BY T.ORDEM, T.ANO, T.NUMCONV, T.CONVENIO, T.DATA, T.EMPRESA, T.TIPO_TRANSF, T.TIPO_HIST, T.VALOR,
+                 T.DTVENC, T.DTPUB
+    )",
+                        {{u"tipoTransferencia", tipoTransferencia(u"A"_s)},
+                         {u"data", sql::dataOuNula(u"A.DATA"_s)},
+                         {u"vencimento", sql::dataOuNula(u"A.DTVENC"_s)},
+                         {u"publicacao", sql::dataOuNula(u"A.DTPUB"_s)},
+                         {u"documentoConvenente", sql::documentoFornecedor(u"FAV"_s)},
+                         {u"responsaveisConvenio", colunasResponsaveis(u"A"_s)},
+                         {u"tipos", kTiposConvenio},
+                         {u"doMesConvenio", sql::mesAno(u"A.DATA"_s)},
+                         {u"tipoAditivo", tipoTransferenciaAditivo()},
+                         {u"lancamentoAditivo", sql::dataOuNula(u"A.DTLAN"_s)},
+                         {u"encerramento", encerramentoAditivo()},
+                         {u"publicacaoAditivo", sql::dataOuNula(u"A.DTPUBL"_s)},
+                         {u"documentoAditivo", sql::documentoFornecedor(u"C"_s)},
+                         {u"responsaveisAditivo", colunasResponsaveis(u"D"_s)},
+                         {u"doMesAditivo", sql::mesAno(u"A.DTLAN"_s)}});
 }
 
-Fonte remedioConvenio(const char16_t *inicio)
-{
-    return [inicio](const TdmGerarBase &g) { return L(inicio) + col("NUMCONV")(g) + u')'; };
-}
+} // namespace
 
-#define R_CONVENIO u"MÓDULO RARAZ - CADASTRO DE AUXILIARES - CONVÊNIOS/TERMOS(AUXÍLIOS, SUBVENÇÕES E CONTRIBUIÇÕES) - "
+#define R_CONVENIO "MÓDULO RARAZ - CADASTRO DE AUXILIARES - CONVÊNIOS/TERMOS(AUXÍLIOS, SUBVENÇÕES E CONTRIBUIÇÕES) - "
 
-Escritor transferenciaVoluntaria()
+Escritor TRANSFERENCIAVOLUNTARIA()
 {
     Escritor e;
-    e.tipo = QStringLiteral("TRANSFERENCIAVOLUNTARIA");
+    e.tipo = u"TRANSFERENCIAVOLUNTARIA"_s;
     e.consulta = [](const Periodo &p) { return consultaDoPeriodo(consultaTransferencias(), p); };
-    const Fonte r1 = remedioConvenio(R_CONVENIO u"(CONVÊNIO N.º ");
-    const Fonte r2 = remedioConvenio(u"VERIFICAR EM: " R_CONVENIO u"(CONVÊNIO N.º ");
-    const Fonte r3 = remedioConvenio(R_CONVENIO u"RESPONSÁVEIS - (CONVÊNIO N.º ");
-    const Fonte r4 = [](const TdmGerarBase &g) {
-        return L(u"MÓDULO RARAZ - CADASTRO DE FORNECEDORES - (FORNECEDOR N.º ") + col("ASSINA_CODIF_CONC")(g) + u')';
+    const Fonte r1 = textoCom(R_CONVENIO "(CONVÊNIO N.º ", "NUMCONV", ")");
+    const Fonte r2 = textoCom("VERIFICAR EM: " R_CONVENIO "(CONVÊNIO N.º ", "NUMCONV", ")");
+    const Fonte r3 = textoCom(R_CONVENIO "RESPONSÁVEIS - (CONVÊNIO N.º ", "NUMCONV", ")");
+#undef R_CONVENIO
+    const Fonte r4 = textoCom("MÓDULO RARAZ - CADASTRO DE FORNECEDORES - (FORNECEDOR N.º ", "ASSINA_CODIF_CONC", ")");
+    const Condicao mesmoCpf = [conc = col("ASSINA_CPF_CONC"), favo = col("ASSINA_CPF_FAVO"),
+                               semConc = vazia("ASSINA_CPF_CONC"),
+                               semFavo = vazia("ASSINA_CPF_FAVO")](const TdmGerarBase &g) {
+        if (semConc(g) || semFavo(g))
+            return false;
+        return pegaNumero(conc(g)).trimmed() == pegaNumero(favo(g)).trimmed();
     };
-    const auto seVazia = [](const char *nome, const char16_t *problema, const Fonte &remedio) {
-        return Verificacao{[nome](const TdmGerarBase &g) { return vazia(g, nome); }, constante(L(problema)), remedio};
-    };
-    const Verificacao mesmoCpf{
-        [](const TdmGerarBase &g) {
-            if (vazia(g, "ASSINA_CPF_CONC") || vazia(g, "ASSINA_CPF_FAVO"))
-                return false;
-            return pegaNumero(col("ASSINA_CPF_CONC")(g)).trimmed() == pegaNumero(col("ASSINA_CPF_FAVO")(g)).trimmed();
-        },
-        constante(L(u"CPF DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR E FAVORECIDO NÃO PODEM SER IGUAIS")), r3};
     e.verificacoes = {
-        seVazia("DTPUB", u"DATA DE PUBLICAÇÃO NÃO PODE SER VAZIO", r1),
-        seVazia("BANCO", u"BANCO VAZIO OU NÃO HÁ CONTA BANCÁRIA VINCULADA AO CONVÊNIO", r2),
-        seVazia("AGENCIA", u"AGÊNCIA VAZIA OU NÃO HÁ CONTA BANCÁRIA VINCULADA AO CONVÊNIO", r2),
-        seVazia("CONTA", u"CONTA VAZIA OU NÃO VINCULADA AO CONVÊNIO", r2),
-        seVazia("FISCAL_NOME", u"NOME DO FISCAL DO ÓRGÃO CONCESSOR NÃO PODE SER VAZIO", r1),
-        seVazia("FISCAL_CPF", u"CPF DO FISCAL DO ÓRGÃO CONCESSOR NÃO PODE SER VAZIO", r1),
-        seVazia("FISCAL_EMAIL", u"E-MAIL DO FISCAL DO ÓRGÃO CONCESSOR NÃO PODE SER VAZIO", r1),
-        seVazia("FISCAL_CARGO", u"CARGO DO FISCAL DO ÓRGÃO CONCESSOR NÃO PODE SER VAZIO", r1),
-        seVazia("EXEC_NOME", u"NOME DO RESPONSÁVEL PELA EXECUÇÃO NO ÓRGÃO FAVORECIDO NÃO PODE SER VAZIO", r1),
-        seVazia("EXEC_CPF", u"CPF DO RESPONSÁVEL PELA EXECUÇÃO NO ÓRGÃO FAVORECIDO NÃO PODE SER VAZIO", r1),
-        seVazia("EXEC_EMAIL", u"E-MAIL DO RESPONSÁVEL PELA EXECUÇÃO NO ÓRGÃO FAVORECIDO NÃO PODE SER VAZIO", r1),
-        seVazia("EXEC_CARGO", u"CARGO DO RESPONSÁVEL PELA EXECUÇÃO NO ÓRGÃO FAVORECIDO NÃO PODE SER VAZIO", r1),
-        seVazia("ASSINA_NOME_CONC", u"NOME DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR NÃO PODE SER VAZIO", r3),
-        seVazia("ASSINA_CPF_CONC", u"CPF DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR NÃO PODE SER VAZIO", r3),
-        seVazia("ASSINA_NOME_FAVO", u"NOME DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO FAVORECIDO NÃO PODE SER VAZIO", r3),
-        seVazia("ASSINA_CPF_FAVO", u"CPF DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO FAVORECIDO NÃO PODE SER VAZIO", r3),
-        seVazia("TIPO_ATIVIDADE", u"TIPO DE ATIVIDADE PRINCIPAL NÃO PODE SER VAZIO", r1),
-        mesmoCpf,
-        seVazia("ASSINA_CEP_CONC", u"CEP DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR NÃO PODE ESTAR VAZIO", r4),
-        seVazia("ASSINA_FONE_CONC", u"TELEFONE DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR NÃO PODE ESTAR VAZIO", r4),
-        seVazia("ASSINA_ENDER_CONC", u"ENDEREÇO DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR NÃO PODE ESTAR VAZIO", r4),
-        seVazia("ASSINA_CIDADE_CONC", u"CIDADE DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR NÃO PODE ESTAR VAZIO", r4),
-        seVazia("ASSINA_UF_CONC", u"ESTADO DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR NÃO PODE ESTAR VAZIO", r4),
-        seVazia("ASSINA_EMAIL_CONC", u"EMAIL DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR NÃO PODE ESTAR VAZIO", r4),
+        verifica(vazia("DTPUB"), texto("DATA DE PUBLICAÇÃO NÃO PODE SER VAZIO"), r1),
+        verifica(vazia("BANCO"), texto("BANCO VAZIO OU NÃO HÁ CONTA BANCÁRIA VINCULADA AO CONVÊNIO"), r2),
+        verifica(vazia("AGENCIA"), texto("AGÊNCIA VAZIA OU NÃO HÁ CONTA BANCÁRIA VINCULADA AO CONVÊNIO"), r2),
+        verifica(vazia("CONTA"), texto("CONTA VAZIA OU NÃO VINCULADA AO CONVÊNIO"), r2),
+        verifica(vazia("FISCAL_NOME"), texto("NOME DO FISCAL DO ÓRGÃO CONCESSOR NÃO PODE SER VAZIO"), r1),
+        verifica(vazia("FISCAL_CPF"), texto("CPF DO FISCAL DO ÓRGÃO CONCESSOR NÃO PODE SER VAZIO"), r1),
+        verifica(vazia("FISCAL_EMAIL"), texto("E-MAIL DO FISCAL DO ÓRGÃO CONCESSOR NÃO PODE SER VAZIO"), r1),
+        verifica(vazia("FISCAL_CARGO"), texto("CARGO DO FISCAL DO ÓRGÃO CONCESSOR NÃO PODE SER VAZIO"), r1),
+        verifica(vazia("EXEC_NOME"), texto("NOME DO RESPONSÁVEL PELA EXECUÇÃO NO ÓRGÃO FAVORECIDO NÃO PODE SER VAZIO"), r1),
+        verifica(vazia("EXEC_CPF"), texto("CPF DO RESPONSÁVEL PELA EXECUÇÃO NO ÓRGÃO FAVORECIDO NÃO PODE SER VAZIO"), r1),
+        verifica(vazia("EXEC_EMAIL"), texto("E-MAIL DO RESPONSÁVEL PELA EXECUÇÃO NO ÓRGÃO FAVORECIDO NÃO PODE SER VAZIO"),
+                 r1),
+        verifica(vazia("EXEC_CARGO"), texto("CARGO DO RESPONSÁVEL PELA EXECUÇÃO NO ÓRGÃO FAVORECIDO NÃO PODE SER VAZIO"),
+                 r1),
+        verifica(vazia("ASSINA_NOME_CONC"),
+                 texto("NOME DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR NÃO PODE SER VAZIO"), r3),
+        verifica(vazia("ASSINA_CPF_CONC"), texto("CPF DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR NÃO PODE SER VAZIO"),
+                 r3),
+        verifica(vazia("ASSINA_NOME_FAVO"),
+                 texto("NOME DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO FAVORECIDO NÃO PODE SER VAZIO"), r3),
+        verifica(vazia("ASSINA_CPF_FAVO"),
+                 texto("CPF DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO FAVORECIDO NÃO PODE SER VAZIO"), r3),
+        verifica(vazia("TIPO_ATIVIDADE"), texto("TIPO DE ATIVIDADE PRINCIPAL NÃO PODE SER VAZIO"), r1),
+        verifica(mesmoCpf, texto("CPF DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR E FAVORECIDO NÃO PODEM SER IGUAIS"),
+                 r3),
+        verifica(vazia("ASSINA_CEP_CONC"),
+                 texto("CEP DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR NÃO PODE ESTAR VAZIO"), r4),
+        verifica(vazia("ASSINA_FONE_CONC"),
+                 texto("TELEFONE DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR NÃO PODE ESTAR VAZIO"), r4),
+        verifica(vazia("ASSINA_ENDER_CONC"),
+                 texto("ENDEREÇO DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR NÃO PODE ESTAR VAZIO"), r4),
+        verifica(vazia("ASSINA_CIDADE_CONC"),
+                 texto("CIDADE DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR NÃO PODE ESTAR VAZIO"), r4),
+        verifica(vazia("ASSINA_UF_CONC"),
+                 texto("ESTADO DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR NÃO PODE ESTAR VAZIO"), r4),
+        verifica(vazia("ASSINA_EMAIL_CONC"),
+                 texto("EMAIL DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR NÃO PODE ESTAR VAZIO"), r4),
     };
-    const Fonte objeto = [](const TdmGerarBase &g) { return TiraEnter(col("ESPECIF")(g).trimmed()); };
+    const Fonte objeto = [especificacao = col("ESPECIF")](const TdmGerarBase &g) {
+        return TiraEnter(especificacao(g).trimmed());
+    };
     e.campos = {
         campo("codUnidadeOrcamentaria", "N", 6, col("UNIDADE")),
         campo("cnpjConvenente", "N", 14, col("CNPJ_CONVENENTE")),
@@ -205,7 +226,7 @@ Escritor transferenciaVoluntaria()
         campo("numContaBancaria", "C", 14, col("CONTA")),
         campo("vlRepasse", "V", 18, col("VALOR")),
         campo("tpContrapartida", "N", 1, col("TIPO_CONTRAPARTIDA")),
-        campo("contrapartida", "C", 300, kVazio),
+        campo("contrapartida", "C", 300, vazio()),
         campo("vlContrapartidaFinanceira", "V", 18, col("VALORCONTRAPARTIDA")),
         campo("vlContrapartidaEconomica", "V", 18, col("VALORCONTRAPARTIDA")),
         campo("nomeFiscalizadorGestor", "C", 50, col("FISCAL_NOME")),
@@ -222,55 +243,62 @@ Escritor transferenciaVoluntaria()
         campo("cpfResponsavelAssinaturaConvenente", "N", 11, col("ASSINA_CPF_FAVO")),
         campo("competencia", "N", 6, competencia()),
         campo("dtAnoTransferenciaSuperior", "N", 4, col("ANO_TRANSF")),
-        campo("cnpjConcedente", "C", 14, kVazio),
-        campo("enderecoConcedente", "C", 50, kVazio),
-        campo("cidadeConcedente", "C", 50, kVazio),
+        campo("cnpjConcedente", "C", 14, vazio()),
+        campo("enderecoConcedente", "C", 50, vazio()),
+        campo("cidadeConcedente", "C", 50, vazio()),
         campo("cepResponsavelAssinaturaConcenente", "C", 9, col("ASSINA_CEP_CONC")),
-        campo("numeroPlanoTrabalho", "C", 6, kVazio),
-        campo("justificativa", "C", 300, kVazio),
-        campo("telefoneResponsavelExecucao", "C", 14, kVazio),
-        campo("enderecoResponsavelExecucao", "C", 50, kVazio),
-        campo("cidadeResponsavelExecucao", "C", 50, kVazio),
-        campo("estadoResponsavelExecucao", "C", 20, kVazio),
-        campo("cepResponsavelExecucao", "C", 9, kVazio),
+        campo("numeroPlanoTrabalho", "C", 6, vazio()),
+        campo("justificativa", "C", 300, vazio()),
+        campo("telefoneResponsavelExecucao", "C", 14, vazio()),
+        campo("enderecoResponsavelExecucao", "C", 50, vazio()),
+        campo("cidadeResponsavelExecucao", "C", 50, vazio()),
+        campo("estadoResponsavelExecucao", "C", 20, vazio()),
+        campo("cepResponsavelExecucao", "C", 9, vazio()),
         campo("telefoneResponsavelAssinaturaConvenente", "C", 14, col("ASSINA_FONE_CONC")),
         campo("emailResponsavelAssinaturaConvenente", "C", 100, col("ASSINA_EMAIL_CONC")),
         campo("enderecoResponsavelAssinaturaConvenente", "C", 50, col("ASSINA_ENDER_CONC")),
         campo("cidadeResponsavelAssinaturaConvenente", "C", 50, col("ASSINA_CIDADE_CONC")),
         campo("estadoResponsavelAssinaturaConvenente", "C", 20, col("ASSINA_UF_CONC")),
         campo("cepResponsavelAssinaturaConvenente", "C", 9, col("ASSINA_CEP_CONC")),
-        campo("emendaParlamentar", "C", 1, kVazio),
+        campo("emendaParlamentar", "C", 1, vazio()),
     };
     return e;
 }
 
-// ---- CONVENENTETV
+// The schedule is not reported: the file exists and holds nothing, not even "[]".
+Escritor CRONOGRAMATRANSFERENCIAVOLUNTARIA() { return arquivoFixo("CRONOGRAMATRANSFERENCIAVOLUNTARIA", {}); }
 
-Escritor convenenteTV()
+// Not among the group's files, so nothing is written unless a checklist names it.
+Escritor EVENTOSPLANOTRABALHO() { return arquivoFixo("EVENTOSPLANOTRABALHO", {}); }
+
+Escritor CONVENENTETV()
 {
     Escritor e;
-    e.tipo = QStringLiteral("CONVENENTETV");
+    e.tipo = u"CONVENENTETV"_s;
     // The favoured bodies of agreements signed in the month or amended in the month, one per
     // activity; by document, activity, start date, name, sphere and entity. The start date is
     // the agreement's date without its time of day.
     e.consulta = [](const Periodo &p) {
-        return consultaDoPeriodo(
-            QStringLiteral("SELECT DISTINCT A.EMPRESA, B.NOME, C.CODATIV AS CNAE, ")
-                + sql::dataOuNula(QStringLiteral("A.DATA"))
-                + QStringLiteral(" AS DTINICIO, CASE WHEN A.LEGISLACAOTIPO IN ('1', '4') THEN '1' "
-                                 "WHEN A.LEGISLACAOTIPO IN ('2', '5') THEN '2' WHEN A.LEGISLACAOTIPO IN ('3', '6') THEN '3' "
-                                 "ELSE '5' END AS ESFERA, ")
-                + sql::documentoFornecedor(QStringLiteral("B"))
-                + QStringLiteral(" AS CNPJ_CONVENENTE FROM CADCONV A INNER JOIN DESFOR B ON B.CODIF = A.CODIF "
-                                 "INNER JOIN TABEMPRESA ENT ON ENT.EMPRESA = A.EMPRESA "
-                                 "LEFT JOIN DESFOR_ATIVIDADES C ON C.CODIF = B.CODIF "
-                                 "LEFT JOIN DESFOR_ATIV D ON D.CODATIV = C.CODATIV AND D.TABELA_CNAE = 'S' "
-                                 "WHERE A.TIPO IN ")
-                + kTiposConvenio + QStringLiteral(" AND ((") + sql::mesAno(QStringLiteral("A.DATA"))
-                + QStringLiteral(") OR A.CONVENIO IN (SELECT Z.CONVENIO FROM CADCONVADITAMENTO Z "
-                                 "WHERE Z.CONVENIO = A.CONVENIO AND ")
-                + sql::mesAno(QStringLiteral("Z.DTLAN")) + QStringLiteral(")) ORDER BY 6, 3, 4, 2, 5, 1"),
-            p);
+        return consultaDoPeriodo(sql::comando(uR"(
+            SELECT DISTINCT A.EMPRESA, B.NOME, C.CODATIV AS CNAE, {inicio} AS DTINICIO,
+                   CASE WHEN A.LEGISLACAOTIPO IN ('1', '4') THEN '1' WHEN A.LEGISLACAOTIPO IN ('2', '5') THEN '2'
+                        WHEN A.LEGISLACAOTIPO IN ('3', '6') THEN '3' ELSE '5' END AS ESFERA,
+                   {documento} AS CNPJ_CONVENENTE
+            FROM CADCONV A INNER JOIN DESFOR B ON B.CODIF = A.CODIF
+            INNER JOIN TABEMPRESA ENT ON ENT.EMPRESA = A.EMPRESA
+            LEFT JOIN DESFOR_ATIVIDADES C ON C.CODIF = B.CODIF
+            LEFT JOIN DESFOR_ATIV D ON D.CODATIV = C.CODATIV AND D.TABELA_CNAE = 'S'
+            WHERE A.TIPO IN {tipos}
+              AND (({doMes}) OR A.CONVENIO IN (SELECT Z.CONVENIO FROM CADCONVADITAMENTO Z
+                                               WHERE Z.CONVENIO = A.CONVENIO AND {doMesAditivo}))
+            ORDER BY 6, 3, 4, 2, 5, 1
+        )",
+                                              {{u"inicio", sql::dataOuNula(u"A.DATA"_s)},
+                                               {u"documento", sql::documentoFornecedor(u"B"_s)},
+                                               {u"tipos", kTiposConvenio},
+                                               {u"doMes", sql::mesAno(u"A.DATA"_s)},
+                                               {u"doMesAditivo", sql::mesAno(u"Z.DTLAN"_s)}}),
+                                 p);
     };
     e.campos = {
         campo("cnpjConvenente", "N", 14, col("CNPJ_CONVENENTE")),
@@ -283,54 +311,52 @@ Escritor convenenteTV()
     return e;
 }
 
-// ---- CERTIDAOTV
-
-Escritor certidaoTV()
+Escritor CERTIDAOTV()
 {
     Escritor e;
-    e.tipo = QStringLiteral("CERTIDAOTV");
+    e.tipo = u"CERTIDAOTV"_s;
     // Certificates of the favoured bodies of agreements signed in the month, then of
     // amendments registered in the month; by year, number, document and certificate.
     e.consulta = [](const Periodo &p) {
-        const QString certidao =
-            QStringLiteral("D.TIPOCERT_TCE, D.DOCNUMCRC, NULLIF(D.DATAEMICRC, '30.12.1899') AS DATAEMICRC, "
-                           "NULLIF(D.DATAFIM, '30.12.1899') AS DATAFIM ");
-        const QString convenios =
-            QStringLiteral("SELECT 1 AS ORDEM, ") + tipoTransferencia(QStringLiteral("A"), true)
-            + QStringLiteral(" AS TIPO_TRANSF, A.EMPRESA, A.NUMCONV AS CONVENIO, A.ANO, ")
-            + sql::documentoFornecedor(QStringLiteral("C")) + QStringLiteral(" AS CNPJ_CONVENENTE, ") + certidao
-            + QStringLiteral("FROM CADCONV A INNER JOIN TABEMPRESA ENT ON ENT.EMPRESA = A.EMPRESA "
-                             "INNER JOIN DESFOR C ON C.CODIF = A.CODIF LEFT JOIN DESFORCRC D ON D.CODIF = C.CODIF "
-                             "WHERE A.TIPO IN ")
-            + kTiposConvenio + QStringLiteral(" AND ") + sql::mesAno(QStringLiteral("A.DATA"));
-        const QString aditamentos =
-            QStringLiteral("SELECT DISTINCT 2, ") + tipoTransferenciaAditivo()
-            + QStringLiteral(", B.EMPRESA, A.TERMO, B.ANO, ") + sql::documentoFornecedor(QStringLiteral("C"))
-            + QStringLiteral(", ") + certidao
-            + QStringLiteral("FROM CADCONVADITAMENTO A INNER JOIN CADCONV B ON B.CONVENIO = A.CONVENIO "
-                             "INNER JOIN TABEMPRESA ENT ON ENT.EMPRESA = B.EMPRESA INNER JOIN DESFOR C ON C.CODIF = B.CODIF "
-                             "LEFT JOIN DESFORCRC D ON D.CODIF = C.CODIF WHERE B.TIPO IN ")
-            + kTiposConvenio + QStringLiteral(" AND ") + sql::mesAno(QStringLiteral("A.DTLAN"));
-        return consultaDoPeriodo(QStringLiteral("SELECT * FROM (") + convenios + QStringLiteral(" UNION ALL ") + aditamentos
-                                     + QStringLiteral(") T ORDER BY T.ORDEM, T.ANO, T.CONVENIO, T.CNPJ_CONVENENTE, "
-                                                      "T.TIPOCERT_TCE, T.DOCNUMCRC, T.DATAEMICRC, T.DATAFIM, "
-                                                      "T.TIPO_TRANSF, T.EMPRESA"),
+        return consultaDoPeriodo(sql::comando(uR"(
+            SELECT * FROM (
+                SELECT 1 AS ORDEM, {tipoTransferencia} AS TIPO_TRANSF, A.EMPRESA, A.NUMCONV AS CONVENIO, A.ANO,
+                       {documento} AS CNPJ_CONVENENTE, {certidao}
+                FROM CADCONV A INNER JOIN TABEMPRESA ENT ON ENT.EMPRESA = A.EMPRESA
+                INNER JOIN DESFOR C ON C.CODIF = A.CODIF LEFT JOIN DESFORCRC D ON D.CODIF = C.CODIF
+                WHERE A.TIPO IN {tipos} AND {doMes}
+                UNION ALL
+                SELECT DISTINCT 2, {tipoAditivo}, B.EMPRESA, A.TERMO, B.ANO, {documento}, {certidao}
+                FROM CADCONVADITAMENTO A INNER JOIN CADCONV B ON B.CONVENIO = A.CONVENIO
+                INNER JOIN TABEMPRESA ENT ON ENT.EMPRESA = B.EMPRESA INNER JOIN DESFOR C ON C.CODIF = B.CODIF
+                LEFT JOIN DESFORCRC D ON D.CODIF = C.CODIF
+                WHERE B.TIPO IN {tipos} AND {doMesAditivo}
+            ) T
+            ORDER BY T.ORDEM, T.ANO, T.CONVENIO, T.CNPJ_CONVENENTE, T.TIPOCERT_TCE, T.DOCNUMCRC, T.DATAEMICRC,
+                     T.DATAFIM, T.TIPO_TRANSF, T.EMPRESA
+        )",
+                                              {{u"tipoTransferencia", tipoTransferencia(u"A"_s, true)},
+                                               {u"documento", sql::documentoFornecedor(u"C"_s)},
+                                               {u"certidao", u"D.TIPOCERT_TCE, D.DOCNUMCRC, "
+                                                             u"NULLIF(D.DATAEMICRC, '30.12.1899') AS DATAEMICRC, "
+                                                             u"NULLIF(D.DATAFIM, '30.12.1899') AS DATAFIM"_s},
+                                               {u"tipos", kTiposConvenio},
+                                               {u"doMes", sql::mesAno(u"A.DATA"_s)},
+                                               {u"tipoAditivo", tipoTransferenciaAditivo()},
+                                               {u"doMesAditivo", sql::mesAno(u"A.DTLAN"_s)}}),
                                  p);
     };
-    const auto seVazia = [](const char *nome, const char16_t *problema, const char16_t *rotulo) {
-        return Verificacao{[nome](const TdmGerarBase &g) { return vazia(g, nome); }, constante(L(problema)),
-                           [rotulo](const TdmGerarBase &g) {
-                               return L(u"INFORMAR EM MÓDULO RARAZ - CADASTRO DE AUXILIARES - FORNECEDORES - CERTIDÃO DE "
-                                        u"REGISTRO CADASTRAL DO FORNECEDOR - INFORMAR CAMPO \"")
-                                      + L(rotulo) + L(u"\" PARA O ÓRGÃO FAVORECIDO (CONVÊNIO N.º ") + col("CONVENIO")(g)
-                                      + u')';
-                           }};
+    const auto remedio = [](const char *rotulo) -> Fonte {
+        return [inicio = u"INFORMAR EM MÓDULO RARAZ - CADASTRO DE AUXILIARES - FORNECEDORES - CERTIDÃO DE REGISTRO "
+                         u"CADASTRAL DO FORNECEDOR - INFORMAR CAMPO \""_s
+                         + QString::fromUtf8(rotulo) + u"\" PARA O ÓRGÃO FAVORECIDO (CONVÊNIO N.º "_s,
+                convenio = col("CONVENIO")](const TdmGerarBase &g) { return inicio + convenio(g) + u')'; };
     };
     e.verificacoes = {
-        seVazia("TIPOCERT_TCE", u"TIPO DA CERTIDÃO NÃO PODE SER VAZIO", u"TIPO CRC TCE"),
-        seVazia("DOCNUMCRC", u"NÚMERO DA CERTIDÃO NÃO PODE SER VAZIO", u"Nº DOCUMENTO"),
-        seVazia("DATAEMICRC", u"DATA DA CERTIDÃO NÃO PODE SER VAZIO", u"DT. EMISSÃO DOC."),
-        seVazia("DATAFIM", u"DATA DE VALIDADE DA CERTIDÃO NÃO PODE SER VAZIO", u"DT. VALIDADE DOC."),
+        verifica(vazia("TIPOCERT_TCE"), texto("TIPO DA CERTIDÃO NÃO PODE SER VAZIO"), remedio("TIPO CRC TCE")),
+        verifica(vazia("DOCNUMCRC"), texto("NÚMERO DA CERTIDÃO NÃO PODE SER VAZIO"), remedio("Nº DOCUMENTO")),
+        verifica(vazia("DATAEMICRC"), texto("DATA DA CERTIDÃO NÃO PODE SER VAZIO"), remedio("DT. EMISSÃO DOC.")),
+        verifica(vazia("DATAFIM"), texto("DATA DE VALIDADE DA CERTIDÃO NÃO PODE SER VAZIO"), remedio("DT. VALIDADE DOC.")),
     };
     e.campos = {
         campo("cnpjConvenente", "N", 14, col("CNPJ_CONVENENTE")),
@@ -345,30 +371,30 @@ Escritor certidaoTV()
     return e;
 }
 
-// ---- TRANSFERENCIAVOLUNTARIAEMPENHO
-
-Escritor transferenciaVoluntariaEmpenho()
+Escritor TRANSFERENCIAVOLUNTARIAEMPENHO()
 {
     Escritor e;
-    e.tipo = QStringLiteral("TRANSFERENCIAVOLUNTARIAEMPENHO");
+    e.tipo = u"TRANSFERENCIAVOLUNTARIAEMPENHO"_s;
     // Every commitment row of the month charged to a reported agreement, cancellations
     // included; by agreement, its year, commitment year and number, unit, then date and key.
     // The kind is compared as text, so that a kind that is not a number never aborts the run.
     e.consulta = [](const Periodo &p) {
-        return consultaDoPeriodo(
-            QStringLiteral("SELECT C.EMPRESA, B.NUMCONV AS CONVENIO, EXTRACT(YEAR FROM A.DATAE) AS ANOEMPENHO, ")
-                + sql::numeroEmpenho(QStringLiteral("A")) + QStringLiteral(" AS NEMPG, ")
-                + sql::unidadeOrcamentaria(QStringLiteral("C"))
-                + QStringLiteral(
-                    " AS UNIDADE, CASE WHEN B.TIPO IN ('4', '5', '6', '7', '8') THEN '2' ELSE '1' END AS TIPO, ")
-                + tipoTransferencia(QStringLiteral("B"))
-                + QStringLiteral(" AS TIPO_TRANSF, B.ANO AS ANO_CONV, CAST(NULL AS VARCHAR(14)) AS CNPJ_CONCEDENTE, "
-                                 "A.DATAE, A.PKEMP FROM DESPES A INNER JOIN CADCONV B ON B.CONVENIO = A.CONVENIO "
-                                 "INNER JOIN DESDIS C ON C.FICHA = A.FICHA INNER JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA "
-                                 "WHERE B.TIPO IN ")
-                + kTiposConvenio + QStringLiteral(" AND ") + sql::mesAno(QStringLiteral("A.DATAE"))
-                + QStringLiteral(" ORDER BY 2, 8, 3, 4, 5, 10, 11"),
-            p);
+        return consultaDoPeriodo(sql::comando(uR"(
+            SELECT C.EMPRESA, B.NUMCONV AS CONVENIO, EXTRACT(YEAR FROM A.DATAE) AS ANOEMPENHO, {empenho} AS NEMPG,
+                   {unidade} AS UNIDADE, CASE WHEN B.TIPO IN ('4', '5', '6', '7', '8') THEN '2' ELSE '1' END AS TIPO,
+                   {tipoTransferencia} AS TIPO_TRANSF, B.ANO AS ANO_CONV, CAST(NULL AS VARCHAR(14)) AS CNPJ_CONCEDENTE,
+                   A.DATAE, A.PKEMP
+            FROM DESPES A INNER JOIN CADCONV B ON B.CONVENIO = A.CONVENIO
+            INNER JOIN DESDIS C ON C.FICHA = A.FICHA INNER JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA
+            WHERE B.TIPO IN {tipos} AND {doMes}
+            ORDER BY 2, 8, 3, 4, 5, 10, 11
+        )",
+                                              {{u"empenho", sql::numeroEmpenho(u"A"_s)},
+                                               {u"unidade", sql::unidadeOrcamentaria(u"C"_s)},
+                                               {u"tipoTransferencia", tipoTransferencia(u"B"_s)},
+                                               {u"tipos", kTiposConvenio},
+                                               {u"doMes", sql::mesAno(u"A.DATAE"_s)}}),
+                                 p);
     };
     e.campos = {
         campo("numtransferenciaVoluntaria", "S", 20, col("CONVENIO")),
@@ -383,58 +409,4 @@ Escritor transferenciaVoluntariaEmpenho()
     return e;
 }
 
-// A file created and closed at once: empty when its type is among the group's files.
-void arquivoVazio(TdmGerarBase &g, const QString &tipo)
-{
-    g.ArqJSON = tipo + g.edicao().extensao();
-    if (g.Cria_Arquivo())
-        g.Fechar_Arquivo();
-}
-
-} // namespace
-
-const Escritor &escritorTRANSFERENCIAVOLUNTARIA()
-{
-    static const Escritor e = transferenciaVoluntaria();
-    return e;
-}
-
-const Escritor &escritorCONVENENTETV()
-{
-    static const Escritor e = convenenteTV();
-    return e;
-}
-
-const Escritor &escritorCERTIDAOTV()
-{
-    static const Escritor e = certidaoTV();
-    return e;
-}
-
-const Escritor &escritorTRANSFERENCIAVOLUNTARIAEMPENHO()
-{
-    static const Escritor e = transferenciaVoluntariaEmpenho();
-    return e;
-}
-
-} // namespace generator::escritores
-
-namespace generator {
-void TRANSFERENCIAVOLUNTARIA(TdmGerarBase &g)
-{
-    escritores::executaEscritor(g, escritores::escritorTRANSFERENCIAVOLUNTARIA());
-}
-// The schedule is not reported: the file exists and holds nothing, not even "[]".
-void CRONOGRAMATRANSFERENCIAVOLUNTARIA(TdmGerarBase &g)
-{
-    escritores::arquivoVazio(g, QStringLiteral("CRONOGRAMATRANSFERENCIAVOLUNTARIA"));
-}
-// Not among the group's files, so nothing is written.
-void EVENTOSPLANOTRABALHO(TdmGerarBase &g) { escritores::arquivoVazio(g, QStringLiteral("EVENTOSPLANOTRABALHO")); }
-void CONVENENTETV(TdmGerarBase &g) { escritores::executaEscritor(g, escritores::escritorCONVENENTETV()); }
-void CERTIDAOTV(TdmGerarBase &g) { escritores::executaEscritor(g, escritores::escritorCERTIDAOTV()); }
-void TRANSFERENCIAVOLUNTARIAEMPENHO(TdmGerarBase &g)
-{
-    escritores::executaEscritor(g, escritores::escritorTRANSFERENCIAVOLUNTARIAEMPENHO());
-}
-} // namespace generator
+} // namespace writers2025

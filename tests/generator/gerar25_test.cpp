@@ -1,5 +1,6 @@
-// The generation window and the 2025 run end to end on a fixture installation: the user
-// picks entity, month and folder and clicks "&Gerar Arquivos"; the writers are the tests'.
+// The generation window and the run end to end on a fixture installation: the user picks
+// entity, month and folder and clicks "&Gerar Arquivos"; the engine the window asks of its
+// factory runs a plan of the tests' writers.
 #include "generator/UGerar25.h"
 
 #include "app/BaseDados.h"
@@ -9,7 +10,7 @@
 #include "app/encerra_programa.h"
 #include "app/instalacao_teste.h"
 #include "generator/execucao_gerar.h"
-#include "generator/json_array_writer.h"
+#include "generator/writers_base.h"
 #include "generator/log_erros.h"
 #include "platform/db/gridmodel.h"
 #include "platform/db/sqlparams.h"
@@ -22,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -41,7 +44,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-namespace json = generator::json;
+using namespace generator::escritores;
 
 namespace {
 
@@ -49,27 +52,21 @@ QString S(const char16_t *s) { return QString::fromUtf16(s); }
 
 using PorLinha = std::function<void(TdmGerarBase &)>;
 
-// A writer in the shape of the real ones over TABEMPRESA (one row per entity).
-TdmGerar25::Escritor escritor(const QString &tipo, PorLinha porLinha = {})
-{
-    return [tipo, porLinha](TdmGerarBase &g) {
-        g.ArqJSON = tipo + QStringLiteral(".JSON");
-        if (!g.Cria_Arquivo())
-            return;
-        g.SQL(QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA ORDER BY EMPRESA"));
-        json::Array a;
-        while (!g.CDS.eof()) {
-            json::Object o;
-            o.AddPair(QStringLiteral("empresa"), g.Ret(u"N", g.CDS.fieldByName(QStringLiteral("EMPRESA")).value(), 4));
-            if (porLinha)
-                porLinha(g);
-            a.AddElement(o);
-            g.Incrementa();
-        }
-        g.GravaLinha(a.ToString());
-        g.Fechar_Arquivo();
-    };
-}
+// What a test writer does besides writing its rows: a step on each row, or a failure once its
+// file is open. A test may change it between two runs of the same window.
+struct Comportamento {
+    PorLinha porLinha;
+    bool falha = false;
+};
+
+// The groups of the tests' writers, in the order of the 2025 plan.
+const std::pair<const char *, std::pair<const char16_t *, generator::Caixa>> kGrupos[] = {
+    {"DOTACAO", {u"ORÇAMENTO", generator::Caixa::Orcam}},
+    {"MOVDOTMENSAL", {u"ORÇAMENTO", generator::Caixa::Orcam}},
+    {"EMPENHO", {u"EXECUÇÃO ORÇAMENTÁRIA", generator::Caixa::Execucao}},
+    {"OBRA", {u"OBRAS", generator::Caixa::Obras}},
+    {"UNIDADE", {u"OBRAS", generator::Caixa::Obras}},
+};
 
 void achado(TdmGerarBase &g)
 {
@@ -83,7 +80,6 @@ protected:
     {
         setEncerraPrograma([](int) {});
         TDM::setVerificaBibliotecaCliente(nullptr);
-        TdmGerar25::limpaEscritores();
         TFrmGerar25::setEscolhePasta([this](QWidget *, const QString &) {
             ++dialogosPasta;
             return QString(); // the user cancels
@@ -93,9 +89,48 @@ protected:
     {
         janela.reset();
         dm.reset();
-        TdmGerar25::limpaEscritores();
         TFrmGerar25::setEscolhePasta(nullptr);
         setEncerraPrograma(nullptr);
+    }
+
+    // A writer of the tests' plan over TABEMPRESA (one row per entity), in the shape of the
+    // real ones.
+    void registra(const QString &tipo, PorLinha porLinha = {}) { comportamentos[tipo] = {std::move(porLinha), false}; }
+    void registraFalha(const QString &tipo) { comportamentos[tipo] = {{}, true}; }
+
+    Escritor escritor(const QString &tipo)
+    {
+        Escritor e;
+        e.tipo = tipo;
+        e.consulta = [this, tipo](const generator::Periodo &) {
+            if (comportamentos[tipo].falha)
+                throw platform::Exception(QStringLiteral("falha do escritor de teste"));
+            return Consulta{QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA ORDER BY EMPRESA"), {}};
+        };
+        e.edita = [this, tipo](TdmGerarBase &g) {
+            if (const PorLinha &f = comportamentos[tipo].porLinha)
+                f(g);
+        };
+        e.campos = {campo("empresa", "N", 4, col("EMPRESA"))};
+        return e;
+    }
+
+    // The engine the window asks for: the tests' writers registered so far, in their groups.
+    generator::FabricaMotor fabrica()
+    {
+        return [this](int, QObject *dono) {
+            generator::PlanoGeracao plano;
+            for (const auto &[tipo, grupo] : kGrupos) {
+                const QString t = QString::fromLatin1(tipo);
+                if (!comportamentos.contains(t))
+                    continue;
+                const QString nome = QString::fromUtf16(grupo.first);
+                if (plano.empty() || plano.back().TipoREM != nome)
+                    plano.push_back({nome, grupo.second, {}});
+                plano.back().escritores.push_back(escritor(t));
+            }
+            return std::make_unique<TdmGerarBase>(std::make_shared<generator::TEdicaoJson>(std::move(plano)), dono);
+        };
     }
 
     // The program with its main data module and the window shown, as the user finds it.
@@ -103,7 +138,7 @@ protected:
     {
         if (!dm)
             dm = std::make_unique<TDM>();
-        janela = std::make_unique<TFrmGerar25>();
+        janela = std::make_unique<TFrmGerar25>(fabrica());
         janela->setAttribute(Qt::WA_DontShowOnScreen);
         janela->show();
     }
@@ -166,6 +201,7 @@ protected:
     platform::ui::ScopedMessageService guarda{rec};
     std::unique_ptr<TDM> dm;
     std::unique_ptr<TFrmGerar25> janela;
+    std::map<QString, Comportamento> comportamentos;
     int dialogosPasta = 0;
 };
 
@@ -214,8 +250,8 @@ TEST_F(GerarJanelaTest, OpeningFillsTheListsAndTheChecklistFromTheGroups)
 
 TEST_F(GerarJanelaTest, CleanRunWritesTheFilesLocksTheJournalAndSavesAnEmptyLog)
 {
-    TdmGerar25::registraEscritor(QStringLiteral("DOTACAO"), escritor(QStringLiteral("DOTACAO")));
-    TdmGerar25::registraEscritor(QStringLiteral("OBRA"), escritor(QStringLiteral("OBRA")));
+    registra(QStringLiteral("DOTACAO"));
+    registra(QStringLiteral("OBRA"));
     abre();
     gera(5);
     EXPECT_EQ(mensagens(), QStringList{S(u"Arquivos Gerados com Sucesso!\rContabilidade travada até o dia 31/05/2025!!!")});
@@ -240,8 +276,8 @@ TEST_F(GerarJanelaTest, CleanRunWritesTheFilesLocksTheJournalAndSavesAnEmptyLog)
 
 TEST_F(GerarJanelaTest, RunWithFindingsShowsTheLogAndDoesNotLock)
 {
-    TdmGerar25::registraEscritor(QStringLiteral("EMPENHO"), escritor(QStringLiteral("EMPENHO"), achado));
-    TdmGerar25::registraEscritor(QStringLiteral("UNIDADE"), escritor(QStringLiteral("UNIDADE")));
+    registra(QStringLiteral("EMPENHO"), achado);
+    registra(QStringLiteral("UNIDADE"));
     abre();
     gera(5, 1); // the second entity
     EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Existem Arquivos Gerados com Erro!")});
@@ -271,7 +307,7 @@ TEST_F(GerarJanelaTest, RunWithFindingsShowsTheLogAndDoesNotLock)
 
     // a title click sorts the grid; the next run hides the log tab again and resets it
     janela->DsLog->titleClicked(2);
-    TdmGerar25::registraEscritor(QStringLiteral("EMPENHO"), escritor(QStringLiteral("EMPENHO")));
+    registra(QStringLiteral("EMPENHO"));
     gera(5, 1);
     EXPECT_EQ(mensagens().value(0).left(29), QStringLiteral("Arquivos Gerados com Sucesso!"));
     EXPECT_EQ(linhasLogSalvo(), 0);
@@ -285,17 +321,16 @@ TEST_F(GerarJanelaTest, RunWithFindingsShowsTheLogAndDoesNotLock)
 TEST_F(GerarJanelaTest, CancelInTheMiddleStopsWithoutLockOrLogSave)
 {
     bool cancelado = false;
-    TdmGerar25::registraEscritor(QStringLiteral("DOTACAO"), escritor(QStringLiteral("DOTACAO"), [&](TdmGerarBase &g) {
-                                     achado(g); // a finding in memory that must not reach the saved log
-                                     if (!cancelado) {
-                                         cancelado = true;
-                                         // the user's click arrives with the next event processing
-                                         QMetaObject::invokeMethod(janela->BtnCancel, &QPushButton::click,
-                                                                   Qt::QueuedConnection);
-                                     }
-                                 }));
-    TdmGerar25::registraEscritor(QStringLiteral("MOVDOTMENSAL"), escritor(QStringLiteral("MOVDOTMENSAL")));
-    TdmGerar25::registraEscritor(QStringLiteral("OBRA"), escritor(QStringLiteral("OBRA")));
+    registra(QStringLiteral("DOTACAO"), [&](TdmGerarBase &g) {
+        achado(g); // a finding in memory that must not reach the saved log
+        if (!cancelado) {
+            cancelado = true;
+            // the user's click arrives with the next event processing
+            QMetaObject::invokeMethod(janela->BtnCancel, &QPushButton::click, Qt::QueuedConnection);
+        }
+    });
+    registra(QStringLiteral("MOVDOTMENSAL"));
+    registra(QStringLiteral("OBRA"));
     abre();
     gera(5);
     EXPECT_TRUE(cancelado);
@@ -313,13 +348,8 @@ TEST_F(GerarJanelaTest, CancelInTheMiddleStopsWithoutLockOrLogSave)
 
 TEST_F(GerarJanelaTest, WriterThatThrowsLeavesTheWindowUsableAndUnlocked)
 {
-    TdmGerar25::registraEscritor(QStringLiteral("DOTACAO"), [](TdmGerarBase &g) {
-        g.ArqJSON = QStringLiteral("DOTACAO.JSON");
-        if (!g.Cria_Arquivo())
-            return;
-        throw platform::Exception(QStringLiteral("falha do escritor de teste"));
-    });
-    TdmGerar25::registraEscritor(QStringLiteral("OBRA"), escritor(QStringLiteral("OBRA")));
+    registraFalha(QStringLiteral("DOTACAO"));
+    registra(QStringLiteral("OBRA"));
     abre();
     gera(5);
     ASSERT_EQ(rec.shown().size(), 1u) << mensagens().join(u'|').toStdString();
@@ -330,7 +360,7 @@ TEST_F(GerarJanelaTest, WriterThatThrowsLeavesTheWindowUsableAndUnlocked)
     EXPECT_EQ(janela->LstArqs->topLevelItem(0)->text(1), QStringLiteral("Concluído!"));
 
     // the window runs again
-    TdmGerar25::registraEscritor(QStringLiteral("DOTACAO"), escritor(QStringLiteral("DOTACAO")));
+    registra(QStringLiteral("DOTACAO"));
     gera(5);
     EXPECT_EQ(mensagens().value(0).left(29), QStringLiteral("Arquivos Gerados com Sucesso!"));
     EXPECT_EQ(travaDiario(1), QStringLiteral("2025-05-31"));
@@ -338,7 +368,7 @@ TEST_F(GerarJanelaTest, WriterThatThrowsLeavesTheWindowUsableAndUnlocked)
 
 TEST_F(GerarJanelaTest, BadChoicesStopTheRunBeforeAnyFile)
 {
-    TdmGerar25::registraEscritor(QStringLiteral("OBRA"), escritor(QStringLiteral("OBRA")));
+    registra(QStringLiteral("OBRA"));
     abre();
     struct Caso {
         const char *nome;
@@ -374,7 +404,7 @@ TEST_F(GerarJanelaTest, BadChoicesStopTheRunBeforeAnyFile)
     janela->Cbent->addItem(QStringLiteral("1000 - SEM NÚMERO"));
     gera(5, 2);
     EXPECT_TRUE(mensagens().value(0).startsWith(S(u"Entidade inválida"))) << mensagens().join(u'|').toStdString();
-    janela->_dmGerar25->Mexer = QStringLiteral("25");
+    janela->motor()->Mexer = QStringLiteral("25");
     gera(5);
     EXPECT_TRUE(mensagens().value(0).startsWith(S(u"Exercício inválido"))) << mensagens().join(u'|').toStdString();
     EXPECT_TRUE(arquivos().isEmpty());
@@ -385,14 +415,14 @@ TEST_F(GerarJanelaTest, EntityNumberComesFromTheItemNotItsText)
 {
     ASSERT_NO_THROW(
         inst.isql(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (1000, 'CONSORCIO MIL');\nCOMMIT;\n")));
-    TdmGerar25::registraEscritor(QStringLiteral("OBRA"), escritor(QStringLiteral("OBRA")));
+    registra(QStringLiteral("OBRA"));
     abre();
     ASSERT_EQ(janela->Cbent->count(), 3);
     const int mil = janela->Cbent->findData(qint64(1000));
     ASSERT_GE(mil, 0);
     EXPECT_EQ(janela->Cbent->itemText(mil), QStringLiteral("1000 - CONSORCIO MIL"));
     gera(3, mil);
-    EXPECT_EQ(janela->_dmGerar25->EMPRESA, QStringLiteral("1000"));
+    EXPECT_EQ(janela->motor()->EMPRESA, QStringLiteral("1000"));
     QFile f(saida.file(QStringLiteral("obra.json")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("[{\"empresa\":\"1000\"}]\r\n"));
@@ -402,7 +432,7 @@ TEST_F(GerarJanelaTest, EntityNumberComesFromTheItemNotItsText)
 
 TEST_F(GerarJanelaTest, NoTypeTickedWritesNothingButReportsSuccessAndLocks)
 {
-    TdmGerar25::registraEscritor(QStringLiteral("OBRA"), escritor(QStringLiteral("OBRA")));
+    registra(QStringLiteral("OBRA"));
     abre();
     janela->CheckBoxREM->click(); // master box off: nothing ticked
     gera(2);
@@ -458,12 +488,12 @@ TEST_F(GerarJanelaTest, OpeningTurnsEmptyCourtCodesIntoNull)
 
 TEST_F(GerarJanelaTest, ClosingDuringARunWaitsForTheRunToStop)
 {
-    TdmGerar25::registraEscritor(QStringLiteral("DOTACAO"), escritor(QStringLiteral("DOTACAO"), [&](TdmGerarBase &) {
-                                     // the close box and a second click on "&Gerar Arquivos" while the rows are written
-                                     QMetaObject::invokeMethod(janela.get(), &QWidget::close, Qt::QueuedConnection);
-                                     QMetaObject::invokeMethod(janela->BtnOk, &QPushButton::click, Qt::QueuedConnection);
-                                 }));
-    TdmGerar25::registraEscritor(QStringLiteral("OBRA"), escritor(QStringLiteral("OBRA")));
+    registra(QStringLiteral("DOTACAO"), [&](TdmGerarBase &) {
+        // the close box and a second click on "&Gerar Arquivos" while the rows are written
+        QMetaObject::invokeMethod(janela.get(), &QWidget::close, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(janela->BtnOk, &QPushButton::click, Qt::QueuedConnection);
+    });
+    registra(QStringLiteral("OBRA"));
     abre();
     gera(5);
     EXPECT_TRUE(janela->isVisible()); // still there while the run unwinds
@@ -535,87 +565,9 @@ TEST_F(GerarJanelaTest, TravaDiarioOnTheDatabase)
 
 } // namespace
 
-// ---------------------------------------------------------------- the test driver
-
-namespace {
-
-struct Execucao {
-    int codigo = -1;
-    QStringList linhas;
-};
-
-Execucao driver(const QStringList &args)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(QStringLiteral(GERAR_DRIVER), args);
-    Execucao e;
-    if (!p.waitForFinished(240000)) {
-        p.kill();
-        p.waitForFinished();
-        return e;
-    }
-    e.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    e.linhas = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    return e;
-}
-
-} // namespace
-
-TEST(GerarDriver, RunsOneGenerationOnAProgramFolder)
-{
-    setEncerraPrograma([](int) {});
-    testapp::Instalacao inst;
-    testsupport::TempDir destino;
-    const QString programa = QDir(inst.base()).absoluteFilePath(QStringLiteral(".."));
-    const Execucao e = driver({programa, QStringLiteral("1"), QStringLiteral("05"), destino.path() + u'/'});
-    setEncerraPrograma(nullptr);
-    ASSERT_EQ(e.codigo, 0) << e.linhas.join(u'\n').toStdString();
-
-    const QStringList mensagens = e.linhas.filter(QRegularExpression(QStringLiteral("^mensagem: ")));
-    ASSERT_EQ(mensagens.size(), 1) << e.linhas.join(u'\n').toStdString();
-    const QStringList achados = e.linhas.filter(QRegularExpression(QStringLiteral("^achados: \\d+$")));
-    ASSERT_EQ(achados.size(), 1) << e.linhas.join(u'\n').toStdString();
-    const bool comAchados = achados.at(0) != QStringLiteral("achados: 0");
-    EXPECT_EQ(mensagens.at(0),
-              comAchados ? QStringLiteral("mensagem: Existem Arquivos Gerados com Erro!")
-                         : S(u"mensagem: Arquivos Gerados com Sucesso! Contabilidade travada até o dia 31/05/2025!!!"));
-
-    // one line per file written, with its size on disk; the registered writers wrote them
-    QStringList listados;
-    for (const QString &l : e.linhas.filter(QRegularExpression(QStringLiteral("^arquivo: ")))) {
-        const QStringList partes = l.mid(9).split(u' ');
-        ASSERT_EQ(partes.size(), 2) << l.toStdString();
-        EXPECT_EQ(partes.at(1).toLongLong(), QFileInfo(QDir(destino.path()).filePath(partes.at(0))).size())
-            << l.toStdString();
-        listados << partes.at(0);
-    }
-    EXPECT_TRUE(listados.contains(QStringLiteral("dotacao.json"))) << e.linhas.join(u'\n').toStdString();
-    EXPECT_TRUE(listados.contains(QStringLiteral("movconmensal.json")));
-    listados.sort();
-    EXPECT_EQ(listados, QDir(destino.path()).entryList(QDir::Files, QDir::Name));
-}
-
-TEST(GerarDriver, RefusesBadArgumentsAndStopsOnAMissingFolder)
-{
-    setEncerraPrograma([](int) {});
-    testapp::Instalacao inst;
-    testsupport::TempDir destino;
-    const QString programa = QDir(inst.base()).absoluteFilePath(QStringLiteral(".."));
-    EXPECT_EQ(driver({programa, QStringLiteral("1"), QStringLiteral("13"), destino.path()}).codigo, 2);
-    EXPECT_EQ(driver({programa, QStringLiteral("1")}).codigo, 2);
-    // a target that does not exist: the run stops at its check and writes nothing
-    const Execucao e = driver({programa, QStringLiteral("1"), QStringLiteral("05"), destino.file(QStringLiteral("nada"))});
-    setEncerraPrograma(nullptr);
-    EXPECT_EQ(e.codigo, 1);
-    EXPECT_TRUE(e.linhas.contains(S(u"mensagem: Local onde o Arquivo será gerado Inexistente!")))
-        << e.linhas.join(u'\n').toStdString();
-    EXPECT_TRUE(QDir(destino.path()).entryList(QDir::Files).isEmpty());
-}
-
 TEST_F(GerarJanelaTest, FolderButtonAndTextViewer)
 {
-    TdmGerar25::registraEscritor(QStringLiteral("OBRA"), escritor(QStringLiteral("OBRA")));
+    registra(QStringLiteral("OBRA"));
     abre();
     // the chosen folder ends with a separator; a cancelled dialog changes nothing
     struct Caso {
@@ -666,13 +618,13 @@ TEST_F(GerarJanelaTest, MainWindowSideBarOpensOneWindowAndIsDisabledDuringTheRun
     principal.show();
     ASSERT_TRUE(rec.shown().empty()) << mensagens().join(u'|').toStdString();
     JanelasPrincipal janelas;
-    janelas.geracao = [](int exercicio) -> QWidget * { return exercicio < 2025 ? new TFrmGerar : new TFrmGerar25; };
+    janelas.geracao = [this](int exercicio) -> QWidget * {
+        return exercicio < 2025 ? new TFrmGerar(fabrica()) : new TFrmGerar25(fabrica());
+    };
     setJanelasPrincipal(std::move(janelas));
 
     std::optional<bool> barraDuranteRun;
-    TdmGerar25::registraEscritor(QStringLiteral("OBRA"), escritor(QStringLiteral("OBRA"), [&](TdmGerarBase &) {
-                                     barraDuranteRun = principal.GrPrinc->isEnabled();
-                                 }));
+    registra(QStringLiteral("OBRA"), [&](TdmGerarBase &) { barraDuranteRun = principal.GrPrinc->isEnabled(); });
     principal.BtnGerar->click();
     ASSERT_NE(FrmGerar25, nullptr);
     TFrmGerar25 *primeira = FrmGerar25;

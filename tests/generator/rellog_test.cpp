@@ -10,6 +10,7 @@
 #include "app/instalacao_teste.h"
 #include "generator/log_erros.h"
 #include "generator/uDm_GerarBase.h"
+#include "generator/visualiza_log.h"
 #include "platform/ui/messages.h"
 #include "support/qt_print.h"
 
@@ -242,6 +243,12 @@ TEST_F(RelLogTest, ImprimirWarnsOnAnEmptyOrClosedLogAndPreviewsAFilledOne)
 }
 
 // Watches the modules that the main window gets while "Log de Erros" runs.
+// An engine of the JSON editions, as the program's factory makes one for the log's preview.
+std::unique_ptr<TdmGerarBase> motorDeTeste(int, QObject *dono)
+{
+    return std::make_unique<TdmGerarBase>(std::make_shared<generator::TEdicaoJson>(), dono);
+}
+
 class Modulos : public QObject {
 public:
     explicit Modulos(QObject *dono) { dono->installEventFilter(this); }
@@ -270,7 +277,7 @@ TEST_F(RelLogTest, LogDeErrosOverAMissingAnEmptyAndAFilledFile)
     TFrmPrincipal w;
     w.setAttribute(Qt::WA_DontShowOnScreen);
     JanelasPrincipal j;
-    j.logErros = generator::VisualizaLogErros;
+    j.logErros = [](int exercicio, QObject *dono) { generator::VisualizaLogErros(motorDeTeste, exercicio, dono); };
     setJanelasPrincipal(j);
     Modulos modulos(&w);
     const QString arquivo = PastaPrograma() + QStringLiteral("/LOG_ERROS.XML");
@@ -322,7 +329,7 @@ TEST_F(RelLogTest, UnreadableLogFileRaisesNamingTheFileAndFreesTheModule)
     f.write("isto não é um pacote de dados");
     f.close();
     try {
-        generator::VisualizaLogErros(2025, &dono);
+        generator::VisualizaLogErros(motorDeTeste, 2025, &dono);
         ADD_FAILURE() << "no error";
     } catch (const std::exception &e) {
         EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("LOG_ERROS.XML"))) << e.what();
@@ -339,7 +346,7 @@ TEST_F(RelLogTest, ExerciseBefore2025UsesTheSameLogAndReport)
     const QString arquivo = PastaPrograma() + QStringLiteral("/LOG_ERROS.XML");
     generator::adicionaAchado(log, achado("EMPENHO.REM", 7, "ANTIGO", "MENU"));
     generator::salvaLog(log, arquivo);
-    generator::VisualizaLogErros(2019, &dono);
+    generator::VisualizaLogErros(motorDeTeste, 2019, &dono);
     EXPECT_EQ(preview.vezes, 1);
     EXPECT_TRUE(preview.textos.contains(QStringLiteral("Arquivo: EMPENHO.REM")));
 }

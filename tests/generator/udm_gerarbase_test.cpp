@@ -5,9 +5,10 @@
 #include "app/BaseDados.h"
 #include "app/encerra_programa.h"
 #include "app/instalacao_teste.h"
-#include "fake_tela.h"
-#include "generator/json_array_writer.h"
+#include "generator/fake_tela.h"
+#include "generator/writers_base.h"
 #include "platform/text/brformat.h"
+#include "platform/text/win1252.h"
 #include "platform/ui/messages.h"
 #include "support/qt_print.h"
 
@@ -18,7 +19,7 @@
 #include <QFileInfo>
 
 using namespace testgen;
-namespace json = generator::json;
+using namespace generator::escritores;
 
 namespace {
 
@@ -28,36 +29,24 @@ const QString kEmpresas = QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA O
 const QString kPrefeitura = QStringLiteral("PREFEITURA MUNICIPAL DE SAO JOAO DO IGARAPE");
 const QString kCamara = QStringLiteral("CAMARA MUNICIPAL DE SAO JOAO DO IGARAPE");
 
-using PorLinha = std::function<void(TdmGerarBase &, json::Object &)>;
+using PorLinha = std::function<void(TdmGerarBase &)>;
 
-// A writer in the shape of the real ones: one query, each row formatted, one line.
-void escreve(TdmGerarBase &g, const QString &tipo, const QString &sql = kEmpresas, const PorLinha &porLinha = {},
-             bool filtra = true)
+// A writer in the shape of the real ones over TABEMPRESA: one query, each row formatted, one
+// line; porLinha runs on each row before its fields, extras are fields after the two.
+Escritor escritor(const QString &tipo, const PorLinha &porLinha = {}, const QString &sql = kEmpresas,
+                  std::vector<Campo> extras = {})
 {
-    g.ArqJSON = tipo + QStringLiteral(".JSON");
-    if (!g.Cria_Arquivo())
-        return;
-    g.SQL(sql, filtra);
-    json::Array a;
-    while (!g.CDS.eof()) {
-        json::Object o;
-        o.AddPair(QStringLiteral("empresa"), g.Ret(u"N", g.CDS.fieldByName(QStringLiteral("EMPRESA")).value(), 3));
-        o.AddPair(QStringLiteral("nome"), g.Ret(u"C", g.CDS.fieldByName(QStringLiteral("NOME")).value(), 80));
-        if (porLinha)
-            porLinha(g, o);
-        a.AddElement(o);
-        g.Incrementa();
-    }
-    g.GravaLinha(a.ToString());
-    g.Fechar_Arquivo();
+    Escritor e;
+    e.tipo = tipo;
+    e.consulta = [sql](const generator::Periodo &) { return Consulta{sql, {}}; };
+    e.edita = porLinha;
+    e.campos = {campo("empresa", "N", 3, col("EMPRESA")), campo("nome", "C", 80, col("NOME"))};
+    for (Campo &c : extras)
+        e.campos.push_back(std::move(c));
+    return e;
 }
 
-generator::EscritorPlano escritor(const QString &tipo, const PorLinha &porLinha = {}, const QString &sql = kEmpresas)
-{
-    return {tipo, [=](TdmGerarBase &g) { escreve(g, tipo, sql, porLinha); }, {}};
-}
-
-void achado(TdmGerarBase &g, json::Object &)
+void achado(TdmGerarBase &g)
 {
     g.Log(QStringLiteral("ENTIDADE ") + g.CDS.fieldByName(QStringLiteral("EMPRESA")).asString()
               + QStringLiteral(" SEM CÓDIGO"),
@@ -323,24 +312,30 @@ TEST_F(GeradorTest, ChecklistDecidesWhichTypesAreWritten)
 TEST_F(GeradorTest, YearGatesOfThePlan)
 {
     std::vector<QString> escritos;
-    const auto marca = [&](const char *nome, std::function<bool(int)> porta) {
-        return generator::EscritorPlano{QString::fromLatin1(nome),
-                                        [&escritos, nome](TdmGerarBase &) { escritos.push_back(QString::fromLatin1(nome)); },
-                                        std::move(porta)};
+    const auto marca = [&](const char *nome) {
+        Escritor e = escritor(QString::fromLatin1(nome));
+        e.consulta = [&escritos, nome](const generator::Periodo &) {
+            escritos.push_back(QString::fromLatin1(nome));
+            return Consulta{kEmpresas, {}};
+        };
+        return e;
     };
+    tela->tipos({QStringLiteral("OBRA"), QStringLiteral("OBRARESPONSAVEL"), QStringLiteral("DISPENSAEMPENHO")});
     const generator::PlanoGeracao plano{{S(u"OBRAS"),
                                          Caixa::Obras,
-                                         {marca("OBRA", {}), marca("OBRARESPONSAVEL", [](int a) { return a >= 2024; }),
-                                          marca("DISPENSAEMPENHO", [](int a) { return a < 2024; })}}};
-    for (const auto &[mexer, esperado] : std::vector<std::pair<QString, std::vector<QString>>>{
-             {QStringLiteral("2025"), {QStringLiteral("OBRA"), QStringLiteral("OBRARESPONSAVEL")}},
-             {QStringLiteral("2023"), {QStringLiteral("OBRA"), QStringLiteral("DISPENSAEMPENHO")}},
-             {QStringLiteral("xx"), {QStringLiteral("OBRA"), QStringLiteral("DISPENSAEMPENHO")}}, // not a number: 0
+                                         {marca("OBRA"),
+                                          {marca("OBRARESPONSAVEL"), generator::aPartirDe(2024)},
+                                          {marca("DISPENSAEMPENHO"), generator::antesDe(2024)}}}};
+    for (const auto &[exercicio, esperado] : std::vector<std::pair<int, std::vector<QString>>>{
+             {2025, {QStringLiteral("OBRA"), QStringLiteral("OBRARESPONSAVEL")}},
+             {2024, {QStringLiteral("OBRA"), QStringLiteral("OBRARESPONSAVEL")}},
+             {2023, {QStringLiteral("OBRA"), QStringLiteral("DISPENSAEMPENHO")}},
+             {0, {QStringLiteral("OBRA"), QStringLiteral("DISPENSAEMPENHO")}}, // no period set
          }) {
         escritos.clear();
-        eng->Mexer = mexer;
+        eng->definePeriodo({1, 5, exercicio});
         ASSERT_TRUE(roda(plano));
-        EXPECT_EQ(escritos, esperado) << mexer.toStdString();
+        EXPECT_EQ(escritos, esperado) << exercicio;
         EXPECT_EQ(eng->TipoREM, S(u"OBRAS"));
     }
 }
@@ -431,62 +426,51 @@ TEST_F(GeradorTest, CancelAtEveryEventPoint)
 
 TEST_F(GeradorTest, FailuresInARunCloseTheFileAndBringTheWindowBack)
 {
+    const auto dotacao = [](const QString &sql, const PorLinha &porLinha = {}, std::vector<Campo> extras = {}) {
+        return escritor(QStringLiteral("DOTACAO"), porLinha, sql, std::move(extras));
+    };
     struct Caso {
         const char *nome;
-        std::function<void(TdmGerarBase &)> escritor;
-        const char *erro; // part of the message handed to the handler
-        bool linha;       // a row of the file list was started
+        Escritor escritor;
+        std::function<void(TdmGerarBase &)> antes; // before the run
+        const char *erro;                          // part of the message handed to the handler
+        bool linha;                                // a row of the file list was started
     };
     const Caso casos[] = {
         {"Ret",
-         [](TdmGerarBase &g) {
-             escreve(g, QStringLiteral("DOTACAO"), kEmpresas, [](TdmGerarBase &g, json::Object &o) {
-                 o.AddPair(QStringLiteral("vl"), g.Ret(u"V", QStringLiteral("abc"), 16));
-             });
-         },
-         "'abc' is not a valid floating point value", true},
-        {"consulta",
-         [](TdmGerarBase &g) { escreve(g, QStringLiteral("DOTACAO"), QStringLiteral("SELECT NADA FROM NAO_EXISTE")); },
-         "NAO_EXISTE", true},
-        {"sem coluna EMPRESA",
-         [](TdmGerarBase &g) { escreve(g, QStringLiteral("DOTACAO"), QStringLiteral("SELECT NOME FROM TABEMPRESA")); },
-         "EMPRESA", true},
-        {"pasta inexistente",
-         [](TdmGerarBase &g) {
-             g.tela->mudaPasta(QStringLiteral("/nao/existe/pasta/"));
-             escreve(g, QStringLiteral("DOTACAO"));
-         },
-         "/nao/existe/pasta/dotacao.json", false},
-        {"pasta em branco",
-         [](TdmGerarBase &g) {
-             g.tela->mudaPasta(QStringLiteral("  "));
-             escreve(g, QStringLiteral("DOTACAO"));
-         },
+         dotacao(kEmpresas, {}, {campo("vl", "V", 16, texto("abc"))}),
+         {},
+         "'abc' is not a valid floating point value",
+         true},
+        {"consulta", dotacao(QStringLiteral("SELECT NADA FROM NAO_EXISTE")), {}, "NAO_EXISTE", true},
+        {"sem coluna EMPRESA", dotacao(QStringLiteral("SELECT NOME FROM TABEMPRESA")), {}, "EMPRESA", true},
+        {"pasta inexistente", dotacao(kEmpresas),
+         [](TdmGerarBase &g) { g.tela->mudaPasta(QStringLiteral("/nao/existe/pasta/")); }, "/nao/existe/pasta/dotacao.json",
+         false},
+        {"pasta em branco", dotacao(kEmpresas), [](TdmGerarBase &g) { g.tela->mudaPasta(QStringLiteral("  ")); },
          "Inexistente", false},
-        {"entidade que não é número",
-         [](TdmGerarBase &g) {
-             g.EMPRESA = QStringLiteral("1' OR '1'='1");
-             escreve(g, QStringLiteral("DOTACAO"));
-         },
-         "is not a valid integer value", true},
+        {"entidade que não é número", dotacao(kEmpresas),
+         [](TdmGerarBase &g) { g.EMPRESA = QStringLiteral("1' OR '1'='1"); }, "is not a valid integer value", true},
         {"erro de programa",
-         [](TdmGerarBase &g) {
-             escreve(g, QStringLiteral("DOTACAO"), kEmpresas,
-                     [](TdmGerarBase &, json::Object &) { throw std::runtime_error("falha interna"); });
-         },
-         "falha interna", true},
+         dotacao(kEmpresas, [](TdmGerarBase &) { throw std::runtime_error("falha interna"); }),
+         {},
+         "falha interna",
+         true},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nome);
         novaTela();
         erros.clear();
         eng->EMPRESA = QStringLiteral("1");
+        if (c.antes)
+            c.antes(*eng);
         bool depois = false;
-        const generator::PlanoGeracao plano{
-            {S(u"ORÇAMENTO"),
-             Caixa::Orcam,
-             {{QStringLiteral("DOTACAO"), c.escritor, {}},
-              {QStringLiteral("MOVDOTMENSAL"), [&](TdmGerarBase &) { depois = true; }, {}}}}};
+        Escritor seguinte = escritor(QStringLiteral("MOVDOTMENSAL"));
+        seguinte.consulta = [&depois](const generator::Periodo &) {
+            depois = true;
+            return Consulta{kEmpresas, {}};
+        };
+        const generator::PlanoGeracao plano{{S(u"ORÇAMENTO"), Caixa::Orcam, {c.escritor, seguinte}}};
         EXPECT_FALSE(roda(plano));
         ASSERT_EQ(erros.size(), 1);
         EXPECT_TRUE(erros[0].contains(QString::fromUtf8(c.erro))) << erros[0].toStdString();
@@ -514,9 +498,9 @@ TEST_F(GeradorTest, ErrorsReachTheApplicationWideHandlerByDefault)
 {
     eng->aoErro = nullptr;
     const bool ok =
-        roda({{S(u"ORÇAMENTO"), Caixa::Orcam, {escritor(QStringLiteral("DOTACAO"), [](TdmGerarBase &g, json::Object &) {
-                   g.Ret(u"D", QStringLiteral("31/02/2025"), 8);
-               })}}});
+        roda({{S(u"ORÇAMENTO"),
+               Caixa::Orcam,
+               {escritor(QStringLiteral("DOTACAO"), {}, kEmpresas, {campo("dt", "D", 8, texto("31/02/2025"))})}}});
     EXPECT_FALSE(ok);
     ASSERT_EQ(rec.shown().size(), 1u);
     EXPECT_TRUE(tela->selecaoAtiva);
@@ -524,11 +508,13 @@ TEST_F(GeradorTest, ErrorsReachTheApplicationWideHandlerByDefault)
 
 TEST_F(GeradorTest, ASecondRunCannotStartWhileOneRuns)
 {
-    int corpos = 0;
-    const generator::PlanoGeracao plano{
-        {S(u"ORÇAMENTO"),
-         Caixa::Orcam,
-         {{QStringLiteral("X"), [&](TdmGerarBase &) { ++corpos; }, {}}, escritor(QStringLiteral("DOTACAO"))}}};
+    int corpos = 0; // queries built: one per run that reaches the writer
+    Escritor dotacao = escritor(QStringLiteral("DOTACAO"));
+    dotacao.consulta = [&corpos](const generator::Periodo &) {
+        ++corpos;
+        return Consulta{kEmpresas, {}};
+    };
+    const generator::PlanoGeracao plano{{S(u"ORÇAMENTO"), Caixa::Orcam, {dotacao}}};
     bool segunda = true;
     tela->aoProcessarEventos = [&](int n) {
         if (n == 1) {
@@ -606,4 +592,117 @@ TEST(GeradorAuxiliares, SizesAndLineCounts)
     }
     EXPECT_EQ(TdmGerarBase::Quantaslin(dir.file(QStringLiteral("nao_existe"))), 0);
     EXPECT_EQ(TdmGerarBase::DoubleQuotedStr(QStringLiteral("a b")), QStringLiteral("\"a b\""));
+}
+
+// ---------------------------------------------------------------- writers as values
+
+namespace {
+
+// A fixed-width edition in small: ".REM" files, a formatter that fits text to its width and
+// one line per row.
+class EdicaoLinhas : public generator::TEdicaoGerar {
+public:
+    QString extensao() const override { return QStringLiteral(".REM"); }
+    QString Ret(QStringView Tipo, const QString &Campo, int Tamanho) const override
+    {
+        return Tipo == u"N" ? Campo.rightJustified(Tamanho, u'0', true) : Campo.leftJustified(Tamanho, u' ', true);
+    }
+    std::unique_ptr<generator::SaidaRegistros> saidaRegistros(TdmGerarBase &g) const override
+    {
+        return generator::saidaLinhas(g);
+    }
+    const generator::PlanoGeracao &plano() const override { return m_plano; }
+
+private:
+    generator::PlanoGeracao m_plano;
+};
+
+} // namespace
+
+TEST_F(GeradorTest, TheEditionDecidesTheRowOutput)
+{
+    // the same writer as value: one JSON array in the JSON edition, one line per row here
+    eng->EMPRESA.clear();
+    ASSERT_TRUE(roda({{S(u"ORÇAMENTO"), Caixa::Orcam, {escritor(QStringLiteral("DOTACAO"))}}}));
+    EXPECT_TRUE(conteudo(QStringLiteral("dotacao.json")).startsWith("[{\"empresa\":\"001\""));
+
+    TdmGerarBase linhas(std::make_shared<EdicaoLinhas>());
+    linhas.aoErro = eng->aoErro;
+    linhas.reiniciaLog();
+    novaTela();
+    linhas.tela = tela.get();
+    ASSERT_TRUE(linhas.executaGeracao([&] {
+        linhas.executaPlano({{S(u"ORÇAMENTO"), Caixa::Orcam, {escritor(QStringLiteral("DOTACAO"))}}});
+    })) << erros.join(u'|').toStdString();
+    // the edition's formatter keeps the accents: the lines are Windows-1252
+    const QByteArray esperado = platform::text::toWin1252(
+        QStringLiteral("001") + S(u"PREFEITURA MUNICIPAL DE SÃO JOÃO DO IGARAPÉ").leftJustified(80)
+        + QStringLiteral("\r\n002") + S(u"CÂMARA MUNICIPAL DE SÃO JOÃO DO IGARAPÉ").leftJustified(80)
+        + QStringLiteral("\r\n"));
+    EXPECT_EQ(conteudo(QStringLiteral("dotacao.rem")), esperado);
+    ASSERT_EQ(tela->arquivos.size(), 1u);
+    EXPECT_EQ(tela->arquivos[0].subItens.at(2), QStringLiteral("2")); // two lines
+
+    // no rows: no bytes at all
+    novaTela();
+    linhas.tela = tela.get();
+    linhas.EMPRESA = QStringLiteral("7");
+    ASSERT_TRUE(linhas.executaGeracao([&] {
+        linhas.executaPlano({{S(u"ORÇAMENTO"), Caixa::Orcam, {escritor(QStringLiteral("DOTACAO"))}}});
+    }));
+    EXPECT_EQ(conteudo(QStringLiteral("dotacao.rem")), QByteArray());
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'|').toStdString();
+}
+
+TEST_F(GeradorTest, AWriterMayCarryARowOutputOfItsOwn)
+{
+    Escritor e = escritor(QStringLiteral("DOTACAO"));
+    e.saida = generator::saidaLinhas;
+    ASSERT_TRUE(roda({{S(u"ORÇAMENTO"), Caixa::Orcam, {e}}}));
+    // the JSON edition's formatter, the writer's lines
+    EXPECT_EQ(conteudo(QStringLiteral("dotacao.json")), "001" + kPrefeitura.toLatin1() + "\r\n");
+}
+
+TEST_F(GeradorTest, FilesOfFixedContentAreWritersToo)
+{
+    tela->listas[ListaMarcavel::REM].at(1).marcado = false; // MOVDOTMENSAL not ticked
+    {
+        QFile antigo(saida.file(QStringLiteral("movdotmensal.json")));
+        ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+        antigo.write("antigo");
+    }
+    ASSERT_TRUE(roda({{S(u"ORÇAMENTO"),
+                       Caixa::Orcam,
+                       {arquivoFixo("DOTACAO", {QStringLiteral("[]")}), arquivoFixo("MOVDOTMENSAL", {}),
+                        arquivoFixo("PREVISAORECEITA", {})}}}));
+    EXPECT_EQ(conteudo(QStringLiteral("dotacao.json")), QByteArray("[]\r\n"));
+    EXPECT_EQ(conteudo(QStringLiteral("movdotmensal.json")), QByteArray("antigo")); // not ticked: untouched
+    EXPECT_EQ(conteudo(QStringLiteral("previsaoreceita.json")), QByteArray());      // created, empty
+    ASSERT_EQ(tela->arquivos.size(), 2u);
+    EXPECT_EQ(tela->arquivos[0].subItens.at(2), QStringLiteral("1"));
+    EXPECT_EQ(tela->arquivos[1].subItens.at(2), QStringLiteral("0"));
+    EXPECT_TRUE(tela->memo.isEmpty()); // no query
+}
+
+TEST_F(GeradorTest, TheRunsPeriodReachesTheQueriesAndTheTexts)
+{
+    eng->definePeriodo({2, 3, 2024});
+    EXPECT_EQ(eng->EMPRESA, QStringLiteral("2"));
+    EXPECT_EQ(eng->MES, QStringLiteral("'03'"));
+    EXPECT_EQ(eng->Mexer, QStringLiteral("2024"));
+
+    std::optional<generator::Periodo> recebido;
+    Escritor e = escritor(QStringLiteral("DOTACAO"), {}, kEmpresas, {campo("competencia", "N", 6, competencia())});
+    e.consulta = [&recebido](const generator::Periodo &p) {
+        recebido = p;
+        return consultaDoPeriodo(
+            QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA WHERE :MES = 3 AND :ANO = 2024 ORDER BY EMPRESA"), p);
+    };
+    ASSERT_TRUE(roda({{S(u"ORÇAMENTO"), Caixa::Orcam, {e}}}));
+    ASSERT_TRUE(recebido.has_value());
+    EXPECT_EQ(recebido->empresa, 2);
+    EXPECT_EQ(recebido->mes, 3);
+    EXPECT_EQ(recebido->ano, 2024);
+    EXPECT_EQ(conteudo(QStringLiteral("dotacao.json")),
+              "[{\"empresa\":\"002\",\"nome\":\"" + kCamara.toLatin1() + "\",\"competencia\":\"202403\"}]\r\n");
 }

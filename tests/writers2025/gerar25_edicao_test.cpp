@@ -1,5 +1,5 @@
-// The whole 2025 edition end to end through the test driver: the program (its own writers,
-// as it registers them at start) runs on a program folder whose accounting database is built
+// The whole 2025 edition end to end through the test driver: the program (with its own
+// editions) runs on a program folder whose accounting database is built
 // as the demo's is (every schema and every seed file of tests/fixtures/accounting): entity 1
 // in March 2025, then January and April, and entity 15 in March. The driver picks entity, month and folder, ticks every group and
 // type and clicks "&Gerar Arquivos"; the test reads the files, the saved log and the journal
@@ -438,3 +438,56 @@ INSTANTIATE_TEST_SUITE_P(
                                   {"transferenciavoluntariaempenho.json", "transferenciavoluntariaempenho_04.json"}},
                                  false}),
     [](const auto &info) { return "entidade" + std::string(info.param.entidade) + "_" + std::string(info.param.mes); });
+
+// ---------------------------------------------------------------- the test driver itself
+
+TEST(GerarDriver, RunsOneGenerationOnAProgramFolder)
+{
+    setEncerraPrograma([](int) {});
+    testapp::Instalacao inst;
+    testsupport::TempDir destino;
+    const QString programa = QDir(inst.base()).absoluteFilePath(QStringLiteral(".."));
+    const Execucao e = driver({programa, QStringLiteral("1"), QStringLiteral("05"), destino.path() + u'/'});
+    setEncerraPrograma(nullptr);
+    ASSERT_EQ(e.codigo, 0) << e.linhas.join(u'\n').toStdString();
+
+    const QStringList mensagens = e.linhas.filter(QRegularExpression(QStringLiteral("^mensagem: ")));
+    ASSERT_EQ(mensagens.size(), 1) << e.linhas.join(u'\n').toStdString();
+    const QStringList achados = e.linhas.filter(QRegularExpression(QStringLiteral("^achados: \\d+$")));
+    ASSERT_EQ(achados.size(), 1) << e.linhas.join(u'\n').toStdString();
+    const bool comAchados = achados.at(0) != QStringLiteral("achados: 0");
+    EXPECT_EQ(mensagens.at(0),
+              comAchados ? QStringLiteral("mensagem: Existem Arquivos Gerados com Erro!")
+                         : S(u"mensagem: Arquivos Gerados com Sucesso! Contabilidade travada até o dia 31/05/2025!!!"));
+
+    // one line per file written, with its size on disk; the registered writers wrote them
+    QStringList listados;
+    for (const QString &l : e.linhas.filter(QRegularExpression(QStringLiteral("^arquivo: ")))) {
+        const QStringList partes = l.mid(9).split(u' ');
+        ASSERT_EQ(partes.size(), 2) << l.toStdString();
+        EXPECT_EQ(partes.at(1).toLongLong(), QFileInfo(QDir(destino.path()).filePath(partes.at(0))).size())
+            << l.toStdString();
+        listados << partes.at(0);
+    }
+    EXPECT_TRUE(listados.contains(QStringLiteral("dotacao.json"))) << e.linhas.join(u'\n').toStdString();
+    EXPECT_TRUE(listados.contains(QStringLiteral("movconmensal.json")));
+    listados.sort();
+    EXPECT_EQ(listados, QDir(destino.path()).entryList(QDir::Files, QDir::Name));
+}
+
+TEST(GerarDriver, RefusesBadArgumentsAndStopsOnAMissingFolder)
+{
+    setEncerraPrograma([](int) {});
+    testapp::Instalacao inst;
+    testsupport::TempDir destino;
+    const QString programa = QDir(inst.base()).absoluteFilePath(QStringLiteral(".."));
+    EXPECT_EQ(driver({programa, QStringLiteral("1"), QStringLiteral("13"), destino.path()}).codigo, 2);
+    EXPECT_EQ(driver({programa, QStringLiteral("1")}).codigo, 2);
+    // a target that does not exist: the run stops at its check and writes nothing
+    const Execucao e = driver({programa, QStringLiteral("1"), QStringLiteral("05"), destino.file(QStringLiteral("nada"))});
+    setEncerraPrograma(nullptr);
+    EXPECT_EQ(e.codigo, 1);
+    EXPECT_TRUE(e.linhas.contains(S(u"mensagem: Local onde o Arquivo será gerado Inexistente!")))
+        << e.linhas.join(u'\n').toStdString();
+    EXPECT_TRUE(QDir(destino.path()).entryList(QDir::Files).isEmpty());
+}

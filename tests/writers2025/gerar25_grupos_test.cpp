@@ -1,5 +1,5 @@
-// The planning-and-budget, revenue and accounting groups end to end: the program's own
-// writers (as it registers them at start) run through the generation window on an
+// The planning-and-budget, revenue and accounting groups end to end: the 2025 engine with
+// its own plan runs through the generation window on an
 // installation whose accounting database holds the writers' seed rows (entity 1 generated,
 // entity 2 the decoy). The user picks entity, month and folder and clicks "&Gerar Arquivos";
 // the files are compared byte for byte with the hand-written ones, and the closing message,
@@ -16,6 +16,7 @@
 #include "platform/ui/messages.h"
 #include "support/fixture_db.h"
 #include "support/qt_print.h"
+#include "writers2025/uDm_Gerar25.h"
 #include "writers_test_support.h"
 
 #include <gtest/gtest.h>
@@ -87,12 +88,10 @@ protected:
     {
         setEncerraPrograma([](int) {});
         TDM::setVerificaBibliotecaCliente(nullptr);
-        TdmGerar25::limpaEscritores();
-        TdmGerar25::registraEscritoresPadrao(); // as the program does at start
         TFrmGerar25::setEscolhePasta([](QWidget *, const QString &) { return QString(); });
         dm = std::make_unique<TDM>();
         ASSERT_TRUE(rec.shown().empty()) << mensagens().join(u'|').toStdString();
-        janela = std::make_unique<TFrmGerar25>();
+        janela = std::make_unique<TFrmGerar25>([](int, QObject *dono) { return std::make_unique<TdmGerar25>(dono); });
         janela->setAttribute(Qt::WA_DontShowOnScreen);
         janela->show();
         ASSERT_TRUE(rec.shown().empty()) << mensagens().join(u'|').toStdString();
@@ -115,7 +114,6 @@ protected:
     {
         janela.reset();
         dm.reset();
-        TdmGerar25::limpaEscritores();
         TFrmGerar25::setEscolhePasta(nullptr);
         setEncerraPrograma(nullptr);
     }

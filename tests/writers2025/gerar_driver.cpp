@@ -1,7 +1,7 @@
 // gerar_driver PROGRAM_FOLDER ENTITY MONTH TARGET_FOLDER
 //
 // A test tool: starts the program's data module on a program folder, offscreen, opens the
-// generation window, picks the entity, the month (01-12) and the target folder, ticks the
+// generation window (with the program's editions), picks the entity, the month (01-12) and the target folder, ticks the
 // five groups and every type, clicks "&Gerar Arquivos" and waits for the end. Prints one line
 // per fact:
 //   mensagem: <each message box, the closing one among them>
@@ -12,6 +12,7 @@
 #include "app/TrataErros.h"
 #include "app/encerra_programa.h"
 #include "generator/UGerar25.h"
+#include "main/programa.h"
 #include "platform/ui/messages.h"
 
 #include <QApplication>
@@ -73,7 +74,6 @@ int main(int argc, char **argv)
     platform::ui::ScopedMessageService guarda(rec);
     int encerrou = -1;
     setEncerraPrograma([&](int codigo) { encerrou = codigo; });
-    TdmGerar25::registraEscritoresPadrao();
     // nobody answers a folder dialog here: it is cancelled
     TFrmGerar25::setEscolhePasta([](QWidget *, const QString &) { return QString(); });
 
@@ -85,7 +85,7 @@ int main(int argc, char **argv)
 
     int codigo = 1;
     {
-        TFrmGerar25 janela;
+        TFrmGerar25 janela(programa::motorDaEdicao); // the engine of the entity's exercise, as the program has it
         janela.setAttribute(Qt::WA_DontShowOnScreen);
         janela.show();
         const int item = janela.Cbent->findData(entidade);

@@ -11,7 +11,7 @@ const QString kContabeis = S(u"CONTÁBEIS");
 
 struct CasoBalancete {
     const char *tipo;
-    void (*escritor)(TdmGerarBase &);
+    Escritor (*escritor)();
     const char *mes;
     const char *esperado; // expected file, or nullptr for "[]"
 };
@@ -34,13 +34,13 @@ TEST_P(BalancetesTest, FileMatchesTheHandWrittenOne)
 
 INSTANTIATE_TEST_SUITE_P(
     Contabeis, BalancetesTest,
-    ::testing::Values(CasoBalancete{"MOVCONINICIAL", generator::MOVCONINICIAL, "'03'", "movconinicial_03.json"},
-                      CasoBalancete{"MOVCONMENSAL", generator::MOVCONMENSAL, "'03'", "movconmensal_03.json"},
-                      CasoBalancete{"MOVCONFINAL", generator::MOVCONFINAL, "'03'", "movconfinal_03.json"},
-                      CasoBalancete{"MOVCONINICIAL", generator::MOVCONINICIAL, "'04'", nullptr},
-                      CasoBalancete{"MOVCONMENSAL", generator::MOVCONMENSAL, "'04'", "movconmensal_04.json"},
-                      CasoBalancete{"MOVCONFINAL", generator::MOVCONFINAL, "'04'", nullptr},
-                      CasoBalancete{"MOVCONMENSAL", generator::MOVCONMENSAL, "'05'", nullptr}),
+    ::testing::Values(CasoBalancete{"MOVCONINICIAL", writers2025::MOVCONINICIAL, "'03'", "movconinicial_03.json"},
+                      CasoBalancete{"MOVCONMENSAL", writers2025::MOVCONMENSAL, "'03'", "movconmensal_03.json"},
+                      CasoBalancete{"MOVCONFINAL", writers2025::MOVCONFINAL, "'03'", "movconfinal_03.json"},
+                      CasoBalancete{"MOVCONINICIAL", writers2025::MOVCONINICIAL, "'04'", nullptr},
+                      CasoBalancete{"MOVCONMENSAL", writers2025::MOVCONMENSAL, "'04'", "movconmensal_04.json"},
+                      CasoBalancete{"MOVCONFINAL", writers2025::MOVCONFINAL, "'04'", nullptr},
+                      CasoBalancete{"MOVCONMENSAL", writers2025::MOVCONMENSAL, "'05'", nullptr}),
     [](const auto &info) { return std::string(info.param.tipo) + "_" + std::string(info.param.mes).substr(1, 2); });
 
 TEST_F(EscritoresTest, EmptyUnitIsOneFindingPerGroupOfTheChosenEntityOnly)
@@ -48,15 +48,15 @@ TEST_F(EscritoresTest, EmptyUnitIsOneFindingPerGroupOfTheChosenEntityOnly)
     const QString remedio = S(u"VERIFIQUE A UNIDADE DO LANÇAMENTO CONTÁBIL (CONTA CONTÁBIL: 211110100) OU INFORME UMA "
                               u"UNIDADE PADRÃO PARA A ENTIDADE QUE ESTÁ GERANDO O ARQUIVO.");
     const QString problema = S(u"CÓD. UNIDADE ORÇAMENTÁRIA VAZIO.");
-    roda(generator::MOVCONINICIAL, QStringLiteral("'03'"), kContabeis);
-    roda(generator::MOVCONMENSAL, QStringLiteral("'03'"), kContabeis);
+    roda(writers2025::MOVCONINICIAL, QStringLiteral("'03'"), kContabeis);
+    roda(writers2025::MOVCONMENSAL, QStringLiteral("'03'"), kContabeis);
     // the decoy's closing entry has an empty unit too; it is not reported
-    roda(generator::MOVCONFINAL, QStringLiteral("'03'"), kContabeis);
+    roda(writers2025::MOVCONFINAL, QStringLiteral("'03'"), kContabeis);
     EXPECT_EQ(achados(), (std::vector<AchadoLinha>{{QStringLiteral("MOVCONMENSAL.JSON"), 1, problema, remedio}}));
 
     // without a default unit every group of the entity's entries without a unit is reported
     alteraBase(QStringLiteral("UPDATE TABEMPRESA SET CODLO_TCE = NULL WHERE EMPRESA = 1; COMMIT;"));
-    roda(generator::MOVCONINICIAL, QStringLiteral("'03'"), kContabeis);
+    roda(writers2025::MOVCONINICIAL, QStringLiteral("'03'"), kContabeis);
     const auto remedioDe = [](const char *conta) {
         return S(u"VERIFIQUE A UNIDADE DO LANÇAMENTO CONTÁBIL (CONTA CONTÁBIL: ") + QString::fromLatin1(conta)
                + S(u") OU INFORME UMA UNIDADE PADRÃO PARA A ENTIDADE QUE ESTÁ GERANDO O ARQUIVO.");
@@ -74,14 +74,14 @@ TEST_F(EscritoresTest, SeveralClientRecordsDoNotStopTheRun)
     alteraBase(QStringLiteral("INSERT INTO CADCLI (CGC, CLNT1, MEXER, EMPRESA) "
                               "VALUES ('04.312.402/0001-85', 'CAMARA', '2030', 2); COMMIT;"),
                false);
-    roda(generator::MOVCONFINAL, QStringLiteral("'03'"), kContabeis);
+    roda(writers2025::MOVCONFINAL, QStringLiteral("'03'"), kContabeis);
     EXPECT_EQ(conteudo(QStringLiteral("movconfinal.json")), esperado(QStringLiteral("movconfinal_03.json")));
 }
 
 TEST_F(EscritoresTest, UnTickedBalanceTypeTouchesNoFile)
 {
     tela.listas[ListaMarcavel::REM].at(1).marcado = false; // MOVCONMENSAL
-    roda(generator::MOVCONMENSAL, QStringLiteral("'03'"), kContabeis);
+    roda(writers2025::MOVCONMENSAL, QStringLiteral("'03'"), kContabeis);
     EXPECT_EQ(conteudo(QStringLiteral("movconmensal.json")), QByteArray("<ausente>"));
     EXPECT_TRUE(tela.memo.isEmpty());
 }

@@ -41,7 +41,7 @@ const char16_t *const kObras = u"OBRAS";
 
 struct CasoArquivo {
     const char *tipo;
-    void (*escritor)(TdmGerarBase &);
+    Escritor (*escritor)();
     const char16_t *grupo;
     const char *mes;
     const char *esperado; // expected file, or nullptr for "[]"
@@ -67,26 +67,26 @@ TEST_P(ArquivoContratosTest, FileMatchesTheHandWrittenOne)
 INSTANTIATE_TEST_SUITE_P(
     Contratos, ArquivoContratosTest,
     ::testing::Values(
-        CasoArquivo{"CONTRATO", generator::CONTRATO, kJuridicos, "'03'", "contrato_03.json"},
-        CasoArquivo{"CONTRATO", generator::CONTRATO, kJuridicos, "'04'", "contrato_04.json"},
-        CasoArquivo{"CONTRATO", generator::CONTRATO, kJuridicos, "'06'", nullptr},
-        CasoArquivo{"RESPONSAVELCONTRATO", generator::RESPONSAVELCONTRATO, kJuridicos, "'03'", "responsavelcontrato.json"},
-        CasoArquivo{"RESPONSAVELCONTRATO", generator::RESPONSAVELCONTRATO, kJuridicos, "'06'", "responsavelcontrato.json"},
-        CasoArquivo{"CONTRATOEMPENHO", generator::CONTRATOEMPENHO, kJuridicos, "'03'", "contratoempenho_03.json"},
-        CasoArquivo{"CONTRATOEMPENHO", generator::CONTRATOEMPENHO, kJuridicos, "'04'", "contratoempenho_04.json"},
-        CasoArquivo{"CONTRATOEMPENHO", generator::CONTRATOEMPENHO, kJuridicos, "'06'", nullptr},
-        CasoArquivo{"OBRA", generator::OBRA, kObras, "'03'", "obra_03.json"},
-        CasoArquivo{"OBRA", generator::OBRA, kObras, "'02'", "obra_02.json"},
-        CasoArquivo{"OBRA", generator::OBRA, kObras, "'06'", nullptr},
-        CasoArquivo{"OBRAMEDICAO", generator::OBRAMEDICAO, kObras, "'03'", "obramedicao_03.json"},
-        CasoArquivo{"OBRAMEDICAO", generator::OBRAMEDICAO, kObras, "'04'", "obramedicao_04.json"},
-        CasoArquivo{"OBRAMEDICAO", generator::OBRAMEDICAO, kObras, "'02'", nullptr},
-        CasoArquivo{"OBRALOCALIZACAO", generator::OBRALOCALIZACAO, kObras, "'03'", "obralocalizacao_03.json"},
-        CasoArquivo{"OBRALOCALIZACAO", generator::OBRALOCALIZACAO, kObras, "'02'", "obralocalizacao_02.json"},
-        CasoArquivo{"OBRALOCALIZACAO", generator::OBRALOCALIZACAO, kObras, "'04'", nullptr},
-        CasoArquivo{"OBRARESPONSAVEL", generator::OBRARESPONSAVEL, kObras, "'03'", nullptr},
-        CasoArquivo{"UNIDADE", generator::UNIDADE, kObras, "'03'", "unidade.json"},
-        CasoArquivo{"UNIDADE", generator::UNIDADE, kObras, "'11'", "unidade.json"}),
+        CasoArquivo{"CONTRATO", writers2025::CONTRATO, kJuridicos, "'03'", "contrato_03.json"},
+        CasoArquivo{"CONTRATO", writers2025::CONTRATO, kJuridicos, "'04'", "contrato_04.json"},
+        CasoArquivo{"CONTRATO", writers2025::CONTRATO, kJuridicos, "'06'", nullptr},
+        CasoArquivo{"RESPONSAVELCONTRATO", writers2025::RESPONSAVELCONTRATO, kJuridicos, "'03'", "responsavelcontrato.json"},
+        CasoArquivo{"RESPONSAVELCONTRATO", writers2025::RESPONSAVELCONTRATO, kJuridicos, "'06'", "responsavelcontrato.json"},
+        CasoArquivo{"CONTRATOEMPENHO", writers2025::CONTRATOEMPENHO, kJuridicos, "'03'", "contratoempenho_03.json"},
+        CasoArquivo{"CONTRATOEMPENHO", writers2025::CONTRATOEMPENHO, kJuridicos, "'04'", "contratoempenho_04.json"},
+        CasoArquivo{"CONTRATOEMPENHO", writers2025::CONTRATOEMPENHO, kJuridicos, "'06'", nullptr},
+        CasoArquivo{"OBRA", writers2025::OBRA, kObras, "'03'", "obra_03.json"},
+        CasoArquivo{"OBRA", writers2025::OBRA, kObras, "'02'", "obra_02.json"},
+        CasoArquivo{"OBRA", writers2025::OBRA, kObras, "'06'", nullptr},
+        CasoArquivo{"OBRAMEDICAO", writers2025::OBRAMEDICAO, kObras, "'03'", "obramedicao_03.json"},
+        CasoArquivo{"OBRAMEDICAO", writers2025::OBRAMEDICAO, kObras, "'04'", "obramedicao_04.json"},
+        CasoArquivo{"OBRAMEDICAO", writers2025::OBRAMEDICAO, kObras, "'02'", nullptr},
+        CasoArquivo{"OBRALOCALIZACAO", writers2025::OBRALOCALIZACAO, kObras, "'03'", "obralocalizacao_03.json"},
+        CasoArquivo{"OBRALOCALIZACAO", writers2025::OBRALOCALIZACAO, kObras, "'02'", "obralocalizacao_02.json"},
+        CasoArquivo{"OBRALOCALIZACAO", writers2025::OBRALOCALIZACAO, kObras, "'04'", nullptr},
+        CasoArquivo{"OBRARESPONSAVEL", writers2025::OBRARESPONSAVEL, kObras, "'03'", nullptr},
+        CasoArquivo{"UNIDADE", writers2025::UNIDADE, kObras, "'03'", "unidade.json"},
+        CasoArquivo{"UNIDADE", writers2025::UNIDADE, kObras, "'11'", "unidade.json"}),
     [](const auto &info) { return std::string(info.param.tipo) + "_" + std::string(info.param.mes).substr(1, 2); });
 
 namespace {
@@ -99,7 +99,7 @@ struct AchadoEsperado {
 
 struct CasoAchados {
     const char *tipo;
-    void (*escritor)(TdmGerarBase &);
+    Escritor (*escritor)();
     const char *mes;
     std::vector<AchadoEsperado> achados;
 };
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
         // rows: 105/2025 (amendment of 010/2025), 013/2025, 101/2025, 014/2025, 102/2025,
         // 103/2025, 104/2025, 015/2025, 016/2025
         CasoAchados{"CONTRATO",
-                    generator::CONTRATO,
+                    writers2025::CONTRATO,
                     "'03'",
                     {{1, u"DATA DO ENCERRAMENTO DO ADITIVO 105/2025 NÃO PODE SER VAZIO", kCadastro010},
                      {4, u"DATA DE PUBLICAÇÃO DO CONTRATO NÃO PODE SER VAZIO", kInformar014},
@@ -159,15 +159,15 @@ INSTANTIATE_TEST_SUITE_P(
                      {8, u"OBJETIVO DO CONTRATO NÃO PODE SER VAZIO", kCadastro015},
                      {8, kProcesso, kInformar015}}},
         CasoAchados{"CONTRATO",
-                    generator::CONTRATO,
+                    writers2025::CONTRATO,
                     "'04'",
                     {{1, u"DATA DO ENCERRAMENTO DO ADITIVO 108/2025 NÃO PODE SER VAZIO", kCadastro013}}},
-        CasoAchados{"CONTRATO", generator::CONTRATO, "'06'", {}},
-        CasoAchados{"RESPONSAVELCONTRATO", generator::RESPONSAVELCONTRATO, "'03'", {{4, kUnidade, kEntidades}}},
-        CasoAchados{"CONTRATOEMPENHO", generator::CONTRATOEMPENHO, "'03'", {}},
+        CasoAchados{"CONTRATO", writers2025::CONTRATO, "'06'", {}},
+        CasoAchados{"RESPONSAVELCONTRATO", writers2025::RESPONSAVELCONTRATO, "'03'", {{4, kUnidade, kEntidades}}},
+        CasoAchados{"CONTRATOEMPENHO", writers2025::CONTRATOEMPENHO, "'03'", {}},
         // rows: work 7 with 013/2025 and 016/2025, work 8 with 014/2025, work 123 alone
         CasoAchados{"OBRA",
-                    generator::OBRA,
+                    writers2025::OBRA,
                     "'03'",
                     {{3, u"NOME DO BEM PÚBLICO NÃO INFORMADO. OBRA NÚMERO: 8", OBRAS_TELA u"DESCRIÇÃO DA OBRA"},
                      {3, u"TIPO DA OBRA NÃO INFORMADO. OBRA NÚMERO: 8", OBRAS_TELA u"TIPO DA OBRA"},
@@ -184,11 +184,11 @@ INSTANTIATE_TEST_SUITE_P(
                      {4, u"CONTRATO NÃO INFORMADO. OBRA NÚMERO: 123", kVincular},
                      {4, u"NÚMERO DE REGISTRO DO RESPONSÁVEL TÉCNICO (CREA OU CAU) NÃO INFORMADO. OBRA NÚMERO: 123",
                       OBRAS_TELA u"FISCAIS"}}},
-        CasoAchados{"OBRA", generator::OBRA, "'02'", {}},
+        CasoAchados{"OBRA", writers2025::OBRA, "'02'", {}},
         // rows: work 7 twice (its two contracts), work 8, work 9
         CasoAchados{
             "OBRAMEDICAO",
-            generator::OBRAMEDICAO,
+            writers2025::OBRAMEDICAO,
             "'03'",
             {{3, u"TIPO DE MEDIÇÃO NÃO INFORMADO. OBRA NÚMERO: 8", OBRAS_TELA u"MEDIÇÃO >> TIPO DE MEDIÇÃO"},
              {3, u"SITUAÇÃO DA OBRA NÃO INFORMADO. OBRA NÚMERO: 8", OBRAS_TELA u"SITUAÇÃO"},
@@ -201,18 +201,18 @@ INSTANTIATE_TEST_SUITE_P(
               OBRAS_TELA u"MEDIÇÃO >> DATA DE EMISSÃO DA NOTA"},
              {3, u"TIPO DA NOTA FISCAL NÃO INFORMADO. OBRA NÚMERO: 8", OBRAS_TELA u"MEDIÇÃO >> TIPO DA NOTA"}}},
         CasoAchados{
-            "OBRAMEDICAO", generator::OBRAMEDICAO, "'04'", {{1, u"CONTRATO NÃO INFORMADO. OBRA NÚMERO: 123", kVincular}}},
+            "OBRAMEDICAO", writers2025::OBRAMEDICAO, "'04'", {{1, u"CONTRATO NÃO INFORMADO. OBRA NÚMERO: 123", kVincular}}},
         CasoAchados{
             "OBRALOCALIZACAO",
-            generator::OBRALOCALIZACAO,
+            writers2025::OBRALOCALIZACAO,
             "'03'",
             {{3, u"ENDEREÇO DA OBRA NÃO INFORMADO. OBRA NÚMERO: 8", OBRAS_TELA u"LOCALIZAÇÃO DA OBRA"},
              {3, u"BAIRRO DA OBRA NÃO INFORMADO. OBRA NÚMERO: 8", OBRAS_TELA u"BAIRRO"},
              {3, u"LATITUDE DA OBRA NÃO INFORMADO. OBRA NÚMERO: 8", OBRAS_TELA u"DADOS ADICIONAIS >> LATITUDE INICIAL"},
              {3, u"LONGITUDE DA OBRA NÃO INFORMADO. OBRA NÚMERO: 8", OBRAS_TELA u"DADOS ADICIONAIS >> LONGITUDE INICIAL"},
              {4, u"CONTRATO NÃO INFORMADO. OBRA NÚMERO: 123", kVincular}}},
-        CasoAchados{"OBRALOCALIZACAO", generator::OBRALOCALIZACAO, "'02'", {}},
-        CasoAchados{"UNIDADE", generator::UNIDADE, "'03'", {}}),
+        CasoAchados{"OBRALOCALIZACAO", writers2025::OBRALOCALIZACAO, "'02'", {}},
+        CasoAchados{"UNIDADE", writers2025::UNIDADE, "'03'", {}}),
     [](const auto &info) { return std::string(info.param.tipo) + "_" + std::string(info.param.mes).substr(1, 2); });
 
 // A linked contract of value 0 gives no percentage ("0.00") instead of ending the run with a
@@ -220,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ContratosTest, ZeroValueContractGivesAnEmptyPercentage)
 {
     alteraBase(QStringLiteral("UPDATE CONTRATOS SET VALCON = 0 WHERE CODIGO IN ('013/2025', '016/2025'); COMMIT;"));
-    roda(generator::OBRA, QStringLiteral("'03'"), S(kObras));
+    roda(writers2025::OBRA, QStringLiteral("'03'"), S(kObras));
     const QByteArray feito = conteudo(QStringLiteral("obra.json"));
     EXPECT_EQ(feito.count("\"percentualCustoObra\":\"0.00\""), 4) << feito.constData();
 }
@@ -231,14 +231,14 @@ TEST_F(ContratosTest, ZeroValueContractGivesAnEmptyPercentage)
 TEST_F(ContratosTest, ContractWithoutAllocationRowTakesTheEntityDefaultUnit)
 {
     alteraBase(QStringLiteral("UPDATE TABEMPRESA SET CODLO_TCE = NULL WHERE EMPRESA = 1; COMMIT;"));
-    roda(generator::CONTRATO, QStringLiteral("'03'"), S(kJuridicos));
+    roda(writers2025::CONTRATO, QStringLiteral("'03'"), S(kJuridicos));
     std::vector<int> linhasSemUnidade;
     for (const AchadoLinha &a : achados())
         if (std::get<2>(a) == S(kUnidade))
             linhasSemUnidade.push_back(std::get<1>(a));
     EXPECT_EQ(linhasSemUnidade, (std::vector<int>{4, 5, 6, 7, 8}));
 
-    roda(generator::UNIDADE, QStringLiteral("'03'"), S(kObras));
+    roda(writers2025::UNIDADE, QStringLiteral("'03'"), S(kObras));
     QByteArray semPadrao = esperado(QStringLiteral("unidade.json"));
     semPadrao.replace("\"codUnidadeOrcamentaria\":\"020101\"", "\"codUnidadeOrcamentaria\":\"000000\"");
     EXPECT_EQ(conteudo(QStringLiteral("unidade.json")), semPadrao);
@@ -251,7 +251,7 @@ TEST_F(ContratosTest, SecondClientRecordDoesNotBreakTheLocationCity)
     alteraBase(QStringLiteral("INSERT INTO CADCLI (CGC, CLNT1, MEXER, CID, EMPRESA) "
                               "VALUES ('04.312.402/0001-85', 'OUTRO', '2025', 'Outra Cidade', 2); COMMIT;"),
                false);
-    roda(generator::OBRALOCALIZACAO, QStringLiteral("'03'"), S(kObras));
+    roda(writers2025::OBRALOCALIZACAO, QStringLiteral("'03'"), S(kObras));
     EXPECT_EQ(conteudo(QStringLiteral("obralocalizacao.json")), esperado(QStringLiteral("obralocalizacao_03.json")));
 }
 
@@ -259,7 +259,7 @@ TEST_F(ContratosTest, SecondClientRecordDoesNotBreakTheLocationCity)
 TEST_F(ContratosTest, AmendmentsCarryTheirTermSequence)
 {
     alteraBase(QStringLiteral("UPDATE CONTRATOSADITAMENTO SET SEQ_TERMO = 7 WHERE PK_CONTRATOSADITAMENTO = 1301; COMMIT;"));
-    roda(generator::CONTRATO, QStringLiteral("'03'"), S(kJuridicos));
+    roda(writers2025::CONTRATO, QStringLiteral("'03'"), S(kJuridicos));
     QByteArray seq7 = esperado(QStringLiteral("contrato_03.json"));
     seq7.replace("\"numContratoSuperior\":\"013/2025\",\"numSequencialAditivo\":\"03\"",
                  "\"numContratoSuperior\":\"013/2025\",\"numSequencialAditivo\":\"07\"");

@@ -35,7 +35,7 @@ protected:
         abre();
         eng->EMPRESA = QStringLiteral("15");
     }
-    void rodaMes(void (*escritor)(TdmGerarBase &), const char *mes)
+    void rodaMes(Escritor (*escritor)(), const char *mes)
     {
         roda(escritor, QString::fromLatin1(mes), QString::fromUtf8(kGrupo));
     }
@@ -45,7 +45,7 @@ using Achados = std::vector<std::tuple<int, const char *, const char *>>; // row
 
 struct CasoExecucao {
     const char *tipo;
-    void (*escritor)(TdmGerarBase &);
+    Escritor (*escritor)();
     const char *mes;
     const char *esperado; // expected file, or nullptr for "[]"
     Achados achados;
@@ -84,48 +84,48 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // a commitment without source parts: Código, Induso, Grupo, and still written
         CasoExecucao{"EMPENHO",
-                     generator::EMPENHO,
+                     writers2025::EMPENHO,
                      "'03'",
                      "empenho_03.json",
                      {{4, "NÚMERO DA FONTE DE RECURSO(Código) NÃO PODE SER VAZIO", kRemedioEmpenho},
                       {4, "NÚMERO DA FONTE DE RECURSO(Induso) NÃO PODE SER VAZIO", kRemedioEmpenho},
                       {4, "NÚMERO DA FONTE DE RECURSO(Grupo) NÃO PODE SER VAZIO", kRemedioEmpenho}}},
-        CasoExecucao{"EMPENHO", generator::EMPENHO, "'02'", "empenho_02.json", {}},
-        CasoExecucao{"EMPENHO", generator::EMPENHO, "'05'", nullptr, {}},
-        CasoExecucao{"LIQUIDACAOUNIDADE", generator::LIQUIDACAOUNIDADE, "'03'", "liquidacaounidade_03.json", {}},
-        CasoExecucao{"LIQUIDACAOUNIDADE", generator::LIQUIDACAOUNIDADE, "'04'", "liquidacaounidade_04.json", {}},
-        CasoExecucao{"LIQUIDACAOUNIDADE", generator::LIQUIDACAOUNIDADE, "'05'", nullptr, {}},
+        CasoExecucao{"EMPENHO", writers2025::EMPENHO, "'02'", "empenho_02.json", {}},
+        CasoExecucao{"EMPENHO", writers2025::EMPENHO, "'05'", nullptr, {}},
+        CasoExecucao{"LIQUIDACAOUNIDADE", writers2025::LIQUIDACAOUNIDADE, "'03'", "liquidacaounidade_03.json", {}},
+        CasoExecucao{"LIQUIDACAOUNIDADE", writers2025::LIQUIDACAOUNIDADE, "'04'", "liquidacaounidade_04.json", {}},
+        CasoExecucao{"LIQUIDACAOUNIDADE", writers2025::LIQUIDACAOUNIDADE, "'05'", nullptr, {}},
         // a reinforcement without source parts: Induso, Grupo, Código
         CasoExecucao{"REFORCOEMPENHO",
-                     generator::REFORCOEMPENHO,
+                     writers2025::REFORCOEMPENHO,
                      "'03'",
                      "reforcoempenho_03.json",
                      {{2, "A FONTE DE RECURSO(Induso) NÃO PODE SER VAZIO", kRemedioFicha},
                       {2, "A FONTE DE RECURSO(Grupo) NÃO PODE SER VAZIO", kRemedioFicha},
                       {2, "A FONTE DE RECURSO(Código) NÃO PODE SER VAZIO", kRemedioFicha}}},
-        CasoExecucao{"REFORCOEMPENHO", generator::REFORCOEMPENHO, "'04'", nullptr, {}},
-        CasoExecucao{"LIQUIDACAO", generator::LIQUIDACAO, "'03'", "liquidacao_03.json", {}},
-        CasoExecucao{"LIQUIDACAO", generator::LIQUIDACAO, "'04'", "liquidacao_04.json", {}},
-        CasoExecucao{"LIQUIDACAO", generator::LIQUIDACAO, "'05'", nullptr, {}},
-        CasoExecucao{"ESTORNOEMPENHO", generator::ESTORNOEMPENHO, "'03'", "estornoempenho_03.json", {}},
-        CasoExecucao{"ESTORNOEMPENHO", generator::ESTORNOEMPENHO, "'04'", nullptr, {}},
-        CasoExecucao{"ANULACAOLIQUIDACAO", generator::ANULACAOLIQUIDACAO, "'03'", "anulacaoliquidacao_03.json", {}},
-        CasoExecucao{"ANULACAOLIQUIDACAO", generator::ANULACAOLIQUIDACAO, "'04'", nullptr, {}},
-        CasoExecucao{"NOTAFISCAL", generator::NOTAFISCAL, "'03'", "notafiscal_03.json", {}},
-        CasoExecucao{"NOTAFISCAL", generator::NOTAFISCAL, "'04'", "notafiscal_04.json", {}},
-        CasoExecucao{"NOTAFISCAL", generator::NOTAFISCAL, "'05'", nullptr, {}},
-        CasoExecucao{"LIQUIDACAONOTAFISCAL", generator::LIQUIDACAONOTAFISCAL, "'03'", "liquidacaonotafiscal_03.json", {}},
-        CasoExecucao{"LIQUIDACAONOTAFISCAL", generator::LIQUIDACAONOTAFISCAL, "'05'", nullptr, {}},
+        CasoExecucao{"REFORCOEMPENHO", writers2025::REFORCOEMPENHO, "'04'", nullptr, {}},
+        CasoExecucao{"LIQUIDACAO", writers2025::LIQUIDACAO, "'03'", "liquidacao_03.json", {}},
+        CasoExecucao{"LIQUIDACAO", writers2025::LIQUIDACAO, "'04'", "liquidacao_04.json", {}},
+        CasoExecucao{"LIQUIDACAO", writers2025::LIQUIDACAO, "'05'", nullptr, {}},
+        CasoExecucao{"ESTORNOEMPENHO", writers2025::ESTORNOEMPENHO, "'03'", "estornoempenho_03.json", {}},
+        CasoExecucao{"ESTORNOEMPENHO", writers2025::ESTORNOEMPENHO, "'04'", nullptr, {}},
+        CasoExecucao{"ANULACAOLIQUIDACAO", writers2025::ANULACAOLIQUIDACAO, "'03'", "anulacaoliquidacao_03.json", {}},
+        CasoExecucao{"ANULACAOLIQUIDACAO", writers2025::ANULACAOLIQUIDACAO, "'04'", nullptr, {}},
+        CasoExecucao{"NOTAFISCAL", writers2025::NOTAFISCAL, "'03'", "notafiscal_03.json", {}},
+        CasoExecucao{"NOTAFISCAL", writers2025::NOTAFISCAL, "'04'", "notafiscal_04.json", {}},
+        CasoExecucao{"NOTAFISCAL", writers2025::NOTAFISCAL, "'05'", nullptr, {}},
+        CasoExecucao{"LIQUIDACAONOTAFISCAL", writers2025::LIQUIDACAONOTAFISCAL, "'03'", "liquidacaonotafiscal_03.json", {}},
+        CasoExecucao{"LIQUIDACAONOTAFISCAL", writers2025::LIQUIDACAONOTAFISCAL, "'05'", nullptr, {}},
         CasoExecucao{
-            "CANCELAMENTONOTAFISCAL", generator::CANCELAMENTONOTAFISCAL, "'03'", "cancelamentonotafiscal_03.json", {}},
-        CasoExecucao{"CANCELAMENTONOTAFISCAL", generator::CANCELAMENTONOTAFISCAL, "'04'", nullptr, {}}),
+            "CANCELAMENTONOTAFISCAL", writers2025::CANCELAMENTONOTAFISCAL, "'03'", "cancelamentonotafiscal_03.json", {}},
+        CasoExecucao{"CANCELAMENTONOTAFISCAL", writers2025::CANCELAMENTONOTAFISCAL, "'04'", nullptr, {}}),
     [](const auto &info) { return std::string(info.param.tipo) + "_" + std::string(info.param.mes).substr(1, 2); });
 
 namespace {
 
 struct CasoConsulta {
     const char *tipo;
-    const generator::escritores::Escritor &(*escritor)();
+    Escritor (*escritor)();
 };
 
 class ConsultaExecucaoTest : public ::testing::TestWithParam<CasoConsulta> {};
@@ -135,9 +135,9 @@ class ConsultaExecucaoTest : public ::testing::TestWithParam<CasoConsulta> {};
 // The month and the year reach each query as bound parameters, never as text.
 TEST_P(ConsultaExecucaoTest, MonthAndYearAreBound)
 {
-    const generator::escritores::Escritor &e = GetParam().escritor();
+    const Escritor e = GetParam().escritor();
     EXPECT_EQ(e.tipo, QString::fromLatin1(GetParam().tipo));
-    const generator::escritores::Consulta c = e.consulta(generator::escritores::Periodo{2025, 7, 2031});
+    const generator::escritores::Consulta c = e.consulta(generator::Periodo{1, 7, 2031});
     for (const char *texto : {"2031", "'07'", "'7'", "= 7"})
         EXPECT_FALSE(c.sql.contains(QString::fromLatin1(texto))) << texto << "\n" << c.sql.toStdString();
     EXPECT_TRUE(c.sql.contains(QStringLiteral("= :MES"))) << c.sql.toStdString();
@@ -147,25 +147,24 @@ TEST_P(ConsultaExecucaoTest, MonthAndYearAreBound)
     EXPECT_TRUE(c.sql.contains(QStringLiteral("ORDER BY"))) << c.sql.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Execucao, ConsultaExecucaoTest,
-    ::testing::Values(CasoConsulta{"EMPENHO", generator::escritores::escritorEMPENHO},
-                      CasoConsulta{"LIQUIDACAOUNIDADE", generator::escritores::escritorLIQUIDACAOUNIDADE},
-                      CasoConsulta{"REFORCOEMPENHO", generator::escritores::escritorREFORCOEMPENHO},
-                      CasoConsulta{"LIQUIDACAO", generator::escritores::escritorLIQUIDACAO},
-                      CasoConsulta{"ESTORNOEMPENHO", generator::escritores::escritorESTORNOEMPENHO},
-                      CasoConsulta{"ANULACAOLIQUIDACAO", generator::escritores::escritorANULACAOLIQUIDACAO},
-                      CasoConsulta{"NOTAFISCAL", generator::escritores::escritorNOTAFISCAL},
-                      CasoConsulta{"LIQUIDACAONOTAFISCAL", generator::escritores::escritorLIQUIDACAONOTAFISCAL},
-                      CasoConsulta{"CANCELAMENTONOTAFISCAL", generator::escritores::escritorCANCELAMENTONOTAFISCAL}),
-    [](const auto &info) { return std::string(info.param.tipo); });
+INSTANTIATE_TEST_SUITE_P(Execucao, ConsultaExecucaoTest,
+                         ::testing::Values(CasoConsulta{"EMPENHO", writers2025::EMPENHO},
+                                           CasoConsulta{"LIQUIDACAOUNIDADE", writers2025::LIQUIDACAOUNIDADE},
+                                           CasoConsulta{"REFORCOEMPENHO", writers2025::REFORCOEMPENHO},
+                                           CasoConsulta{"LIQUIDACAO", writers2025::LIQUIDACAO},
+                                           CasoConsulta{"ESTORNOEMPENHO", writers2025::ESTORNOEMPENHO},
+                                           CasoConsulta{"ANULACAOLIQUIDACAO", writers2025::ANULACAOLIQUIDACAO},
+                                           CasoConsulta{"NOTAFISCAL", writers2025::NOTAFISCAL},
+                                           CasoConsulta{"LIQUIDACAONOTAFISCAL", writers2025::LIQUIDACAONOTAFISCAL},
+                                           CasoConsulta{"CANCELAMENTONOTAFISCAL", writers2025::CANCELAMENTONOTAFISCAL}),
+                         [](const auto &info) { return std::string(info.param.tipo); });
 
 // The series of an electronic invoice is blanked in the written files only: the database
 // keeps it.
 TEST_F(ExecucaoFixture, InvoiceSeriesIsBlankedInMemoryOnly)
 {
-    rodaMes(generator::NOTAFISCAL, "'03'");
-    rodaMes(generator::LIQUIDACAONOTAFISCAL, "'03'");
+    rodaMes(writers2025::NOTAFISCAL, "'03'");
+    rodaMes(writers2025::LIQUIDACAONOTAFISCAL, "'03'");
     EXPECT_FALSE(conteudo(QStringLiteral("notafiscal.json")).contains("\"serieNotaFiscal\":\"00000010\""));
     EXPECT_FALSE(conteudo(QStringLiteral("liquidacaonotafiscal.json")).contains("\"serieNF\":\"00000010\""));
     eng.reset();
@@ -179,9 +178,9 @@ TEST_F(ExecucaoFixture, InvoiceSeriesIsBlankedInMemoryOnly)
 TEST_F(ExecucaoFixture, TheDecoyEntityGetsItsOwnRows)
 {
     eng->EMPRESA = QStringLiteral("16");
-    rodaMes(generator::EMPENHO, "'03'");
-    rodaMes(generator::LIQUIDACAO, "'03'");
-    rodaMes(generator::NOTAFISCAL, "'03'");
+    rodaMes(writers2025::EMPENHO, "'03'");
+    rodaMes(writers2025::LIQUIDACAO, "'03'");
+    rodaMes(writers2025::NOTAFISCAL, "'03'");
     EXPECT_TRUE(conteudo(QStringLiteral("empenho.json")).contains("\"vlEmpenho\":\"9191.91\""));
     EXPECT_TRUE(conteudo(QStringLiteral("liquidacao.json")).contains("\"vlLiquidacao\":\"9292.92\""));
     EXPECT_TRUE(conteudo(QStringLiteral("notafiscal.json")).contains("\"vlLiquido\":\"99.99\""));

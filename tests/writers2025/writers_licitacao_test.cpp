@@ -46,7 +46,7 @@ const QString kAtos = QString::fromUtf16(u"ATOS JURÍDICOS");
 
 struct CasoArquivo {
     const char *tipo;
-    void (*escritor)(TdmGerarBase &);
+    Escritor (*escritor)();
     const char *mes;
     const char *esperado; // expected file, or nullptr for "[]"
 };
@@ -83,47 +83,47 @@ TEST_P(ArquivoLicitacaoTest, FileMatchesTheHandWrittenOne)
 INSTANTIATE_TEST_SUITE_P(
     Licitacao, ArquivoLicitacaoTest,
     ::testing::Values(
-        CasoArquivo{"LICITACAO", generator::LICITACAO, "'03'", "licitacao_03.json"},
-        CasoArquivo{"LICITACAO", generator::LICITACAO, "'04'", "licitacao_04.json"},
-        CasoArquivo{"LICITACAO", generator::LICITACAO, "'02'", nullptr},
-        CasoArquivo{"ITEMLICITACAO", generator::ITEMLICITACAO, "'03'", "itemlicitacao_03.json"},
-        CasoArquivo{"ITEMLICITACAO", generator::ITEMLICITACAO, "'02'", nullptr},
-        CasoArquivo{"LICITACAOHISTORICO", generator::LICITACAOHISTORICO, "'03'", "licitacaohistorico_03.json"},
-        CasoArquivo{"LICITACAOHISTORICO", generator::LICITACAOHISTORICO, "'02'", nullptr},
-        CasoArquivo{"COTACAO", generator::COTACAO, "'03'", "cotacao_03.json"},
-        CasoArquivo{"COTACAO", generator::COTACAO, "'02'", nullptr},
-        CasoArquivo{"CERTIDAOLICITACAO", generator::CERTIDAOLICITACAO, "'03'", "certidaolicitacao_03.json"},
-        CasoArquivo{"CERTIDAOLICITACAO", generator::CERTIDAOLICITACAO, "'04'", "certidaolicitacao_04.json"},
-        CasoArquivo{"CERTIDAOLICITACAO", generator::CERTIDAOLICITACAO, "'02'", nullptr},
-        CasoArquivo{"PARTICIPANTELICITACAO", generator::PARTICIPANTELICITACAO, "'03'", "participantelicitacao_03.json"},
-        CasoArquivo{"PARTICIPANTELICITACAO", generator::PARTICIPANTELICITACAO, "'02'", nullptr},
-        CasoArquivo{"PUBLICACAO", generator::PUBLICACAO, "'03'", "publicacao_03.json"},
-        CasoArquivo{"PUBLICACAO", generator::PUBLICACAO, "'02'", nullptr},
-        CasoArquivo{"LICITACAOEMPENHO", generator::LICITACAOEMPENHO, "'03'", "licitacaoempenho_03.json"},
-        CasoArquivo{"LICITACAOEMPENHO", generator::LICITACAOEMPENHO, "'04'", "licitacaoempenho_04.json"},
-        CasoArquivo{"LICITACAOEMPENHO", generator::LICITACAOEMPENHO, "'02'", nullptr},
-        CasoArquivo{"LICITACAODISPENSA", generator::LICITACAODISPENSA, "'03'", "licitacaodispensa_03.json"},
-        CasoArquivo{"LICITACAODISPENSA", generator::LICITACAODISPENSA, "'02'", nullptr},
-        CasoArquivo{"ITEMLICITACAODISPENSA", generator::ITEMLICITACAODISPENSA, "'03'", "itemlicitacaodispensa_03.json"},
-        CasoArquivo{"ITEMLICITACAODISPENSA", generator::ITEMLICITACAODISPENSA, "'02'", nullptr},
-        CasoArquivo{"CERTIDAODISPENSA", generator::CERTIDAODISPENSA, "'03'", "certidaodispensa_03.json"},
-        CasoArquivo{"CERTIDAODISPENSA", generator::CERTIDAODISPENSA, "'02'", nullptr},
-        CasoArquivo{"DISPENSAEMPENHO", generator::DISPENSAEMPENHO, "'03'", "dispensaempenho_03.json"},
-        CasoArquivo{"DISPENSAEMPENHO", generator::DISPENSAEMPENHO, "'02'", nullptr},
+        CasoArquivo{"LICITACAO", writers2025::LICITACAO, "'03'", "licitacao_03.json"},
+        CasoArquivo{"LICITACAO", writers2025::LICITACAO, "'04'", "licitacao_04.json"},
+        CasoArquivo{"LICITACAO", writers2025::LICITACAO, "'02'", nullptr},
+        CasoArquivo{"ITEMLICITACAO", writers2025::ITEMLICITACAO, "'03'", "itemlicitacao_03.json"},
+        CasoArquivo{"ITEMLICITACAO", writers2025::ITEMLICITACAO, "'02'", nullptr},
+        CasoArquivo{"LICITACAOHISTORICO", writers2025::LICITACAOHISTORICO, "'03'", "licitacaohistorico_03.json"},
+        CasoArquivo{"LICITACAOHISTORICO", writers2025::LICITACAOHISTORICO, "'02'", nullptr},
+        CasoArquivo{"COTACAO", writers2025::COTACAO, "'03'", "cotacao_03.json"},
+        CasoArquivo{"COTACAO", writers2025::COTACAO, "'02'", nullptr},
+        CasoArquivo{"CERTIDAOLICITACAO", writers2025::CERTIDAOLICITACAO, "'03'", "certidaolicitacao_03.json"},
+        CasoArquivo{"CERTIDAOLICITACAO", writers2025::CERTIDAOLICITACAO, "'04'", "certidaolicitacao_04.json"},
+        CasoArquivo{"CERTIDAOLICITACAO", writers2025::CERTIDAOLICITACAO, "'02'", nullptr},
+        CasoArquivo{"PARTICIPANTELICITACAO", writers2025::PARTICIPANTELICITACAO, "'03'", "participantelicitacao_03.json"},
+        CasoArquivo{"PARTICIPANTELICITACAO", writers2025::PARTICIPANTELICITACAO, "'02'", nullptr},
+        CasoArquivo{"PUBLICACAO", writers2025::PUBLICACAO, "'03'", "publicacao_03.json"},
+        CasoArquivo{"PUBLICACAO", writers2025::PUBLICACAO, "'02'", nullptr},
+        CasoArquivo{"LICITACAOEMPENHO", writers2025::LICITACAOEMPENHO, "'03'", "licitacaoempenho_03.json"},
+        CasoArquivo{"LICITACAOEMPENHO", writers2025::LICITACAOEMPENHO, "'04'", "licitacaoempenho_04.json"},
+        CasoArquivo{"LICITACAOEMPENHO", writers2025::LICITACAOEMPENHO, "'02'", nullptr},
+        CasoArquivo{"LICITACAODISPENSA", writers2025::LICITACAODISPENSA, "'03'", "licitacaodispensa_03.json"},
+        CasoArquivo{"LICITACAODISPENSA", writers2025::LICITACAODISPENSA, "'02'", nullptr},
+        CasoArquivo{"ITEMLICITACAODISPENSA", writers2025::ITEMLICITACAODISPENSA, "'03'", "itemlicitacaodispensa_03.json"},
+        CasoArquivo{"ITEMLICITACAODISPENSA", writers2025::ITEMLICITACAODISPENSA, "'02'", nullptr},
+        CasoArquivo{"CERTIDAODISPENSA", writers2025::CERTIDAODISPENSA, "'03'", "certidaodispensa_03.json"},
+        CasoArquivo{"CERTIDAODISPENSA", writers2025::CERTIDAODISPENSA, "'02'", nullptr},
+        CasoArquivo{"DISPENSAEMPENHO", writers2025::DISPENSAEMPENHO, "'03'", "dispensaempenho_03.json"},
+        CasoArquivo{"DISPENSAEMPENHO", writers2025::DISPENSAEMPENHO, "'02'", nullptr},
         // the process joined by two entities: its items and commitments twice
-        CasoArquivo{"ITEMADESAOATA", generator::ITEMADESAOATA, "'03'", "itemadesaoata_03.json"},
-        CasoArquivo{"ITEMADESAOATA", generator::ITEMADESAOATA, "'02'", nullptr},
-        CasoArquivo{"ADESAOATALICITACAO", generator::ADESAOATALICITACAO, "'03'", "adesaoatalicitacao_03.json"},
-        CasoArquivo{"ADESAOATALICITACAO", generator::ADESAOATALICITACAO, "'02'", nullptr},
-        CasoArquivo{"ADESAOATAEMPENHO", generator::ADESAOATAEMPENHO, "'03'", "adesaoataempenho_03.json"},
-        CasoArquivo{"ADESAOATAEMPENHO", generator::ADESAOATAEMPENHO, "'02'", nullptr}),
+        CasoArquivo{"ITEMADESAOATA", writers2025::ITEMADESAOATA, "'03'", "itemadesaoata_03.json"},
+        CasoArquivo{"ITEMADESAOATA", writers2025::ITEMADESAOATA, "'02'", nullptr},
+        CasoArquivo{"ADESAOATALICITACAO", writers2025::ADESAOATALICITACAO, "'03'", "adesaoatalicitacao_03.json"},
+        CasoArquivo{"ADESAOATALICITACAO", writers2025::ADESAOATALICITACAO, "'02'", nullptr},
+        CasoArquivo{"ADESAOATAEMPENHO", writers2025::ADESAOATAEMPENHO, "'03'", "adesaoataempenho_03.json"},
+        CasoArquivo{"ADESAOATAEMPENHO", writers2025::ADESAOATAEMPENHO, "'02'", nullptr}),
     [](const auto &info) { return std::string(info.param.tipo) + "_" + std::string(info.param.mes).substr(1, 2); });
 
 namespace {
 
 struct CasoAchados {
     const char *tipo;
-    void (*escritor)(TdmGerarBase &);
+    Escritor (*escritor)();
     std::vector<std::tuple<int, const char16_t *, const char16_t *>> achados; // row, problem, remedy
 };
 
@@ -161,18 +161,18 @@ INSTANTIATE_TEST_SUITE_P(
         // the works auction's item without a known execution kind; the contest without object
         // (a works object too, but a contest has no object nature)
         CasoAchados{"LICITACAO",
-                    generator::LICITACAO,
+                    writers2025::LICITACAO,
                     {{1, u"REGIME DE EXECUÇÃO VAZIO", kRegime},
                      {3, u"OBJETO DA LICITAÇÃO VAZIO",
                       u"INFORMAR EM ROREZ >> LICITAÇÕES >> FASES DA LICITAÇÃO >> CADASTRO DE LICITAÇÃO >> ABA OBJETO. "
                       u"PROCESSO NRO: 002/2025"}}},
         CasoAchados{"ITEMLICITACAO",
-                    generator::ITEMLICITACAO,
+                    writers2025::ITEMLICITACAO,
                     {{3, u"UNIDADE DE MEDIDA DO PRODUTO NÃO PODE SER VAZIO",
                       u"MÓDULO ROREZ - CADASTRO DE PRODUTOS - (PRODUTO N.º P003)"}}},
         // the contest and the purchase of kind 5 have no publication; the adhesion neither
         CasoAchados{"LICITACAOHISTORICO",
-                    generator::LICITACAOHISTORICO,
+                    writers2025::LICITACAOHISTORICO,
                     {{2, u"NÚMERO DE PUBLICAÇÃO DE DIÁRIO OFICIAL DA LICITAÇÃO NÃO PODE SER VAZIO",
                       u"MÓDULO ROREZ - CADASTRO DE LICITAÇÕES - PUBLICAÇÕES (LICITAÇÃO N.º 002/2025)"},
                      {2, u"DATA DE PUBLICAÇÃO DO TIPO EDITAL DA LICITAÇÃO NÃO PODE SER VAZIO",
@@ -185,23 +185,23 @@ INSTANTIATE_TEST_SUITE_P(
                       u"MÓDULO ROREZ - CADASTRO DE LICITAÇÕES - PUBLICAÇÕES (LICITAÇÃO N.º 007/2025)"},
                      {5, u"DATA DE PUBLICAÇÃO DO TIPO EDITAL DA LICITAÇÃO NÃO PODE SER VAZIO",
                       u"MÓDULO ROREZ - CADASTRO DE LICITAÇÕES - PUBLICAÇÕES (LICITAÇÃO N.º 007/2025)"}}},
-        CasoAchados{"COTACAO", generator::COTACAO, {}},
+        CasoAchados{"COTACAO", writers2025::COTACAO, {}},
         // the second-session bidder's certificate without type, number and dates
         CasoAchados{"CERTIDAOLICITACAO",
-                    generator::CERTIDAOLICITACAO,
+                    writers2025::CERTIDAOLICITACAO,
                     {{2, u"TIPO DE CERTIDÃO NÃO PODE SER VAZIO", kCertidao903},
                      {2, u"NÚMERO DA CERTIDÃO NÃO PODE SER VAZIO", kCertidao903},
                      {2, u"DATA DE EMISSÃO DA CERTIDÃO NÃO PODE SER VAZIO", kCertidao903},
                      {2, u"DATA DE VALIDADE DA CERTIDÃO NÃO PODE SER VAZIO", kCertidao903}}},
-        CasoAchados{"PARTICIPANTELICITACAO", generator::PARTICIPANTELICITACAO, {}},
+        CasoAchados{"PARTICIPANTELICITACAO", writers2025::PARTICIPANTELICITACAO, {}},
         // the wall publication with the empty date
-        CasoAchados{"PUBLICACAO", generator::PUBLICACAO, {{4, u"DATA DE PUBLICAÇÃO NÃO PODE SER VAZIO", kPublicacoes101}}},
-        CasoAchados{"LICITACAOEMPENHO", generator::LICITACAOEMPENHO, {}},
+        CasoAchados{"PUBLICACAO", writers2025::PUBLICACAO, {{4, u"DATA DE PUBLICAÇÃO NÃO PODE SER VAZIO", kPublicacoes101}}},
+        CasoAchados{"LICITACAOEMPENHO", writers2025::LICITACAOEMPENHO, {}},
         // the unenforceability with a publication of the empty date only and without object,
         // justification or reason (blanks only); the waiver without publications
         CasoAchados{
             "LICITACAODISPENSA",
-            generator::LICITACAODISPENSA,
+            writers2025::LICITACAODISPENSA,
             {{2, u"DATA DE PUBLICAÇÃO DA LICITAÇÃO NÃO PODE SER VAZIO",
               u"MÓDULO ROREZ - CADASTRO DE LICITAÇÕES - PUBLICAÇÕES (LICITAÇÃO N.º 013/2025)"},
              {2, u"JUSTIFICATIVA", u"MÓDULO ROREZ - CADASTRO DE LICITAÇÕES - TRIBUNAL DE CONTAS - (LICITAÇÃO N.º 013/2025)"},
@@ -215,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
         // its product without description
         CasoAchados{
             "ITEMLICITACAODISPENSA",
-            generator::ITEMLICITACAODISPENSA,
+            writers2025::ITEMLICITACAODISPENSA,
             {{3, u"UNIDADE DE MEDIDA DO PRODUTO NÃO PODE SER VAZIO",
               u"MÓDULO ROREZ - CADASTRO DE PRODUTOS - (PRODUTO N.º P003)"},
              {5, u"DESCRIÇÃO DO PRODUTO NÃO PODE SER VAZIO", u"MÓDULO ROREZ - CADASTRO DE PRODUTOS - (PRODUTO N.º P006)"},
@@ -224,27 +224,27 @@ INSTANTIATE_TEST_SUITE_P(
               u"FASES DA LICITAÇÃO - PROPONENTES/CREDENCIAMENTO"}}},
         // the supplier's registration number, not its code
         CasoAchados{"CERTIDAODISPENSA",
-                    generator::CERTIDAODISPENSA,
+                    writers2025::CERTIDAODISPENSA,
                     {{2, u"TIPO DE CERTIDÃO NÃO PODE SER VAZIO", kInscricao903},
                      {2, u"NÚMERO DA CERTIDÃO NÃO PODE SER VAZIO", kInscricao903},
                      {2, u"DATA DE EMISSÃO DA CERTIDÃO NÃO PODE SER VAZIO", kInscricao903},
                      {2, u"DATA DE VALIDADE DA CERTIDÃO NÃO PODE SER VAZIO", kInscricao903}}},
-        CasoAchados{"DISPENSAEMPENHO", generator::DISPENSAEMPENHO, {}},
+        CasoAchados{"DISPENSAEMPENHO", writers2025::DISPENSAEMPENHO, {}},
         // the item without unit, once per joining entity
         CasoAchados{"ITEMADESAOATA",
-                    generator::ITEMADESAOATA,
+                    writers2025::ITEMADESAOATA,
                     {{5, u"UNIDADE DE MEDIDA DO PRODUTO NÃO PODE SER VAZIO",
                       u"MÓDULO ROREZ - CADASTRO DE PRODUTOS - (PRODUTO N.º P003)"},
                      {6, u"UNIDADE DE MEDIDA DO PRODUTO NÃO PODE SER VAZIO",
                       u"MÓDULO ROREZ - CADASTRO DE PRODUTOS - (PRODUTO N.º P003)"}}},
         // the adhesion without a DIÁRIO OFICIAL publication and with the empty adhesion date
         CasoAchados{"ADESAOATALICITACAO",
-                    generator::ADESAOATALICITACAO,
+                    writers2025::ADESAOATALICITACAO,
                     {{2, u"DATA DE PUBLICAÇÃO DA LICITAÇÃO NÃO PODE SER VAZIO",
                       u"MÓDULO ROREZ - CADASTRO DE LICITAÇÕES - PUBLICAÇÕES (LICITAÇÃO N.º 007/2025)"},
                      {2, u"NÚMERO DE PUBLICAÇÃO DA LICITAÇÃO NÃO PODE SER VAZIO",
                       u"MÓDULO ROREZ - CADASTRO DE LICITAÇÕES - PUBLICAÇÕES (LICITAÇÃO N.º 007/2025)"},
                      {2, u"DATA DE REALIZAÇÃO DA LICITAÇÃO NÃO PODE SER VAZIO",
                       u"MÓDULO ROREZ - CADASTRO DE LICITAÇÕES (LICITAÇÃO N.º 007/2025)"}}},
-        CasoAchados{"ADESAOATAEMPENHO", generator::ADESAOATAEMPENHO, {}}),
+        CasoAchados{"ADESAOATAEMPENHO", writers2025::ADESAOATAEMPENHO, {}}),
     [](const auto &info) { return std::string(info.param.tipo); });

@@ -21,7 +21,7 @@ class DotacaoTest : public EscritoresTest, public ::testing::WithParamInterface<
 TEST_P(DotacaoTest, FileMatchesTheHandWrittenOne)
 {
     const CasoDotacao &c = GetParam();
-    roda(generator::DOTACAO, QString::fromLatin1(c.mes), S(u"ORÇAMENTO"));
+    roda(writers2025::DOTACAO, QString::fromLatin1(c.mes), S(u"ORÇAMENTO"));
     const QByteArray feito = conteudo(QStringLiteral("dotacao.json"));
     EXPECT_EQ(feito, c.esperado ? esperado(QString::fromLatin1(c.esperado)) : QByteArray("[]\r\n"));
     // the decoy's allocation, the extra-budgetary one and the one without amount never show
@@ -39,7 +39,7 @@ namespace {
 
 struct CasoOrcamento {
     const char *tipo;
-    void (*escritor)(TdmGerarBase &);
+    Escritor (*escritor)();
     const char *mes;
     const char *esperado; // expected file, or nullptr for "[]"
 };
@@ -69,25 +69,25 @@ TEST_P(OrcamentoTest, FileMatchesTheHandWrittenOne)
 
 INSTANTIATE_TEST_SUITE_P(
     Orcamento, OrcamentoTest,
-    ::testing::Values(CasoOrcamento{"MOVDOTMENSAL", generator::MOVDOTMENSAL, "'03'", "movdotmensal_03.json"},
-                      CasoOrcamento{"MOVDOTMENSAL", generator::MOVDOTMENSAL, "'04'", "movdotmensal_04.json"},
-                      CasoOrcamento{"MOVDOTMENSAL", generator::MOVDOTMENSAL, "'06'", nullptr},
-                      CasoOrcamento{"ACAOGOVERNO", generator::ACAOGOVERNO, "'01'", "acaogoverno_01.json"},
-                      CasoOrcamento{"ACAOGOVERNO", generator::ACAOGOVERNO, "'02'", nullptr},
-                      CasoOrcamento{"PROGRAMATRABALHO", generator::PROGRAMATRABALHO, "'01'", "programatrabalho_01.json"},
-                      CasoOrcamento{"PROGRAMATRABALHO", generator::PROGRAMATRABALHO, "'04'", nullptr},
-                      CasoOrcamento{"INDICADORPROGRAMA", generator::INDICADORPROGRAMA, "'01'", "indicadorprograma_01.json"},
-                      CasoOrcamento{"INDICADORPROGRAMA", generator::INDICADORPROGRAMA, "'12'", nullptr},
-                      CasoOrcamento{"METAACAOGOVERNOPNE", generator::METAACAOGOVERNOPNE, "'01'",
-                                    "metaacaogovernopne_01.json"},
-                      CasoOrcamento{"METAACAOGOVERNOPNE", generator::METAACAOGOVERNOPNE, "'03'", nullptr}),
+    ::testing::Values(
+        CasoOrcamento{"MOVDOTMENSAL", writers2025::MOVDOTMENSAL, "'03'", "movdotmensal_03.json"},
+        CasoOrcamento{"MOVDOTMENSAL", writers2025::MOVDOTMENSAL, "'04'", "movdotmensal_04.json"},
+        CasoOrcamento{"MOVDOTMENSAL", writers2025::MOVDOTMENSAL, "'06'", nullptr},
+        CasoOrcamento{"ACAOGOVERNO", writers2025::ACAOGOVERNO, "'01'", "acaogoverno_01.json"},
+        CasoOrcamento{"ACAOGOVERNO", writers2025::ACAOGOVERNO, "'02'", nullptr},
+        CasoOrcamento{"PROGRAMATRABALHO", writers2025::PROGRAMATRABALHO, "'01'", "programatrabalho_01.json"},
+        CasoOrcamento{"PROGRAMATRABALHO", writers2025::PROGRAMATRABALHO, "'04'", nullptr},
+        CasoOrcamento{"INDICADORPROGRAMA", writers2025::INDICADORPROGRAMA, "'01'", "indicadorprograma_01.json"},
+        CasoOrcamento{"INDICADORPROGRAMA", writers2025::INDICADORPROGRAMA, "'12'", nullptr},
+        CasoOrcamento{"METAACAOGOVERNOPNE", writers2025::METAACAOGOVERNOPNE, "'01'", "metaacaogovernopne_01.json"},
+        CasoOrcamento{"METAACAOGOVERNOPNE", writers2025::METAACAOGOVERNOPNE, "'03'", nullptr}),
     [](const auto &info) { return std::string(info.param.tipo) + "_" + std::string(info.param.mes).substr(1, 2); });
 
 // A change without source under a decree without number: two findings for the source, one
 // for the decree, on its row of the entity's file; the other rows have none.
 TEST_F(EscritoresTest, AllocationChangeWithoutSourceOrDecreeIsReportedOnItsRow)
 {
-    roda(generator::MOVDOTMENSAL, QStringLiteral("'04'"), S(u"ORÇAMENTO"));
+    roda(writers2025::MOVDOTMENSAL, QStringLiteral("'04'"), S(u"ORÇAMENTO"));
     const QString arquivo = QStringLiteral("MOVDOTMENSAL.JSON");
     const QString raraz = S(u"MÓDULO RARAZ");
     const std::vector<AchadoLinha> abril{
@@ -97,7 +97,7 @@ TEST_F(EscritoresTest, AllocationChangeWithoutSourceOrDecreeIsReportedOnItsRow)
          S(u"MÓDULO DUVEDUV - MANUTENÇÃO DAS FICHAS DE DESPESA/RECEITA")},
     };
     EXPECT_EQ(achados(), abril);
-    roda(generator::MOVDOTMENSAL, QStringLiteral("'03'"), S(u"ORÇAMENTO"));
+    roda(writers2025::MOVDOTMENSAL, QStringLiteral("'03'"), S(u"ORÇAMENTO"));
     EXPECT_EQ(achados(), abril); // March adds none
 }
 
@@ -105,7 +105,7 @@ namespace {
 
 struct CasoAchados {
     const char *tipo;
-    void (*escritor)(TdmGerarBase &);
+    Escritor (*escritor)();
     std::vector<std::pair<int, const char16_t *>> problemas; // row, problem
     const char16_t *remedioUnico;                            // the remedy of every finding, or nullptr: by problem below
 };
@@ -150,19 +150,19 @@ TEST_P(AchadosPlanoTest, FindingsOfTheEntityInJanuaryOnly)
 
 INSTANTIATE_TEST_SUITE_P(Orcamento, AchadosPlanoTest,
                          ::testing::Values(CasoAchados{"ACAOGOVERNO",
-                                                       generator::ACAOGOVERNO,
+                                                       writers2025::ACAOGOVERNO,
                                                        {{1, u"PROJETO/ATIVIDADE VAZIO"},
                                                         {5, u"DESCRIÇÃO DO PROJETO/ATIVIDADE 1004 VAZIO"}},
                                                        kFuncional},
                                            CasoAchados{"METAACAOGOVERNOPNE",
-                                                       generator::METAACAOGOVERNOPNE,
+                                                       writers2025::METAACAOGOVERNOPNE,
                                                        {{3, u"DESCRIÇÃO DO PROJETO/ATIVIDADE 1004 VAZIO"}},
                                                        kFuncional},
                                            CasoAchados{"PROGRAMATRABALHO",
-                                                       generator::PROGRAMATRABALHO,
+                                                       writers2025::PROGRAMATRABALHO,
                                                        {{3, u"OBJETIVO DO PROGRAMA 0002 VAZIO"},
                                                         {4, u"OBJETIVO DO PROGRAMA 0002 VAZIO"},
                                                         {5, u"DESCRIÇÃO DO PROGRAMA 0003 VAZIO"}},
                                                        nullptr},
-                                           CasoAchados{"INDICADORPROGRAMA", generator::INDICADORPROGRAMA, {}, nullptr}),
+                                           CasoAchados{"INDICADORPROGRAMA", writers2025::INDICADORPROGRAMA, {}, nullptr}),
                          [](const auto &info) { return std::string(info.param.tipo); });

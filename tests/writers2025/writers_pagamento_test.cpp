@@ -44,7 +44,7 @@ const QString kExecucao = QString::fromUtf16(u"EXECUÇÃO ORÇAMENTÁRIA");
 
 struct Caso {
     const char *tipo;
-    void (*escritor)(TdmGerarBase &);
+    Escritor (*escritor)();
     const char *mes;
     const char *esperado; // expected file, or nullptr for "[]"
 };
@@ -71,30 +71,30 @@ TEST_P(ArquivoTest, FileMatchesTheHandWrittenOne)
 INSTANTIATE_TEST_SUITE_P(
     Pagamentos, ArquivoTest,
     ::testing::Values(
-        Caso{"PAGAMENTOMENSAL", generator::PAGAMENTOMENSAL, "'03'", "pagamentomensal_03.json"},
-        Caso{"PAGAMENTOMENSAL", generator::PAGAMENTOMENSAL, "'04'", "pagamentomensal_04.json"},
-        Caso{"PAGAMENTOMENSAL", generator::PAGAMENTOMENSAL, "'05'", nullptr},
-        Caso{"RETENCAOEMPENHO", generator::RETENCAOEMPENHO, "'03'", "retencaoempenho_03.json"},
-        Caso{"RETENCAOEMPENHO", generator::RETENCAOEMPENHO, "'04'", "retencaoempenho_04.json"},
-        Caso{"RETENCAOEMPENHO", generator::RETENCAOEMPENHO, "'02'", nullptr},
-        Caso{"ANULACAOPAGAMENTOMENSAL", generator::ANULACAOPAGAMENTOMENSAL, "'04'", "anulacaopagamentomensal_04.json"},
-        Caso{"ANULACAOPAGAMENTOMENSAL", generator::ANULACAOPAGAMENTOMENSAL, "'03'", nullptr},
-        Caso{"ADIANTAMENTO", generator::ADIANTAMENTO, "'03'", "adiantamento_03.json"},
-        Caso{"ADIANTAMENTO", generator::ADIANTAMENTO, "'04'", "adiantamento_04.json"},
-        Caso{"ADIANTAMENTO", generator::ADIANTAMENTO, "'05'", nullptr},
-        Caso{"RESTOSAPAGAR", generator::RESTOSAPAGAR, "'01'", "restosapagar.json"},
-        Caso{"RESTOSAPAGAR", generator::RESTOSAPAGAR, "'03'", "restosapagar.json"},
-        Caso{"RESTOSAPAGAR", generator::RESTOSAPAGAR, "'12'", "restosapagar.json"},
-        Caso{"RESTOSAPAGARMOVIMENTACAO", generator::RESTOSAPAGARMOVIMENTACAO, "'03'", "restosapagarmovimentacao_03.json"},
-        Caso{"RESTOSAPAGARMOVIMENTACAO", generator::RESTOSAPAGARMOVIMENTACAO, "'04'", "restosapagarmovimentacao_04.json"},
-        Caso{"RESTOSAPAGARMOVIMENTACAO", generator::RESTOSAPAGARMOVIMENTACAO, "'05'", nullptr}),
+        Caso{"PAGAMENTOMENSAL", writers2025::PAGAMENTOMENSAL, "'03'", "pagamentomensal_03.json"},
+        Caso{"PAGAMENTOMENSAL", writers2025::PAGAMENTOMENSAL, "'04'", "pagamentomensal_04.json"},
+        Caso{"PAGAMENTOMENSAL", writers2025::PAGAMENTOMENSAL, "'05'", nullptr},
+        Caso{"RETENCAOEMPENHO", writers2025::RETENCAOEMPENHO, "'03'", "retencaoempenho_03.json"},
+        Caso{"RETENCAOEMPENHO", writers2025::RETENCAOEMPENHO, "'04'", "retencaoempenho_04.json"},
+        Caso{"RETENCAOEMPENHO", writers2025::RETENCAOEMPENHO, "'02'", nullptr},
+        Caso{"ANULACAOPAGAMENTOMENSAL", writers2025::ANULACAOPAGAMENTOMENSAL, "'04'", "anulacaopagamentomensal_04.json"},
+        Caso{"ANULACAOPAGAMENTOMENSAL", writers2025::ANULACAOPAGAMENTOMENSAL, "'03'", nullptr},
+        Caso{"ADIANTAMENTO", writers2025::ADIANTAMENTO, "'03'", "adiantamento_03.json"},
+        Caso{"ADIANTAMENTO", writers2025::ADIANTAMENTO, "'04'", "adiantamento_04.json"},
+        Caso{"ADIANTAMENTO", writers2025::ADIANTAMENTO, "'05'", nullptr},
+        Caso{"RESTOSAPAGAR", writers2025::RESTOSAPAGAR, "'01'", "restosapagar.json"},
+        Caso{"RESTOSAPAGAR", writers2025::RESTOSAPAGAR, "'03'", "restosapagar.json"},
+        Caso{"RESTOSAPAGAR", writers2025::RESTOSAPAGAR, "'12'", "restosapagar.json"},
+        Caso{"RESTOSAPAGARMOVIMENTACAO", writers2025::RESTOSAPAGARMOVIMENTACAO, "'03'", "restosapagarmovimentacao_03.json"},
+        Caso{"RESTOSAPAGARMOVIMENTACAO", writers2025::RESTOSAPAGARMOVIMENTACAO, "'04'", "restosapagarmovimentacao_04.json"},
+        Caso{"RESTOSAPAGARMOVIMENTACAO", writers2025::RESTOSAPAGARMOVIMENTACAO, "'05'", nullptr}),
     [](const auto &info) { return std::string(info.param.tipo) + "_" + std::string(info.param.mes).substr(1, 2); });
 
 namespace {
 
 struct CasoAlheio {
     const char *tipo;
-    void (*escritor)(TdmGerarBase &);
+    Escritor (*escritor)();
     const char *mes;
     const char *marca; // a value of the decoy's row
 };
@@ -115,13 +115,13 @@ TEST_P(AlheioTest, DecoyRowsBelongToTheDecoyEntity)
 
 INSTANTIATE_TEST_SUITE_P(
     Pagamentos, AlheioTest,
-    ::testing::Values(CasoAlheio{"PAGAMENTOMENSAL", generator::PAGAMENTOMENSAL, "'03'", "\"vlPagamento\":\"9999.99\""},
-                      CasoAlheio{"RETENCAOEMPENHO", generator::RETENCAOEMPENHO, "'03'", "\"vlRetencao\":\"99.99\""},
-                      CasoAlheio{"ANULACAOPAGAMENTOMENSAL", generator::ANULACAOPAGAMENTOMENSAL, "'04'",
+    ::testing::Values(CasoAlheio{"PAGAMENTOMENSAL", writers2025::PAGAMENTOMENSAL, "'03'", "\"vlPagamento\":\"9999.99\""},
+                      CasoAlheio{"RETENCAOEMPENHO", writers2025::RETENCAOEMPENHO, "'03'", "\"vlRetencao\":\"99.99\""},
+                      CasoAlheio{"ANULACAOPAGAMENTOMENSAL", writers2025::ANULACAOPAGAMENTOMENSAL, "'04'",
                                  "\"vlAnulacaoPagamento\":\"8888.88\""},
-                      CasoAlheio{"ADIANTAMENTO", generator::ADIANTAMENTO, "'03'", "\"valor\":\"9999.99\""},
-                      CasoAlheio{"RESTOSAPAGAR", generator::RESTOSAPAGAR, "'03'", "\"valorOriginalEmpenho\":\"8888.88\""},
-                      CasoAlheio{"RESTOSAPAGARMOVIMENTACAO", generator::RESTOSAPAGARMOVIMENTACAO, "'03'",
+                      CasoAlheio{"ADIANTAMENTO", writers2025::ADIANTAMENTO, "'03'", "\"valor\":\"9999.99\""},
+                      CasoAlheio{"RESTOSAPAGAR", writers2025::RESTOSAPAGAR, "'03'", "\"valorOriginalEmpenho\":\"8888.88\""},
+                      CasoAlheio{"RESTOSAPAGARMOVIMENTACAO", writers2025::RESTOSAPAGARMOVIMENTACAO, "'03'",
                                  "\"numEmpenho\":\"00880\""}),
     [](const auto &info) { return std::string(info.param.tipo); });
 
@@ -129,7 +129,7 @@ namespace {
 
 struct CasoNotas {
     const char *tipo;
-    void (*escritor)(TdmGerarBase &);
+    Escritor (*escritor)();
     const char *mes;
     const char *esperado;
 };
@@ -155,11 +155,11 @@ TEST_P(NotasTest, MoreInvoicesNeverRepeatAnAmount)
 
 INSTANTIATE_TEST_SUITE_P(
     Pagamentos, NotasTest,
-    ::testing::Values(CasoNotas{"PAGAMENTOMENSAL", generator::PAGAMENTOMENSAL, "'03'", "pagamentomensal_03.json"},
-                      CasoNotas{"PAGAMENTOMENSAL", generator::PAGAMENTOMENSAL, "'04'", "pagamentomensal_04.json"},
-                      CasoNotas{"RETENCAOEMPENHO", generator::RETENCAOEMPENHO, "'03'", "retencaoempenho_03.json"},
-                      CasoNotas{"RETENCAOEMPENHO", generator::RETENCAOEMPENHO, "'04'", "retencaoempenho_04.json"},
-                      CasoNotas{"ANULACAOPAGAMENTOMENSAL", generator::ANULACAOPAGAMENTOMENSAL, "'04'",
+    ::testing::Values(CasoNotas{"PAGAMENTOMENSAL", writers2025::PAGAMENTOMENSAL, "'03'", "pagamentomensal_03.json"},
+                      CasoNotas{"PAGAMENTOMENSAL", writers2025::PAGAMENTOMENSAL, "'04'", "pagamentomensal_04.json"},
+                      CasoNotas{"RETENCAOEMPENHO", writers2025::RETENCAOEMPENHO, "'03'", "retencaoempenho_03.json"},
+                      CasoNotas{"RETENCAOEMPENHO", writers2025::RETENCAOEMPENHO, "'04'", "retencaoempenho_04.json"},
+                      CasoNotas{"ANULACAOPAGAMENTOMENSAL", writers2025::ANULACAOPAGAMENTOMENSAL, "'04'",
                                 "anulacaopagamentomensal_04.json"}),
     [](const auto &info) { return std::string(info.param.tipo) + "_" + std::string(info.param.mes).substr(1, 2); });
 
@@ -167,9 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
 // row's values bound: after March it holds that text and the last split row's values.
 TEST_F(PagamentosTest, ItemQueryKeepsOneTextWithTheRowValuesBound)
 {
-    roda(generator::PAGAMENTOMENSAL, QStringLiteral("'03'"), kExecucao);
+    roda(writers2025::PAGAMENTOMENSAL, QStringLiteral("'03'"), kExecucao);
     auto &aux = DM->CdsAUXILIAR;
-    EXPECT_EQ(aux.commandText(), generator::escritores::consultaItemPagamento());
+    EXPECT_EQ(aux.commandText(), writers2025::consultaItemPagamento());
     EXPECT_FALSE(aux.commandText().contains(u'\'' + QStringLiteral("00012")));
     const std::vector<std::pair<const char *, const char *>> valores{
         {"NEMPG", "00012"}, {"ORDPG", "123"}, {"CONTA", "16002"}, {"AGENCIA", "0987"}, {"BANCO", "104"}};
@@ -191,7 +191,7 @@ TEST_F(PagamentosTest, ApostropheInAnAccountIsAValueNotSql)
         "INSERT INTO RATEIO_PAGAMENTO (ID, EMPRESA, PKEMP, NUMSUB, NEMPG, ORDPG, CONTA, DTLAN, VALOR, ITEM, CHEQN) "
         "VALUES (21, 1, 1602, 2, '0013/2025', 160, '16003', '2025-05-02', 20.00, 4, 'Y');\n"
         "COMMIT;\n"));
-    roda(generator::PAGAMENTOMENSAL, QStringLiteral("'05'"), kExecucao);
+    roda(writers2025::PAGAMENTOMENSAL, QStringLiteral("'05'"), kExecucao);
     const QByteArray feito = arquivo("PAGAMENTOMENSAL");
     EXPECT_TRUE(feito.contains("\"vlPagamento\":\"10.00\"")) << feito.constData();
     EXPECT_TRUE(feito.contains("\"numContaPag1\":\"16'05\"")) << feito.constData();

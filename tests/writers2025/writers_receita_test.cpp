@@ -9,7 +9,7 @@ namespace {
 
 struct CasoReceita {
     const char *tipo;
-    void (*escritor)(TdmGerarBase &);
+    Escritor (*escritor)();
     const char *grupo;
     const char *mes;
     const char *esperado; // expected file, or nullptr for "[]"
@@ -35,19 +35,21 @@ TEST_P(ReceitasTest, FileMatchesTheHandWrittenOne)
 
 INSTANTIATE_TEST_SUITE_P(
     Receitas, ReceitasTest,
-    ::testing::Values(
-        CasoReceita{"PREVISAORECEITA", generator::PREVISAORECEITA, "ORÇAMENTO", "'01'", "previsaoreceita_01.json"},
-        CasoReceita{"PREVISAORECEITA", generator::PREVISAORECEITA, "ORÇAMENTO", "'02'", nullptr},
-        CasoReceita{"PREVISAORECEITA", generator::PREVISAORECEITA, "ORÇAMENTO", "'12'", nullptr},
-        CasoReceita{"RECEITALANCADA", generator::RECEITALANCADA, "EXECUÇÃO ORÇAMENTÁRIA", "'03'", "receitalancada_03.json"},
-        CasoReceita{"RECEITALANCADA", generator::RECEITALANCADA, "EXECUÇÃO ORÇAMENTÁRIA", "'04'", "receitalancada_04.json"},
-        CasoReceita{"RECEITALANCADA", generator::RECEITALANCADA, "EXECUÇÃO ORÇAMENTÁRIA", "'01'", nullptr}),
+    ::testing::Values(CasoReceita{"PREVISAORECEITA", writers2025::PREVISAORECEITA, "ORÇAMENTO", "'01'",
+                                  "previsaoreceita_01.json"},
+                      CasoReceita{"PREVISAORECEITA", writers2025::PREVISAORECEITA, "ORÇAMENTO", "'02'", nullptr},
+                      CasoReceita{"PREVISAORECEITA", writers2025::PREVISAORECEITA, "ORÇAMENTO", "'12'", nullptr},
+                      CasoReceita{"RECEITALANCADA", writers2025::RECEITALANCADA, "EXECUÇÃO ORÇAMENTÁRIA", "'03'",
+                                  "receitalancada_03.json"},
+                      CasoReceita{"RECEITALANCADA", writers2025::RECEITALANCADA, "EXECUÇÃO ORÇAMENTÁRIA", "'04'",
+                                  "receitalancada_04.json"},
+                      CasoReceita{"RECEITALANCADA", writers2025::RECEITALANCADA, "EXECUÇÃO ORÇAMENTÁRIA", "'01'", nullptr}),
     [](const auto &info) { return std::string(info.param.tipo) + "_" + std::string(info.param.mes).substr(1, 2); });
 
 TEST_F(EscritoresTest, RunValuesAreBoundNotSplicedIntoTheQueryText)
 {
-    roda(generator::RECEITALANCADA, QStringLiteral("'03'"), S(u"EXECUÇÃO ORÇAMENTÁRIA"));
-    roda(generator::PREVISAORECEITA, QStringLiteral("'01'"), S(u"ORÇAMENTO"));
+    roda(writers2025::RECEITALANCADA, QStringLiteral("'03'"), S(u"EXECUÇÃO ORÇAMENTÁRIA"));
+    roda(writers2025::PREVISAORECEITA, QStringLiteral("'01'"), S(u"ORÇAMENTO"));
     ASSERT_GE(tela.memo.size(), 9);
     for (int i : {2, 8}) {
         const QString &sql = tela.memo.at(i);

@@ -38,6 +38,8 @@ inline const QString &contabilComEscritores()
     return p;
 }
 
+using generator::escritores::Escritor;
+
 // file, row, problem, remedy
 using AchadoLinha = std::tuple<QString, int, QString, QString>;
 
@@ -94,14 +96,17 @@ protected:
         setEncerraPrograma(nullptr);
     }
 
-    // Runs one writer for the month ("'03'") under the engine's run guard.
-    void roda(const std::function<void(TdmGerarBase &)> &escritor, const QString &mes, const QString &grupo)
+    // Runs one writer for the month ("'03'") under the engine's run guard, for the entity
+    // in EMPRESA and the exercise in Mexer.
+    void roda(const Escritor &escritor, const QString &mes, const QString &grupo)
     {
-        eng->MES = mes;
+        eng->definePeriodo({eng->EMPRESA.toLongLong(), mes.mid(1, 2).toInt(), eng->Mexer.toInt()});
         eng->TipoREM = grupo;
-        ASSERT_TRUE(eng->executaGeracao([&] { escritor(*eng); })) << erros.join(u'\n').toStdString();
+        ASSERT_TRUE(eng->executaGeracao([&] { generator::escritores::executaEscritor(*eng, escritor); }))
+            << erros.join(u'\n').toStdString();
         ASSERT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
     }
+    void roda(Escritor (*escritor)(), const QString &mes, const QString &grupo) { roda(escritor(), mes, grupo); }
 
     QByteArray conteudo(const QString &nome) const
     {

@@ -37,13 +37,13 @@ protected:
         EscritoresTest::SetUp();
         tela.tipos(kTipos);
     }
-    void rodaMarco(void (*escritor)(TdmGerarBase &)) { roda(escritor, QStringLiteral("'03'"), S(kJuridicos)); }
+    void rodaMarco(Escritor (*escritor)()) { roda(escritor, QStringLiteral("'03'"), S(kJuridicos)); }
     static constexpr const char16_t *kJuridicos = u"ATOS JURÍDICOS";
 };
 
 struct CasoArquivo {
     const char *tipo;
-    void (*escritor)(TdmGerarBase &);
+    Escritor (*escritor)();
     const char *mes;
     const char *esperado; // expected file, or nullptr for "[]"
 };
@@ -67,19 +67,19 @@ TEST_P(ArquivoTransferenciasTest, FileMatchesTheHandWrittenOne)
 
 INSTANTIATE_TEST_SUITE_P(
     Transferencias, ArquivoTransferenciasTest,
-    ::testing::Values(CasoArquivo{"TRANSFERENCIAVOLUNTARIA", generator::TRANSFERENCIAVOLUNTARIA, "'03'",
+    ::testing::Values(CasoArquivo{"TRANSFERENCIAVOLUNTARIA", writers2025::TRANSFERENCIAVOLUNTARIA, "'03'",
                                   "transferenciavoluntaria_03.json"},
-                      CasoArquivo{"TRANSFERENCIAVOLUNTARIA", generator::TRANSFERENCIAVOLUNTARIA, "'04'", nullptr},
-                      CasoArquivo{"CONVENENTETV", generator::CONVENENTETV, "'03'", "convenentetv_03.json"},
-                      CasoArquivo{"CONVENENTETV", generator::CONVENENTETV, "'06'", nullptr},
-                      CasoArquivo{"CERTIDAOTV", generator::CERTIDAOTV, "'03'", "certidaotv_03.json"},
-                      CasoArquivo{"CERTIDAOTV", generator::CERTIDAOTV, "'02'", "certidaotv_02.json"},
-                      CasoArquivo{"CERTIDAOTV", generator::CERTIDAOTV, "'06'", nullptr},
-                      CasoArquivo{"TRANSFERENCIAVOLUNTARIAEMPENHO", generator::TRANSFERENCIAVOLUNTARIAEMPENHO, "'03'",
+                      CasoArquivo{"TRANSFERENCIAVOLUNTARIA", writers2025::TRANSFERENCIAVOLUNTARIA, "'04'", nullptr},
+                      CasoArquivo{"CONVENENTETV", writers2025::CONVENENTETV, "'03'", "convenentetv_03.json"},
+                      CasoArquivo{"CONVENENTETV", writers2025::CONVENENTETV, "'06'", nullptr},
+                      CasoArquivo{"CERTIDAOTV", writers2025::CERTIDAOTV, "'03'", "certidaotv_03.json"},
+                      CasoArquivo{"CERTIDAOTV", writers2025::CERTIDAOTV, "'02'", "certidaotv_02.json"},
+                      CasoArquivo{"CERTIDAOTV", writers2025::CERTIDAOTV, "'06'", nullptr},
+                      CasoArquivo{"TRANSFERENCIAVOLUNTARIAEMPENHO", writers2025::TRANSFERENCIAVOLUNTARIAEMPENHO, "'03'",
                                   "transferenciavoluntariaempenho_03.json"},
-                      CasoArquivo{"TRANSFERENCIAVOLUNTARIAEMPENHO", generator::TRANSFERENCIAVOLUNTARIAEMPENHO, "'04'",
+                      CasoArquivo{"TRANSFERENCIAVOLUNTARIAEMPENHO", writers2025::TRANSFERENCIAVOLUNTARIAEMPENHO, "'04'",
                                   "transferenciavoluntariaempenho_04.json"},
-                      CasoArquivo{"TRANSFERENCIAVOLUNTARIAEMPENHO", generator::TRANSFERENCIAVOLUNTARIAEMPENHO, "'06'",
+                      CasoArquivo{"TRANSFERENCIAVOLUNTARIAEMPENHO", writers2025::TRANSFERENCIAVOLUNTARIAEMPENHO, "'06'",
                                   nullptr}),
     [](const auto &info) { return std::string(info.param.tipo) + "_" + std::string(info.param.mes).substr(1, 2); });
 
@@ -133,7 +133,7 @@ std::vector<AchadoLinha> tabela(const QString &arquivo, const std::vector<Achado
 // CPF as the favoured body's and the supplier code of its only row with a supplier record.
 TEST_F(TransferenciasTest, AgreementFindings)
 {
-    rodaMarco(generator::TRANSFERENCIAVOLUNTARIA);
+    rodaMarco(writers2025::TRANSFERENCIAVOLUNTARIA);
     const std::vector<AchadoEsperado> esperados = {
         {2, S(u"DATA DE PUBLICAÇÃO NÃO PODE SER VAZIO"), r1("002/2025")},
         {2, S(u"BANCO VAZIO OU NÃO HÁ CONTA BANCÁRIA VINCULADA AO CONVÊNIO"), r2("002/2025")},
@@ -163,7 +163,7 @@ TEST_F(TransferenciasTest, SignatoriesWithoutDataGetTheirFindings)
 {
     alteraBase(QStringLiteral("DELETE FROM CADCONV_RESPONSAVEL WHERE CONVENIO = 1701 AND TIPO IN ('AC', 'AF'); "
                               "UPDATE DESFOR SET ENDER = NULL WHERE CODIF = 1714; COMMIT;"));
-    rodaMarco(generator::TRANSFERENCIAVOLUNTARIA);
+    rodaMarco(writers2025::TRANSFERENCIAVOLUNTARIA);
     std::vector<AchadoEsperado> linha1, linha2;
     for (const AchadoLinha &a : achados()) {
         if (std::get<1>(a) == 1)
@@ -206,7 +206,7 @@ TEST_F(TransferenciasTest, SignatoryAddressParts)
          {Caso{"COMPL = 'BLOCO B'", "AV BRASIL, N\\u00BA55, BLOCO B"}, Caso{"COMPL = '  '", "AV BRASIL, N\\u00BA55"},
           Caso{"COMPL = NULL", "AV BRASIL, N\\u00BA55"}, Caso{"NUMERO = NULL", ""}}) {
         alteraBase(QStringLiteral("UPDATE DESFOR SET %1 WHERE CODIF = 1714; COMMIT;").arg(QLatin1String(c.atualiza)));
-        rodaMarco(generator::TRANSFERENCIAVOLUNTARIA);
+        rodaMarco(writers2025::TRANSFERENCIAVOLUNTARIA);
         const QByteArray chave = QByteArray("\"enderecoResponsavelAssinaturaConvenente\":\"") + c.endereco
                                  + "\",\"cidadeResponsavelAssinaturaConvenente\":\"Manaus\"";
         EXPECT_TRUE(conteudo(QStringLiteral("transferenciavoluntaria.json")).contains(chave)) << c.atualiza;
@@ -231,16 +231,16 @@ TEST_F(TransferenciasTest, AgreementKindGivesTheTransferKind)
         alteraBase(
             QStringLiteral("UPDATE CADCONV SET TIPO = '%1' WHERE CONVENIO = 1701; COMMIT;").arg(QLatin1String(c.tipo)));
         const QByteArray tp = QByteArray("\"tpTransferencia\":\"") + c.transferencia + '"';
-        rodaMarco(generator::TRANSFERENCIAVOLUNTARIA);
+        rodaMarco(writers2025::TRANSFERENCIAVOLUNTARIA);
         EXPECT_TRUE(conteudo(QStringLiteral("transferenciavoluntaria.json"))
                         .startsWith("[{\"codUnidadeOrcamentaria\":\"020101\",\"cnpjConvenente\":\"11222333000181\","
                                     "\"numTransferenciaVoluntaria\":\"001/2025\","
                                     + tp))
             << c.tipo;
-        rodaMarco(generator::CERTIDAOTV);
+        rodaMarco(writers2025::CERTIDAOTV);
         EXPECT_TRUE(conteudo(QStringLiteral("certidaotv.json")).startsWith("[{\"cnpjConvenente\":\"11222333000181\"," + tp))
             << c.tipo;
-        rodaMarco(generator::TRANSFERENCIAVOLUNTARIAEMPENHO);
+        rodaMarco(writers2025::TRANSFERENCIAVOLUNTARIAEMPENHO);
         EXPECT_TRUE(conteudo(QStringLiteral("transferenciavoluntariaempenho.json"))
                         .contains(QByteArray("\"tpParticipacaoVoluntaria\":\"") + c.participacao
                                   + "\",\"tpInstrumentoTransferencia\":\"" + c.transferencia + '"'))
@@ -254,7 +254,7 @@ TEST_F(TransferenciasTest, EmptyClosingDateOfAnAmendment)
 {
     alteraBase(QStringLiteral("UPDATE CADCONVADITAMENTO SET DATAENCERRAMENTO = '1899-12-30', VALOR = 5.00 "
                               "WHERE TERMO = '2/2025'; COMMIT;"));
-    rodaMarco(generator::TRANSFERENCIAVOLUNTARIA);
+    rodaMarco(writers2025::TRANSFERENCIAVOLUNTARIA);
     const QByteArray feito = conteudo(QStringLiteral("transferenciavoluntaria.json"));
     EXPECT_TRUE(feito.contains("\"numTransferenciaVoluntaria\":\"2/2025\",\"tpTransferencia\":\"009\",\"tpAditivo\":\"0\","))
         << feito.constData();
@@ -265,7 +265,7 @@ TEST_F(TransferenciasTest, EmptyClosingDateOfAnAmendment)
 // agreement, per amendment and per empty certificate.
 TEST_F(TransferenciasTest, CertificateFindings)
 {
-    rodaMarco(generator::CERTIDAOTV);
+    rodaMarco(writers2025::CERTIDAOTV);
     std::vector<AchadoEsperado> esperados;
     for (const auto &[linha, convenio] : std::vector<std::pair<int, const char *>>{
              {1, "001/2025"}, {3, "002/2025"}, {4, "006/2025"}, {6, "1/2025"}, {7, "2/2025"}, {8, "3/2025"}})
@@ -277,7 +277,7 @@ TEST_F(TransferenciasTest, CertificateFindings)
 // Writers without checks log nothing.
 TEST_F(TransferenciasTest, NoFindingsWithoutChecks)
 {
-    for (void (*escritor)(TdmGerarBase &) : {generator::CONVENENTETV, generator::TRANSFERENCIAVOLUNTARIAEMPENHO}) {
+    for (Escritor (*escritor)() : {writers2025::CONVENENTETV, writers2025::TRANSFERENCIAVOLUNTARIAEMPENHO}) {
         rodaMarco(escritor);
         EXPECT_TRUE(achados().empty());
     }
@@ -287,10 +287,10 @@ TEST_F(TransferenciasTest, NoFindingsWithoutChecks)
 // among the group's files and is never written.
 TEST_F(TransferenciasTest, ScheduleIsEmptyAndWorkPlanEventsAreNotWritten)
 {
-    rodaMarco(generator::CRONOGRAMATRANSFERENCIAVOLUNTARIA);
+    rodaMarco(writers2025::CRONOGRAMATRANSFERENCIAVOLUNTARIA);
     const QFileInfo cronograma(saida.file(QStringLiteral("cronogramatransferenciavoluntaria.json")));
     EXPECT_TRUE(cronograma.exists());
     EXPECT_EQ(cronograma.size(), 0);
-    rodaMarco(generator::EVENTOSPLANOTRABALHO);
+    rodaMarco(writers2025::EVENTOSPLANOTRABALHO);
     EXPECT_FALSE(QFileInfo::exists(saida.file(QStringLiteral("eventosplanotrabalho.json"))));
 }
