@@ -47,6 +47,8 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 using namespace platform::db;
 
 namespace {
@@ -790,7 +792,7 @@ public:
     Params params;
     void adicionaLinhaMemo(const QString &linha) override
     {
-        if (motor && !linha.trimmed().isEmpty() && !linha.startsWith(QStringLiteral("--**********"))) {
+        if (motor && !linha.trimmed().isEmpty() && !linha.startsWith(u"--**********"_s)) {
             sql = linha;
             params = motor->CDS.params();
         }
@@ -838,7 +840,7 @@ int main(int argc, char **argv)
     try {
         // the database: the suite's schema and seed, indexes, then the synthetic rows
         testsupport::TempDir modelo;
-        const QString base = modelo.file(QStringLiteral("SINTETICA.FDB"));
+        const QString base = modelo.file(u"SINTETICA.FDB"_s);
         QElapsedTimer t;
         t.start();
         testsupport::createDatabase(base, testsupport::accountingSql());
@@ -861,9 +863,9 @@ int main(int argc, char **argv)
             fase("execution");
             // the item index first: the procurement block reads each process's items back
             // (without it every process scans all items); its statistics are recomputed after
-            conn.execute(QStringLiteral("CREATE INDEX BX_CADPROLIC_NUMLIC ON CADPROLIC (NUMLIC, ITEM)"));
+            conn.execute(u"CREATE INDEX BX_CADPROLIC_NUMLIC ON CADPROLIC (NUMLIC, ITEM)"_s);
             conn.execute(QString::fromUtf8(kLicitacao).arg(n).arg(d).arg(poucos));
-            conn.execute(QStringLiteral("SET STATISTICS INDEX BX_CADPROLIC_NUMLIC"));
+            conn.execute(u"SET STATISTICS INDEX BX_CADPROLIC_NUMLIC"_s);
             fase("procurement");
             // after the rows, so that the indexes carry their statistics
             for (const char *indice : kIndices)
@@ -931,7 +933,7 @@ int main(int argc, char **argv)
                     motor.reiniciaLog(); // findings do not pile up between runs
                 }
                 if (tela.sql.isEmpty()) {
-                    semLinhas << tipo + QStringLiteral(" (no query)");
+                    semLinhas << tipo + u" (no query)"_s;
                     continue;
                 }
                 motor.CDS.close();
@@ -968,7 +970,7 @@ int main(int argc, char **argv)
         }
         if (!semLinhas.isEmpty()) {
             std::printf("no rows in the synthetic database (left out of the ratio): %s\n",
-                        qPrintable(semLinhas.join(QStringLiteral(", "))));
+                        qPrintable(semLinhas.join(u", "_s)));
         }
         if (maior) {
             long maiorMem = 0;

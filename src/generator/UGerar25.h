@@ -72,7 +72,7 @@ public:
     QProgressBar *P1;
     QLabel *LabErroIgnorado, *LabUsuario;
     QPushButton *BtnOk, *BtnCancel;
-    platform::ui::TImageList Imagens{QStringLiteral("Imagens"), 16};
+    platform::ui::TImageList Imagens;
 
     // ---- what the window asks of the machine; tests put recorders here
     // The folder dialog: the chosen folder, empty when the user cancelled.

@@ -7,6 +7,8 @@
 
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 namespace generator::json {
 
 namespace {
@@ -30,7 +32,7 @@ QString cut(const QString &s, int width) { return width <= 0 ? QString() : s.lef
 QString digitString(const QString &campo, int tamanho)
 {
     QString s = campo;
-    s.remove(QStringLiteral("  "));
+    s.remove(u"  "_s);
     s.removeIf([](QChar c) { return c == u' ' || c == u'.' || c == u'/' || c == u'x' || c == u'X' || c == u'-'; });
     s = cut(s, tamanho);
     if (s.size() < tamanho)
@@ -41,12 +43,9 @@ QString digitString(const QString &campo, int tamanho)
 QString dateDigits(const QString &campo)
 {
     if (trimmedBlanks(campo).isEmpty())
-        return QStringLiteral("00000000");
+        return u"00000000"_s;
     const QDate d = platform::br::strToDate(campo);
-    return QStringLiteral("%1%2%3")
-        .arg(d.year(), 4, 10, QChar(u'0'))
-        .arg(d.month(), 2, 10, QChar(u'0'))
-        .arg(d.day(), 2, 10, QChar(u'0'));
+    return u"%1%2%3"_s.arg(d.year(), 4, 10, QChar(u'0')).arg(d.month(), 2, 10, QChar(u'0')).arg(d.day(), 2, 10, QChar(u'0'));
 }
 
 char16_t baseLetter(char16_t c)
@@ -267,7 +266,7 @@ bool toUnitsOf4(const Number &num, std::int64_t &units)
 
 QString formatAmount(const QString &text)
 {
-    const QString campo = text.isEmpty() ? QStringLiteral("0") : text;
+    const QString campo = text.isEmpty() ? u"0"_s : text;
     Number num;
     std::int64_t units = 0;
     if (!parseNumber(campo, num) || !toUnitsOf4(num, units))

@@ -49,6 +49,11 @@ Consulta consultaDoPeriodo(const QString &sql, const Periodo &p)
     return c;
 }
 
+Consulta consultaDoPeriodo(QStringView modelo, std::initializer_list<sql::Fragmento> fragmentos, const Periodo &p)
+{
+    return consultaDoPeriodo(sql::comando(modelo, fragmentos), p);
+}
+
 void executaEscritor(TdmGerarBase &g, const Escritor &e)
 {
     g.ArqJSON = e.tipo + g.edicao().extensao();

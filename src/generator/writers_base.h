@@ -11,6 +11,7 @@
 // definition and states what differs by key (substitui, retira, insereApos, mudaLargura)
 // and through the options its query builder takes (OpcoesConsulta).
 #include "generator/periodo.h"
+#include "generator/sql_texto.h"
 #include "platform/db/sqlparams.h"
 
 #include <QString>
@@ -36,6 +37,8 @@ struct Consulta {
 
 // The query's :MES and :ANO bound to the period's month and exercise.
 Consulta consultaDoPeriodo(const QString &sql, const Periodo &p);
+// The same for a statement written whole with its slots (sql::comando).
+Consulta consultaDoPeriodo(QStringView modelo, std::initializer_list<sql::Fragmento> fragmentos, const Periodo &p);
 
 using Construtor = std::function<Consulta(const Periodo &)>;
 using Fonte = std::function<QString(const TdmGerarBase &)>;

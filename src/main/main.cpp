@@ -23,6 +23,8 @@
 #include <memory>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 TdmBase *dmBase = nullptr;
 TdmNewLog *dmNewLog = nullptr;
 TdmGerar25 *dmGerar25 = nullptr;
@@ -47,7 +49,7 @@ bool cria(const std::function<void()> &passo)
         if (appExceptionInstalada())
             TfrmAppException::instance().AppException(e);
         else
-            platform::ui::messageBox(QString::fromLocal8Bit(e.what()), QStringLiteral("Erro"), platform::ui::Icon::Error);
+            platform::ui::messageBox(QString::fromLocal8Bit(e.what()), u"Erro"_s, platform::ui::Icon::Error);
     }
     return g_codigoSaida < 0;
 }
@@ -101,8 +103,8 @@ int main(int argc, char **argv)
 {
     bloqueiaSinais();
     VovererApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("VAZERAV2018"));
-    QApplication::setApplicationVersion(QStringLiteral(VAZERAV_VERSION));
+    QApplication::setApplicationName(u"VAZERAV2018"_s);
+    QApplication::setApplicationVersion(QString::fromLatin1(VAZERAV_VERSION));
     QApplication::setWindowIcon(DesenhaIcone(Desenho::Predio, 48));
     Intercept_FireDAC::LeParametros(QApplication::arguments());
     encerraComSinais(&app);

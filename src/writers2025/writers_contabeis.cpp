@@ -18,7 +18,7 @@ Escritor balancete(const char *tipo, const QString &lancamentos, const QString &
     e.tipo = QString::fromUtf8(tipo);
     // Rows in the order of the file's key: unit, year, account, surplus flag.
     e.consulta = [lancamentos, movimento](const Periodo &p) {
-        return consultaDoPeriodo(sql::comando(uR"(
+        return consultaDoPeriodo(uR"(
             SELECT A.UG AS EMPRESA, COALESCE(A.CODLO,ENT.CODLO_TCE) AS UNIDADE,
                    COALESCE(A.isf, B.identificador_sup_finan) AS ISF, {anoCadcli} AS ANO_CONTA, A.BALCO,
                    '{movimento}' AS TIPO, SUM(COALESCE(A.DEBIT,0)) AS DEBITO, SUM(COALESCE(A.CREDI,0)) AS CREDITO
@@ -30,10 +30,10 @@ Escritor balancete(const char *tipo, const QString &lancamentos, const QString &
             HAVING (SUM(COALESCE(A.DEBIT,0)) <> 0 OR SUM(COALESCE(A.CREDI,0)) <> 0)
             ORDER BY 2, 4, 5, 3
         )",
-                                              {{u"anoCadcli", sql::anoCadcli()},
-                                               {u"movimento", movimento},
-                                               {u"lancamentos", lancamentos},
-                                               {u"doMes", sql::mesAno(u"A.DATAE"_s)}}),
+                                 {{u"anoCadcli", sql::anoCadcli()},
+                                  {u"movimento", movimento},
+                                  {u"lancamentos", lancamentos},
+                                  {u"doMes", sql::mesAno(u"A.DATAE"_s)}},
                                  p);
     };
     e.verificacoes = {

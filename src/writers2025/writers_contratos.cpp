@@ -295,7 +295,7 @@ Escritor CONTRATOEMPENHO()
     e.tipo = u"CONTRATOEMPENHO"_s;
     // By contract, unit, year and commitment number.
     e.consulta = [](const Periodo &p) {
-        return consultaDoPeriodo(sql::comando(uR"(
+        return consultaDoPeriodo(uR"(
             SELECT DISTINCT A.CONTRATO, {unidade} AS UNIDADE, B.EMPRESA, EXTRACT(YEAR FROM A.DATAE) AS ANO_EMPENHO,
                    {empenho} AS NEMPG
             FROM DESPES A
@@ -304,9 +304,9 @@ Escritor CONTRATOEMPENHO()
             WHERE B.EXTRA = 'N' AND A.VADEM > 0 AND {doMes}
             ORDER BY 1, 2, 4, 5
         )",
-                                              {{u"unidade", sql::unidadeOrcamentaria(u"B"_s)},
-                                               {u"empenho", sql::numeroEmpenho(u"A"_s)},
-                                               {u"doMes", sql::mesAno(u"A.DATAE"_s)}}),
+                                 {{u"unidade", sql::unidadeOrcamentaria(u"B"_s)},
+                                  {u"empenho", sql::numeroEmpenho(u"A"_s)},
+                                  {u"doMes", sql::mesAno(u"A.DATAE"_s)}},
                                  p);
     };
     e.campos = {
@@ -324,7 +324,7 @@ Escritor OBRA()
     // By work number, then contract. A contract of value 0 gives no percentage (NULL), not a
     // division by zero.
     e.consulta = [](const Periodo &p) {
-        return consultaDoPeriodo(sql::comando(uR"(
+        return consultaDoPeriodo(uR"(
             SELECT DISTINCT A.EMPRESA, A.NUMERO AS OBRA, A.CODLO AS UNIDADE, CT.PROCLIC, CT.CODIGO AS CONTRATO,
                    SUBSTRING(A.DESCRICAO FROM 1 FOR 120) AS DESCRICAO,
                    (SELECT FIRST 1 Z.ART FROM CADOBRAFISCAL Z WHERE Z.NUMOBRA = A.SEQUENCIAL
@@ -336,9 +336,9 @@ Escritor OBRA()
             {obrasDoMes}
             ORDER BY 2, 5, 1, 3
         )",
-                                              {{u"nomeFiscal", fiscalDaObra(u"NOME"_s)},
-                                               {u"creaFiscal", fiscalDaObra(u"CREA"_s)},
-                                               {u"obrasDoMes", obrasDoMes()}}),
+                                 {{u"nomeFiscal", fiscalDaObra(u"NOME"_s)},
+                                  {u"creaFiscal", fiscalDaObra(u"CREA"_s)},
+                                  {u"obrasDoMes", obrasDoMes()}},
                                  p);
     };
     const Fonte fiscais = telaObras("FISCAIS");
@@ -385,7 +385,7 @@ Escritor OBRAMEDICAO()
     e.tipo = u"OBRAMEDICAO"_s;
     // By work number, contract, measurement date, start and end of the measurement, invoice.
     e.consulta = [](const Periodo &p) {
-        return consultaDoPeriodo(sql::comando(uR"(
+        return consultaDoPeriodo(uR"(
             SELECT DISTINCT A.EMPRESA, A.NUMERO AS OBRA, A.CODLO AS UNIDADE, CT.CODIGO AS CONTRATO,
                    SUBSTRING(B.TIPOMED FROM 1 FOR 2) AS TIPOMED, SUBSTRING(A.SITUACAO FROM 1 FOR 2) AS SITUACAO,
                    SUBSTRING(B.OBS FROM 1 FOR 200) AS OBS, {inicio} AS DTINI, {fim} AS DTFIM, {medicao} AS DTMED,
@@ -399,12 +399,12 @@ Escritor OBRAMEDICAO()
             WHERE {doMes}
             ORDER BY 2, 4, 10, 8, 9, 12, 13, 11, 1, 3, 5, 6
         )",
-                                              {{u"inicio", sql::dataOuNula(u"B.DTINI"_s)},
-                                               {u"fim", sql::dataOuNula(u"B.DTFIM"_s)},
-                                               {u"medicao", sql::dataOuNula(u"B.DTMED"_s)},
-                                               {u"dataNota", sql::dataOuNula(u"B.DTNOTA"_s)},
-                                               {u"tipoPessoa", sql::tipoPessoaFornecedor(u"F"_s)},
-                                               {u"doMes", sql::mesAno(u"B.DTMED"_s)}}),
+                                 {{u"inicio", sql::dataOuNula(u"B.DTINI"_s)},
+                                  {u"fim", sql::dataOuNula(u"B.DTFIM"_s)},
+                                  {u"medicao", sql::dataOuNula(u"B.DTMED"_s)},
+                                  {u"dataNota", sql::dataOuNula(u"B.DTNOTA"_s)},
+                                  {u"tipoPessoa", sql::tipoPessoaFornecedor(u"F"_s)},
+                                  {u"doMes", sql::mesAno(u"B.DTMED"_s)}},
                                  p);
     };
     e.verificacoes = {
@@ -449,7 +449,7 @@ Escritor OBRALOCALIZACAO()
     e.tipo = u"OBRALOCALIZACAO"_s;
     // By work number, then contract.
     e.consulta = [](const Periodo &p) {
-        return consultaDoPeriodo(sql::comando(uR"(
+        return consultaDoPeriodo(uR"(
             SELECT DISTINCT A.EMPRESA, A.NUMERO AS OBRA, A.CODLO AS UNIDADE, CT.CODIGO AS CONTRATO,
                    SUBSTRING(A.LOCALIZACAO FROM 1 FOR 120) AS ENDERECO, SUBSTRING(A.BAIRRO FROM 1 FOR 30) AS BAIRRO,
                    {cidade} AS CIDADE, A.LAT_INICIAL AS LATITUDE, A.LONG_INICIAL AS LONGITUDE,
@@ -457,8 +457,7 @@ Escritor OBRALOCALIZACAO()
             {obrasDoMes}
             ORDER BY 2, 4, 1, 3
         )",
-                                              {{u"cidade", sql::cidadeCadcli()}, {u"obrasDoMes", obrasDoMes()}}),
-                                 p);
+                                 {{u"cidade", sql::cidadeCadcli()}, {u"obrasDoMes", obrasDoMes()}}, p);
     };
     e.verificacoes = {
         verificacaoContratoObra(),

@@ -71,8 +71,7 @@ Escritor EMPENHO()
     // The movement's commitment is read once, the first by its key. DESHIS is not joined: no
     // column is read from it and a repeated history would repeat the commitment.
     e.consulta = [](const Periodo &p) {
-        return consultaDoPeriodo(
-            sql::comando(uR"(
+        return consultaDoPeriodo(uR"(
             SELECT B.EMPRESA, B.FUNCAO, B.SUBFUNCAO, B.PROGRAMA, B.PROJATIV, B.FONINDUSO, B.FONGRUPO, B.FONCODIGO,
                    A.CATEGORIA, A.GRUPO, A.MODALIDADE, A.ELEMENTO, A.DESDOBRO, A.DATAE, A.VADEM, A.PROCLIC, C.NOME,
                    EXTRACT(YEAR FROM A.DATAE) AS ANO_EMPENHO, {unidade} AS UNIDADE, {empenho} AS EMPENHO,
@@ -100,16 +99,16 @@ Escritor EMPENHO()
             WHERE B.EXTRA = 'N' AND COALESCE(A.REFORCO, 'N') = 'N' AND {doMes} AND A.VADEM > 0 AND A.TPEM <> 'RD'
             ORDER BY ANO_EMPENHO, UNIDADE, EMPENHO, A.PKEMP
         )",
-                         {{u"unidade", sql::unidadeOrcamentaria(u"B"_s)},
-                          {u"empenho", sql::numeroEmpenho(u"A"_s)},
-                          {u"tipoDoOriginal", tipoEmpenho(u"(SELECT FIRST 1 DES.TPEM FROM DESPES DES "
-                                                          u"INNER JOIN DESDIS DESD ON DESD.FICHA = DES.FICHA "
-                                                          u"WHERE DES.PKEMP = A.PKEMPA AND DES.VADEM > 0 "
-                                                          u"AND DESD.EXTRA = 'N' ORDER BY DES.PKEMP)"_s)},
-                          {u"tipo", tipoEmpenho(u"A.TPEM"_s)},
-                          {u"tipoPessoa", sql::tipoPessoaFornecedor(u"C"_s)},
-                          {u"doMes", sql::mesAno(u"A.DATAE"_s)}}),
-            p);
+                                 {{u"unidade", sql::unidadeOrcamentaria(u"B"_s)},
+                                  {u"empenho", sql::numeroEmpenho(u"A"_s)},
+                                  {u"tipoDoOriginal", tipoEmpenho(u"(SELECT FIRST 1 DES.TPEM FROM DESPES DES "
+                                                                  u"INNER JOIN DESDIS DESD ON DESD.FICHA = DES.FICHA "
+                                                                  u"WHERE DES.PKEMP = A.PKEMPA AND DES.VADEM > 0 "
+                                                                  u"AND DESD.EXTRA = 'N' ORDER BY DES.PKEMP)"_s)},
+                                  {u"tipo", tipoEmpenho(u"A.TPEM"_s)},
+                                  {u"tipoPessoa", sql::tipoPessoaFornecedor(u"C"_s)},
+                                  {u"doMes", sql::mesAno(u"A.DATAE"_s)}},
+                                 p);
     };
     const Fonte remedio = textoCom("MÓDULO RARAZ - EMPENHO - (EMPENHO N° ", "EMPENHO", ")");
     e.verificacoes = {
@@ -172,7 +171,7 @@ Escritor LIQUIDACAOUNIDADE()
     // Rows by commitment number and liquidation number, then the rest of the row so that
     // equal numbers come out in a fixed order.
     e.consulta = [](const Periodo &p) {
-        return consultaDoPeriodo(sql::comando(uR"(
+        return consultaDoPeriodo(uR"(
             SELECT DISTINCT B.EMPRESA, B.CODLO AS UNIDADE, {empenho} AS EMPENHO,
                    EXTRACT(YEAR FROM A.DATAE) AS ANO_EMPENHO, B.CODLO AS UNIDADE_BENEFICIADA, V.VADEM AS VALOR,
                    {liquidacao} AS NUMERO_LIQ
@@ -183,9 +182,9 @@ Escritor LIQUIDACAOUNIDADE()
               AND ((B.FUNCAO = '10') OR (B.FUNCAO = '12') OR (B.FUNCAO = '06'))
             ORDER BY EMPENHO, V.NUMSUB, NUMERO_LIQ, ANO_EMPENHO, UNIDADE, VALOR
         )",
-                                              {{u"empenho", sql::numeroEmpenho(u"A"_s)},
-                                               {u"liquidacao", sql::numeroLiquidacao(u"V"_s)},
-                                               {u"doMes", sql::mesAno(u"V.DATAE"_s)}}),
+                                 {{u"empenho", sql::numeroEmpenho(u"A"_s)},
+                                  {u"liquidacao", sql::numeroLiquidacao(u"V"_s)},
+                                  {u"doMes", sql::mesAno(u"V.DATAE"_s)}},
                                  p);
     };
     e.campos = {
@@ -205,7 +204,7 @@ Escritor REFORCOEMPENHO()
     e.tipo = u"REFORCOEMPENHO"_s;
     // Rows in the order of the file's key: unit, commitment, year, reinforcement, date.
     e.consulta = [](const Periodo &p) {
-        return consultaDoPeriodo(sql::comando(uR"(
+        return consultaDoPeriodo(uR"(
             SELECT B.EMPRESA, {original} AS NEMPG, {reforco} AS NEMPG_REFORCO, {unidade} AS UNIDADE, A.DATAE,
                    EXTRACT(YEAR FROM ORIG.DATAE) AS ANO_EMPENHO, B.FONINDUSO, B.FONGRUPO, B.FONCODIGO,
                    SUM(A.VADEM) AS VADEM
@@ -218,10 +217,10 @@ Escritor REFORCOEMPENHO()
             GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9
             ORDER BY 4, 2, 6, 3, 5, 7, 8, 9
         )",
-                                              {{u"original", sql::numeroEmpenho(u"ORIG"_s)},
-                                               {u"reforco", sql::numeroEmpenho(u"A"_s)},
-                                               {u"unidade", sql::unidadeOrcamentaria(u"B"_s)},
-                                               {u"doMes", sql::mesAno(u"A.DATAE"_s)}}),
+                                 {{u"original", sql::numeroEmpenho(u"ORIG"_s)},
+                                  {u"reforco", sql::numeroEmpenho(u"A"_s)},
+                                  {u"unidade", sql::unidadeOrcamentaria(u"B"_s)},
+                                  {u"doMes", sql::mesAno(u"A.DATAE"_s)}},
                                  p);
     };
     const Fonte remedio = texto("MÓDULO RARAZ - DESPESA - FICHAS DA DESPESA - MANUTENÇÃO DE FICHA");
@@ -249,7 +248,7 @@ Escritor LIQUIDACAO()
     e.tipo = u"LIQUIDACAO"_s;
     // Rows in the order of the file's key: year, unit, commitment, liquidation, date, kind.
     e.consulta = [](const Periodo &p) {
-        return consultaDoPeriodo(sql::comando(uR"(
+        return consultaDoPeriodo(uR"(
             SELECT C.EMPRESA, EXTRACT(YEAR FROM B.DATAE) AS ANO_EMPENHO, {unidade} AS UNIDADE, {empenho} AS NEMPG,
                    {liquidacao} AS NUMSUB, A.DATAE,
                    CASE WHEN (C.EXTRA = 'S' AND C.BALCO LIKE '3211%' AND C.RPROC = 'N') THEN '2' ELSE '1' END
@@ -261,10 +260,10 @@ Escritor LIQUIDACAO()
             GROUP BY 1, 2, 3, 4, 5, 6, 7
             ORDER BY 2, 3, 4, 5, 6, 7
         )",
-                                              {{u"unidade", sql::unidadeDoEmpenho(u"B"_s, u"C"_s)},
-                                               {u"empenho", sql::numeroEmpenho(u"B"_s)},
-                                               {u"liquidacao", sql::numeroLiquidacao(u"A"_s)},
-                                               {u"doMes", sql::mesAno(u"A.DATAE"_s)}}),
+                                 {{u"unidade", sql::unidadeDoEmpenho(u"B"_s, u"C"_s)},
+                                  {u"empenho", sql::numeroEmpenho(u"B"_s)},
+                                  {u"liquidacao", sql::numeroLiquidacao(u"A"_s)},
+                                  {u"doMes", sql::mesAno(u"A.DATAE"_s)}},
                                  p);
     };
     e.campos = {
@@ -282,8 +281,7 @@ Escritor ESTORNOEMPENHO()
     e.tipo = u"ESTORNOEMPENHO"_s;
     // Rows in the order of the file's key: year, unit, commitment, cancellation.
     e.consulta = [](const Periodo &p) {
-        return consultaDoPeriodo(
-            sql::comando(uR"(
+        return consultaDoPeriodo(uR"(
             SELECT B.EMPRESA, EXTRACT(YEAR FROM A.DATAE) AS ANO_EMPENHO, {unidade} AS UNIDADE,
                    COALESCE(C.NEMPG_XML, C.NEMPG, A.NEMPG) AS EMPENHO, A.PKEMP AS NUMESTORNO, A.DATAE AS DT_ESTORNO,
                    A.VADEM * -1 AS VALOR, CAST(SUBSTRING(A.PRODU FROM 1 FOR 120) AS VARCHAR(120)) AS MOTIVO,
@@ -295,8 +293,7 @@ Escritor ESTORNOEMPENHO()
             WHERE B.EXTRA = 'N' AND A.TPEM IN ('AN', 'DA') AND A.VADEM < 0 AND {doMes}
             ORDER BY ANO_EMPENHO, UNIDADE, EMPENHO, NUMESTORNO
         )",
-                         {{u"unidade", sql::unidadeOrcamentaria(u"B"_s)}, {u"doMes", sql::mesAno(u"A.DATAE"_s)}}),
-            p);
+                                 {{u"unidade", sql::unidadeOrcamentaria(u"B"_s)}, {u"doMes", sql::mesAno(u"A.DATAE"_s)}}, p);
     };
     e.campos = {
         campo("anoEmpenho", "N", 4, col("ANO_EMPENHO")), campo("codUnidadeOrcamentaria", "N", 6, col("UNIDADE")),
@@ -315,7 +312,7 @@ Escritor ANULACAOLIQUIDACAO()
     // date. The liquidation row pointing at the annulment is joined once, the first by its
     // key, so that a second one can neither double the annulled amount nor split the row.
     e.consulta = [](const Periodo &p) {
-        return consultaDoPeriodo(sql::comando(uR"(
+        return consultaDoPeriodo(uR"(
             SELECT C.EMPRESA, EXTRACT(YEAR FROM B.DATAE) AS ANO_EMPENHO, {unidade} AS UNIDADE, {empenho} AS NEMPG,
                    {liquidada} AS LIQORIG, {anulacao} AS NUMANULACAO, A.DATAE, (SUM(A.VADEM) * -1) AS VALOR
             FROM VIEWLIQ A
@@ -328,11 +325,11 @@ Escritor ANULACAOLIQUIDACAO()
             GROUP BY 1, 2, 3, 4, 5, 6, 7
             ORDER BY 2, 3, 4, 5, 6, 7
         )",
-                                              {{u"unidade", sql::unidadeDoEmpenho(u"B"_s, u"C"_s)},
-                                               {u"empenho", sql::numeroEmpenho(u"B"_s)},
-                                               {u"liquidada", sql::numeroLiquidacao(u"D"_s)},
-                                               {u"anulacao", sql::numeroLiquidacao(u"A"_s)},
-                                               {u"doMes", sql::mesAno(u"A.DATAE"_s)}}),
+                                 {{u"unidade", sql::unidadeDoEmpenho(u"B"_s, u"C"_s)},
+                                  {u"empenho", sql::numeroEmpenho(u"B"_s)},
+                                  {u"liquidada", sql::numeroLiquidacao(u"D"_s)},
+                                  {u"anulacao", sql::numeroLiquidacao(u"A"_s)},
+                                  {u"doMes", sql::mesAno(u"A.DATAE"_s)}},
                                  p);
     };
     e.campos = {
@@ -354,7 +351,7 @@ Escritor NOTAFISCAL()
     // Rows in the order of the file's key: unit, issuer, invoice number, series, date, then
     // the rest of the grouped columns.
     e.consulta = [](const Periodo &p) {
-        return consultaDoPeriodo(sql::comando(uR"(
+        return consultaDoPeriodo(uR"(
             SELECT {colunasNota}, {unidade} AS UNIDADE, D.NOME, D.INEST, D.UF, D.INSCIM AS INSCR_MUNICIPAL,
                    D.CEPCI AS CIDADE, REPLACE(A.CHAVE_NOTA, ASCII_CHAR(39), '') AS CHAVE_MUNICIPAL,
                    A.NFE_CHAVE_ACESSO AS CHAVE_ESTADUAL, SUM(A.VALOR) AS VALOR, SUM(A.VLR_DESCONTO) AS DESCONTO,
@@ -363,9 +360,9 @@ Escritor NOTAFISCAL()
             GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15
             ORDER BY 8, 5, 6, 2, 3, 4, 9, 10, 11, 12, 13, 7, 14, 15
         )",
-                                              {{u"colunasNota", colunasNota(kSerieNota)},
-                                               {u"unidade", sql::unidadeDoEmpenho(u"E"_s, u"C"_s)},
-                                               {u"origem", origemNota()}}),
+                                 {{u"colunasNota", colunasNota(kSerieNota)},
+                                  {u"unidade", sql::unidadeDoEmpenho(u"E"_s, u"C"_s)},
+                                  {u"origem", origemNota()}},
                                  p);
     };
     e.edita = limpaSerieNotaEletronica;
@@ -405,18 +402,18 @@ Escritor LIQUIDACAONOTAFISCAL()
     // Rows in the order of the file's key: invoice number, series, date, unit, year,
     // commitment, liquidation, then issuer and kind.
     e.consulta = [](const Periodo &p) {
-        return consultaDoPeriodo(sql::comando(uR"(
+        return consultaDoPeriodo(uR"(
             SELECT DISTINCT {colunasNota}, COALESCE(E.CODLO_ANT, {unidade}) AS UNIDADE,
                    COALESCE(E.ANO_RESTO, EXTRACT(YEAR FROM E.DATAE)) AS ANO_EMPENHO, {empenho} AS EMPENHO,
                    {liquidacao} AS NUMSUB, A.NFE_CHAVE_ACESSO AS CHAVE_ESTADUAL
             {origem}
             ORDER BY 2, 3, 4, 8, 9, 10, 11, 5, 6, 7, 12
         )",
-                                              {{u"colunasNota", colunasNota(kSerieNota)},
-                                               {u"unidade", sql::unidadeOrcamentaria(u"C"_s)},
-                                               {u"empenho", sql::numeroEmpenho(u"E"_s)},
-                                               {u"liquidacao", sql::numeroLiquidacao(u"L"_s)},
-                                               {u"origem", origemNota()}}),
+                                 {{u"colunasNota", colunasNota(kSerieNota)},
+                                  {u"unidade", sql::unidadeOrcamentaria(u"C"_s)},
+                                  {u"empenho", sql::numeroEmpenho(u"E"_s)},
+                                  {u"liquidacao", sql::numeroLiquidacao(u"L"_s)},
+                                  {u"origem", origemNota()}},
                                  p);
     };
     e.edita = limpaSerieNotaEletronica;
@@ -438,17 +435,17 @@ Escritor CANCELAMENTONOTAFISCAL()
     // Rows in the order of the file's key: unit, invoice number, series, date, issuer, then
     // the cancellation's date and reason.
     e.consulta = [](const Periodo &p) {
-        return consultaDoPeriodo(sql::comando(uR"(
+        return consultaDoPeriodo(uR"(
             SELECT DISTINCT {colunasNota}, {unidade} AS UNIDADE, L.DATAE AS DATA_CANCELAMENTO,
                    CAST(SUBSTRING(L.PRODU FROM 1 FOR 120) AS VARCHAR(120)) AS MOTIVO
             {origem} AND A.VALOR < 0
             ORDER BY 8, 2, 3, 4, 5, 6, 7, 9, 10
         )",
-                                              {{u"colunasNota", colunasNota(u"CASE WHEN NULLIF(A.NFE_CHAVE_ACESSO, '') "
-                                                                            u"IS NOT NULL THEN NULL ELSE "
-                                                                            u"REPLACE(A.SERIE, ',', '') END"_s)},
-                                               {u"unidade", sql::unidadeDoEmpenho(u"E"_s, u"C"_s)},
-                                               {u"origem", origemNota()}}),
+                                 {{u"colunasNota", colunasNota(u"CASE WHEN NULLIF(A.NFE_CHAVE_ACESSO, '') "
+                                                               u"IS NOT NULL THEN NULL ELSE "
+                                                               u"REPLACE(A.SERIE, ',', '') END"_s)},
+                                  {u"unidade", sql::unidadeDoEmpenho(u"E"_s, u"C"_s)},
+                                  {u"origem", origemNota()}},
                                  p);
     };
     e.campos = {

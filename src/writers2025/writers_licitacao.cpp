@@ -236,8 +236,7 @@ Escritor LICITACAO(const OpcoesConsulta &opcoes)
     // execution kind of its items), acquisition kind and the portal columns.
     e.consulta = [opcoes](const Periodo &p) {
         const bool portal = opcoes.colunasPortal;
-        return consultaDoPeriodo(
-            sql::comando(uR"(
+        return consultaDoPeriodo(uR"(
             SELECT DISTINCT {unidade} AS UNIDADE, A.PROCLIC, A.EMPRESA, {tipoAquisicao} AS TIPOLIC,
                    {modalidade} AS MODALIDADE,
                    CASE WHEN A.MODLIC = 'CS01' THEN '' WHEN UPPER(A.DISCR7) LIKE '%MENOR PRECO%' THEN '1'
@@ -261,19 +260,19 @@ Escritor LICITACAO(const OpcoesConsulta &opcoes)
             WHERE {competitivo} AND {doMes}
             ORDER BY 1, 2, 10, 4, 5, 6, 7, 8, 11{ordemPortal}, 3
         )",
-                         {{u"unidade", sql::unidadeDoProcesso(u"A"_s)},
-                          {u"tipoAquisicao", sql::tipoAquisicao(u"A"_s)},
-                          {u"modalidade", modalidade(u"A"_s)},
-                          {u"portal", portal ? u", P.SITUACAO AS SITUACAOPNCP, P.SEQUENCIAL AS SEQUENCIAPNCP, "
-                                               u"T.CGC AS CNPJ, EXTRACT(YEAR FROM A.DATAE) AS ANOPNCP"_s
-                                             : QString()},
-                          {u"juncaoPortal", portal ? u"LEFT JOIN CADLIC_PNCP P ON P.FK_CADLIC = A.PK_CADLIC "
-                                                     u"LEFT JOIN TABEMPRESA T ON T.EMPRESA = A.EMPRESA"_s
-                                                   : QString()},
-                          {u"competitivo", competitivo(u"A"_s)},
-                          {u"doMes", sql::mesAno(u"A.DATAE"_s)},
-                          {u"ordemPortal", portal ? u", 12, 13, 14, 15"_s : QString()}}),
-            p);
+                                 {{u"unidade", sql::unidadeDoProcesso(u"A"_s)},
+                                  {u"tipoAquisicao", sql::tipoAquisicao(u"A"_s)},
+                                  {u"modalidade", modalidade(u"A"_s)},
+                                  {u"portal", portal ? u", P.SITUACAO AS SITUACAOPNCP, P.SEQUENCIAL AS SEQUENCIAPNCP, "
+                                                       u"T.CGC AS CNPJ, EXTRACT(YEAR FROM A.DATAE) AS ANOPNCP"_s
+                                                     : QString()},
+                                  {u"juncaoPortal", portal ? u"LEFT JOIN CADLIC_PNCP P ON P.FK_CADLIC = A.PK_CADLIC "
+                                                             u"LEFT JOIN TABEMPRESA T ON T.EMPRESA = A.EMPRESA"_s
+                                                           : QString()},
+                                  {u"competitivo", competitivo(u"A"_s)},
+                                  {u"doMes", sql::mesAno(u"A.DATAE"_s)},
+                                  {u"ordemPortal", portal ? u", 12, 13, 14, 15"_s : QString()}},
+                                 p);
     };
     e.verificacoes = {
         // a contest has no object nature (the edit below), so never this finding
@@ -309,8 +308,7 @@ Escritor ITEMLICITACAO()
     e.tipo = u"ITEMLICITACAO"_s;
     // Rows by process number, item sequence and group of items, then by product.
     e.consulta = [](const Periodo &p) {
-        return consultaDoPeriodo(
-            sql::comando(uR"(
+        return consultaDoPeriodo(uR"(
             SELECT DISTINCT B.EMPRESA, B.PROCLIC, B.NUMPRO, A.QUAN1 AS QTDE, A.LOTELIC, B.COMP AS MODALIDADE, B.DTHOM,
                    {dataPublicacao} AS DTPUB, {numeroEdital} AS NROPUBLEDITAL, {dataEdital} AS DTPUBEDITAL,
                    {sequencia} AS SEQITEM, {status} AS STATUSITEM, A.CADPRO, C.UNID1 AS UNID, C.DISC1 AS NOME,
@@ -322,16 +320,16 @@ Escritor ITEMLICITACAO()
             WHERE {competitivo} AND {doMes}
             ORDER BY 2, 11, 5, 13, 3, 4, 16, 12, 14, 15, 6, 7, 8, 9, 10, 1
         )",
-                         {{u"dataPublicacao", sql::primeiraPublicacao(sql::dataOuNula(u"Z.DTPUB"_s), u"B"_s,
-                                                                      u"COALESCE(Z.EDITAL, '') <> 'S'"_s)},
-                          {u"numeroEdital", sql::primeiraPublicacao(u"Z.NROPUBL"_s, u"B"_s, kEdital)},
-                          {u"dataEdital", sql::primeiraPublicacao(sql::dataOuNula(u"Z.DTPUB"_s), u"B"_s, kEdital)},
-                          {u"sequencia", sql::sequenciaItem(u"A"_s)},
-                          {u"status", statusCompetitivo()},
-                          {u"ultimaSessao", sql::ultimaSessao(u"B.NUMLIC"_s)},
-                          {u"competitivo", competitivo(u"B"_s)},
-                          {u"doMes", sql::mesAno(u"B.DATAE"_s)}}),
-            p);
+                                 {{u"dataPublicacao", sql::primeiraPublicacao(sql::dataOuNula(u"Z.DTPUB"_s), u"B"_s,
+                                                                              u"COALESCE(Z.EDITAL, '') <> 'S'"_s)},
+                                  {u"numeroEdital", sql::primeiraPublicacao(u"Z.NROPUBL"_s, u"B"_s, kEdital)},
+                                  {u"dataEdital", sql::primeiraPublicacao(sql::dataOuNula(u"Z.DTPUB"_s), u"B"_s, kEdital)},
+                                  {u"sequencia", sql::sequenciaItem(u"A"_s)},
+                                  {u"status", statusCompetitivo()},
+                                  {u"ultimaSessao", sql::ultimaSessao(u"B.NUMLIC"_s)},
+                                  {u"competitivo", competitivo(u"B"_s)},
+                                  {u"doMes", sql::mesAno(u"B.DATAE"_s)}},
+                                 p);
     };
     e.verificacoes = {
         verifica(vazia("UNID"), texto("UNIDADE DE MEDIDA DO PRODUTO NÃO PODE SER VAZIO"),
@@ -359,22 +357,21 @@ Escritor LICITACAOHISTORICO()
     e.tipo = u"LICITACAOHISTORICO"_s;
     // Rows by unit and process number.
     e.consulta = [](const Periodo &p) {
-        return consultaDoPeriodo(
-            sql::comando(uR"(
+        return consultaDoPeriodo(uR"(
             SELECT DISTINCT {unidade} AS UNIDADE, A.PROCLIC, A.EMPRESA, {limitePropostas} AS DTENV,
                    {numeroDiario} AS NRODIARIO, {numeroEdital} AS NROEDITAL, {dataEdital} AS DTEDITAL
             FROM CADLIC A
             WHERE {competitivo} AND {doMes}
             ORDER BY 1, 2, 3, 4, 5, 6, 7
         )",
-                         {{u"unidade", sql::unidadeDoProcesso(u"A"_s)},
-                          {u"limitePropostas", sql::dataOuNula(u"A.DTENV"_s)},
-                          {u"numeroDiario", sql::primeiraPublicacao(u"Z.NROPUBL"_s, u"A"_s, kDiarioOficial)},
-                          {u"numeroEdital", sql::primeiraPublicacao(u"Z.NROPUBL"_s, u"A"_s, kEdital)},
-                          {u"dataEdital", sql::primeiraPublicacao(sql::dataOuNula(u"Z.DTPUB"_s), u"A"_s, kEdital)},
-                          {u"competitivo", competitivo(u"A"_s)},
-                          {u"doMes", sql::mesAno(u"A.DATAE"_s)}}),
-            p);
+                                 {{u"unidade", sql::unidadeDoProcesso(u"A"_s)},
+                                  {u"limitePropostas", sql::dataOuNula(u"A.DTENV"_s)},
+                                  {u"numeroDiario", sql::primeiraPublicacao(u"Z.NROPUBL"_s, u"A"_s, kDiarioOficial)},
+                                  {u"numeroEdital", sql::primeiraPublicacao(u"Z.NROPUBL"_s, u"A"_s, kEdital)},
+                                  {u"dataEdital", sql::primeiraPublicacao(sql::dataOuNula(u"Z.DTPUB"_s), u"A"_s, kEdital)},
+                                  {u"competitivo", competitivo(u"A"_s)},
+                                  {u"doMes", sql::mesAno(u"A.DATAE"_s)}},
+                                 p);
     };
     const Fonte r = textoCom(kRemedioPublicacoes, "PROCLIC", ")");
     e.verificacoes = {
@@ -395,8 +392,7 @@ Escritor COTACAO()
     e.tipo = u"COTACAO"_s;
     // Rows by process number, item sequence and group of items, then by bidder document.
     e.consulta = [](const Periodo &p) {
-        return consultaDoPeriodo(
-            sql::comando(uR"(
+        return consultaDoPeriodo(uR"(
             SELECT DISTINCT {numeroEdital} AS NROPUBLEDITAL, {dataEdital} AS DTPUBEDITAL, 'E' AS TIPOVALOR, B.PROCLIC,
                    H.INSMF AS DOC, A.LOTELIC, B.EMPRESA, {tipoPessoa} AS TIPO_FORNEC, {sequencia} AS SEQITEM,
                    G.VLRUNI AS VALORCOTADO, E.QTD AS QTDE, CASE WHEN G.CODIF = G.GANHOU THEN 'V' ELSE 'P' END AS SITUPART
@@ -411,15 +407,15 @@ Escritor COTACAO()
             WHERE {comDisputa} AND {competitivo} AND {doMes}
             ORDER BY 4, 9, 6, 5, 12, 10, 11, 8, 1, 2, 7
         )",
-                         {{u"numeroEdital", sql::primeiraPublicacao(u"Z.NROPUBL"_s, u"B"_s, kEdital)},
-                          {u"dataEdital", sql::primeiraPublicacao(sql::dataOuNula(u"Z.DTPUB"_s), u"B"_s, kEdital)},
-                          {u"tipoPessoa", sql::tipoPessoaFornecedor(u"H"_s)},
-                          {u"sequencia", sql::sequenciaItem(u"A"_s)},
-                          {u"ultimaSessao", sql::ultimaSessao(u"B.NUMLIC"_s)},
-                          {u"comDisputa", comDisputa(u"B"_s)},
-                          {u"competitivo", competitivo(u"B"_s)},
-                          {u"doMes", sql::mesAno(u"B.DATAE"_s)}}),
-            p);
+                                 {{u"numeroEdital", sql::primeiraPublicacao(u"Z.NROPUBL"_s, u"B"_s, kEdital)},
+                                  {u"dataEdital", sql::primeiraPublicacao(sql::dataOuNula(u"Z.DTPUB"_s), u"B"_s, kEdital)},
+                                  {u"tipoPessoa", sql::tipoPessoaFornecedor(u"H"_s)},
+                                  {u"sequencia", sql::sequenciaItem(u"A"_s)},
+                                  {u"ultimaSessao", sql::ultimaSessao(u"B.NUMLIC"_s)},
+                                  {u"comDisputa", comDisputa(u"B"_s)},
+                                  {u"competitivo", competitivo(u"B"_s)},
+                                  {u"doMes", sql::mesAno(u"B.DATAE"_s)}},
+                                 p);
     };
     e.verificacoes = {
         verifica(dataVazia("DTPUBEDITAL"), texto("DATA DE PUBLICAÇÃO DO EDITAL DE LICITAÇÃO NÃO PODE SER VAZIO"),
@@ -463,7 +459,7 @@ Escritor PARTICIPANTELICITACAO()
     e.tipo = u"PARTICIPANTELICITACAO"_s;
     // Rows by process number and participant document, then name.
     e.consulta = [](const Periodo &p) {
-        return consultaDoPeriodo(sql::comando(uR"(
+        return consultaDoPeriodo(uR"(
             SELECT DISTINCT A.EMPRESA, A.PROCLIC, C.NOME, '1' AS PARTICIPANTE, {documento} AS CNPJCREDOR,
                    {tipoPessoa} AS TIPO_FORNEC, CASE WHEN A.LICIT LIKE '%CONVITE%' THEN 'S' ELSE 'N' END AS CONVIDADO
             FROM CADLIC A
@@ -472,12 +468,12 @@ Escritor PARTICIPANTELICITACAO()
             WHERE {comDisputa} AND {competitivo} AND {doMes}
             ORDER BY 2, 5, 3, 6, 7, 4, 1
         )",
-                                              {{u"documento", sql::documentoFornecedor(u"C"_s)},
-                                               {u"tipoPessoa", sql::tipoPessoaFornecedor(u"C"_s)},
-                                               {u"ultimaSessao", sql::ultimaSessao(u"E.NUMLIC"_s)},
-                                               {u"comDisputa", comDisputa(u"A"_s)},
-                                               {u"competitivo", competitivo(u"A"_s)},
-                                               {u"doMes", sql::mesAno(u"A.DATAE"_s)}}),
+                                 {{u"documento", sql::documentoFornecedor(u"C"_s)},
+                                  {u"tipoPessoa", sql::tipoPessoaFornecedor(u"C"_s)},
+                                  {u"ultimaSessao", sql::ultimaSessao(u"E.NUMLIC"_s)},
+                                  {u"comDisputa", comDisputa(u"A"_s)},
+                                  {u"competitivo", competitivo(u"A"_s)},
+                                  {u"doMes", sql::mesAno(u"A.DATAE"_s)}},
                                  p);
     };
     e.campos = {
@@ -498,16 +494,16 @@ Escritor PUBLICACAO()
     e.tipo = u"PUBLICACAO"_s;
     // Rows by process number, publication date and vehicle.
     e.consulta = [](const Periodo &p) {
-        return consultaDoPeriodo(sql::comando(uR"(
+        return consultaDoPeriodo(uR"(
             SELECT DISTINCT A.PROCLIC, A.EMPRESA, {data} AS DTPUB, SUBSTRING(P.NOMPUBL FROM 1 FOR 50) AS NOMPUBL
             FROM PUBLICLIC P
             INNER JOIN CADLIC A ON A.NUMLIC = P.NUMLIC
             WHERE {competitivo} AND {doMes}
             ORDER BY 1, 3 NULLS LAST, 4, 2
         )",
-                                              {{u"data", sql::dataOuNula(u"P.DTPUB"_s)},
-                                               {u"competitivo", competitivo(u"A"_s)},
-                                               {u"doMes", sql::mesAno(u"A.DATAE"_s)}}),
+                                 {{u"data", sql::dataOuNula(u"P.DTPUB"_s)},
+                                  {u"competitivo", competitivo(u"A"_s)},
+                                  {u"doMes", sql::mesAno(u"A.DATAE"_s)}},
                                  p);
     };
     e.verificacoes = {
@@ -541,7 +537,7 @@ Escritor LICITACAODISPENSA(const OpcoesConsulta &opcoes)
     e.consulta = [opcoes](const Periodo &p) {
         const bool portal = opcoes.colunasPortal;
         return consultaDoPeriodo(
-            sql::comando(uR"(
+            uR"(
             SELECT DISTINCT 'CADLIC' AS TB, A.EMPRESA, {unidade} AS UNIDADE, A.PROCLIC, A.DATAE AS DTABERTURA,
                    {dataPublicacao} AS DT_PUBL, {veiculo} AS VEIC_PUBL,
                    CASE WHEN A.MODLIC = 'DIS1' THEN '2' ELSE '3' END AS MODALIDADE, A.ESPECIETCE AS NATUREZA_OBJETO,
@@ -555,19 +551,19 @@ Escritor LICITACAODISPENSA(const OpcoesConsulta &opcoes)
             WHERE {direta} AND A.DTADJ IS NOT NULL AND {doMes}
             ORDER BY 3, 4, 5, 6, 7, 8, 9, 11, 14, 15{ordemPortal}, 2, 1
         )",
-                         {{u"unidade", sql::unidadeDoProcesso(u"A"_s)},
-                          {u"dataPublicacao", sql::primeiraPublicacao(sql::dataOuNula(u"Z.DTPUB"_s), u"A"_s, QString())},
-                          {u"veiculo", sql::primeiraPublicacao(u"Z.TIPOPUBL"_s, u"A"_s, QString())},
-                          {u"tipoAquisicao", sql::tipoAquisicao(u"A"_s)},
-                          {u"portal", portal ? u", P.SITUACAO AS SITUACAOPNCP, P.SEQUENCIAL AS SEQUENCIAPNCP, "
-                                               u"T.CGC AS CNPJ, EXTRACT(YEAR FROM A.DATAE) AS ANOPNCP"_s
-                                             : QString()},
-                          {u"juncaoPortal", portal ? u"LEFT JOIN CADLIC_PNCP P ON P.FK_CADLIC = A.PK_CADLIC "
-                                                     u"LEFT JOIN TABEMPRESA T ON T.EMPRESA = A.EMPRESA"_s
-                                                   : QString()},
-                          {u"direta", direta(u"A"_s)},
-                          {u"doMes", sql::mesAno(u"A.DATAE"_s)},
-                          {u"ordemPortal", portal ? u", 16, 17, 18, 19"_s : QString()}}),
+            {{u"unidade", sql::unidadeDoProcesso(u"A"_s)},
+             {u"dataPublicacao", sql::primeiraPublicacao(sql::dataOuNula(u"Z.DTPUB"_s), u"A"_s, QString())},
+             {u"veiculo", sql::primeiraPublicacao(u"Z.TIPOPUBL"_s, u"A"_s, QString())},
+             {u"tipoAquisicao", sql::tipoAquisicao(u"A"_s)},
+             {u"portal", portal ? u", P.SITUACAO AS SITUACAOPNCP, P.SEQUENCIAL AS SEQUENCIAPNCP, "
+                                  u"T.CGC AS CNPJ, EXTRACT(YEAR FROM A.DATAE) AS ANOPNCP"_s
+                                : QString()},
+             {u"juncaoPortal", portal ? u"LEFT JOIN CADLIC_PNCP P ON P.FK_CADLIC = A.PK_CADLIC "
+                                        u"LEFT JOIN TABEMPRESA T ON T.EMPRESA = A.EMPRESA"_s
+                                      : QString()},
+             {u"direta", direta(u"A"_s)},
+             {u"doMes", sql::mesAno(u"A.DATAE"_s)},
+             {u"ordemPortal", portal ? u", 16, 17, 18, 19"_s : QString()}},
             p);
     };
     const Fonte tribunal =
@@ -606,7 +602,7 @@ Escritor ITEMLICITACAODISPENSA()
     // Rows by process number, item sequence and group of items, then supplier document,
     // item number, product and supplier.
     e.consulta = [](const Periodo &p) {
-        return consultaDoPeriodo(sql::comando(uR"(
+        return consultaDoPeriodo(uR"(
             SELECT {tipoPessoa} AS TIPO_FORNEC, D.NOME, D.INSMF AS DOC, B.EMPRESA, B.PROCLIC, B.NUMPRO,
                    A.QUAN1 AS QTDE, A.LOTELIC, B.COMP AS MODALIDADE, {sequencia} AS SEQITEM, {status} AS STATUSITEM,
                    A.CADPRO, C.UNID1 AS UNID, C.DISC1 AS PRODUTO, A.VAMED1 AS VALOR
@@ -618,12 +614,12 @@ Escritor ITEMLICITACAODISPENSA()
             WHERE {direta} AND {doMes}
             ORDER BY 5, 10, 8, 3, A.ITEM, A.CADPRO, S.CODIF
         )",
-                                              {{u"tipoPessoa", sql::tipoPessoaFornecedor(u"D"_s)},
-                                               {u"sequencia", sql::sequenciaItem(u"A"_s)},
-                                               {u"status", statusDireta()},
-                                               {u"ultimaSessao", sql::ultimaSessao(u"B.NUMLIC"_s)},
-                                               {u"direta", direta(u"B"_s)},
-                                               {u"doMes", sql::mesAno(u"B.DATAE"_s)}}),
+                                 {{u"tipoPessoa", sql::tipoPessoaFornecedor(u"D"_s)},
+                                  {u"sequencia", sql::sequenciaItem(u"A"_s)},
+                                  {u"status", statusDireta()},
+                                  {u"ultimaSessao", sql::ultimaSessao(u"B.NUMLIC"_s)},
+                                  {u"direta", direta(u"B"_s)},
+                                  {u"doMes", sql::mesAno(u"B.DATAE"_s)}},
                                  p);
     };
     const Fonte produto = textoCom(kRemedioProduto, "CADPRO", ")");
@@ -678,7 +674,7 @@ Escritor ITEMADESAOATA()
     // Rows by process number, item sequence and group of items, then item number, product
     // and joining entity.
     e.consulta = [](const Periodo &p) {
-        return consultaDoPeriodo(sql::comando(uR"(
+        return consultaDoPeriodo(uR"(
             SELECT ENT.CODLO_TCE AS UNIDADE, B.PROCLIC, B.NUMPRO, A.QUAN1 AS QTDE, A.LOTELIC, {sequencia} AS SEQITEM,
                    A.CADPRO, B.EMPRESA, C.UNID1 AS UNID, C.DISC1 AS NOME, A.VAMED1 AS VALOR
             FROM CADPROLIC A
@@ -689,9 +685,9 @@ Escritor ITEMADESAOATA()
             WHERE {doMes} AND {adesao}
             ORDER BY 2, 6, 5, A.ITEM, 7, D.EMPRESA
         )",
-                                              {{u"sequencia", sql::sequenciaItem(u"A"_s)},
-                                               {u"doMes", sql::mesAno(u"B.DATAE"_s)},
-                                               {u"adesao", adesao(u"D"_s, u"B"_s)}}),
+                                 {{u"sequencia", sql::sequenciaItem(u"A"_s)},
+                                  {u"doMes", sql::mesAno(u"B.DATAE"_s)},
+                                  {u"adesao", adesao(u"D"_s, u"B"_s)}},
                                  p);
     };
     e.verificacoes = {
@@ -723,7 +719,7 @@ Escritor ADESAOATALICITACAO(const OpcoesConsulta &opcoes)
     e.consulta = [opcoes](const Periodo &p) {
         const bool portal = opcoes.colunasPortal;
         return consultaDoPeriodo(
-            sql::comando(uR"(
+            uR"(
             SELECT DISTINCT A.PROCLIC, A.EMPRESA, ENT.CODLO_TCE AS UNIDADE, A.NUMPRO,
                    CASE WHEN A.CARONA = 'S' THEN '2' WHEN C.NUMLIC IS NOT NULL THEN '1' END AS TIPOADESAO,
                    {dataAdesao} AS DTADESAO, {dataValidade} AS DTVALIDADE,
@@ -736,17 +732,17 @@ Escritor ADESAOATALICITACAO(const OpcoesConsulta &opcoes)
             WHERE {doMes} AND {adesao}
             ORDER BY 3, 1, 4, 5, 6, 7, 8, 9, 10{ordemPortal}, 2
         )",
-                         {{u"dataAdesao", sql::dataOuNula(u"A.DTREAL"_s)},
-                          {u"dataValidade", sql::dataOuNula(u"A.DTENC"_s)},
-                          {u"numeroDiario", sql::primeiraPublicacao(u"Z.NROPUBL"_s, u"A"_s, kDiarioOficial)},
-                          {u"dataDiario", sql::primeiraPublicacao(sql::dataOuNula(u"Z.DTPUB"_s), u"A"_s, kDiarioOficial)},
-                          {u"portal", portal ? u", P.SITUACAO AS SITUACAOPNCP, P.SEQUENCIAL AS SEQUENCIAPNCP, "
-                                               u"EXTRACT(YEAR FROM A.DATAE) AS ANOPNCP"_s
-                                             : QString()},
-                          {u"juncaoPortal", portal ? u"LEFT JOIN CADLIC_PNCP P ON P.FK_CADLIC = A.PK_CADLIC"_s : QString()},
-                          {u"doMes", sql::mesAno(u"A.DATAE"_s)},
-                          {u"adesao", adesao(u"C"_s, u"A"_s)},
-                          {u"ordemPortal", portal ? u", 11, 12, 13"_s : QString()}}),
+            {{u"dataAdesao", sql::dataOuNula(u"A.DTREAL"_s)},
+             {u"dataValidade", sql::dataOuNula(u"A.DTENC"_s)},
+             {u"numeroDiario", sql::primeiraPublicacao(u"Z.NROPUBL"_s, u"A"_s, kDiarioOficial)},
+             {u"dataDiario", sql::primeiraPublicacao(sql::dataOuNula(u"Z.DTPUB"_s), u"A"_s, kDiarioOficial)},
+             {u"portal", portal ? u", P.SITUACAO AS SITUACAOPNCP, P.SEQUENCIAL AS SEQUENCIAPNCP, "
+                                  u"EXTRACT(YEAR FROM A.DATAE) AS ANOPNCP"_s
+                                : QString()},
+             {u"juncaoPortal", portal ? u"LEFT JOIN CADLIC_PNCP P ON P.FK_CADLIC = A.PK_CADLIC"_s : QString()},
+             {u"doMes", sql::mesAno(u"A.DATAE"_s)},
+             {u"adesao", adesao(u"C"_s, u"A"_s)},
+             {u"ordemPortal", portal ? u", 11, 12, 13"_s : QString()}},
             p);
     };
     const Fonte publicacoes = textoCom(kRemedioPublicacoes, "PROCLIC", ")");
@@ -783,7 +779,7 @@ Escritor ADESAOATAEMPENHO()
     // Rows by process number, commitment year and number, unit, then commitment key and
     // joining entity.
     e.consulta = [](const Periodo &p) {
-        return consultaDoPeriodo(sql::comando(uR"(
+        return consultaDoPeriodo(uR"(
             SELECT B.PROCLIC, B.NUMPRO, {empenho} AS EMPENHO, {unidade} AS UNIDADE,
                    EXTRACT(YEAR FROM D.DATAE) AS ANO_EMPENHO, B.EMPRESA
             FROM CADLIC B
@@ -794,10 +790,10 @@ Escritor ADESAOATAEMPENHO()
             WHERE {doMes} AND {adesao}
             ORDER BY 1, 5, 3, 4, D.PKEMP, C.EMPRESA
         )",
-                                              {{u"empenho", sql::numeroEmpenho(u"D"_s)},
-                                               {u"unidade", sql::unidadeOrcamentaria(u"E"_s)},
-                                               {u"doMes", sql::mesAno(u"B.DATAE"_s)},
-                                               {u"adesao", adesao(u"C"_s, u"B"_s)}}),
+                                 {{u"empenho", sql::numeroEmpenho(u"D"_s)},
+                                  {u"unidade", sql::unidadeOrcamentaria(u"E"_s)},
+                                  {u"doMes", sql::mesAno(u"B.DATAE"_s)},
+                                  {u"adesao", adesao(u"C"_s, u"B"_s)}},
                                  p);
     };
     e.campos = {

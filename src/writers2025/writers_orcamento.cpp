@@ -122,7 +122,7 @@ Consulta consultaMovDotMensal(const Periodo &p, const OpcoesConsulta &o)
                                  u"+ (CASE when SUM(VALOR) > 0 then SUM(VALOR) else 0 end)"_s;
     // tab: one row per change of the month, with the sums of the same classification that
     // come before it (LOOKMENOS, LOOKMAIS); then one row per group of tab.
-    return consultaDoPeriodo(sql::comando(uR"(
+    return consultaDoPeriodo(uR"(
         WITH RECURSIVE tab AS (
             SELECT DISTINCT A.NLANC, A.FICHA, B.CATEGORIA, B.GRUPO, B.MODALIDADE, B.ELEMENTO,
                    B.PODER||B.ORGAO||B.UNIDADE AS UNIDADE, '00' AS FONCODIGO, B.PROJATIV, {fonteB} AS FONTE_STN,
@@ -164,16 +164,16 @@ Consulta consultaMovDotMensal(const Periodo &p, const OpcoesConsulta &o)
                  TIPO_ALTER, CASE WHEN TIPO_ALTER = 2 THEN {semAcrescimo} END DESC, VL_ATUALIZADO, DTLAN, DECRETO,
                  TIPOEVENTODOTACAO, CONTABIL
     )",
-                                          {{u"fonteB", fonteDe(u"B"_s, o)},
-                                           {u"eventoBA", eventoDotacao(u"B"_s, u"A"_s)},
-                                           {u"contaB", contaDotacao(u"B"_s)},
-                                           {u"tipoProjativ", tipoProjativ(u"PA"_s)},
-                                           {u"mesmaClasse", mesmaClassificacao(u"X"_s, u"B"_s, o)},
-                                           {u"eventoXDesald", eventoDotacao(u"X"_s, u"DESALD"_s)},
-                                           {u"doMes", sql::mesAno(u"C.DTLAN"_s)},
-                                           {u"asc", asc},
-                                           {u"desc", desc},
-                                           {u"semAcrescimo", semAcrescimo}}),
+                             {{u"fonteB", fonteDe(u"B"_s, o)},
+                              {u"eventoBA", eventoDotacao(u"B"_s, u"A"_s)},
+                              {u"contaB", contaDotacao(u"B"_s)},
+                              {u"tipoProjativ", tipoProjativ(u"PA"_s)},
+                              {u"mesmaClasse", mesmaClassificacao(u"X"_s, u"B"_s, o)},
+                              {u"eventoXDesald", eventoDotacao(u"X"_s, u"DESALD"_s)},
+                              {u"doMes", sql::mesAno(u"C.DTLAN"_s)},
+                              {u"asc", asc},
+                              {u"desc", desc},
+                              {u"semAcrescimo", semAcrescimo}},
                              p);
 }
 

@@ -193,7 +193,7 @@ Escritor PAGAMENTOMENSAL()
     e.tipo = u"PAGAMENTOMENSAL"_s;
     // Rows by commitment (year, unit, number), liquidation, order, date and paying account.
     e.consulta = [](const Periodo &p) {
-        return consultaDoPeriodo(sql::comando(uR"(
+        return consultaDoPeriodo(uR"(
             SELECT R.EMPRESA, EXTRACT(YEAR FROM A.DATAE) AS ANO_EMPENHO, {unidade} AS UNIDADE, R.ORDPG,
                    {liquidacao} AS NUMLIQ, {empenho} AS NEMPG, R.DTLAN, C.BANCO, C.AGENCIA, C.CONTA,
                    {tipoDocumento} AS TPDOCUMENTO, {quantidadeItens} AS QTDITENS, SUM(R.VALOR) AS VAPAG
@@ -208,13 +208,13 @@ Escritor PAGAMENTOMENSAL()
             GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12
             ORDER BY 2, 3, 6, 5, 4, 7, 8, 9, 10, 11, 12
         )",
-                                              {{u"unidade", sql::unidadeDoEmpenho(u"A"_s, u"B"_s)},
-                                               {u"liquidacao", sql::numeroLiquidacao(u"E"_s)},
-                                               {u"empenho", sql::numeroEmpenho(u"A"_s)},
-                                               {u"tipoDocumento", kTipoDocumento},
-                                               {u"quantidadeItens", quantidadeItens()},
-                                               {u"notas", notasDe(u"R"_s)},
-                                               {u"doMes", sql::mesAno(u"R.DTLAN"_s)}}),
+                                 {{u"unidade", sql::unidadeDoEmpenho(u"A"_s, u"B"_s)},
+                                  {u"liquidacao", sql::numeroLiquidacao(u"E"_s)},
+                                  {u"empenho", sql::numeroEmpenho(u"A"_s)},
+                                  {u"tipoDocumento", kTipoDocumento},
+                                  {u"quantidadeItens", quantidadeItens()},
+                                  {u"notas", notasDe(u"R"_s)},
+                                  {u"doMes", sql::mesAno(u"R.DTLAN"_s)}},
                                  p);
     };
     e.edita = buscaItem;
@@ -273,15 +273,14 @@ Escritor RETENCAOEMPENHO()
             LEFT JOIN ORDPAG R ON R.ORDPG = G.ORDPG
         )"),
                            u"PARC_AN.DTPAG"_s, u"DES.VALOR < 0 AND "_s + sql::mesAno(u"PARC_AN.DTPAG"_s));
-        return consultaDoPeriodo(sql::comando(uR"(
+        return consultaDoPeriodo(uR"(
             SELECT CONTA, EMPRESA, OPORIG, LIQORIG, BALCO_TCE, ANO_EMPENHO, UNIDADE, EMPENHO, DT_PAG, TPDOCUMENTO,
                    AVG(ITEM_EVENTO) AS ITEM_EVENTO, SUM(VLR_RET) AS VLR_RET
             FROM ({retidas} UNION ALL {anuladas})
             GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10
             ORDER BY 6, 7, 8, 4, 3, 9, 5, 1, 10
         )",
-                                              {{u"retidas", retidas}, {u"anuladas", anuladas}}),
-                                 p);
+                                 {{u"retidas", retidas}, {u"anuladas", anuladas}}, p);
     };
     e.campos = {
         campo("anoEmpenho", "N", 4, col("ANO_EMPENHO")),
@@ -310,7 +309,7 @@ Escritor ANULACAOPAGAMENTOMENSAL()
     // Rows by commitment (year, unit, number), liquidation, annulled order, annulling order
     // and date.
     e.consulta = [](const Periodo &p) {
-        return consultaDoPeriodo(sql::comando(uR"(
+        return consultaDoPeriodo(uR"(
             SELECT R.EMPRESA, EXTRACT(YEAR FROM A.DATAE) AS ANO_EMPENHO, {unidade} AS UNIDADE, R.ORDPG AS OPESTORNO,
                    COALESCE(E.NUMSUB_TCE, E.NUMSUB, 0) AS LIQORIG, F.ORDPG AS OPORIG, {empenho} AS NEMPG, R.DTLAN,
                    {tipoDocumento} AS TPDOCUMENTO, (SUM(R.VALOR) * -1) AS VAPAG
@@ -326,11 +325,11 @@ Escritor ANULACAOPAGAMENTOMENSAL()
             GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9
             ORDER BY 2, 3, 7, 5, 6, 4, 8, 9
         )",
-                                              {{u"unidade", sql::unidadeDoEmpenho(u"A"_s, u"B"_s)},
-                                               {u"empenho", sql::numeroEmpenho(u"A"_s)},
-                                               {u"tipoDocumento", kTipoDocumento},
-                                               {u"notas", notasDe(u"R"_s)},
-                                               {u"doMes", sql::mesAno(u"R.DTLAN"_s)}}),
+                                 {{u"unidade", sql::unidadeDoEmpenho(u"A"_s, u"B"_s)},
+                                  {u"empenho", sql::numeroEmpenho(u"A"_s)},
+                                  {u"tipoDocumento", kTipoDocumento},
+                                  {u"notas", notasDe(u"R"_s)},
+                                  {u"doMes", sql::mesAno(u"R.DTLAN"_s)}},
                                  p);
     };
     e.campos = {
@@ -356,7 +355,7 @@ Escritor ADIANTAMENTO()
     // Rows by commitment (year, unit, number), date of the advance, parcel and amount.
     e.consulta = [](const Periodo &p) {
         return consultaDoPeriodo(
-            sql::comando(uR"(
+            uR"(
             SELECT D.EMPRESA, EXTRACT(YEAR FROM C.DATAE) AS ANO_EMPENHO, {unidade} AS UNIDADE, C.NEMPG AS NRO_EMPENHO,
                    E.NOME AS NOME_TOMADOR, E.AUDESP_NUMERO AS CPF_CNPJ_TOMADOR, A.DATAADIANT AS DATA_CREDITO_RECURSO,
                    (A.VALOR_ADIANT - COALESCE(A.VALOR_DEVOL, 0)) AS VALOR, B.DATAFIMGASTOS AS PRAZO_APLICACAO,
@@ -369,8 +368,7 @@ Escritor ADIANTAMENTO()
             WHERE {doMes}
             ORDER BY 2, 3, 4, 7, A.NUMSUB, 8
         )",
-                         {{u"unidade", sql::unidadeOrcamentaria(u"D"_s)}, {u"doMes", sql::mesAno(u"A.DATAADIANT"_s)}}),
-            p);
+            {{u"unidade", sql::unidadeOrcamentaria(u"D"_s)}, {u"doMes", sql::mesAno(u"A.DATAADIANT"_s)}}, p);
     };
     e.campos = {
         campo("anoEmpenho", "N", 4, col("ANO_EMPENHO")),

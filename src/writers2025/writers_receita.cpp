@@ -81,7 +81,7 @@ Escritor RECEITALANCADA()
     e.tipo = u"RECEITALANCADA"_s;
     // Rows in the order of the file's key: unit, kind of entry, item code, then amount.
     e.consulta = [](const Periodo &p) {
-        return consultaDoPeriodo(sql::comando(uR"(
+        return consultaDoPeriodo(uR"(
             SELECT DISTINCT B.EMPRESA, {codigo} AS CODIGO, D.CODLO_TCE AS UNIDADE,
                    CASE WHEN A.VAREC >= 0 THEN '1' WHEN A.VAREC < 0 THEN '2' END AS TIPO,
                    ABS(SUM(A.VAREC)) AS VALOR
@@ -104,10 +104,10 @@ Escritor RECEITALANCADA()
             GROUP BY 1, 2, 3, 4
             ORDER BY 3, 4, 2, 5
         )",
-                                              {{u"codigo", sql::codigoReceita(u"C.COD_TCE"_s, u"C.CODRE"_s, 8)},
-                                               {u"sem95", sql::semReceita95(u"B.CODRE"_s)},
-                                               {u"doMes", sql::mesAno(u"A.DTLAN"_s)},
-                                               {u"deducao", sql::codigoDeducao(u"E.COD_TCE"_s, u"B.CODRE"_s)}}),
+                                 {{u"codigo", sql::codigoReceita(u"C.COD_TCE"_s, u"C.CODRE"_s, 8)},
+                                  {u"sem95", sql::semReceita95(u"B.CODRE"_s)},
+                                  {u"doMes", sql::mesAno(u"A.DTLAN"_s)},
+                                  {u"deducao", sql::codigoDeducao(u"E.COD_TCE"_s, u"B.CODRE"_s)}},
                                  p);
     };
     e.edita = desmarcaDeducao;

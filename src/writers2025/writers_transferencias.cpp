@@ -279,7 +279,7 @@ Escritor CONVENENTETV()
     // activity; by document, activity, start date, name, sphere and entity. The start date is
     // the agreement's date without its time of day.
     e.consulta = [](const Periodo &p) {
-        return consultaDoPeriodo(sql::comando(uR"(
+        return consultaDoPeriodo(uR"(
             SELECT DISTINCT A.EMPRESA, B.NOME, C.CODATIV AS CNAE, {inicio} AS DTINICIO,
                    CASE WHEN A.LEGISLACAOTIPO IN ('1', '4') THEN '1' WHEN A.LEGISLACAOTIPO IN ('2', '5') THEN '2'
                         WHEN A.LEGISLACAOTIPO IN ('3', '6') THEN '3' ELSE '5' END AS ESFERA,
@@ -293,11 +293,11 @@ Escritor CONVENENTETV()
                                                WHERE Z.CONVENIO = A.CONVENIO AND {doMesAditivo}))
             ORDER BY 6, 3, 4, 2, 5, 1
         )",
-                                              {{u"inicio", sql::dataOuNula(u"A.DATA"_s)},
-                                               {u"documento", sql::documentoFornecedor(u"B"_s)},
-                                               {u"tipos", kTiposConvenio},
-                                               {u"doMes", sql::mesAno(u"A.DATA"_s)},
-                                               {u"doMesAditivo", sql::mesAno(u"Z.DTLAN"_s)}}),
+                                 {{u"inicio", sql::dataOuNula(u"A.DATA"_s)},
+                                  {u"documento", sql::documentoFornecedor(u"B"_s)},
+                                  {u"tipos", kTiposConvenio},
+                                  {u"doMes", sql::mesAno(u"A.DATA"_s)},
+                                  {u"doMesAditivo", sql::mesAno(u"Z.DTLAN"_s)}},
                                  p);
     };
     e.campos = {
@@ -318,7 +318,7 @@ Escritor CERTIDAOTV()
     // Certificates of the favoured bodies of agreements signed in the month, then of
     // amendments registered in the month; by year, number, document and certificate.
     e.consulta = [](const Periodo &p) {
-        return consultaDoPeriodo(sql::comando(uR"(
+        return consultaDoPeriodo(uR"(
             SELECT * FROM (
                 SELECT 1 AS ORDEM, {tipoTransferencia} AS TIPO_TRANSF, A.EMPRESA, A.NUMCONV AS CONVENIO, A.ANO,
                        {documento} AS CNPJ_CONVENENTE, {certidao}
@@ -335,15 +335,15 @@ Escritor CERTIDAOTV()
             ORDER BY T.ORDEM, T.ANO, T.CONVENIO, T.CNPJ_CONVENENTE, T.TIPOCERT_TCE, T.DOCNUMCRC, T.DATAEMICRC,
                      T.DATAFIM, T.TIPO_TRANSF, T.EMPRESA
         )",
-                                              {{u"tipoTransferencia", tipoTransferencia(u"A"_s, true)},
-                                               {u"documento", sql::documentoFornecedor(u"C"_s)},
-                                               {u"certidao", u"D.TIPOCERT_TCE, D.DOCNUMCRC, "
-                                                             u"NULLIF(D.DATAEMICRC, '30.12.1899') AS DATAEMICRC, "
-                                                             u"NULLIF(D.DATAFIM, '30.12.1899') AS DATAFIM"_s},
-                                               {u"tipos", kTiposConvenio},
-                                               {u"doMes", sql::mesAno(u"A.DATA"_s)},
-                                               {u"tipoAditivo", tipoTransferenciaAditivo()},
-                                               {u"doMesAditivo", sql::mesAno(u"A.DTLAN"_s)}}),
+                                 {{u"tipoTransferencia", tipoTransferencia(u"A"_s, true)},
+                                  {u"documento", sql::documentoFornecedor(u"C"_s)},
+                                  {u"certidao", u"D.TIPOCERT_TCE, D.DOCNUMCRC, "
+                                                u"NULLIF(D.DATAEMICRC, '30.12.1899') AS DATAEMICRC, "
+                                                u"NULLIF(D.DATAFIM, '30.12.1899') AS DATAFIM"_s},
+                                  {u"tipos", kTiposConvenio},
+                                  {u"doMes", sql::mesAno(u"A.DATA"_s)},
+                                  {u"tipoAditivo", tipoTransferenciaAditivo()},
+                                  {u"doMesAditivo", sql::mesAno(u"A.DTLAN"_s)}},
                                  p);
     };
     const auto remedio = [](const char *rotulo) -> Fonte {
@@ -379,7 +379,7 @@ Escritor TRANSFERENCIAVOLUNTARIAEMPENHO()
     // included; by agreement, its year, commitment year and number, unit, then date and key.
     // The kind is compared as text, so that a kind that is not a number never aborts the run.
     e.consulta = [](const Periodo &p) {
-        return consultaDoPeriodo(sql::comando(uR"(
+        return consultaDoPeriodo(uR"(
             SELECT C.EMPRESA, B.NUMCONV AS CONVENIO, EXTRACT(YEAR FROM A.DATAE) AS ANOEMPENHO, {empenho} AS NEMPG,
                    {unidade} AS UNIDADE, CASE WHEN B.TIPO IN ('4', '5', '6', '7', '8') THEN '2' ELSE '1' END AS TIPO,
                    {tipoTransferencia} AS TIPO_TRANSF, B.ANO AS ANO_CONV, CAST(NULL AS VARCHAR(14)) AS CNPJ_CONCEDENTE,
@@ -389,11 +389,11 @@ Escritor TRANSFERENCIAVOLUNTARIAEMPENHO()
             WHERE B.TIPO IN {tipos} AND {doMes}
             ORDER BY 2, 8, 3, 4, 5, 10, 11
         )",
-                                              {{u"empenho", sql::numeroEmpenho(u"A"_s)},
-                                               {u"unidade", sql::unidadeOrcamentaria(u"C"_s)},
-                                               {u"tipoTransferencia", tipoTransferencia(u"B"_s)},
-                                               {u"tipos", kTiposConvenio},
-                                               {u"doMes", sql::mesAno(u"A.DATAE"_s)}}),
+                                 {{u"empenho", sql::numeroEmpenho(u"A"_s)},
+                                  {u"unidade", sql::unidadeOrcamentaria(u"C"_s)},
+                                  {u"tipoTransferencia", tipoTransferencia(u"B"_s)},
+                                  {u"tipos", kTiposConvenio},
+                                  {u"doMes", sql::mesAno(u"A.DATAE"_s)}},
                                  p);
     };
     e.campos = {

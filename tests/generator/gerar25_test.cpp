@@ -44,11 +44,11 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+using namespace Qt::StringLiterals;
+
 using namespace generator::escritores;
 
 namespace {
-
-QString S(const char16_t *s) { return QString::fromUtf16(s); }
 
 using PorLinha = std::function<void(TdmGerarBase &)>;
 
@@ -70,8 +70,7 @@ const std::pair<const char *, std::pair<const char16_t *, generator::Caixa>> kGr
 
 void achado(TdmGerarBase &g)
 {
-    g.Log(QStringLiteral("ENTIDADE SEM CÓDIGO"), QStringLiteral("MÓDULO RIVAR AM - MENU CONFIGURAÇÕES > BOTÃO ENTIDADES"),
-          g.CDS.recNo());
+    g.Log(u"ENTIDADE SEM CÓDIGO"_s, u"MÓDULO RIVAR AM - MENU CONFIGURAÇÕES > BOTÃO ENTIDADES"_s, g.CDS.recNo());
 }
 
 class GerarJanelaTest : public ::testing::Test {
@@ -104,8 +103,8 @@ protected:
         e.tipo = tipo;
         e.consulta = [this, tipo](const generator::Periodo &) {
             if (comportamentos[tipo].falha)
-                throw platform::Exception(QStringLiteral("falha do escritor de teste"));
-            return Consulta{QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA ORDER BY EMPRESA"), {}};
+                throw platform::Exception(u"falha do escritor de teste"_s);
+            return Consulta{u"SELECT EMPRESA, NOME FROM TABEMPRESA ORDER BY EMPRESA"_s, {}};
         };
         e.edita = [this, tipo](TdmGerarBase &g) {
             if (const PorLinha &f = comportamentos[tipo].porLinha)
@@ -170,28 +169,28 @@ protected:
     // TRAVADIARIO of an entity, read through the program's own connection.
     QString travaDiario(int empresa = 1) const
     {
-        platform::db::Query q(QStringLiteral("q"), &DM->Conexao);
-        q.setSQL(QStringLiteral("SELECT TRAVADIARIO FROM TABEMPRESA WHERE EMPRESA = :E"));
-        q.params().set(QStringLiteral("E"), empresa);
+        platform::db::Query q(u"q"_s, &DM->Conexao);
+        q.setSQL(u"SELECT TRAVADIARIO FROM TABEMPRESA WHERE EMPRESA = :E"_s);
+        q.params().set(u"E"_s, empresa);
         q.open();
-        const QString r = q.fieldByName(QStringLiteral("TRAVADIARIO")).isNull()
-                              ? QStringLiteral("<nulo>")
-                              : q.fieldByName(QStringLiteral("TRAVADIARIO")).asDate().toString(Qt::ISODate);
+        const QString r = q.fieldByName(u"TRAVADIARIO"_s).isNull()
+                              ? u"<nulo>"_s
+                              : q.fieldByName(u"TRAVADIARIO"_s).asDate().toString(Qt::ISODate);
         q.close();
         return r;
     }
     void mudaTrava(const QVariant &trava, int empresa = 1) const
     {
         platform::db::Params p;
-        p.set(QStringLiteral("T"), trava.isNull() ? platform::db::Value() : platform::db::Value(trava.toDate()));
-        p.set(QStringLiteral("E"), empresa);
-        ASSERT_TRUE(ExecutaSQL(
-            DM->Conexao, QStringLiteral("UPDATE TABEMPRESA SET TRAVA = :T, TRAVADIARIO = NULL WHERE EMPRESA = :E"), p));
+        p.set(u"T"_s, trava.isNull() ? platform::db::Value() : platform::db::Value(trava.toDate()));
+        p.set(u"E"_s, empresa);
+        ASSERT_TRUE(
+            ExecutaSQL(DM->Conexao, u"UPDATE TABEMPRESA SET TRAVA = :T, TRAVADIARIO = NULL WHERE EMPRESA = :E"_s, p));
     }
     int linhasLogSalvo() const
     {
-        platform::db::ClientDataSet log(QStringLiteral("log"));
-        generator::carregaLog(log, PastaPrograma() + QStringLiteral("LOG_ERROS.XML"));
+        platform::db::ClientDataSet log(u"log"_s);
+        generator::carregaLog(log, PastaPrograma() + u"LOG_ERROS.XML"_s);
         return log.recordCount();
     }
 
@@ -210,7 +209,7 @@ TEST_F(GerarJanelaTest, OpeningFillsTheListsAndTheChecklistFromTheGroups)
     abre();
     ASSERT_TRUE(rec.shown().empty()) << mensagens().join(u'|').toStdString();
     ASSERT_EQ(janela->Cbent->count(), 2);
-    EXPECT_EQ(janela->Cbent->itemText(0), S(u"001 - PREFEITURA MUNICIPAL DE SÃO JOÃO DO IGARAPÉ"));
+    EXPECT_EQ(janela->Cbent->itemText(0), u"001 - PREFEITURA MUNICIPAL DE SÃO JOÃO DO IGARAPÉ"_s);
     EXPECT_EQ(janela->Cbent->itemData(1).toLongLong(), 2);
     EXPECT_EQ(janela->Cbent->currentIndex(), 0);
     EXPECT_EQ(janela->CbMes->currentIndex(), 0);
@@ -223,11 +222,11 @@ TEST_F(GerarJanelaTest, OpeningFillsTheListsAndTheChecklistFromTheGroups)
     // CONTÁBIL first, then ORÇAMENTO ... OBRAS; vetoed items disabled and unchecked
     QListWidget *l = janela->CheckREM;
     ASSERT_EQ(l->count(), 5 + 7 + 17 + 25 + 5);
-    EXPECT_EQ(l->item(0)->text(), QStringLiteral("CONTAS"));
-    EXPECT_EQ(l->item(5)->text(), QStringLiteral("INDICADORPROGRAMA"));
-    EXPECT_EQ(l->item(l->count() - 1)->text(), QStringLiteral("UNIDADE"));
+    EXPECT_EQ(l->item(0)->text(), u"CONTAS"_s);
+    EXPECT_EQ(l->item(5)->text(), u"INDICADORPROGRAMA"_s);
+    EXPECT_EQ(l->item(l->count() - 1)->text(), u"UNIDADE"_s);
     for (int i = 0; i < l->count(); ++i) {
-        const bool vetado = l->item(i)->text().endsWith(QStringLiteral("(Vetado)"));
+        const bool vetado = l->item(i)->text().endsWith(u"(Vetado)"_s);
         EXPECT_EQ(l->item(i)->checkState() == Qt::Checked, !vetado) << l->item(i)->text().toStdString();
         EXPECT_EQ(bool(l->item(i)->flags() & Qt::ItemIsEnabled), !vetado);
     }
@@ -235,62 +234,62 @@ TEST_F(GerarJanelaTest, OpeningFillsTheListsAndTheChecklistFromTheGroups)
     // unchecking a group takes its types out at once; checking it puts them back in place
     janela->CkContab->click();
     EXPECT_EQ(l->count(), 7 + 17 + 25 + 5);
-    EXPECT_EQ(l->item(0)->text(), QStringLiteral("INDICADORPROGRAMA"));
+    EXPECT_EQ(l->item(0)->text(), u"INDICADORPROGRAMA"_s);
     janela->CkContab->click();
-    EXPECT_EQ(l->item(0)->text(), QStringLiteral("CONTAS"));
+    EXPECT_EQ(l->item(0)->text(), u"CONTAS"_s);
     // master box off: every item unchecked, vetoed ones still disabled
     janela->CheckBoxREM->click();
     for (int i = 0; i < l->count(); ++i)
         EXPECT_EQ(l->item(i)->checkState(), Qt::Unchecked);
     janela->CheckBoxREM->click();
-    const int vetado = janela->indiceDe(generator::ListaMarcavel::REM, QStringLiteral("CONVENIOEMPENHO (Vetado)"));
+    const int vetado = janela->indiceDe(generator::ListaMarcavel::REM, u"CONVENIOEMPENHO (Vetado)"_s);
     ASSERT_GE(vetado, 0);
     EXPECT_EQ(l->item(vetado)->checkState(), Qt::Unchecked);
 }
 
 TEST_F(GerarJanelaTest, CleanRunWritesTheFilesLocksTheJournalAndSavesAnEmptyLog)
 {
-    registra(QStringLiteral("DOTACAO"));
-    registra(QStringLiteral("OBRA"));
+    registra(u"DOTACAO"_s);
+    registra(u"OBRA"_s);
     abre();
     gera(5);
-    EXPECT_EQ(mensagens(), QStringList{S(u"Arquivos Gerados com Sucesso!\rContabilidade travada até o dia 31/05/2025!!!")});
-    EXPECT_EQ(arquivos(), (QStringList{QStringLiteral("dotacao.json"), QStringLiteral("obra.json")}));
-    EXPECT_EQ(linhasLista(), (QStringList{QStringLiteral("dotacao.json"), QStringLiteral("obra.json")}));
-    EXPECT_EQ(janela->LstArqs->topLevelItem(1)->text(2), QStringLiteral("OBRAS"));
+    EXPECT_EQ(mensagens(), QStringList{u"Arquivos Gerados com Sucesso!\rContabilidade travada até o dia 31/05/2025!!!"_s});
+    EXPECT_EQ(arquivos(), (QStringList{u"dotacao.json"_s, u"obra.json"_s}));
+    EXPECT_EQ(linhasLista(), (QStringList{u"dotacao.json"_s, u"obra.json"_s}));
+    EXPECT_EQ(janela->LstArqs->topLevelItem(1)->text(2), u"OBRAS"_s);
     // only the chosen entity's row
-    QFile f(saida.file(QStringLiteral("dotacao.json")));
+    QFile f(saida.file(u"dotacao.json"_s));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("[{\"empresa\":\"0001\"}]\r\n"));
-    EXPECT_EQ(travaDiario(1), QStringLiteral("2025-05-31"));
-    EXPECT_EQ(travaDiario(2), QStringLiteral("<nulo>"));
+    EXPECT_EQ(travaDiario(1), u"2025-05-31"_s);
+    EXPECT_EQ(travaDiario(2), u"<nulo>"_s);
     EXPECT_EQ(linhasLogSalvo(), 0);
     EXPECT_TRUE(janela->PnSelecao->isEnabled());
     EXPECT_TRUE(janela->PageGeral->isTabVisible(1));
     EXPECT_EQ(janela->PageGeral->currentIndex(), 0); // the log tab stays in the background
     // the choices are kept for the next opening
     const platform::IniFile ini(generator::arquivoIni());
-    EXPECT_EQ(ini.readString(QStringLiteral("ZEVIZUV"), QStringLiteral("REFERENCIA")), QStringLiteral("4"));
-    EXPECT_EQ(ini.readString(QStringLiteral("ZEVIZUV"), QStringLiteral("CAMINHO")), saida.path() + u'/');
+    EXPECT_EQ(ini.readString(u"ZEVIZUV"_s, u"REFERENCIA"_s), u"4"_s);
+    EXPECT_EQ(ini.readString(u"ZEVIZUV"_s, u"CAMINHO"_s), saida.path() + u'/');
 }
 
 TEST_F(GerarJanelaTest, RunWithFindingsShowsTheLogAndDoesNotLock)
 {
-    registra(QStringLiteral("EMPENHO"), achado);
-    registra(QStringLiteral("UNIDADE"));
+    registra(u"EMPENHO"_s, achado);
+    registra(u"UNIDADE"_s);
     abre();
     gera(5, 1); // the second entity
-    EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Existem Arquivos Gerados com Erro!")});
+    EXPECT_EQ(mensagens(), QStringList{u"Existem Arquivos Gerados com Erro!"_s});
     EXPECT_EQ(rec.shown().at(0).icon, platform::ui::Icon::Error);
-    EXPECT_EQ(arquivos(), (QStringList{QStringLiteral("empenho.json"), QStringLiteral("unidade.json")}));
+    EXPECT_EQ(arquivos(), (QStringList{u"empenho.json"_s, u"unidade.json"_s}));
     EXPECT_TRUE(janela->PageGeral->isTabVisible(1));
     EXPECT_EQ(janela->PageGeral->currentWidget(), janela->TabErros);
     EXPECT_EQ(janela->DBGrid1->model()->rowCount(), 1);
-    EXPECT_EQ(janela->LabContaErros->text(), QStringLiteral("1 Erro Encontrado."));
-    EXPECT_EQ(janela->LstArqs->topLevelItem(0)->text(6), QStringLiteral("1 REGISTROS COM ERROS!"));
+    EXPECT_EQ(janela->LabContaErros->text(), u"1 Erro Encontrado."_s);
+    EXPECT_EQ(janela->LstArqs->topLevelItem(0)->text(6), u"1 REGISTROS COM ERROS!"_s);
     EXPECT_EQ(janela->LstArqs->topLevelItem(0)->background(0).color(), QColor(255, 230, 230));
     EXPECT_EQ(linhasLogSalvo(), 1);
-    EXPECT_EQ(travaDiario(2), QStringLiteral("<nulo>"));
+    EXPECT_EQ(travaDiario(2), u"<nulo>"_s);
     EXPECT_TRUE(janela->PnSelecao->isEnabled());
 
     // "Imprimir" hands the engine with its log to the report
@@ -307,21 +306,21 @@ TEST_F(GerarJanelaTest, RunWithFindingsShowsTheLogAndDoesNotLock)
 
     // a title click sorts the grid; the next run hides the log tab again and resets it
     janela->DsLog->titleClicked(2);
-    registra(QStringLiteral("EMPENHO"));
+    registra(u"EMPENHO"_s);
     gera(5, 1);
-    EXPECT_EQ(mensagens().value(0).left(29), QStringLiteral("Arquivos Gerados com Sucesso!"));
+    EXPECT_EQ(mensagens().value(0).left(29), u"Arquivos Gerados com Sucesso!"_s);
     EXPECT_EQ(linhasLogSalvo(), 0);
     EXPECT_EQ(janela->DBGrid1->model()->rowCount(), 0);
     // an empty log has nothing to print
     rec.clear();
     janela->RzBitBtn1->click();
-    EXPECT_EQ(mensagens(), QStringList{S(u"Não há registros para Imprimir!!!")});
+    EXPECT_EQ(mensagens(), QStringList{u"Não há registros para Imprimir!!!"_s});
 }
 
 TEST_F(GerarJanelaTest, CancelInTheMiddleStopsWithoutLockOrLogSave)
 {
     bool cancelado = false;
-    registra(QStringLiteral("DOTACAO"), [&](TdmGerarBase &g) {
+    registra(u"DOTACAO"_s, [&](TdmGerarBase &g) {
         achado(g); // a finding in memory that must not reach the saved log
         if (!cancelado) {
             cancelado = true;
@@ -329,15 +328,15 @@ TEST_F(GerarJanelaTest, CancelInTheMiddleStopsWithoutLockOrLogSave)
             QMetaObject::invokeMethod(janela->BtnCancel, &QPushButton::click, Qt::QueuedConnection);
         }
     });
-    registra(QStringLiteral("MOVDOTMENSAL"));
-    registra(QStringLiteral("OBRA"));
+    registra(u"MOVDOTMENSAL"_s);
+    registra(u"OBRA"_s);
     abre();
     gera(5);
     EXPECT_TRUE(cancelado);
-    EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Progresso Cancelado")});
-    EXPECT_EQ(linhasLista(), QStringList{QStringLiteral("dotacao.json")}); // later writers skipped
-    EXPECT_EQ(arquivos(), QStringList{QStringLiteral("dotacao.json")});
-    EXPECT_EQ(travaDiario(1), QStringLiteral("<nulo>"));
+    EXPECT_EQ(mensagens(), QStringList{u"Progresso Cancelado"_s});
+    EXPECT_EQ(linhasLista(), QStringList{u"dotacao.json"_s}); // later writers skipped
+    EXPECT_EQ(arquivos(), QStringList{u"dotacao.json"_s});
+    EXPECT_EQ(travaDiario(1), u"<nulo>"_s);
     EXPECT_EQ(linhasLogSalvo(), 0);
     EXPECT_TRUE(janela->PnSelecao->isEnabled());
     EXPECT_TRUE(janela->isVisible()); // the cancel did not close the window
@@ -348,27 +347,27 @@ TEST_F(GerarJanelaTest, CancelInTheMiddleStopsWithoutLockOrLogSave)
 
 TEST_F(GerarJanelaTest, WriterThatThrowsLeavesTheWindowUsableAndUnlocked)
 {
-    registraFalha(QStringLiteral("DOTACAO"));
-    registra(QStringLiteral("OBRA"));
+    registraFalha(u"DOTACAO"_s);
+    registra(u"OBRA"_s);
     abre();
     gera(5);
     ASSERT_EQ(rec.shown().size(), 1u) << mensagens().join(u'|').toStdString();
-    EXPECT_TRUE(mensagens().at(0).contains(QStringLiteral("falha do escritor de teste")));
-    EXPECT_EQ(linhasLista(), QStringList{QStringLiteral("dotacao.json")}); // nothing after the failure
-    EXPECT_EQ(travaDiario(1), QStringLiteral("<nulo>"));
+    EXPECT_TRUE(mensagens().at(0).contains(u"falha do escritor de teste"_s));
+    EXPECT_EQ(linhasLista(), QStringList{u"dotacao.json"_s}); // nothing after the failure
+    EXPECT_EQ(travaDiario(1), u"<nulo>"_s);
     EXPECT_TRUE(janela->PnSelecao->isEnabled());
-    EXPECT_EQ(janela->LstArqs->topLevelItem(0)->text(1), QStringLiteral("Concluído!"));
+    EXPECT_EQ(janela->LstArqs->topLevelItem(0)->text(1), u"Concluído!"_s);
 
     // the window runs again
-    registra(QStringLiteral("DOTACAO"));
+    registra(u"DOTACAO"_s);
     gera(5);
-    EXPECT_EQ(mensagens().value(0).left(29), QStringLiteral("Arquivos Gerados com Sucesso!"));
-    EXPECT_EQ(travaDiario(1), QStringLiteral("2025-05-31"));
+    EXPECT_EQ(mensagens().value(0).left(29), u"Arquivos Gerados com Sucesso!"_s);
+    EXPECT_EQ(travaDiario(1), u"2025-05-31"_s);
 }
 
 TEST_F(GerarJanelaTest, BadChoicesStopTheRunBeforeAnyFile)
 {
-    registra(QStringLiteral("OBRA"));
+    registra(u"OBRA"_s);
     abre();
     struct Caso {
         const char *nome;
@@ -377,12 +376,12 @@ TEST_F(GerarJanelaTest, BadChoicesStopTheRunBeforeAnyFile)
         QString mensagem;
         int dialogos;
     };
-    const QString inexistente = S(u"Local onde o Arquivo será gerado Inexistente!");
+    const QString inexistente = u"Local onde o Arquivo será gerado Inexistente!"_s;
     const Caso casos[] = {
-        {"empty folder", QStringLiteral(""), 0, inexistente, 1},
-        {"blank folder", QStringLiteral("   "), 0, inexistente, 1},
-        {"missing folder", saida.file(QStringLiteral("nao_existe")), 0, inexistente, 1},
-        {"no entity", saida.path(), -1, QStringLiteral("Selecione uma Entidade."), 0},
+        {"empty folder", u""_s, 0, inexistente, 1},
+        {"blank folder", u"   "_s, 0, inexistente, 1},
+        {"missing folder", saida.file(u"nao_existe"_s), 0, inexistente, 1},
+        {"no entity", saida.path(), -1, u"Selecione uma Entidade."_s, 0},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -393,52 +392,51 @@ TEST_F(GerarJanelaTest, BadChoicesStopTheRunBeforeAnyFile)
         EXPECT_TRUE(arquivos().isEmpty());
         EXPECT_EQ(janela->LstArqs->topLevelItemCount(), 0);
         EXPECT_TRUE(janela->PnSelecao->isEnabled());
-        EXPECT_EQ(travaDiario(1), QStringLiteral("<nulo>"));
+        EXPECT_EQ(travaDiario(1), u"<nulo>"_s);
     }
 
     // a month item that is not 01-12, an entity without its number, an exercise that is no year
-    janela->CbMes->setItemText(4, QStringLiteral("xx - Maio"));
+    janela->CbMes->setItemText(4, u"xx - Maio"_s);
     gera(5);
-    EXPECT_TRUE(mensagens().value(0).startsWith(S(u"Mês de referência inválido"))) << mensagens().join(u'|').toStdString();
-    janela->CbMes->setItemText(4, QStringLiteral("05 - Maio "));
-    janela->Cbent->addItem(QStringLiteral("1000 - SEM NÚMERO"));
+    EXPECT_TRUE(mensagens().value(0).startsWith(u"Mês de referência inválido"_s)) << mensagens().join(u'|').toStdString();
+    janela->CbMes->setItemText(4, u"05 - Maio "_s);
+    janela->Cbent->addItem(u"1000 - SEM NÚMERO"_s);
     gera(5, 2);
-    EXPECT_TRUE(mensagens().value(0).startsWith(S(u"Entidade inválida"))) << mensagens().join(u'|').toStdString();
-    janela->motor()->Mexer = QStringLiteral("25");
+    EXPECT_TRUE(mensagens().value(0).startsWith(u"Entidade inválida"_s)) << mensagens().join(u'|').toStdString();
+    janela->motor()->Mexer = u"25"_s;
     gera(5);
-    EXPECT_TRUE(mensagens().value(0).startsWith(S(u"Exercício inválido"))) << mensagens().join(u'|').toStdString();
+    EXPECT_TRUE(mensagens().value(0).startsWith(u"Exercício inválido"_s)) << mensagens().join(u'|').toStdString();
     EXPECT_TRUE(arquivos().isEmpty());
-    EXPECT_EQ(travaDiario(1), QStringLiteral("<nulo>"));
+    EXPECT_EQ(travaDiario(1), u"<nulo>"_s);
 }
 
 TEST_F(GerarJanelaTest, EntityNumberComesFromTheItemNotItsText)
 {
-    ASSERT_NO_THROW(
-        inst.isql(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (1000, 'CONSORCIO MIL');\nCOMMIT;\n")));
-    registra(QStringLiteral("OBRA"));
+    ASSERT_NO_THROW(inst.isql(u"INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (1000, 'CONSORCIO MIL');\nCOMMIT;\n"_s));
+    registra(u"OBRA"_s);
     abre();
     ASSERT_EQ(janela->Cbent->count(), 3);
     const int mil = janela->Cbent->findData(qint64(1000));
     ASSERT_GE(mil, 0);
-    EXPECT_EQ(janela->Cbent->itemText(mil), QStringLiteral("1000 - CONSORCIO MIL"));
+    EXPECT_EQ(janela->Cbent->itemText(mil), u"1000 - CONSORCIO MIL"_s);
     gera(3, mil);
-    EXPECT_EQ(janela->motor()->EMPRESA, QStringLiteral("1000"));
-    QFile f(saida.file(QStringLiteral("obra.json")));
+    EXPECT_EQ(janela->motor()->EMPRESA, u"1000"_s);
+    QFile f(saida.file(u"obra.json"_s));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("[{\"empresa\":\"1000\"}]\r\n"));
-    EXPECT_EQ(travaDiario(1000), QStringLiteral("2025-03-31"));
-    EXPECT_EQ(travaDiario(1), QStringLiteral("<nulo>"));
+    EXPECT_EQ(travaDiario(1000), u"2025-03-31"_s);
+    EXPECT_EQ(travaDiario(1), u"<nulo>"_s);
 }
 
 TEST_F(GerarJanelaTest, NoTypeTickedWritesNothingButReportsSuccessAndLocks)
 {
-    registra(QStringLiteral("OBRA"));
+    registra(u"OBRA"_s);
     abre();
     janela->CheckBoxREM->click(); // master box off: nothing ticked
     gera(2);
     EXPECT_TRUE(arquivos().isEmpty());
-    EXPECT_EQ(mensagens(), QStringList{S(u"Arquivos Gerados com Sucesso!\rContabilidade travada até o dia 28/02/2025!!!")});
-    EXPECT_EQ(travaDiario(1), QStringLiteral("2025-02-28"));
+    EXPECT_EQ(mensagens(), QStringList{u"Arquivos Gerados com Sucesso!\rContabilidade travada até o dia 28/02/2025!!!"_s});
+    EXPECT_EQ(travaDiario(1), u"2025-02-28"_s);
 }
 
 TEST_F(GerarJanelaTest, ChoicesAreRestoredOnTheNextOpening)
@@ -462,8 +460,8 @@ TEST_F(GerarJanelaTest, ChoicesAreRestoredOnTheNextOpening)
 
     // indexes that do not exist leave the entity without selection and the month at January
     platform::IniFile ini(generator::arquivoIni());
-    ini.writeInteger(QStringLiteral("ZEVIZUV"), QStringLiteral("ENTIDADE"), 7);
-    ini.writeInteger(QStringLiteral("ZEVIZUV"), QStringLiteral("REFERENCIA"), 40);
+    ini.writeInteger(u"ZEVIZUV"_s, u"ENTIDADE"_s, 7);
+    ini.writeInteger(u"ZEVIZUV"_s, u"REFERENCIA"_s, 40);
     janela.reset();
     abre();
     EXPECT_EQ(janela->Cbent->currentIndex(), -1);
@@ -472,35 +470,34 @@ TEST_F(GerarJanelaTest, ChoicesAreRestoredOnTheNextOpening)
 
 TEST_F(GerarJanelaTest, OpeningTurnsEmptyCourtCodesIntoNull)
 {
-    ASSERT_NO_THROW(
-        inst.isql(QStringLiteral("INSERT INTO CONPLA_TCE (BALCO, CODIGO_TCE) VALUES ('1.1', '');\n"
-                                 "INSERT INTO CONPLA_TCE (BALCO, CODIGO_TCE) VALUES ('1.2', '111');\nCOMMIT;\n")));
+    ASSERT_NO_THROW(inst.isql(u"INSERT INTO CONPLA_TCE (BALCO, CODIGO_TCE) VALUES ('1.1', '');\n"
+                              "INSERT INTO CONPLA_TCE (BALCO, CODIGO_TCE) VALUES ('1.2', '111');\nCOMMIT;\n"_s));
     abre();
-    platform::db::Query q(QStringLiteral("q"), &DM->Conexao);
-    q.setSQL(QStringLiteral("SELECT BALCO, CODIGO_TCE FROM CONPLA_TCE ORDER BY BALCO"));
+    platform::db::Query q(u"q"_s, &DM->Conexao);
+    q.setSQL(u"SELECT BALCO, CODIGO_TCE FROM CONPLA_TCE ORDER BY BALCO"_s);
     q.open();
     ASSERT_EQ(q.recordCount(), 2);
-    EXPECT_TRUE(q.fieldByName(QStringLiteral("CODIGO_TCE")).isNull());
+    EXPECT_TRUE(q.fieldByName(u"CODIGO_TCE"_s).isNull());
     q.next();
-    EXPECT_EQ(q.fieldByName(QStringLiteral("CODIGO_TCE")).asString(), QStringLiteral("111"));
+    EXPECT_EQ(q.fieldByName(u"CODIGO_TCE"_s).asString(), u"111"_s);
     q.close();
 }
 
 TEST_F(GerarJanelaTest, ClosingDuringARunWaitsForTheRunToStop)
 {
-    registra(QStringLiteral("DOTACAO"), [&](TdmGerarBase &) {
+    registra(u"DOTACAO"_s, [&](TdmGerarBase &) {
         // the close box and a second click on "&Gerar Arquivos" while the rows are written
         QMetaObject::invokeMethod(janela.get(), &QWidget::close, Qt::QueuedConnection);
         QMetaObject::invokeMethod(janela->BtnOk, &QPushButton::click, Qt::QueuedConnection);
     });
-    registra(QStringLiteral("OBRA"));
+    registra(u"OBRA"_s);
     abre();
     gera(5);
     EXPECT_TRUE(janela->isVisible()); // still there while the run unwinds
-    EXPECT_EQ(linhasLista(), QStringList{QStringLiteral("dotacao.json")});
+    EXPECT_EQ(linhasLista(), QStringList{u"dotacao.json"_s});
     QCoreApplication::processEvents(); // the queued close
     EXPECT_FALSE(janela->isVisible());
-    EXPECT_EQ(travaDiario(1), QStringLiteral("<nulo>"));
+    EXPECT_EQ(travaDiario(1), u"<nulo>"_s);
 }
 
 // ---------------------------------------------------------------- journal lock
@@ -520,7 +517,7 @@ TEST(DataTrava, YearAndMonthDecide)
         {QDate(2026, 3, 15), 5, 2025, std::nullopt},       // a later year, an earlier month
     };
     for (const Caso &c : casos) {
-        SCOPED_TRACE((c.trava ? c.trava->toString(Qt::ISODate) : QStringLiteral("vazio")).toStdString());
+        SCOPED_TRACE((c.trava ? c.trava->toString(Qt::ISODate) : u"vazio"_s).toStdString());
         EXPECT_EQ(generator::dataTrava(c.trava, c.mes, c.ano), c.esperado);
     }
 }
@@ -535,27 +532,26 @@ TEST_F(GerarJanelaTest, TravaDiarioOnTheDatabase)
         QString mensagem;
     };
     const Caso casos[] = {
-        {QVariant(), "05", QStringLiteral("2025-05-31"), S(u"Contabilidade travada até o dia 31/05/2025!!!")},
-        {QDate(2025, 3, 15), "05", QStringLiteral("2025-03-15"), S(u"Contabilidade travada até o dia 15/03/2025!!!")},
-        {QDate(2025, 5, 10), "05", QStringLiteral("<nulo>"), QString()},
-        {QDate(2025, 7, 20), "05", QStringLiteral("<nulo>"), QString()},
-        {QDate(2024, 7, 20), "05", QStringLiteral("2024-07-20"), S(u"Contabilidade travada até o dia 20/07/2024!!!")},
-        {QDate(2026, 3, 15), "05", QStringLiteral("<nulo>"), QString()},
-        {QVariant(), "12", QStringLiteral("2025-12-31"), S(u"Contabilidade travada até o dia 31/12/2025!!!")},
+        {QVariant(), "05", u"2025-05-31"_s, u"Contabilidade travada até o dia 31/05/2025!!!"_s},
+        {QDate(2025, 3, 15), "05", u"2025-03-15"_s, u"Contabilidade travada até o dia 15/03/2025!!!"_s},
+        {QDate(2025, 5, 10), "05", u"<nulo>"_s, QString()},
+        {QDate(2025, 7, 20), "05", u"<nulo>"_s, QString()},
+        {QDate(2024, 7, 20), "05", u"2024-07-20"_s, u"Contabilidade travada até o dia 20/07/2024!!!"_s},
+        {QDate(2026, 3, 15), "05", u"<nulo>"_s, QString()},
+        {QVariant(), "12", u"2025-12-31"_s, u"Contabilidade travada até o dia 31/12/2025!!!"_s},
     };
     for (const Caso &c : casos) {
-        SCOPED_TRACE((c.trava.isNull() ? QStringLiteral("vazio") : c.trava.toDate().toString(Qt::ISODate)).toStdString());
+        SCOPED_TRACE((c.trava.isNull() ? u"vazio"_s : c.trava.toDate().toString(Qt::ISODate)).toStdString());
         mudaTrava(c.trava);
-        EXPECT_EQ(generator::TravaDiario(QString::fromLatin1(c.mes), QStringLiteral("1")), c.mensagem);
+        EXPECT_EQ(generator::TravaDiario(QString::fromLatin1(c.mes), u"1"_s), c.mensagem);
         EXPECT_EQ(travaDiario(1), c.travaDiario);
-        EXPECT_EQ(travaDiario(2), QStringLiteral("<nulo>"));
+        EXPECT_EQ(travaDiario(2), u"<nulo>"_s);
     }
     // February of a leap exercise
-    ASSERT_TRUE(ExecutaSQL(DM->Conexao, QStringLiteral("UPDATE CADCLI SET MEXER = '2028'")));
+    ASSERT_TRUE(ExecutaSQL(DM->Conexao, u"UPDATE CADCLI SET MEXER = '2028'"_s));
     mudaTrava(QVariant());
-    EXPECT_EQ(generator::TravaDiario(QStringLiteral("02"), QStringLiteral("1")),
-              S(u"Contabilidade travada até o dia 29/02/2028!!!"));
-    EXPECT_EQ(travaDiario(1), QStringLiteral("2028-02-29"));
+    EXPECT_EQ(generator::TravaDiario(u"02"_s, u"1"_s), u"Contabilidade travada até o dia 29/02/2028!!!"_s);
+    EXPECT_EQ(travaDiario(1), u"2028-02-29"_s);
     // bad month or entity text never reaches the database
     for (const auto &[mes, cod] : {std::pair{"13", "1"}, {"5", "1"}, {"05", "1' OR '1'='1"}, {"05", ""}}) {
         SCOPED_TRACE(std::string(mes) + " / " + cod);
@@ -567,17 +563,17 @@ TEST_F(GerarJanelaTest, TravaDiarioOnTheDatabase)
 
 TEST_F(GerarJanelaTest, FolderButtonAndTextViewer)
 {
-    registra(QStringLiteral("OBRA"));
+    registra(u"OBRA"_s);
     abre();
     // the chosen folder ends with a separator; a cancelled dialog changes nothing
     struct Caso {
         QString escolhida, esperado;
     };
     const Caso casos[] = {
-        {QStringLiteral("/tmp"), QStringLiteral("/tmp/")},
-        {QStringLiteral("/"), QStringLiteral("/")},
-        {QStringLiteral("/srv/remessa/"), QStringLiteral("/srv/remessa/")},
-        {QString(), QStringLiteral("/srv/remessa/")},
+        {u"/tmp"_s, u"/tmp/"_s},
+        {u"/"_s, u"/"_s},
+        {u"/srv/remessa/"_s, u"/srv/remessa/"_s},
+        {QString(), u"/srv/remessa/"_s},
     };
     QString inicial;
     for (const Caso &c : casos) {
@@ -588,12 +584,12 @@ TEST_F(GerarJanelaTest, FolderButtonAndTextViewer)
         janela->BtnAbre->click();
         EXPECT_EQ(janela->EdPasta->text(), c.esperado) << c.escolhida.toStdString();
     }
-    EXPECT_EQ(inicial, QStringLiteral("/srv/remessa/")); // the current folder is preselected
+    EXPECT_EQ(inicial, u"/srv/remessa/"_s); // the current folder is preselected
 
     // the viewer of VOVERER.INI gets the file as its one argument
     gera(5);
-    platform::IniFile(PastaPrograma() + QStringLiteral("VOVERER.INI"))
-        .writeString(QStringLiteral("ZUZODIDE2013"), QStringLiteral("BLOCO_NOTAS"), QCoreApplication::applicationFilePath());
+    platform::IniFile(PastaPrograma() + u"VOVERER.INI"_s)
+        .writeString(u"ZUZODIDE2013"_s, u"BLOCO_NOTAS"_s, QCoreApplication::applicationFilePath());
     QStringList chamadas;
     TFrmGerar25::setAbreVisualizador([&](const QString &programa, const QStringList &args) {
         chamadas << programa << args;
@@ -605,13 +601,12 @@ TEST_F(GerarJanelaTest, FolderButtonAndTextViewer)
     janela->LstArqs->setCurrentItem(janela->LstArqs->topLevelItem(0));
     janela->LstArqsDblClick();
     TFrmGerar25::setAbreVisualizador(nullptr);
-    EXPECT_EQ(chamadas, (QStringList{QCoreApplication::applicationFilePath(), saida.file(QStringLiteral("obra.json"))}));
+    EXPECT_EQ(chamadas, (QStringList{QCoreApplication::applicationFilePath(), saida.file(u"obra.json"_s)}));
 }
 
 TEST_F(GerarJanelaTest, MainWindowSideBarOpensOneWindowAndIsDisabledDuringTheRun)
 {
-    QFile::copy(testsupport::fixture(QStringLiteral("tabdef/AM_RECEITAS_2015.xml")),
-                CaminhoDB(QStringLiteral("TD")) + QStringLiteral("AM_RECEITAS_2015.xml"));
+    QFile::copy(testsupport::fixture(u"tabdef/AM_RECEITAS_2015.xml"_s), CaminhoDB(u"TD"_s) + u"AM_RECEITAS_2015.xml"_s);
     dm = std::make_unique<TDM>();
     TFrmPrincipal principal;
     principal.setAttribute(Qt::WA_DontShowOnScreen);
@@ -624,7 +619,7 @@ TEST_F(GerarJanelaTest, MainWindowSideBarOpensOneWindowAndIsDisabledDuringTheRun
     setJanelasPrincipal(std::move(janelas));
 
     std::optional<bool> barraDuranteRun;
-    registra(QStringLiteral("OBRA"), [&](TdmGerarBase &) { barraDuranteRun = principal.GrPrinc->isEnabled(); });
+    registra(u"OBRA"_s, [&](TdmGerarBase &) { barraDuranteRun = principal.GrPrinc->isEnabled(); });
     principal.BtnGerar->click();
     ASSERT_NE(FrmGerar25, nullptr);
     TFrmGerar25 *primeira = FrmGerar25;
@@ -645,7 +640,7 @@ TEST_F(GerarJanelaTest, MainWindowSideBarOpensOneWindowAndIsDisabledDuringTheRun
     FrmGerar25->BtnOk->click();
     EXPECT_EQ(barraDuranteRun, std::optional<bool>(false));
     EXPECT_TRUE(principal.GrPrinc->isEnabled());
-    EXPECT_EQ(arquivos(), QStringList{QStringLiteral("obra.json")});
+    EXPECT_EQ(arquivos(), QStringList{u"obra.json"_s});
 
     // the exit button closes and frees the window
     QPointer<TFrmGerar25> atual(FrmGerar25);

@@ -20,6 +20,8 @@
 #include <limits>
 #include <set>
 
+using namespace Qt::StringLiterals;
+
 using namespace testgen;
 
 namespace {
@@ -143,6 +145,6 @@ TEST_F(EdicoesTest, TheProgramsWindowsAskTheEngineOfTheExercise)
     ASSERT_TRUE(janelas.logErros);
     std::unique_ptr<QWidget> antes(janelas.geracao(2019));
     std::unique_ptr<QWidget> depois(janelas.geracao(2025));
-    EXPECT_EQ(antes->objectName(), QStringLiteral("FrmGerar"));
-    EXPECT_EQ(depois->objectName(), QStringLiteral("FrmGerar25"));
+    EXPECT_EQ(antes->objectName(), u"FrmGerar"_s);
+    EXPECT_EQ(depois->objectName(), u"FrmGerar25"_s);
 }

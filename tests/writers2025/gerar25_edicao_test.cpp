@@ -23,21 +23,21 @@
 #include <tuple>
 #include <vector>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString S(const char16_t *s) { return QString::fromUtf16(s); }
+namespace {
 
 // The accounting database of the demo: every schema file, then every seed file, in name order.
 const QString &contabilDemo()
 {
     static testsupport::TempDir dir;
     static const QString p = [] {
-        const QDir fx(testsupport::fixture(QStringLiteral("accounting")));
+        const QDir fx(testsupport::fixture(u"accounting"_s));
         QStringList sql;
-        for (const QString &padrao : {QStringLiteral("schema*.sql"), QStringLiteral("seed*.sql")})
+        for (const QString &padrao : {u"schema*.sql"_s, u"seed*.sql"_s})
             for (const QString &f : fx.entryList({padrao}, QDir::Files, QDir::Name))
                 sql << fx.filePath(f);
-        const QString caminho = dir.file(QStringLiteral("contabil_demo.fdb"));
+        const QString caminho = dir.file(u"contabil_demo.fdb"_s);
         testsupport::createDatabase(caminho, sql);
         return caminho;
     }();
@@ -53,7 +53,7 @@ Execucao driver(const QStringList &args)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(QStringLiteral(GERAR_DRIVER), args);
+    p.start(QString::fromUtf8(GERAR_DRIVER), args);
     Execucao e;
     if (!p.waitForFinished(600000)) {
         p.kill();
@@ -72,12 +72,12 @@ QByteArray le(const QString &caminho)
 }
 
 // The message boxes of a run, and its files in the order the window listed them.
-QStringList mensagens(const Execucao &e) { return e.linhas.filter(QRegularExpression(QStringLiteral("^mensagem: "))); }
+QStringList mensagens(const Execucao &e) { return e.linhas.filter(QRegularExpression(u"^mensagem: "_s)); }
 
 QStringList listados(const Execucao &e)
 {
     QStringList r;
-    for (const QString &l : e.linhas.filter(QRegularExpression(QStringLiteral("^arquivo: "))))
+    for (const QString &l : e.linhas.filter(QRegularExpression(u"^arquivo: "_s)))
         r << l.mid(9).section(u' ', 0, 0);
     return r;
 }
@@ -86,63 +86,63 @@ QStringList listados(const Execucao &e)
 // and EVENTOSPLANOTRABALHO (not among the group's files) are never written.
 const QStringList kArquivos = {
     // ORÇAMENTO
-    QStringLiteral("acaogoverno.json"),
-    QStringLiteral("programatrabalho.json"),
-    QStringLiteral("indicadorprograma.json"),
-    QStringLiteral("metaacaogovernopne.json"),
-    QStringLiteral("dotacao.json"),
-    QStringLiteral("movdotmensal.json"),
-    QStringLiteral("previsaoreceita.json"),
+    u"acaogoverno.json"_s,
+    u"programatrabalho.json"_s,
+    u"indicadorprograma.json"_s,
+    u"metaacaogovernopne.json"_s,
+    u"dotacao.json"_s,
+    u"movdotmensal.json"_s,
+    u"previsaoreceita.json"_s,
     // CONTÁBEIS
-    QStringLiteral("movconinicial.json"),
-    QStringLiteral("movconmensal.json"),
-    QStringLiteral("movconfinal.json"),
+    u"movconinicial.json"_s,
+    u"movconmensal.json"_s,
+    u"movconfinal.json"_s,
     // EXECUÇÃO ORÇAMENTÁRIA
-    QStringLiteral("empenho.json"),
-    QStringLiteral("liquidacaounidade.json"),
-    QStringLiteral("reforcoempenho.json"),
-    QStringLiteral("liquidacao.json"),
-    QStringLiteral("pagamentomensal.json"),
-    QStringLiteral("retencaoempenho.json"),
-    QStringLiteral("estornoempenho.json"),
-    QStringLiteral("anulacaoliquidacao.json"),
-    QStringLiteral("anulacaopagamentomensal.json"),
-    QStringLiteral("notafiscal.json"),
-    QStringLiteral("liquidacaonotafiscal.json"),
-    QStringLiteral("cancelamentonotafiscal.json"),
-    QStringLiteral("receitalancada.json"),
-    QStringLiteral("adiantamento.json"),
-    QStringLiteral("restosapagar.json"),
-    QStringLiteral("restosapagarmovimentacao.json"),
+    u"empenho.json"_s,
+    u"liquidacaounidade.json"_s,
+    u"reforcoempenho.json"_s,
+    u"liquidacao.json"_s,
+    u"pagamentomensal.json"_s,
+    u"retencaoempenho.json"_s,
+    u"estornoempenho.json"_s,
+    u"anulacaoliquidacao.json"_s,
+    u"anulacaopagamentomensal.json"_s,
+    u"notafiscal.json"_s,
+    u"liquidacaonotafiscal.json"_s,
+    u"cancelamentonotafiscal.json"_s,
+    u"receitalancada.json"_s,
+    u"adiantamento.json"_s,
+    u"restosapagar.json"_s,
+    u"restosapagarmovimentacao.json"_s,
     // ATOS JURÍDICOS
-    QStringLiteral("contrato.json"),
-    QStringLiteral("responsavelcontrato.json"),
-    QStringLiteral("itemadesaoata.json"),
-    QStringLiteral("adesaoatalicitacao.json"),
-    QStringLiteral("licitacao.json"),
-    QStringLiteral("itemlicitacao.json"),
-    QStringLiteral("licitacaohistorico.json"),
-    QStringLiteral("cotacao.json"),
-    QStringLiteral("licitacaodispensa.json"),
-    QStringLiteral("itemlicitacaodispensa.json"),
-    QStringLiteral("certidaolicitacao.json"),
-    QStringLiteral("certidaodispensa.json"),
-    QStringLiteral("participantelicitacao.json"),
-    QStringLiteral("contratoempenho.json"),
-    QStringLiteral("publicacao.json"),
-    QStringLiteral("adesaoataempenho.json"),
-    QStringLiteral("licitacaoempenho.json"),
-    QStringLiteral("transferenciavoluntaria.json"),
-    QStringLiteral("cronogramatransferenciavoluntaria.json"),
-    QStringLiteral("convenentetv.json"),
-    QStringLiteral("certidaotv.json"),
-    QStringLiteral("transferenciavoluntariaempenho.json"),
+    u"contrato.json"_s,
+    u"responsavelcontrato.json"_s,
+    u"itemadesaoata.json"_s,
+    u"adesaoatalicitacao.json"_s,
+    u"licitacao.json"_s,
+    u"itemlicitacao.json"_s,
+    u"licitacaohistorico.json"_s,
+    u"cotacao.json"_s,
+    u"licitacaodispensa.json"_s,
+    u"itemlicitacaodispensa.json"_s,
+    u"certidaolicitacao.json"_s,
+    u"certidaodispensa.json"_s,
+    u"participantelicitacao.json"_s,
+    u"contratoempenho.json"_s,
+    u"publicacao.json"_s,
+    u"adesaoataempenho.json"_s,
+    u"licitacaoempenho.json"_s,
+    u"transferenciavoluntaria.json"_s,
+    u"cronogramatransferenciavoluntaria.json"_s,
+    u"convenentetv.json"_s,
+    u"certidaotv.json"_s,
+    u"transferenciavoluntariaempenho.json"_s,
     // OBRAS
-    QStringLiteral("obra.json"),
-    QStringLiteral("obramedicao.json"),
-    QStringLiteral("obralocalizacao.json"),
-    QStringLiteral("obraresponsavel.json"),
-    QStringLiteral("unidade.json"),
+    u"obra.json"_s,
+    u"obramedicao.json"_s,
+    u"obralocalizacao.json"_s,
+    u"obraresponsavel.json"_s,
+    u"unidade.json"_s,
 };
 
 // file, row, problem, remedy
@@ -153,27 +153,26 @@ protected:
     void SetUp() override
     {
         setEncerraPrograma([](int) {});
-        QFile::copy(testsupport::fixture(QStringLiteral("tabdef/AM_RECEITAS_2015.xml")),
-                    inst.base() + QStringLiteral("TABDEF/AM_RECEITAS_2015.xml"));
+        QFile::copy(testsupport::fixture(u"tabdef/AM_RECEITAS_2015.xml"_s), inst.base() + u"TABDEF/AM_RECEITAS_2015.xml"_s);
     }
     void TearDown() override { setEncerraPrograma(nullptr); }
 
-    QString programa() const { return QDir(inst.base() + QStringLiteral("..")).absolutePath() + u'/'; }
+    QString programa() const { return QDir(inst.base() + u".."_s).absolutePath() + u'/'; }
 
     Execucao gera(const char *mes) const
     {
-        return driver({programa(), QStringLiteral("1"), QString::fromLatin1(mes), saida.path() + u'/'});
+        return driver({programa(), u"1"_s, QString::fromLatin1(mes), saida.path() + u'/'});
     }
 
     std::vector<Achado> achadosSalvos() const
     {
-        platform::db::ClientDataSet log(QStringLiteral("log"));
-        generator::carregaLog(log, programa() + QStringLiteral("LOG_ERROS.XML"));
+        platform::db::ClientDataSet log(u"log"_s);
+        generator::carregaLog(log, programa() + u"LOG_ERROS.XML"_s);
         std::vector<Achado> r;
         for (log.first(); !log.eof(); log.next()) {
             const auto campo = [&](const char *n) { return log.fieldByName(QString::fromLatin1(n)).asString().trimmed(); };
-            r.emplace_back(campo("ARQUIVO"), int(log.fieldByName(QStringLiteral("REGISTRO")).asInteger()),
-                           campo("DESCRICAO"), campo("RESOLVER"));
+            r.emplace_back(campo("ARQUIVO"), int(log.fieldByName(u"REGISTRO"_s).asInteger()), campo("DESCRICAO"),
+                           campo("RESOLVER"));
         }
         return r;
     }
@@ -191,10 +190,10 @@ TEST_F(EdicaoTest, MarchWritesEveryFileOfTheEdition)
 {
     const Execucao e = gera("03");
     ASSERT_EQ(e.codigo, 0) << e.linhas.join(u'\n').toStdString();
-    EXPECT_EQ(mensagens(e), QStringList{QStringLiteral("mensagem: Existem Arquivos Gerados com Erro!")});
+    EXPECT_EQ(mensagens(e), QStringList{u"mensagem: Existem Arquivos Gerados com Erro!"_s});
 
     // the list of the window, in run order, each with its size on disk
-    for (const QString &l : e.linhas.filter(QRegularExpression(QStringLiteral("^arquivo: ")))) {
+    for (const QString &l : e.linhas.filter(QRegularExpression(u"^arquivo: "_s))) {
         const QStringList partes = l.mid(9).split(u' ');
         ASSERT_EQ(partes.size(), 2) << l.toStdString();
         EXPECT_EQ(partes.at(1).toLongLong(), QFileInfo(saida.file(partes.at(0))).size()) << l.toStdString();
@@ -208,86 +207,85 @@ TEST_F(EdicaoTest, MarchWritesEveryFileOfTheEdition)
     // January-only plan files and the files without rows this month; the schedule holds
     // nothing at all
     const std::map<QString, const char *> esperados = {
-        {QStringLiteral("dotacao.json"), "dotacao_03.json"},
-        {QStringLiteral("movdotmensal.json"), "movdotmensal_03.json"},
-        {QStringLiteral("movconinicial.json"), "movconinicial_03.json"},
-        {QStringLiteral("movconmensal.json"), "movconmensal_03.json"},
-        {QStringLiteral("movconfinal.json"), "movconfinal_03.json"},
-        {QStringLiteral("pagamentomensal.json"), "pagamentomensal_03.json"},
-        {QStringLiteral("retencaoempenho.json"), "retencaoempenho_03.json"},
-        {QStringLiteral("receitalancada.json"), "receitalancada_03.json"},
-        {QStringLiteral("adiantamento.json"), "adiantamento_03.json"},
-        {QStringLiteral("restosapagar.json"), "restosapagar.json"},
-        {QStringLiteral("restosapagarmovimentacao.json"), "restosapagarmovimentacao_03.json"},
-        {QStringLiteral("contrato.json"), "contrato_03.json"},
-        {QStringLiteral("responsavelcontrato.json"), "responsavelcontrato.json"},
-        {QStringLiteral("itemadesaoata.json"), "itemadesaoata_03.json"},
-        {QStringLiteral("adesaoatalicitacao.json"), "adesaoatalicitacao_03.json"},
-        {QStringLiteral("licitacao.json"), "licitacao_03.json"},
-        {QStringLiteral("itemlicitacao.json"), "itemlicitacao_03.json"},
-        {QStringLiteral("licitacaohistorico.json"), "licitacaohistorico_03.json"},
-        {QStringLiteral("cotacao.json"), "cotacao_03.json"},
-        {QStringLiteral("licitacaodispensa.json"), "licitacaodispensa_03.json"},
-        {QStringLiteral("itemlicitacaodispensa.json"), "itemlicitacaodispensa_03.json"},
-        {QStringLiteral("certidaolicitacao.json"), "certidaolicitacao_03.json"},
-        {QStringLiteral("certidaodispensa.json"), "certidaodispensa_03.json"},
-        {QStringLiteral("participantelicitacao.json"), "participantelicitacao_03.json"},
-        {QStringLiteral("contratoempenho.json"), "contratoempenho_03.json"},
-        {QStringLiteral("publicacao.json"), "publicacao_03.json"},
-        {QStringLiteral("adesaoataempenho.json"), "adesaoataempenho_03.json"},
-        {QStringLiteral("licitacaoempenho.json"), "licitacaoempenho_03.json"},
-        {QStringLiteral("transferenciavoluntaria.json"), "transferenciavoluntaria_03.json"},
-        {QStringLiteral("convenentetv.json"), "convenentetv_03.json"},
-        {QStringLiteral("certidaotv.json"), "certidaotv_03.json"},
-        {QStringLiteral("transferenciavoluntariaempenho.json"), "transferenciavoluntariaempenho_03.json"},
-        {QStringLiteral("obra.json"), "obra_03.json"},
-        {QStringLiteral("obramedicao.json"), "obramedicao_03.json"},
-        {QStringLiteral("obralocalizacao.json"), "obralocalizacao_03.json"},
-        {QStringLiteral("unidade.json"), "unidade.json"},
-        {QStringLiteral("empenho.json"), "entidade01_03/empenho.json"},
-        {QStringLiteral("liquidacaounidade.json"), "entidade01_03/liquidacaounidade.json"},
-        {QStringLiteral("reforcoempenho.json"), "entidade01_03/reforcoempenho.json"},
-        {QStringLiteral("liquidacao.json"), "entidade01_03/liquidacao.json"},
-        {QStringLiteral("estornoempenho.json"), "entidade01_03/estornoempenho.json"},
-        {QStringLiteral("anulacaoliquidacao.json"), "entidade01_03/anulacaoliquidacao.json"},
-        {QStringLiteral("notafiscal.json"), "entidade01_03/notafiscal.json"},
-        {QStringLiteral("liquidacaonotafiscal.json"), "entidade01_03/liquidacaonotafiscal.json"},
-        {QStringLiteral("cancelamentonotafiscal.json"), "entidade01_03/cancelamentonotafiscal.json"},
+        {u"dotacao.json"_s, "dotacao_03.json"},
+        {u"movdotmensal.json"_s, "movdotmensal_03.json"},
+        {u"movconinicial.json"_s, "movconinicial_03.json"},
+        {u"movconmensal.json"_s, "movconmensal_03.json"},
+        {u"movconfinal.json"_s, "movconfinal_03.json"},
+        {u"pagamentomensal.json"_s, "pagamentomensal_03.json"},
+        {u"retencaoempenho.json"_s, "retencaoempenho_03.json"},
+        {u"receitalancada.json"_s, "receitalancada_03.json"},
+        {u"adiantamento.json"_s, "adiantamento_03.json"},
+        {u"restosapagar.json"_s, "restosapagar.json"},
+        {u"restosapagarmovimentacao.json"_s, "restosapagarmovimentacao_03.json"},
+        {u"contrato.json"_s, "contrato_03.json"},
+        {u"responsavelcontrato.json"_s, "responsavelcontrato.json"},
+        {u"itemadesaoata.json"_s, "itemadesaoata_03.json"},
+        {u"adesaoatalicitacao.json"_s, "adesaoatalicitacao_03.json"},
+        {u"licitacao.json"_s, "licitacao_03.json"},
+        {u"itemlicitacao.json"_s, "itemlicitacao_03.json"},
+        {u"licitacaohistorico.json"_s, "licitacaohistorico_03.json"},
+        {u"cotacao.json"_s, "cotacao_03.json"},
+        {u"licitacaodispensa.json"_s, "licitacaodispensa_03.json"},
+        {u"itemlicitacaodispensa.json"_s, "itemlicitacaodispensa_03.json"},
+        {u"certidaolicitacao.json"_s, "certidaolicitacao_03.json"},
+        {u"certidaodispensa.json"_s, "certidaodispensa_03.json"},
+        {u"participantelicitacao.json"_s, "participantelicitacao_03.json"},
+        {u"contratoempenho.json"_s, "contratoempenho_03.json"},
+        {u"publicacao.json"_s, "publicacao_03.json"},
+        {u"adesaoataempenho.json"_s, "adesaoataempenho_03.json"},
+        {u"licitacaoempenho.json"_s, "licitacaoempenho_03.json"},
+        {u"transferenciavoluntaria.json"_s, "transferenciavoluntaria_03.json"},
+        {u"convenentetv.json"_s, "convenentetv_03.json"},
+        {u"certidaotv.json"_s, "certidaotv_03.json"},
+        {u"transferenciavoluntariaempenho.json"_s, "transferenciavoluntariaempenho_03.json"},
+        {u"obra.json"_s, "obra_03.json"},
+        {u"obramedicao.json"_s, "obramedicao_03.json"},
+        {u"obralocalizacao.json"_s, "obralocalizacao_03.json"},
+        {u"unidade.json"_s, "unidade.json"},
+        {u"empenho.json"_s, "entidade01_03/empenho.json"},
+        {u"liquidacaounidade.json"_s, "entidade01_03/liquidacaounidade.json"},
+        {u"reforcoempenho.json"_s, "entidade01_03/reforcoempenho.json"},
+        {u"liquidacao.json"_s, "entidade01_03/liquidacao.json"},
+        {u"estornoempenho.json"_s, "entidade01_03/estornoempenho.json"},
+        {u"anulacaoliquidacao.json"_s, "entidade01_03/anulacaoliquidacao.json"},
+        {u"notafiscal.json"_s, "entidade01_03/notafiscal.json"},
+        {u"liquidacaonotafiscal.json"_s, "entidade01_03/liquidacaonotafiscal.json"},
+        {u"cancelamentonotafiscal.json"_s, "entidade01_03/cancelamentonotafiscal.json"},
     };
     for (const auto &[arquivo, modelo] : esperados)
         EXPECT_EQ(le(saida.file(arquivo)),
-                  le(testsupport::fixture(QStringLiteral("accounting/expected_2025/") + QString::fromLatin1(modelo))))
+                  le(testsupport::fixture(u"accounting/expected_2025/"_s + QString::fromLatin1(modelo))))
             << arquivo.toStdString();
     for (const char *vazio :
          {"acaogoverno.json", "programatrabalho.json", "indicadorprograma.json", "metaacaogovernopne.json",
           "previsaoreceita.json", "anulacaopagamentomensal.json", "obraresponsavel.json"})
         EXPECT_EQ(le(saida.file(QString::fromLatin1(vazio))), QByteArray("[]\r\n")) << vazio;
-    EXPECT_EQ(le(saida.file(QStringLiteral("cronogramatransferenciavoluntaria.json"))), QByteArray());
+    EXPECT_EQ(le(saida.file(u"cronogramatransferenciavoluntaria.json"_s)), QByteArray());
 
     // the findings: as many in the saved log as the window counted, among them the transfer
     // writers' own, at their rows
     const std::vector<Achado> salvos = achadosSalvos();
-    EXPECT_TRUE(e.linhas.contains(QStringLiteral("achados: ") + QString::number(salvos.size())))
-        << e.linhas.join(u'\n').toStdString();
+    EXPECT_TRUE(e.linhas.contains(u"achados: "_s + QString::number(salvos.size()))) << e.linhas.join(u'\n').toStdString();
     std::vector<std::pair<int, QString>> transferencias;
     int certidoes = 0;
     for (const auto &[arquivo, linha, problema, remedio] : salvos) {
-        if (arquivo == QStringLiteral("TRANSFERENCIAVOLUNTARIA.JSON"))
+        if (arquivo == u"TRANSFERENCIAVOLUNTARIA.JSON"_s)
             transferencias.emplace_back(linha, problema);
-        if (arquivo == QStringLiteral("CERTIDAOTV.JSON"))
+        if (arquivo == u"CERTIDAOTV.JSON"_s)
             ++certidoes;
-        EXPECT_NE(arquivo, QStringLiteral("CONVENENTETV.JSON"));
-        EXPECT_NE(arquivo, QStringLiteral("TRANSFERENCIAVOLUNTARIAEMPENHO.JSON"));
+        EXPECT_NE(arquivo, u"CONVENENTETV.JSON"_s);
+        EXPECT_NE(arquivo, u"TRANSFERENCIAVOLUNTARIAEMPENHO.JSON"_s);
     }
     ASSERT_FALSE(transferencias.empty());
-    EXPECT_EQ(transferencias.front(), std::make_pair(2, S(u"DATA DE PUBLICAÇÃO NÃO PODE SER VAZIO")));
-    EXPECT_EQ(transferencias.back(), std::make_pair(4, S(u"DATA DE PUBLICAÇÃO NÃO PODE SER VAZIO")));
+    EXPECT_EQ(transferencias.front(), std::make_pair(2, u"DATA DE PUBLICAÇÃO NÃO PODE SER VAZIO"_s));
+    EXPECT_EQ(transferencias.back(), std::make_pair(4, u"DATA DE PUBLICAÇÃO NÃO PODE SER VAZIO"_s));
     EXPECT_EQ(certidoes, 6 * 4); // four per row without certificate data
 
     // with findings the journal is not locked
-    EXPECT_TRUE(inst.isql(QStringLiteral("SELECT COALESCE(CAST(TRAVADIARIO AS VARCHAR(10)), 'SEM TRAVA') AS T "
-                                         "FROM TABEMPRESA WHERE EMPRESA = 1;"))
-                    .contains(QStringLiteral("SEM TRAVA")));
+    EXPECT_TRUE(inst.isql(u"SELECT COALESCE(CAST(TRAVADIARIO AS VARCHAR(10)), 'SEM TRAVA') AS T "
+                          "FROM TABEMPRESA WHERE EMPRESA = 1;"_s)
+                    .contains(u"SEM TRAVA"_s));
 }
 
 // The same month again after mending the data behind every finding (correcoes_marco.sql):
@@ -299,16 +297,15 @@ TEST_F(EdicaoTest, SecondRunAfterMendingLocksTheJournal)
     ASSERT_EQ(primeira.codigo, 0) << primeira.linhas.join(u'\n').toStdString();
     ASSERT_FALSE(achadosSalvos().empty());
 
-    inst.isql(QString::fromUtf8(le(testsupport::fixture(QStringLiteral("accounting/correcoes_marco.sql")))));
+    inst.isql(QString::fromUtf8(le(testsupport::fixture(u"accounting/correcoes_marco.sql"_s))));
     const Execucao segunda = gera("03");
     ASSERT_EQ(segunda.codigo, 0) << segunda.linhas.join(u'\n').toStdString();
     EXPECT_EQ(mensagens(segunda),
-              QStringList{S(u"mensagem: Arquivos Gerados com Sucesso! Contabilidade travada até o dia 31/03/2025!!!")});
-    EXPECT_TRUE(segunda.linhas.contains(QStringLiteral("achados: 0"))) << segunda.linhas.join(u'\n').toStdString();
+              QStringList{u"mensagem: Arquivos Gerados com Sucesso! Contabilidade travada até o dia 31/03/2025!!!"_s});
+    EXPECT_TRUE(segunda.linhas.contains(u"achados: 0"_s)) << segunda.linhas.join(u'\n').toStdString();
     EXPECT_TRUE(achadosSalvos().empty());
     EXPECT_EQ(listados(segunda), kArquivos);
-    EXPECT_TRUE(inst.isql(QStringLiteral("SELECT TRAVADIARIO FROM TABEMPRESA WHERE EMPRESA = 1;"))
-                    .contains(QStringLiteral("2025-03-31")));
+    EXPECT_TRUE(inst.isql(u"SELECT TRAVADIARIO FROM TABEMPRESA WHERE EMPRESA = 1;"_s).contains(u"2025-03-31"_s));
 }
 
 // The demo month: entity 20 in January 2025 has rows for every file of the edition. Every
@@ -317,17 +314,16 @@ TEST_F(EdicaoTest, SecondRunAfterMendingLocksTheJournal)
 // data provokes on purpose, and with them the journal stays unlocked.
 TEST_F(EdicaoTest, DemoMonthFillsEveryFile)
 {
-    const Execucao e = driver({programa(), QStringLiteral("20"), QStringLiteral("01"), saida.path() + u'/'});
+    const Execucao e = driver({programa(), u"20"_s, u"01"_s, saida.path() + u'/'});
     ASSERT_EQ(e.codigo, 0) << e.linhas.join(u'\n').toStdString();
-    EXPECT_EQ(mensagens(e), QStringList{QStringLiteral("mensagem: Existem Arquivos Gerados com Erro!")});
+    EXPECT_EQ(mensagens(e), QStringList{u"mensagem: Existem Arquivos Gerados com Erro!"_s});
     EXPECT_EQ(listados(e), kArquivos);
 
     for (const QString &arquivo : kArquivos) {
         const QByteArray escrito = le(saida.file(arquivo));
-        EXPECT_EQ(escrito, le(testsupport::fixture(QStringLiteral("accounting/expected_2025/entidade20_01/") + arquivo)))
+        EXPECT_EQ(escrito, le(testsupport::fixture(u"accounting/expected_2025/entidade20_01/"_s + arquivo)))
             << arquivo.toStdString();
-        if (arquivo != QStringLiteral("obraresponsavel.json")
-            && arquivo != QStringLiteral("cronogramatransferenciavoluntaria.json")) {
+        if (arquivo != u"obraresponsavel.json"_s && arquivo != u"cronogramatransferenciavoluntaria.json"_s) {
             EXPECT_TRUE(escrito.startsWith("[{")) << arquivo.toStdString() << " sem registros";
         }
     }
@@ -336,18 +332,18 @@ TEST_F(EdicaoTest, DemoMonthFillsEveryFile)
     for (const auto &[arquivo, linha, problema, remedio] : achadosSalvos())
         achados.emplace_back(arquivo, linha, problema);
     const std::vector<std::tuple<QString, int, QString>> esperados = {
-        {QStringLiteral("MOVDOTMENSAL.JSON"), 2, S(u"NÚMERO DO DECRETO NÃO PODE SER VAZIO")},
-        {QStringLiteral("CONTRATO.JSON"), 3, S(u"DATA DE PUBLICAÇÃO DO ADITIVO TA 01/2025-FME NÃO PODE SER VAZIO")},
-        {QStringLiteral("ADESAOATALICITACAO.JSON"), 1, S(u"DATA DE REALIZAÇÃO DA LICITAÇÃO NÃO PODE SER VAZIO")},
-        {QStringLiteral("CERTIDAODISPENSA.JSON"), 1, S(u"DATA DE EMISSÃO DA CERTIDÃO NÃO PODE SER VAZIO")},
-        {QStringLiteral("CERTIDAOTV.JSON"), 3, S(u"DATA DE VALIDADE DA CERTIDÃO NÃO PODE SER VAZIO")},
+        {u"MOVDOTMENSAL.JSON"_s, 2, u"NÚMERO DO DECRETO NÃO PODE SER VAZIO"_s},
+        {u"CONTRATO.JSON"_s, 3, u"DATA DE PUBLICAÇÃO DO ADITIVO TA 01/2025-FME NÃO PODE SER VAZIO"_s},
+        {u"ADESAOATALICITACAO.JSON"_s, 1, u"DATA DE REALIZAÇÃO DA LICITAÇÃO NÃO PODE SER VAZIO"_s},
+        {u"CERTIDAODISPENSA.JSON"_s, 1, u"DATA DE EMISSÃO DA CERTIDÃO NÃO PODE SER VAZIO"_s},
+        {u"CERTIDAOTV.JSON"_s, 3, u"DATA DE VALIDADE DA CERTIDÃO NÃO PODE SER VAZIO"_s},
     };
     EXPECT_EQ(achados, esperados);
-    EXPECT_TRUE(e.linhas.contains(QStringLiteral("achados: ") + QString::number(achados.size())));
+    EXPECT_TRUE(e.linhas.contains(u"achados: "_s + QString::number(achados.size())));
 
-    EXPECT_TRUE(inst.isql(QStringLiteral("SELECT COALESCE(CAST(TRAVADIARIO AS VARCHAR(10)), 'SEM TRAVA') AS T "
-                                         "FROM TABEMPRESA WHERE EMPRESA = 20;"))
-                    .contains(QStringLiteral("SEM TRAVA")));
+    EXPECT_TRUE(inst.isql(u"SELECT COALESCE(CAST(TRAVADIARIO AS VARCHAR(10)), 'SEM TRAVA') AS T "
+                          "FROM TABEMPRESA WHERE EMPRESA = 20;"_s)
+                    .contains(u"SEM TRAVA"_s));
 }
 
 namespace {
@@ -372,14 +368,14 @@ TEST_P(EdicaoOutrasTest, RunWritesEveryFileAndTheHandWrittenOnes)
     const Execucao e =
         driver({programa(), QString::fromLatin1(c.entidade), QString::fromLatin1(c.mes), saida.path() + u'/'});
     ASSERT_EQ(e.codigo, 0) << e.linhas.join(u'\n').toStdString();
-    EXPECT_EQ(mensagens(e), QStringList{QStringLiteral("mensagem: Existem Arquivos Gerados com Erro!")});
+    EXPECT_EQ(mensagens(e), QStringList{u"mensagem: Existem Arquivos Gerados com Erro!"_s});
     EXPECT_EQ(listados(e), kArquivos);
-    EXPECT_TRUE(e.linhas.contains(QStringLiteral("achados: ") + QString::number(achadosSalvos().size())));
+    EXPECT_TRUE(e.linhas.contains(u"achados: "_s + QString::number(achadosSalvos().size())));
 
     QStringList comparados;
     for (const auto &[arquivo, modelo] : c.esperados) {
         EXPECT_EQ(le(saida.file(QString::fromLatin1(arquivo))),
-                  le(testsupport::fixture(QStringLiteral("accounting/expected_2025/") + QString::fromLatin1(modelo))))
+                  le(testsupport::fixture(u"accounting/expected_2025/"_s + QString::fromLatin1(modelo))))
             << arquivo;
         comparados << QString::fromLatin1(arquivo);
     }
@@ -388,7 +384,7 @@ TEST_P(EdicaoOutrasTest, RunWritesEveryFileAndTheHandWrittenOnes)
     for (const QString &arquivo : kArquivos) {
         if (comparados.contains(arquivo))
             continue;
-        const bool cronograma = arquivo == QStringLiteral("cronogramatransferenciavoluntaria.json");
+        const bool cronograma = arquivo == u"cronogramatransferenciavoluntaria.json"_s;
         EXPECT_EQ(le(saida.file(arquivo)), cronograma ? QByteArray() : QByteArray("[]\r\n")) << arquivo.toStdString();
     }
 }
@@ -446,31 +442,31 @@ TEST(GerarDriver, RunsOneGenerationOnAProgramFolder)
     setEncerraPrograma([](int) {});
     testapp::Instalacao inst;
     testsupport::TempDir destino;
-    const QString programa = QDir(inst.base()).absoluteFilePath(QStringLiteral(".."));
-    const Execucao e = driver({programa, QStringLiteral("1"), QStringLiteral("05"), destino.path() + u'/'});
+    const QString programa = QDir(inst.base()).absoluteFilePath(u".."_s);
+    const Execucao e = driver({programa, u"1"_s, u"05"_s, destino.path() + u'/'});
     setEncerraPrograma(nullptr);
     ASSERT_EQ(e.codigo, 0) << e.linhas.join(u'\n').toStdString();
 
-    const QStringList mensagens = e.linhas.filter(QRegularExpression(QStringLiteral("^mensagem: ")));
+    const QStringList mensagens = e.linhas.filter(QRegularExpression(u"^mensagem: "_s));
     ASSERT_EQ(mensagens.size(), 1) << e.linhas.join(u'\n').toStdString();
-    const QStringList achados = e.linhas.filter(QRegularExpression(QStringLiteral("^achados: \\d+$")));
+    const QStringList achados = e.linhas.filter(QRegularExpression(u"^achados: \\d+$"_s));
     ASSERT_EQ(achados.size(), 1) << e.linhas.join(u'\n').toStdString();
-    const bool comAchados = achados.at(0) != QStringLiteral("achados: 0");
+    const bool comAchados = achados.at(0) != u"achados: 0"_s;
     EXPECT_EQ(mensagens.at(0),
-              comAchados ? QStringLiteral("mensagem: Existem Arquivos Gerados com Erro!")
-                         : S(u"mensagem: Arquivos Gerados com Sucesso! Contabilidade travada até o dia 31/05/2025!!!"));
+              comAchados ? u"mensagem: Existem Arquivos Gerados com Erro!"_s
+                         : u"mensagem: Arquivos Gerados com Sucesso! Contabilidade travada até o dia 31/05/2025!!!"_s);
 
     // one line per file written, with its size on disk; the registered writers wrote them
     QStringList listados;
-    for (const QString &l : e.linhas.filter(QRegularExpression(QStringLiteral("^arquivo: ")))) {
+    for (const QString &l : e.linhas.filter(QRegularExpression(u"^arquivo: "_s))) {
         const QStringList partes = l.mid(9).split(u' ');
         ASSERT_EQ(partes.size(), 2) << l.toStdString();
         EXPECT_EQ(partes.at(1).toLongLong(), QFileInfo(QDir(destino.path()).filePath(partes.at(0))).size())
             << l.toStdString();
         listados << partes.at(0);
     }
-    EXPECT_TRUE(listados.contains(QStringLiteral("dotacao.json"))) << e.linhas.join(u'\n').toStdString();
-    EXPECT_TRUE(listados.contains(QStringLiteral("movconmensal.json")));
+    EXPECT_TRUE(listados.contains(u"dotacao.json"_s)) << e.linhas.join(u'\n').toStdString();
+    EXPECT_TRUE(listados.contains(u"movconmensal.json"_s));
     listados.sort();
     EXPECT_EQ(listados, QDir(destino.path()).entryList(QDir::Files, QDir::Name));
 }
@@ -480,14 +476,14 @@ TEST(GerarDriver, RefusesBadArgumentsAndStopsOnAMissingFolder)
     setEncerraPrograma([](int) {});
     testapp::Instalacao inst;
     testsupport::TempDir destino;
-    const QString programa = QDir(inst.base()).absoluteFilePath(QStringLiteral(".."));
-    EXPECT_EQ(driver({programa, QStringLiteral("1"), QStringLiteral("13"), destino.path()}).codigo, 2);
-    EXPECT_EQ(driver({programa, QStringLiteral("1")}).codigo, 2);
+    const QString programa = QDir(inst.base()).absoluteFilePath(u".."_s);
+    EXPECT_EQ(driver({programa, u"1"_s, u"13"_s, destino.path()}).codigo, 2);
+    EXPECT_EQ(driver({programa, u"1"_s}).codigo, 2);
     // a target that does not exist: the run stops at its check and writes nothing
-    const Execucao e = driver({programa, QStringLiteral("1"), QStringLiteral("05"), destino.file(QStringLiteral("nada"))});
+    const Execucao e = driver({programa, u"1"_s, u"05"_s, destino.file(u"nada"_s)});
     setEncerraPrograma(nullptr);
     EXPECT_EQ(e.codigo, 1);
-    EXPECT_TRUE(e.linhas.contains(S(u"mensagem: Local onde o Arquivo será gerado Inexistente!")))
+    EXPECT_TRUE(e.linhas.contains(u"mensagem: Local onde o Arquivo será gerado Inexistente!"_s))
         << e.linhas.join(u'\n').toStdString();
     EXPECT_TRUE(QDir(destino.path()).entryList(QDir::Files).isEmpty());
 }

@@ -38,6 +38,8 @@
 #include <tuple>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using testgen::S;
@@ -50,35 +52,35 @@ const char *const kTipos[] = {"ACAOGOVERNO",  "PROGRAMATRABALHO", "INDICADORPROG
                               "DOTACAO",      "MOVDOTMENSAL",     "PREVISAORECEITA",   "MOVCONINICIAL",
                               "MOVCONMENSAL", "MOVCONFINAL",      "RECEITALANCADA"};
 
-const QString kFuncional = S(u"MÓDULO RARAZ > CADASTROS AUXILIARES > TABELA DA DESPESA > TABELA FUNCIONAL PROGRAMÁTICA");
+const QString kFuncional = u"MÓDULO RARAZ > CADASTROS AUXILIARES > TABELA DA DESPESA > TABELA FUNCIONAL PROGRAMÁTICA"_s;
 const QString kPrograma =
-    S(u"MÓDULO RARAZ > CADASTROS AUXILIARES > TABELA DA DESPESA > TABELA FUNCIONAL PROGRAMÁTICA > PROGRAMA");
-const QString kObjetivo = S(u"MÓDULO REDUD > TABELAS AUXILIARES > PROGRAMAS");
+    u"MÓDULO RARAZ > CADASTROS AUXILIARES > TABELA DA DESPESA > TABELA FUNCIONAL PROGRAMÁTICA > PROGRAMA"_s;
+const QString kObjetivo = u"MÓDULO REDUD > TABELAS AUXILIARES > PROGRAMAS"_s;
 
 // The seed's findings in January: the plan writers' (the other writers have none).
 std::vector<Achado> achadosJaneiro()
 {
     return {
-        {QStringLiteral("ACAOGOVERNO.JSON"), 1, S(u"PROJETO/ATIVIDADE VAZIO"), kFuncional},
-        {QStringLiteral("ACAOGOVERNO.JSON"), 5, S(u"DESCRIÇÃO DO PROJETO/ATIVIDADE 1004 VAZIO"), kFuncional},
-        {QStringLiteral("PROGRAMATRABALHO.JSON"), 3, S(u"OBJETIVO DO PROGRAMA 0002 VAZIO"), kObjetivo},
-        {QStringLiteral("PROGRAMATRABALHO.JSON"), 4, S(u"OBJETIVO DO PROGRAMA 0002 VAZIO"), kObjetivo},
-        {QStringLiteral("PROGRAMATRABALHO.JSON"), 5, S(u"DESCRIÇÃO DO PROGRAMA 0003 VAZIO"), kPrograma},
-        {QStringLiteral("METAACAOGOVERNOPNE.JSON"), 3, S(u"DESCRIÇÃO DO PROJETO/ATIVIDADE 1004 VAZIO"), kFuncional},
+        {u"ACAOGOVERNO.JSON"_s, 1, u"PROJETO/ATIVIDADE VAZIO"_s, kFuncional},
+        {u"ACAOGOVERNO.JSON"_s, 5, u"DESCRIÇÃO DO PROJETO/ATIVIDADE 1004 VAZIO"_s, kFuncional},
+        {u"PROGRAMATRABALHO.JSON"_s, 3, u"OBJETIVO DO PROGRAMA 0002 VAZIO"_s, kObjetivo},
+        {u"PROGRAMATRABALHO.JSON"_s, 4, u"OBJETIVO DO PROGRAMA 0002 VAZIO"_s, kObjetivo},
+        {u"PROGRAMATRABALHO.JSON"_s, 5, u"DESCRIÇÃO DO PROGRAMA 0003 VAZIO"_s, kPrograma},
+        {u"METAACAOGOVERNOPNE.JSON"_s, 3, u"DESCRIÇÃO DO PROJETO/ATIVIDADE 1004 VAZIO"_s, kFuncional},
     };
 }
 
 // The seed's one finding in March: the entity's movement without unit.
 std::vector<Achado> achadosMarco()
 {
-    return {{QStringLiteral("MOVCONMENSAL.JSON"), 1, S(u"CÓD. UNIDADE ORÇAMENTÁRIA VAZIO."),
-             S(u"VERIFIQUE A UNIDADE DO LANÇAMENTO CONTÁBIL (CONTA CONTÁBIL: 211110100) OU INFORME UMA "
-               u"UNIDADE PADRÃO PARA A ENTIDADE QUE ESTÁ GERANDO O ARQUIVO.")}};
+    return {{u"MOVCONMENSAL.JSON"_s, 1, u"CÓD. UNIDADE ORÇAMENTÁRIA VAZIO."_s,
+             u"VERIFIQUE A UNIDADE DO LANÇAMENTO CONTÁBIL (CONTA CONTÁBIL: 211110100) OU INFORME UMA "
+             "UNIDADE PADRÃO PARA A ENTIDADE QUE ESTÁ GERANDO O ARQUIVO."_s}};
 }
 
 QByteArray esperado(const QString &nome)
 {
-    QFile f(testsupport::fixture(QStringLiteral("accounting/expected_2025/") + nome));
+    QFile f(testsupport::fixture(u"accounting/expected_2025/"_s + nome));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<sem arquivo esperado: ") + nome.toUtf8() + '>';
 }
 
@@ -184,13 +186,13 @@ protected:
     // The findings of the saved LOG_ERROS.XML, with the group of each.
     std::vector<Achado> achadosSalvos(QStringList *grupos = nullptr) const
     {
-        platform::db::ClientDataSet log(QStringLiteral("log"));
-        generator::carregaLog(log, PastaPrograma() + QStringLiteral("LOG_ERROS.XML"));
+        platform::db::ClientDataSet log(u"log"_s);
+        generator::carregaLog(log, PastaPrograma() + u"LOG_ERROS.XML"_s);
         std::vector<Achado> r;
         for (log.first(); !log.eof(); log.next()) {
             const auto campo = [&](const char *n) { return log.fieldByName(QString::fromLatin1(n)).asString().trimmed(); };
-            r.emplace_back(campo("ARQUIVO"), int(log.fieldByName(QStringLiteral("REGISTRO")).asInteger()),
-                           campo("DESCRICAO"), campo("RESOLVER"));
+            r.emplace_back(campo("ARQUIVO"), int(log.fieldByName(u"REGISTRO"_s).asInteger()), campo("DESCRICAO"),
+                           campo("RESOLVER"));
             if (grupos)
                 *grupos << campo("TIPOARQUIVO");
         }
@@ -199,13 +201,13 @@ protected:
 
     QString travaDiario(int empresa) const
     {
-        platform::db::Query q(QStringLiteral("q"), &DM->Conexao);
-        q.setSQL(QStringLiteral("SELECT TRAVADIARIO FROM TABEMPRESA WHERE EMPRESA = :E"));
-        q.params().set(QStringLiteral("E"), empresa);
+        platform::db::Query q(u"q"_s, &DM->Conexao);
+        q.setSQL(u"SELECT TRAVADIARIO FROM TABEMPRESA WHERE EMPRESA = :E"_s);
+        q.params().set(u"E"_s, empresa);
         q.open();
-        const QString r = q.fieldByName(QStringLiteral("TRAVADIARIO")).isNull()
-                              ? QStringLiteral("<nulo>")
-                              : q.fieldByName(QStringLiteral("TRAVADIARIO")).asDate().toString(Qt::ISODate);
+        const QString r = q.fieldByName(u"TRAVADIARIO"_s).isNull()
+                              ? u"<nulo>"_s
+                              : q.fieldByName(u"TRAVADIARIO"_s).asDate().toString(Qt::ISODate);
         q.close();
         return r;
     }
@@ -214,7 +216,7 @@ protected:
     void comparaArquivos(const std::map<QString, QString> &esperados, const QStringList &ausentes = {})
     {
         for (const char *t : kTipos) {
-            const QString arquivo = QString::fromLatin1(t).toLower() + QStringLiteral(".json");
+            const QString arquivo = QString::fromLatin1(t).toLower() + u".json"_s;
             SCOPED_TRACE(arquivo.toStdString());
             if (ausentes.contains(arquivo)) {
                 EXPECT_EQ(conteudo(arquivo), QByteArray("<ausente>"));
@@ -237,7 +239,7 @@ QStringList todosArquivos(const QStringList &tirados = {})
 {
     QStringList r;
     for (const char *t : kTipos) {
-        const QString a = QString::fromLatin1(t).toLower() + QStringLiteral(".json");
+        const QString a = QString::fromLatin1(t).toLower() + u".json"_s;
         if (!tirados.contains(a))
             r << a;
     }
@@ -252,41 +254,38 @@ QStringList todosArquivos(const QStringList &tirados = {})
 TEST_F(GruposTest, JanuaryWritesThePlanAndForecastFilesAndReportsTheirFindings)
 {
     gera(1);
-    EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Existem Arquivos Gerados com Erro!")});
+    EXPECT_EQ(mensagens(), QStringList{u"Existem Arquivos Gerados com Erro!"_s});
     EXPECT_EQ(arquivos(), todosArquivos());
-    comparaArquivos({{QStringLiteral("acaogoverno.json"), QStringLiteral("acaogoverno_01.json")},
-                     {QStringLiteral("programatrabalho.json"), QStringLiteral("programatrabalho_01.json")},
-                     {QStringLiteral("indicadorprograma.json"), QStringLiteral("indicadorprograma_01.json")},
-                     {QStringLiteral("metaacaogovernopne.json"), QStringLiteral("metaacaogovernopne_01.json")},
-                     {QStringLiteral("dotacao.json"), QStringLiteral("dotacao_01.json")},
-                     {QStringLiteral("previsaoreceita.json"), QStringLiteral("previsaoreceita_01.json")}});
+    comparaArquivos({{u"acaogoverno.json"_s, u"acaogoverno_01.json"_s},
+                     {u"programatrabalho.json"_s, u"programatrabalho_01.json"_s},
+                     {u"indicadorprograma.json"_s, u"indicadorprograma_01.json"_s},
+                     {u"metaacaogovernopne.json"_s, u"metaacaogovernopne_01.json"_s},
+                     {u"dotacao.json"_s, u"dotacao_01.json"_s},
+                     {u"previsaoreceita.json"_s, u"previsaoreceita_01.json"_s}});
 
     // the file list in the plan's order, each with its group; the files with findings marked
-    EXPECT_EQ(ordemLista(), (QStringList{QStringLiteral("acaogoverno.json"), QStringLiteral("programatrabalho.json"),
-                                         QStringLiteral("indicadorprograma.json"), QStringLiteral("metaacaogovernopne.json"),
-                                         QStringLiteral("dotacao.json"), QStringLiteral("movdotmensal.json"),
-                                         QStringLiteral("previsaoreceita.json"), QStringLiteral("movconinicial.json"),
-                                         QStringLiteral("movconmensal.json"), QStringLiteral("movconfinal.json"),
-                                         QStringLiteral("receitalancada.json")}));
+    EXPECT_EQ(ordemLista(), (QStringList{u"acaogoverno.json"_s, u"programatrabalho.json"_s, u"indicadorprograma.json"_s,
+                                         u"metaacaogovernopne.json"_s, u"dotacao.json"_s, u"movdotmensal.json"_s,
+                                         u"previsaoreceita.json"_s, u"movconinicial.json"_s, u"movconmensal.json"_s,
+                                         u"movconfinal.json"_s, u"receitalancada.json"_s}));
     const auto l = lista();
-    EXPECT_EQ(l.at(QStringLiteral("acaogoverno.json")),
-              std::make_pair(S(u"ORÇAMENTO"), QStringLiteral("2 REGISTROS COM ERROS!")));
-    EXPECT_EQ(l.at(QStringLiteral("programatrabalho.json")).second, QStringLiteral("3 REGISTROS COM ERROS!"));
-    EXPECT_EQ(l.at(QStringLiteral("metaacaogovernopne.json")).second, QStringLiteral("1 REGISTROS COM ERROS!"));
-    EXPECT_EQ(l.at(QStringLiteral("dotacao.json")), std::make_pair(S(u"ORÇAMENTO"), QString()));
-    EXPECT_EQ(l.at(QStringLiteral("movconmensal.json")), std::make_pair(S(u"CONTÁBEIS"), QString()));
-    EXPECT_EQ(l.at(QStringLiteral("receitalancada.json")), std::make_pair(S(u"EXECUÇÃO ORÇAMENTÁRIA"), QString()));
+    EXPECT_EQ(l.at(u"acaogoverno.json"_s), std::make_pair(u"ORÇAMENTO"_s, u"2 REGISTROS COM ERROS!"_s));
+    EXPECT_EQ(l.at(u"programatrabalho.json"_s).second, u"3 REGISTROS COM ERROS!"_s);
+    EXPECT_EQ(l.at(u"metaacaogovernopne.json"_s).second, u"1 REGISTROS COM ERROS!"_s);
+    EXPECT_EQ(l.at(u"dotacao.json"_s), std::make_pair(u"ORÇAMENTO"_s, QString()));
+    EXPECT_EQ(l.at(u"movconmensal.json"_s), std::make_pair(u"CONTÁBEIS"_s, QString()));
+    EXPECT_EQ(l.at(u"receitalancada.json"_s), std::make_pair(u"EXECUÇÃO ORÇAMENTÁRIA"_s, QString()));
 
     // the log: in the window, on its tab, and saved
     EXPECT_EQ(achadosGrade(), achadosJaneiro());
-    EXPECT_EQ(janela->LabContaErros->text(), QStringLiteral("6 Erros Encontrados."));
+    EXPECT_EQ(janela->LabContaErros->text(), u"6 Erros Encontrados."_s);
     EXPECT_EQ(janela->PageGeral->currentWidget(), janela->TabErros);
     QStringList grupos;
     EXPECT_EQ(achadosSalvos(&grupos), achadosJaneiro());
-    EXPECT_EQ(grupos, QStringList(6, S(u"ORÇAMENTO")));
+    EXPECT_EQ(grupos, QStringList(6, u"ORÇAMENTO"_s));
 
-    EXPECT_EQ(travaDiario(1), QStringLiteral("<nulo>"));
-    EXPECT_EQ(travaDiario(2), QStringLiteral("<nulo>"));
+    EXPECT_EQ(travaDiario(1), u"<nulo>"_s);
+    EXPECT_EQ(travaDiario(2), u"<nulo>"_s);
     EXPECT_TRUE(janela->PnSelecao->isEnabled());
 }
 
@@ -295,22 +294,21 @@ TEST_F(GruposTest, JanuaryWritesThePlanAndForecastFilesAndReportsTheirFindings)
 TEST_F(GruposTest, MarchWritesTheBalancesAndMonthlyFilesAndReportsTheMissingUnit)
 {
     gera(3);
-    EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Existem Arquivos Gerados com Erro!")});
+    EXPECT_EQ(mensagens(), QStringList{u"Existem Arquivos Gerados com Erro!"_s});
     EXPECT_EQ(arquivos(), todosArquivos());
-    comparaArquivos({{QStringLiteral("movconinicial.json"), QStringLiteral("movconinicial_03.json")},
-                     {QStringLiteral("movconmensal.json"), QStringLiteral("movconmensal_03.json")},
-                     {QStringLiteral("movconfinal.json"), QStringLiteral("movconfinal_03.json")},
-                     {QStringLiteral("dotacao.json"), QStringLiteral("dotacao_03.json")},
-                     {QStringLiteral("movdotmensal.json"), QStringLiteral("movdotmensal_03.json")},
-                     {QStringLiteral("receitalancada.json"), QStringLiteral("receitalancada_03.json")}});
-    EXPECT_EQ(lista().at(QStringLiteral("movconmensal.json")),
-              std::make_pair(S(u"CONTÁBEIS"), QStringLiteral("1 REGISTROS COM ERROS!")));
+    comparaArquivos({{u"movconinicial.json"_s, u"movconinicial_03.json"_s},
+                     {u"movconmensal.json"_s, u"movconmensal_03.json"_s},
+                     {u"movconfinal.json"_s, u"movconfinal_03.json"_s},
+                     {u"dotacao.json"_s, u"dotacao_03.json"_s},
+                     {u"movdotmensal.json"_s, u"movdotmensal_03.json"_s},
+                     {u"receitalancada.json"_s, u"receitalancada_03.json"_s}});
+    EXPECT_EQ(lista().at(u"movconmensal.json"_s), std::make_pair(u"CONTÁBEIS"_s, u"1 REGISTROS COM ERROS!"_s));
     EXPECT_EQ(achadosGrade(), achadosMarco());
-    EXPECT_EQ(janela->LabContaErros->text(), QStringLiteral("1 Erro Encontrado."));
+    EXPECT_EQ(janela->LabContaErros->text(), u"1 Erro Encontrado."_s);
     QStringList grupos;
     EXPECT_EQ(achadosSalvos(&grupos), achadosMarco());
-    EXPECT_EQ(grupos, QStringList{S(u"CONTÁBEIS")});
-    EXPECT_EQ(travaDiario(1), QStringLiteral("<nulo>"));
+    EXPECT_EQ(grupos, QStringList{u"CONTÁBEIS"_s});
+    EXPECT_EQ(travaDiario(1), u"<nulo>"_s);
 }
 
 // March without the monthly balance: no finding, so the run ends with success, the journal
@@ -319,28 +317,28 @@ TEST_F(GruposTest, CleanMarchRunLocksTheJournalOfTheChosenEntity)
 {
     desmarca("MOVCONMENSAL");
     gera(3);
-    EXPECT_EQ(mensagens(), QStringList{S(u"Arquivos Gerados com Sucesso!\rContabilidade travada até o dia 31/03/2025!!!")});
-    const QStringList tirados{QStringLiteral("movconmensal.json")};
+    EXPECT_EQ(mensagens(), QStringList{u"Arquivos Gerados com Sucesso!\rContabilidade travada até o dia 31/03/2025!!!"_s});
+    const QStringList tirados{u"movconmensal.json"_s};
     EXPECT_EQ(arquivos(), todosArquivos(tirados));
-    comparaArquivos({{QStringLiteral("movconinicial.json"), QStringLiteral("movconinicial_03.json")},
-                     {QStringLiteral("movconfinal.json"), QStringLiteral("movconfinal_03.json")},
-                     {QStringLiteral("dotacao.json"), QStringLiteral("dotacao_03.json")},
-                     {QStringLiteral("movdotmensal.json"), QStringLiteral("movdotmensal_03.json")},
-                     {QStringLiteral("receitalancada.json"), QStringLiteral("receitalancada_03.json")}},
+    comparaArquivos({{u"movconinicial.json"_s, u"movconinicial_03.json"_s},
+                     {u"movconfinal.json"_s, u"movconfinal_03.json"_s},
+                     {u"dotacao.json"_s, u"dotacao_03.json"_s},
+                     {u"movdotmensal.json"_s, u"movdotmensal_03.json"_s},
+                     {u"receitalancada.json"_s, u"receitalancada_03.json"_s}},
                     tirados);
-    EXPECT_EQ(lista().count(QStringLiteral("movconmensal.json")), 0u);
+    EXPECT_EQ(lista().count(u"movconmensal.json"_s), 0u);
     EXPECT_EQ(janela->DBGrid1->model()->rowCount(), 0);
     EXPECT_EQ(achadosSalvos(), std::vector<Achado>{});
     EXPECT_EQ(janela->PageGeral->currentIndex(), 0);
-    EXPECT_EQ(travaDiario(1), QStringLiteral("2025-03-31"));
-    EXPECT_EQ(travaDiario(2), QStringLiteral("<nulo>"));
+    EXPECT_EQ(travaDiario(1), u"2025-03-31"_s);
+    EXPECT_EQ(travaDiario(2), u"<nulo>"_s);
 
     // April, with its findings on the allocation changes: the lock stays at March
     gera(4);
-    EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Existem Arquivos Gerados com Erro!")});
-    EXPECT_EQ(conteudo(QStringLiteral("movdotmensal.json")), esperado(QStringLiteral("movdotmensal_04.json")));
-    EXPECT_EQ(conteudo(QStringLiteral("receitalancada.json")), esperado(QStringLiteral("receitalancada_04.json")));
-    EXPECT_EQ(conteudo(QStringLiteral("movconinicial.json")), QByteArray("[]\r\n"));
-    EXPECT_EQ(janela->LabContaErros->text(), QStringLiteral("3 Erros Encontrados."));
-    EXPECT_EQ(travaDiario(1), QStringLiteral("2025-03-31"));
+    EXPECT_EQ(mensagens(), QStringList{u"Existem Arquivos Gerados com Erro!"_s});
+    EXPECT_EQ(conteudo(u"movdotmensal.json"_s), esperado(u"movdotmensal_04.json"_s));
+    EXPECT_EQ(conteudo(u"receitalancada.json"_s), esperado(u"receitalancada_04.json"_s));
+    EXPECT_EQ(conteudo(u"movconinicial.json"_s), QByteArray("[]\r\n"));
+    EXPECT_EQ(janela->LabContaErros->text(), u"3 Erros Encontrados."_s);
+    EXPECT_EQ(travaDiario(1), u"2025-03-31"_s);
 }

@@ -28,6 +28,8 @@
 #include <cstdio>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QTextStream &saida()
@@ -40,7 +42,7 @@ void imprimeMensagens(const platform::ui::RecordingMessageService &rec)
 {
     for (const auto &m : rec.shown()) {
         QString t = m.text;
-        t.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
+        t.replace(u"\r\n"_s, u" "_s).replace(u'\r', u' ').replace(u'\n', u' ');
         saida() << "mensagem: " << t << Qt::endl;
     }
 }

@@ -3,11 +3,13 @@
 
 #include "writers_test_support.h"
 
+using namespace Qt::StringLiterals;
+
 using namespace testgen;
 
 namespace {
 
-const QString kContabeis = S(u"CONTÁBEIS");
+const QString kContabeis = u"CONTÁBEIS"_s;
 
 struct CasoBalancete {
     const char *tipo;
@@ -24,7 +26,7 @@ TEST_P(BalancetesTest, FileMatchesTheHandWrittenOne)
 {
     const CasoBalancete &c = GetParam();
     roda(c.escritor, QString::fromLatin1(c.mes), kContabeis);
-    const QString arquivo = QString::fromLatin1(c.tipo).toLower() + QStringLiteral(".json");
+    const QString arquivo = QString::fromLatin1(c.tipo).toLower() + u".json"_s;
     const QByteArray feito = conteudo(arquivo);
     EXPECT_EQ(feito, c.esperado ? esperado(QString::fromLatin1(c.esperado)) : QByteArray("[]\r\n"));
     // amounts of the decoy entity and of March 2024 never show
@@ -45,43 +47,42 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(EscritoresTest, EmptyUnitIsOneFindingPerGroupOfTheChosenEntityOnly)
 {
-    const QString remedio = S(u"VERIFIQUE A UNIDADE DO LANÇAMENTO CONTÁBIL (CONTA CONTÁBIL: 211110100) OU INFORME UMA "
-                              u"UNIDADE PADRÃO PARA A ENTIDADE QUE ESTÁ GERANDO O ARQUIVO.");
-    const QString problema = S(u"CÓD. UNIDADE ORÇAMENTÁRIA VAZIO.");
-    roda(writers2025::MOVCONINICIAL, QStringLiteral("'03'"), kContabeis);
-    roda(writers2025::MOVCONMENSAL, QStringLiteral("'03'"), kContabeis);
+    const QString remedio = u"VERIFIQUE A UNIDADE DO LANÇAMENTO CONTÁBIL (CONTA CONTÁBIL: 211110100) OU INFORME UMA "
+                            "UNIDADE PADRÃO PARA A ENTIDADE QUE ESTÁ GERANDO O ARQUIVO."_s;
+    const QString problema = u"CÓD. UNIDADE ORÇAMENTÁRIA VAZIO."_s;
+    roda(writers2025::MOVCONINICIAL, u"'03'"_s, kContabeis);
+    roda(writers2025::MOVCONMENSAL, u"'03'"_s, kContabeis);
     // the decoy's closing entry has an empty unit too; it is not reported
-    roda(writers2025::MOVCONFINAL, QStringLiteral("'03'"), kContabeis);
-    EXPECT_EQ(achados(), (std::vector<AchadoLinha>{{QStringLiteral("MOVCONMENSAL.JSON"), 1, problema, remedio}}));
+    roda(writers2025::MOVCONFINAL, u"'03'"_s, kContabeis);
+    EXPECT_EQ(achados(), (std::vector<AchadoLinha>{{u"MOVCONMENSAL.JSON"_s, 1, problema, remedio}}));
 
     // without a default unit every group of the entity's entries without a unit is reported
-    alteraBase(QStringLiteral("UPDATE TABEMPRESA SET CODLO_TCE = NULL WHERE EMPRESA = 1; COMMIT;"));
-    roda(writers2025::MOVCONINICIAL, QStringLiteral("'03'"), kContabeis);
+    alteraBase(u"UPDATE TABEMPRESA SET CODLO_TCE = NULL WHERE EMPRESA = 1; COMMIT;"_s);
+    roda(writers2025::MOVCONINICIAL, u"'03'"_s, kContabeis);
     const auto remedioDe = [](const char *conta) {
-        return S(u"VERIFIQUE A UNIDADE DO LANÇAMENTO CONTÁBIL (CONTA CONTÁBIL: ") + QString::fromLatin1(conta)
-               + S(u") OU INFORME UMA UNIDADE PADRÃO PARA A ENTIDADE QUE ESTÁ GERANDO O ARQUIVO.");
+        return u"VERIFIQUE A UNIDADE DO LANÇAMENTO CONTÁBIL (CONTA CONTÁBIL: "_s + QString::fromLatin1(conta)
+               + u") OU INFORME UMA UNIDADE PADRÃO PARA A ENTIDADE QUE ESTÁ GERANDO O ARQUIVO."_s;
     };
-    EXPECT_EQ(achados(),
-              (std::vector<AchadoLinha>{{QStringLiteral("MOVCONINICIAL.JSON"), 1, problema, remedioDe("111110100")},
-                                        {QStringLiteral("MOVCONINICIAL.JSON"), 2, problema, remedioDe("211110100")}}));
-    EXPECT_TRUE(conteudo(QStringLiteral("movconinicial.json")).startsWith("[{\"codUnidadeOrcamentaria\":\"000000\""));
+    EXPECT_EQ(achados(), (std::vector<AchadoLinha>{{u"MOVCONINICIAL.JSON"_s, 1, problema, remedioDe("111110100")},
+                                                   {u"MOVCONINICIAL.JSON"_s, 2, problema, remedioDe("211110100")}}));
+    EXPECT_TRUE(conteudo(u"movconinicial.json"_s).startsWith("[{\"codUnidadeOrcamentaria\":\"000000\""));
 }
 
 TEST_F(EscritoresTest, SeveralClientRecordsDoNotStopTheRun)
 {
     // a second client record of another year: the first by entity and CNPJ gives the year
     // (the chart-of-accounts object refuses two records when the program opens; the run goes on)
-    alteraBase(QStringLiteral("INSERT INTO CADCLI (CGC, CLNT1, MEXER, EMPRESA) "
-                              "VALUES ('04.312.402/0001-85', 'CAMARA', '2030', 2); COMMIT;"),
+    alteraBase(u"INSERT INTO CADCLI (CGC, CLNT1, MEXER, EMPRESA) "
+               "VALUES ('04.312.402/0001-85', 'CAMARA', '2030', 2); COMMIT;"_s,
                false);
-    roda(writers2025::MOVCONFINAL, QStringLiteral("'03'"), kContabeis);
-    EXPECT_EQ(conteudo(QStringLiteral("movconfinal.json")), esperado(QStringLiteral("movconfinal_03.json")));
+    roda(writers2025::MOVCONFINAL, u"'03'"_s, kContabeis);
+    EXPECT_EQ(conteudo(u"movconfinal.json"_s), esperado(u"movconfinal_03.json"_s));
 }
 
 TEST_F(EscritoresTest, UnTickedBalanceTypeTouchesNoFile)
 {
     tela.listas[ListaMarcavel::REM].at(1).marcado = false; // MOVCONMENSAL
-    roda(writers2025::MOVCONMENSAL, QStringLiteral("'03'"), kContabeis);
-    EXPECT_EQ(conteudo(QStringLiteral("movconmensal.json")), QByteArray("<ausente>"));
+    roda(writers2025::MOVCONMENSAL, u"'03'"_s, kContabeis);
+    EXPECT_EQ(conteudo(u"movconmensal.json"_s), QByteArray("<ausente>"));
     EXPECT_TRUE(tela.memo.isEmpty());
 }

@@ -4,6 +4,8 @@
 
 #include "writers_test_support.h"
 
+using namespace Qt::StringLiterals;
+
 using namespace testgen;
 
 namespace {
@@ -14,9 +16,9 @@ const QString &contabilContratos()
 {
     static testsupport::TempDir dir;
     static const QString p = [] {
-        const QString caminho = dir.file(QStringLiteral("contabil_contratos.fdb"));
+        const QString caminho = dir.file(u"contabil_contratos.fdb"_s);
         testsupport::createDatabase(caminho, testsupport::accountingSql()
-                                                 << testsupport::fixture(QStringLiteral("accounting/seed_contratos.sql")));
+                                                 << testsupport::fixture(u"accounting/seed_contratos.sql"_s));
         return caminho;
     }();
     return p;
@@ -30,9 +32,8 @@ protected:
         ASSERT_TRUE(QFile::copy(contabilContratos(), inst.exercicio()));
         QFile(inst.exercicio()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         EscritoresTest::SetUp();
-        tela.tipos({QStringLiteral("CONTRATO"), QStringLiteral("RESPONSAVELCONTRATO"), QStringLiteral("CONTRATOEMPENHO"),
-                    QStringLiteral("OBRA"), QStringLiteral("OBRAMEDICAO"), QStringLiteral("OBRALOCALIZACAO"),
-                    QStringLiteral("OBRARESPONSAVEL"), QStringLiteral("UNIDADE")});
+        tela.tipos({u"CONTRATO"_s, u"RESPONSAVELCONTRATO"_s, u"CONTRATOEMPENHO"_s, u"OBRA"_s, u"OBRAMEDICAO"_s,
+                    u"OBRALOCALIZACAO"_s, u"OBRARESPONSAVEL"_s, u"UNIDADE"_s});
     }
 };
 
@@ -57,7 +58,7 @@ TEST_P(ArquivoContratosTest, FileMatchesTheHandWrittenOne)
 {
     const CasoArquivo &c = GetParam();
     roda(c.escritor, QString::fromLatin1(c.mes), S(c.grupo));
-    const QByteArray feito = conteudo(QString::fromLatin1(c.tipo).toLower() + QStringLiteral(".json"));
+    const QByteArray feito = conteudo(QString::fromLatin1(c.tipo).toLower() + u".json"_s);
     EXPECT_EQ(feito, c.esperado ? esperado(QString::fromLatin1(c.esperado)) : QByteArray("[]\r\n"));
     for (const char *alheio : {"090/2025", "190/2025", "010101", "777777", "4444.44", "9999.00", "lhei", "\"90\"", "1899",
                                "110/2024", "\"126\"", "antiga", "Velha"})
@@ -130,10 +131,10 @@ TEST_P(AchadosContratosTest, FindingsOfTheMonth)
 {
     const CasoAchados &c = GetParam();
     const QString tipo = QString::fromLatin1(c.tipo);
-    roda(c.escritor, QString::fromLatin1(c.mes), tipo.startsWith(QStringLiteral("OBRA")) ? S(kObras) : S(kJuridicos));
+    roda(c.escritor, QString::fromLatin1(c.mes), tipo.startsWith(u"OBRA"_s) ? S(kObras) : S(kJuridicos));
     std::vector<AchadoLinha> esperados;
     for (const AchadoEsperado &a : c.achados)
-        esperados.emplace_back(tipo + QStringLiteral(".JSON"), a.linha, S(a.problema), S(a.remedio));
+        esperados.emplace_back(tipo + u".JSON"_s, a.linha, S(a.problema), S(a.remedio));
     EXPECT_EQ(achados(), esperados);
 }
 
@@ -219,9 +220,9 @@ INSTANTIATE_TEST_SUITE_P(
 // division by zero; so does a contract without value once every linked contract has value 0.
 TEST_F(ContratosTest, ZeroValueContractGivesAnEmptyPercentage)
 {
-    alteraBase(QStringLiteral("UPDATE CONTRATOS SET VALCON = 0 WHERE CODIGO IN ('013/2025', '016/2025'); COMMIT;"));
-    roda(writers2025::OBRA, QStringLiteral("'03'"), S(kObras));
-    const QByteArray feito = conteudo(QStringLiteral("obra.json"));
+    alteraBase(u"UPDATE CONTRATOS SET VALCON = 0 WHERE CODIGO IN ('013/2025', '016/2025'); COMMIT;"_s);
+    roda(writers2025::OBRA, u"'03'"_s, S(kObras));
+    const QByteArray feito = conteudo(u"obra.json"_s);
     EXPECT_EQ(feito.count("\"percentualCustoObra\":\"0.00\""), 4) << feito.constData();
 }
 
@@ -230,38 +231,52 @@ TEST_F(ContratosTest, ZeroValueContractGivesAnEmptyPercentage)
 // with "000000" as the default unit.
 TEST_F(ContratosTest, ContractWithoutAllocationRowTakesTheEntityDefaultUnit)
 {
-    alteraBase(QStringLiteral("UPDATE TABEMPRESA SET CODLO_TCE = NULL WHERE EMPRESA = 1; COMMIT;"));
-    roda(writers2025::CONTRATO, QStringLiteral("'03'"), S(kJuridicos));
+    alteraBase(u"UPDATE TABEMPRESA SET CODLO_TCE = NULL WHERE EMPRESA = 1; COMMIT;"_s);
+    roda(writers2025::CONTRATO, u"'03'"_s, S(kJuridicos));
     std::vector<int> linhasSemUnidade;
     for (const AchadoLinha &a : achados())
         if (std::get<2>(a) == S(kUnidade))
             linhasSemUnidade.push_back(std::get<1>(a));
     EXPECT_EQ(linhasSemUnidade, (std::vector<int>{4, 5, 6, 7, 8}));
 
-    roda(writers2025::UNIDADE, QStringLiteral("'03'"), S(kObras));
-    QByteArray semPadrao = esperado(QStringLiteral("unidade.json"));
+    roda(writers2025::UNIDADE, u"'03'"_s, S(kObras));
+    QByteArray semPadrao = esperado(u"unidade.json"_s);
     semPadrao.replace("\"codUnidadeOrcamentaria\":\"020101\"", "\"codUnidadeOrcamentaria\":\"000000\"");
-    EXPECT_EQ(conteudo(QStringLiteral("unidade.json")), semPadrao);
+    EXPECT_EQ(conteudo(u"unidade.json"_s), semPadrao);
 }
 
 // A second client record does not break the city sub-select of the locations: the first
 // record by entity and CNPJ gives the city.
 TEST_F(ContratosTest, SecondClientRecordDoesNotBreakTheLocationCity)
 {
-    alteraBase(QStringLiteral("INSERT INTO CADCLI (CGC, CLNT1, MEXER, CID, EMPRESA) "
-                              "VALUES ('04.312.402/0001-85', 'OUTRO', '2025', 'Outra Cidade', 2); COMMIT;"),
+    alteraBase(u"INSERT INTO CADCLI (CGC, CLNT1, MEXER, CID, EMPRESA) "
+               "VALUES ('04.312.402/0001-85', 'OUTRO', '2025', 'Outra Cidade', 2); COMMIT;"_s,
                false);
-    roda(writers2025::OBRALOCALIZACAO, QStringLiteral("'03'"), S(kObras));
-    EXPECT_EQ(conteudo(QStringLiteral("obralocalizacao.json")), esperado(QStringLiteral("obralocalizacao_03.json")));
+    roda(writers2025::OBRALOCALIZACAO, u"'03'"_s, S(kObras));
+    EXPECT_EQ(conteudo(u"obralocalizacao.json"_s), esperado(u"obralocalizacao_03.json"_s));
 }
 
 // Amendments carry their SEQ_TERMO, whatever their order of registration.
 TEST_F(ContratosTest, AmendmentsCarryTheirTermSequence)
 {
-    alteraBase(QStringLiteral("UPDATE CONTRATOSADITAMENTO SET SEQ_TERMO = 7 WHERE PK_CONTRATOSADITAMENTO = 1301; COMMIT;"));
-    roda(writers2025::CONTRATO, QStringLiteral("'03'"), S(kJuridicos));
-    QByteArray seq7 = esperado(QStringLiteral("contrato_03.json"));
+    alteraBase(u"UPDATE CONTRATOSADITAMENTO SET SEQ_TERMO = 7 WHERE PK_CONTRATOSADITAMENTO = 1301; COMMIT;"_s);
+    roda(writers2025::CONTRATO, u"'03'"_s, S(kJuridicos));
+    QByteArray seq7 = esperado(u"contrato_03.json"_s);
     seq7.replace("\"numContratoSuperior\":\"013/2025\",\"numSequencialAditivo\":\"03\"",
                  "\"numContratoSuperior\":\"013/2025\",\"numSequencialAditivo\":\"07\"");
-    EXPECT_EQ(conteudo(QStringLiteral("contrato.json")), seq7);
+    EXPECT_EQ(conteudo(u"contrato.json"_s), seq7);
+}
+
+// Without the portal's columns the contracts' statement still runs over both branches and its
+// rows are those of the 2025 file; the portal's field goes by key.
+TEST_F(ContratosTest, WithoutThePortalColumnsTheContractsStatementRunsAndTheRowsStay)
+{
+    Escritor e = writers2025::CONTRATO({.colunasPortal = false});
+    const QString sql = e.consulta({1, 3, 2025}).sql;
+    EXPECT_FALSE(sql.contains(u"PNCP"_s)) << sql.toStdString();
+    generator::escritores::retira(e, "idContratoPNCP");
+    roda(e, u"'03'"_s, u"ATOS JURÍDICOS"_s);
+    QString semPortal = QString::fromLatin1(esperado(u"contrato_03.json"_s));
+    semPortal.remove(QRegularExpression(uR"(,"idContratoPNCP":"[^"]*")"_s));
+    EXPECT_EQ(conteudo(u"contrato.json"_s), semPortal.toLatin1());
 }

@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+using namespace Qt::StringLiterals;
+
 using namespace testgen;
 
 namespace {
@@ -26,14 +28,14 @@ protected:
         for (const char *t : kTipos)
             tipos << QString::fromLatin1(t);
         tela.tipos(tipos);
-        QFile seed(testsupport::fixture(QStringLiteral("accounting/seed_empenhos.sql")));
+        QFile seed(testsupport::fixture(u"accounting/seed_empenhos.sql"_s));
         ASSERT_TRUE(seed.open(QIODevice::ReadOnly));
         eng.reset();
         dm.reset();
         const QString saidaIsql = inst.isql(QString::fromUtf8(seed.readAll()));
-        ASSERT_FALSE(saidaIsql.contains(QStringLiteral("Statement failed"))) << saidaIsql.toStdString();
+        ASSERT_FALSE(saidaIsql.contains(u"Statement failed"_s)) << saidaIsql.toStdString();
         abre();
-        eng->EMPRESA = QStringLiteral("15");
+        eng->EMPRESA = u"15"_s;
     }
     void rodaMes(Escritor (*escritor)(), const char *mes)
     {
@@ -65,7 +67,7 @@ TEST_P(ExecucaoTest, FileAndFindingsMatchTheHandWrittenOnes)
 {
     const CasoExecucao &c = GetParam();
     rodaMes(c.escritor, c.mes);
-    const QString arquivo = QString::fromLatin1(c.tipo).toLower() + QStringLiteral(".json");
+    const QString arquivo = QString::fromLatin1(c.tipo).toLower() + u".json"_s;
     const QByteArray feito = conteudo(arquivo);
     EXPECT_EQ(feito, c.esperado ? esperado(QString::fromLatin1(c.esperado)) : QByteArray("[]\r\n"));
     for (const char *alheio : {"9191.91", "9292.92", "6161.61", "\"1.11\"", "\"4.44\"", "99.99", "8181.81", "8282.82",
@@ -74,7 +76,7 @@ TEST_P(ExecucaoTest, FileAndFindingsMatchTheHandWrittenOnes)
 
     std::vector<AchadoLinha> esperados;
     for (const auto &[linha, problema, remedio] : c.achados)
-        esperados.emplace_back(QString::fromLatin1(c.tipo) + QStringLiteral(".JSON"), linha, QString::fromUtf8(problema),
+        esperados.emplace_back(QString::fromLatin1(c.tipo) + u".JSON"_s, linha, QString::fromUtf8(problema),
                                QString::fromUtf8(remedio));
     EXPECT_EQ(achados(), esperados);
 }
@@ -140,11 +142,11 @@ TEST_P(ConsultaExecucaoTest, MonthAndYearAreBound)
     const generator::escritores::Consulta c = e.consulta(generator::Periodo{1, 7, 2031});
     for (const char *texto : {"2031", "'07'", "'7'", "= 7"})
         EXPECT_FALSE(c.sql.contains(QString::fromLatin1(texto))) << texto << "\n" << c.sql.toStdString();
-    EXPECT_TRUE(c.sql.contains(QStringLiteral("= :MES"))) << c.sql.toStdString();
-    EXPECT_TRUE(c.sql.contains(QStringLiteral("= :ANO"))) << c.sql.toStdString();
-    EXPECT_EQ(c.params.value(QStringLiteral("MES")), platform::db::Value(7));
-    EXPECT_EQ(c.params.value(QStringLiteral("ANO")), platform::db::Value(2031));
-    EXPECT_TRUE(c.sql.contains(QStringLiteral("ORDER BY"))) << c.sql.toStdString();
+    EXPECT_TRUE(c.sql.contains(u"= :MES"_s)) << c.sql.toStdString();
+    EXPECT_TRUE(c.sql.contains(u"= :ANO"_s)) << c.sql.toStdString();
+    EXPECT_EQ(c.params.value(u"MES"_s), platform::db::Value(7));
+    EXPECT_EQ(c.params.value(u"ANO"_s), platform::db::Value(2031));
+    EXPECT_TRUE(c.sql.contains(u"ORDER BY"_s)) << c.sql.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Execucao, ConsultaExecucaoTest,
@@ -165,23 +167,23 @@ TEST_F(ExecucaoFixture, InvoiceSeriesIsBlankedInMemoryOnly)
 {
     rodaMes(writers2025::NOTAFISCAL, "'03'");
     rodaMes(writers2025::LIQUIDACAONOTAFISCAL, "'03'");
-    EXPECT_FALSE(conteudo(QStringLiteral("notafiscal.json")).contains("\"serieNotaFiscal\":\"00000010\""));
-    EXPECT_FALSE(conteudo(QStringLiteral("liquidacaonotafiscal.json")).contains("\"serieNF\":\"00000010\""));
+    EXPECT_FALSE(conteudo(u"notafiscal.json"_s).contains("\"serieNotaFiscal\":\"00000010\""));
+    EXPECT_FALSE(conteudo(u"liquidacaonotafiscal.json"_s).contains("\"serieNF\":\"00000010\""));
     eng.reset();
     dm.reset();
-    const QString serie = inst.isql(QStringLiteral("SELECT '<'||SERIE||'>' FROM NOTA WHERE PKEMP = 15101 AND NUMSUB = 1;"));
-    EXPECT_TRUE(serie.contains(QStringLiteral("<1,0>"))) << serie.toStdString();
+    const QString serie = inst.isql(u"SELECT '<'||SERIE||'>' FROM NOTA WHERE PKEMP = 15101 AND NUMSUB = 1;"_s);
+    EXPECT_TRUE(serie.contains(u"<1,0>"_s)) << serie.toStdString();
 }
 
 // The decoy's own run finds its rows: the entity filter, not the query, keeps them out of
 // entity 15's files.
 TEST_F(ExecucaoFixture, TheDecoyEntityGetsItsOwnRows)
 {
-    eng->EMPRESA = QStringLiteral("16");
+    eng->EMPRESA = u"16"_s;
     rodaMes(writers2025::EMPENHO, "'03'");
     rodaMes(writers2025::LIQUIDACAO, "'03'");
     rodaMes(writers2025::NOTAFISCAL, "'03'");
-    EXPECT_TRUE(conteudo(QStringLiteral("empenho.json")).contains("\"vlEmpenho\":\"9191.91\""));
-    EXPECT_TRUE(conteudo(QStringLiteral("liquidacao.json")).contains("\"vlLiquidacao\":\"9292.92\""));
-    EXPECT_TRUE(conteudo(QStringLiteral("notafiscal.json")).contains("\"vlLiquido\":\"99.99\""));
+    EXPECT_TRUE(conteudo(u"empenho.json"_s).contains("\"vlEmpenho\":\"9191.91\""));
+    EXPECT_TRUE(conteudo(u"liquidacao.json"_s).contains("\"vlLiquidacao\":\"9292.92\""));
+    EXPECT_TRUE(conteudo(u"notafiscal.json"_s).contains("\"vlLiquido\":\"99.99\""));
 }

@@ -5,6 +5,8 @@
 
 #include "writers_test_support.h"
 
+using namespace Qt::StringLiterals;
+
 using namespace testgen;
 
 namespace {
@@ -13,9 +15,9 @@ const QString &baseLicitacoes()
 {
     static testsupport::TempDir dir;
     static const QString p = [] {
-        const QString caminho = dir.file(QStringLiteral("contabil_licitacoes.fdb"));
+        const QString caminho = dir.file(u"contabil_licitacoes.fdb"_s);
         QStringList sql = testsupport::accountingSql();
-        sql << testsupport::fixture(QStringLiteral("accounting/seed_licitacao.sql"));
+        sql << testsupport::fixture(u"accounting/seed_licitacao.sql"_s);
         testsupport::createDatabase(caminho, sql);
         return caminho;
     }();
@@ -27,12 +29,10 @@ protected:
     void SetUp() override
     {
         EscritoresTest::SetUp();
-        tela.tipos({QStringLiteral("LICITACAO"), QStringLiteral("ITEMLICITACAO"), QStringLiteral("LICITACAOHISTORICO"),
-                    QStringLiteral("COTACAO"), QStringLiteral("CERTIDAOLICITACAO"), QStringLiteral("PARTICIPANTELICITACAO"),
-                    QStringLiteral("PUBLICACAO"), QStringLiteral("LICITACAOEMPENHO"), QStringLiteral("LICITACAODISPENSA"),
-                    QStringLiteral("ITEMLICITACAODISPENSA"), QStringLiteral("CERTIDAODISPENSA"),
-                    QStringLiteral("DISPENSAEMPENHO"), QStringLiteral("ITEMADESAOATA"), QStringLiteral("ADESAOATALICITACAO"),
-                    QStringLiteral("ADESAOATAEMPENHO")});
+        tela.tipos({u"LICITACAO"_s, u"ITEMLICITACAO"_s, u"LICITACAOHISTORICO"_s, u"COTACAO"_s, u"CERTIDAOLICITACAO"_s,
+                    u"PARTICIPANTELICITACAO"_s, u"PUBLICACAO"_s, u"LICITACAOEMPENHO"_s, u"LICITACAODISPENSA"_s,
+                    u"ITEMLICITACAODISPENSA"_s, u"CERTIDAODISPENSA"_s, u"DISPENSAEMPENHO"_s, u"ITEMADESAOATA"_s,
+                    u"ADESAOATALICITACAO"_s, u"ADESAOATAEMPENHO"_s});
         // the installation's exercise database replaced by this file's, with the program closed
         eng.reset();
         dm.reset();
@@ -62,15 +62,15 @@ TEST_P(ArquivoLicitacaoTest, FileMatchesTheHandWrittenOne)
 {
     const CasoArquivo &c = GetParam();
     roda(c.escritor, QString::fromLatin1(c.mes), kAtos);
-    const QByteArray feito = conteudo(QString::fromLatin1(c.tipo).toLower() + QStringLiteral(".json"));
+    const QByteArray feito = conteudo(QString::fromLatin1(c.tipo).toLower() + u".json"_s);
     EXPECT_EQ(feito, c.esperado ? esperado(QString::fromLatin1(c.esperado)) : QByteArray("[]\r\n"));
     if (std::string(c.mes) != "'03'")
         return;
     for (const char *alheio : {"901/2025", "ALHEI", "lheio", "99999999", "9999.99", "006/2024", "005/2025"})
         EXPECT_FALSE(feito.contains(alheio)) << alheio;
-    if (QString::fromLatin1(c.tipo).contains(QStringLiteral("ADESAO")))
+    if (QString::fromLatin1(c.tipo).contains(u"ADESAO"_s))
         return; // adhesions are of any modality
-    const bool direta = QString::fromLatin1(c.tipo).contains(QStringLiteral("DISPENSA"));
+    const bool direta = QString::fromLatin1(c.tipo).contains(u"DISPENSA"_s);
     for (const char *outro :
          {"001/2025", "002/2025", "003/2025", "004/2025", "007/2025", "011/2025", "012/2025", "013/2025", "014/2025"}) {
         const bool daDireta = QByteArray(outro) >= QByteArray("011/2025");
@@ -146,12 +146,12 @@ const char16_t *const kInscricao903 = u"INFORMAR EM RARAZ >> CADASTROS AUXILIARE
 TEST_P(AchadosLicitacaoTest, FindingsOfTheMonthOnTheirRows)
 {
     const CasoAchados &c = GetParam();
-    roda(c.escritor, QStringLiteral("'02'"), kAtos);
+    roda(c.escritor, u"'02'"_s, kAtos);
     EXPECT_EQ(achados(), std::vector<AchadoLinha>{});
-    roda(c.escritor, QStringLiteral("'03'"), kAtos);
+    roda(c.escritor, u"'03'"_s, kAtos);
     std::vector<AchadoLinha> esperados;
     for (const auto &[linha, problema, remedio] : c.achados)
-        esperados.emplace_back(QString::fromLatin1(c.tipo) + QStringLiteral(".JSON"), linha, S(problema), S(remedio));
+        esperados.emplace_back(QString::fromLatin1(c.tipo) + u".JSON"_s, linha, S(problema), S(remedio));
     EXPECT_EQ(achados(), esperados);
 }
 
@@ -248,3 +248,31 @@ INSTANTIATE_TEST_SUITE_P(
                       u"MÓDULO ROREZ - CADASTRO DE LICITAÇÕES (LICITAÇÃO N.º 007/2025)"}}},
         CasoAchados{"ADESAOATAEMPENHO", writers2025::ADESAOATAEMPENHO, {}}),
     [](const auto &info) { return std::string(info.param.tipo); });
+
+// Without the portal's columns (the option of an edition before the portal): the statements
+// neither join nor select the portal's record and still run, their rows are those of the
+// 2025 files, and the portal's field goes by key.
+TEST_F(LicitacaoTest, WithoutThePortalColumnsTheStatementsRunAndTheRowsStay)
+{
+    const struct {
+        const char *tipo;
+        Escritor (*escritor)(const generator::escritores::OpcoesConsulta &);
+        const char *arquivo;
+    } casos[] = {
+        {"LICITACAO", writers2025::LICITACAO, "licitacao_03.json"},
+        {"LICITACAODISPENSA", writers2025::LICITACAODISPENSA, "licitacaodispensa_03.json"},
+        {"ADESAOATALICITACAO", writers2025::ADESAOATALICITACAO, "adesaoatalicitacao_03.json"},
+    };
+    static const QRegularExpression portal(uR"(,"idContratacaoPNCP":"[^"]*")"_s);
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.tipo);
+        Escritor e = c.escritor({.colunasPortal = false});
+        const QString sql = e.consulta({1, 3, 2025}).sql;
+        EXPECT_FALSE(sql.contains(u"PNCP"_s)) << sql.toStdString();
+        generator::escritores::retira(e, "idContratacaoPNCP");
+        roda(e, u"'03'"_s, kAtos);
+        QString semPortal = QString::fromLatin1(esperado(QString::fromLatin1(c.arquivo)));
+        semPortal.remove(portal);
+        EXPECT_EQ(conteudo(QString::fromLatin1(c.tipo).toLower() + u".json"_s), semPortal.toLatin1());
+    }
+}

@@ -1,7 +1,10 @@
 // The budget writers on the seed allocations: entity 1 generated, entity 2 the decoy.
 #include "writers2025/writers_orcamento.h"
+#include "writers2025/writers_receita.h"
 
 #include "writers_test_support.h"
+
+using namespace Qt::StringLiterals;
 
 using namespace testgen;
 
@@ -21,8 +24,8 @@ class DotacaoTest : public EscritoresTest, public ::testing::WithParamInterface<
 TEST_P(DotacaoTest, FileMatchesTheHandWrittenOne)
 {
     const CasoDotacao &c = GetParam();
-    roda(writers2025::DOTACAO, QString::fromLatin1(c.mes), S(u"ORÇAMENTO"));
-    const QByteArray feito = conteudo(QStringLiteral("dotacao.json"));
+    roda(writers2025::DOTACAO, QString::fromLatin1(c.mes), u"ORÇAMENTO"_s);
+    const QByteArray feito = conteudo(u"dotacao.json"_s);
     EXPECT_EQ(feito, c.esperado ? esperado(QString::fromLatin1(c.esperado)) : QByteArray("[]\r\n"));
     // the decoy's allocation, the extra-budgetary one and the one without amount never show
     for (const char *alheio : {"8888.88", "9999.00", "\"codElemento\":\"30\""})
@@ -60,8 +63,8 @@ protected:
 TEST_P(OrcamentoTest, FileMatchesTheHandWrittenOne)
 {
     const CasoOrcamento &c = GetParam();
-    roda(c.escritor, QString::fromLatin1(c.mes), S(u"ORÇAMENTO"));
-    const QByteArray feito = conteudo(QString::fromLatin1(c.tipo).toLower() + QStringLiteral(".json"));
+    roda(c.escritor, QString::fromLatin1(c.mes), u"ORÇAMENTO"_s);
+    const QByteArray feito = conteudo(QString::fromLatin1(c.tipo).toLower() + u".json"_s);
     EXPECT_EQ(feito, c.esperado ? esperado(QString::fromLatin1(c.esperado)) : QByteArray("[]\r\n"));
     for (const char *alheio : {"010101", "4444.44", "8888.88", "alheio", "alheia"})
         EXPECT_FALSE(feito.contains(alheio)) << alheio;
@@ -87,17 +90,17 @@ INSTANTIATE_TEST_SUITE_P(
 // for the decree, on its row of the entity's file; the other rows have none.
 TEST_F(EscritoresTest, AllocationChangeWithoutSourceOrDecreeIsReportedOnItsRow)
 {
-    roda(writers2025::MOVDOTMENSAL, QStringLiteral("'04'"), S(u"ORÇAMENTO"));
-    const QString arquivo = QStringLiteral("MOVDOTMENSAL.JSON");
-    const QString raraz = S(u"MÓDULO RARAZ");
+    roda(writers2025::MOVDOTMENSAL, u"'04'"_s, u"ORÇAMENTO"_s);
+    const QString arquivo = u"MOVDOTMENSAL.JSON"_s;
+    const QString raraz = u"MÓDULO RARAZ"_s;
     const std::vector<AchadoLinha> abril{
-        {arquivo, 3, S(u"NÚMERO DA FONTE DE RECURSO NÃO PODE SER VAZIO"), raraz},
-        {arquivo, 3, S(u"NÚMERO DO DECRETO NÃO PODE SER VAZIO"), raraz},
-        {arquivo, 3, S(u"A FONTE DE RECURSO NÃO PODE SER VAZIO"),
-         S(u"MÓDULO DUVEDUV - MANUTENÇÃO DAS FICHAS DE DESPESA/RECEITA")},
+        {arquivo, 3, u"NÚMERO DA FONTE DE RECURSO NÃO PODE SER VAZIO"_s, raraz},
+        {arquivo, 3, u"NÚMERO DO DECRETO NÃO PODE SER VAZIO"_s, raraz},
+        {arquivo, 3, u"A FONTE DE RECURSO NÃO PODE SER VAZIO"_s,
+         u"MÓDULO DUVEDUV - MANUTENÇÃO DAS FICHAS DE DESPESA/RECEITA"_s},
     };
     EXPECT_EQ(achados(), abril);
-    roda(writers2025::MOVDOTMENSAL, QStringLiteral("'03'"), S(u"ORÇAMENTO"));
+    roda(writers2025::MOVDOTMENSAL, u"'03'"_s, u"ORÇAMENTO"_s);
     EXPECT_EQ(achados(), abril); // March adds none
 }
 
@@ -131,18 +134,18 @@ const char16_t *const kFuncional =
 TEST_P(AchadosPlanoTest, FindingsOfTheEntityInJanuaryOnly)
 {
     const CasoAchados &c = GetParam();
-    const QString arquivo = QString::fromLatin1(c.tipo) + QStringLiteral(".JSON");
-    roda(c.escritor, QStringLiteral("'02'"), S(u"ORÇAMENTO"));
+    const QString arquivo = QString::fromLatin1(c.tipo) + u".JSON"_s;
+    roda(c.escritor, u"'02'"_s, u"ORÇAMENTO"_s);
     EXPECT_EQ(achados(), std::vector<AchadoLinha>{});
-    roda(c.escritor, QStringLiteral("'01'"), S(u"ORÇAMENTO"));
+    roda(c.escritor, u"'01'"_s, u"ORÇAMENTO"_s);
     std::vector<AchadoLinha> esperados;
     for (const auto &[linha, problema] : c.problemas) {
         const QString p = S(problema);
         const QString remedio = c.remedioUnico ? S(c.remedioUnico)
-                                : p.startsWith(QStringLiteral("OBJETIVO"))
-                                    ? S(u"MÓDULO REDUD > TABELAS AUXILIARES > PROGRAMAS")
-                                    : S(u"MÓDULO RARAZ > CADASTROS AUXILIARES > TABELA DA DESPESA > TABELA FUNCIONAL "
-                                        u"PROGRAMÁTICA > PROGRAMA");
+                                : p.startsWith(u"OBJETIVO"_s)
+                                    ? u"MÓDULO REDUD > TABELAS AUXILIARES > PROGRAMAS"_s
+                                    : u"MÓDULO RARAZ > CADASTROS AUXILIARES > TABELA DA DESPESA > TABELA FUNCIONAL "
+                                      "PROGRAMÁTICA > PROGRAMA"_s;
         esperados.emplace_back(arquivo, linha, p, remedio);
     }
     EXPECT_EQ(achados(), esperados);
@@ -166,3 +169,21 @@ INSTANTIATE_TEST_SUITE_P(Orcamento, AchadosPlanoTest,
                                                        nullptr},
                                            CasoAchados{"INDICADORPROGRAMA", writers2025::INDICADORPROGRAMA, {}, nullptr}),
                          [](const auto &info) { return std::string(info.param.tipo); });
+
+// The source of funds from FONTE_STN alone (the option of an edition that keeps it there):
+// with FONTE_STN holding the same source as FONINDUSO and FONGRUPO, the allocation changes
+// and the revenue forecast come out as the 2025 files, and the statements read neither part.
+TEST_F(EscritoresTest, SourceOfFundsFromFonteStnGivesTheSameFilesWhenItHoldsTheSameSource)
+{
+    alteraBase(u"UPDATE DESDIS SET FONTE_STN = FONINDUSO || FONGRUPO;\n"
+               u"UPDATE RECORC SET FONTE_STN = FONINDUSO || FONGRUPO;\nCOMMIT;"_s);
+    const generator::escritores::OpcoesConsulta stn{.fonteStn = true};
+    for (const Escritor &e : {writers2025::MOVDOTMENSAL(stn), writers2025::PREVISAORECEITA(stn)}) {
+        const QString sql = e.consulta({1, 4, 2025}).sql;
+        EXPECT_FALSE(sql.contains(u"FONINDUSO"_s) || sql.contains(u"FONGRUPO"_s)) << sql.toStdString();
+    }
+    roda(writers2025::MOVDOTMENSAL(stn), u"'04'"_s, u"ORÇAMENTO"_s);
+    EXPECT_EQ(conteudo(u"movdotmensal.json"_s), esperado(u"movdotmensal_04.json"_s));
+    roda(writers2025::PREVISAORECEITA(stn), u"'01'"_s, u"ORÇAMENTO"_s);
+    EXPECT_EQ(conteudo(u"previsaoreceita.json"_s), esperado(u"previsaoreceita_01.json"_s));
+}

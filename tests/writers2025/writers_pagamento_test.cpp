@@ -5,6 +5,8 @@
 #include "platform/db/fieldconv.h"
 #include "writers_test_support.h"
 
+using namespace Qt::StringLiterals;
+
 using namespace testgen;
 
 namespace {
@@ -15,9 +17,9 @@ const QString &basePagamentos()
 {
     static testsupport::TempDir dir;
     static const QString p = [] {
-        const QString caminho = dir.file(QStringLiteral("contabil_pagamentos.fdb"));
+        const QString caminho = dir.file(u"contabil_pagamentos.fdb"_s);
         QStringList sql = testsupport::accountingSql();
-        sql << testsupport::fixture(QStringLiteral("accounting/seed_pagamentos.sql"));
+        sql << testsupport::fixture(u"accounting/seed_pagamentos.sql"_s);
         testsupport::createDatabase(caminho, sql);
         return caminho;
     }();
@@ -30,14 +32,10 @@ protected:
     void SetUp() override
     {
         EscritoresTest::SetUp();
-        tela.tipos({QStringLiteral("PAGAMENTOMENSAL"), QStringLiteral("RETENCAOEMPENHO"),
-                    QStringLiteral("ANULACAOPAGAMENTOMENSAL"), QStringLiteral("ADIANTAMENTO"),
-                    QStringLiteral("RESTOSAPAGAR"), QStringLiteral("RESTOSAPAGARMOVIMENTACAO")});
+        tela.tipos({u"PAGAMENTOMENSAL"_s, u"RETENCAOEMPENHO"_s, u"ANULACAOPAGAMENTOMENSAL"_s, u"ADIANTAMENTO"_s,
+                    u"RESTOSAPAGAR"_s, u"RESTOSAPAGARMOVIMENTACAO"_s});
     }
-    QByteArray arquivo(const char *tipo) const
-    {
-        return conteudo(QString::fromLatin1(tipo).toLower() + QStringLiteral(".json"));
-    }
+    QByteArray arquivo(const char *tipo) const { return conteudo(QString::fromLatin1(tipo).toLower() + u".json"_s); }
 };
 
 const QString kExecucao = QString::fromUtf16(u"EXECUÇÃO ORÇAMENTÁRIA");
@@ -108,7 +106,7 @@ class AlheioTest : public PagamentosTest, public ::testing::WithParamInterface<C
 TEST_P(AlheioTest, DecoyRowsBelongToTheDecoyEntity)
 {
     const CasoAlheio &c = GetParam();
-    eng->EMPRESA = QStringLiteral("2");
+    eng->EMPRESA = u"2"_s;
     roda(c.escritor, QString::fromLatin1(c.mes), kExecucao);
     EXPECT_TRUE(arquivo(c.tipo).contains(c.marca)) << arquivo(c.tipo).constData();
 }
@@ -144,11 +142,11 @@ class NotasTest : public PagamentosTest, public ::testing::WithParamInterface<Ca
 TEST_P(NotasTest, MoreInvoicesNeverRepeatAnAmount)
 {
     const CasoNotas &c = GetParam();
-    alteraBase(QStringLiteral("INSERT INTO NOTA (PKEMP, NUMSUB, NOTA, VALOR) VALUES (1601, 1, '102', 1.00);\n"
-                              "INSERT INTO NOTA (PKEMP, NUMSUB, NOTA, VALOR) VALUES (1601, 1, '103', 1.00);\n"
-                              "INSERT INTO NOTA (PKEMP, NUMSUB, NOTA, VALOR) VALUES (1605, 2, '502', 1.00);\n"
-                              "INSERT INTO NOTA (PKEMP, NUMSUB, NOTA, VALOR) VALUES (1603, 1, '301', 1.00);\n"
-                              "COMMIT;\n"));
+    alteraBase(u"INSERT INTO NOTA (PKEMP, NUMSUB, NOTA, VALOR) VALUES (1601, 1, '102', 1.00);\n"
+               "INSERT INTO NOTA (PKEMP, NUMSUB, NOTA, VALOR) VALUES (1601, 1, '103', 1.00);\n"
+               "INSERT INTO NOTA (PKEMP, NUMSUB, NOTA, VALOR) VALUES (1605, 2, '502', 1.00);\n"
+               "INSERT INTO NOTA (PKEMP, NUMSUB, NOTA, VALOR) VALUES (1603, 1, '301', 1.00);\n"
+               "COMMIT;\n"_s);
     roda(c.escritor, QString::fromLatin1(c.mes), kExecucao);
     EXPECT_EQ(arquivo(c.tipo), esperado(QString::fromLatin1(c.esperado)));
 }
@@ -167,31 +165,30 @@ INSTANTIATE_TEST_SUITE_P(
 // row's values bound: after March it holds that text and the last split row's values.
 TEST_F(PagamentosTest, ItemQueryKeepsOneTextWithTheRowValuesBound)
 {
-    roda(writers2025::PAGAMENTOMENSAL, QStringLiteral("'03'"), kExecucao);
+    roda(writers2025::PAGAMENTOMENSAL, u"'03'"_s, kExecucao);
     auto &aux = DM->CdsAUXILIAR;
     EXPECT_EQ(aux.commandText(), writers2025::consultaItemPagamento());
-    EXPECT_FALSE(aux.commandText().contains(u'\'' + QStringLiteral("00012")));
+    EXPECT_FALSE(aux.commandText().contains(u'\'' + u"00012"_s));
     const std::vector<std::pair<const char *, const char *>> valores{
         {"NEMPG", "00012"}, {"ORDPG", "123"}, {"CONTA", "16002"}, {"AGENCIA", "0987"}, {"BANCO", "104"}};
     for (const auto &[nome, valor] : valores)
         EXPECT_EQ(platform::db::valueAsString(aux.params().value(QString::fromLatin1(nome))), QString::fromLatin1(valor))
             << nome;
     ASSERT_FALSE(aux.eof());
-    EXPECT_EQ(aux.fieldByName(QStringLiteral("ITEM")).asInteger(), 2);
+    EXPECT_EQ(aux.fieldByName(u"ITEM"_s).asInteger(), 2);
 }
 
 // Account and branch codes with an apostrophe reach the item query as values: the split
 // payment of May finds each account's own item.
 TEST_F(PagamentosTest, ApostropheInAnAccountIsAValueNotSql)
 {
-    alteraBase(QStringLiteral(
-        "INSERT INTO DESCON (CONTA, BANCO, AGENCIA) VALUES ('16''05', '033', '12''3');\n"
-        "INSERT INTO RATEIO_PAGAMENTO (ID, EMPRESA, PKEMP, NUMSUB, NEMPG, ORDPG, CONTA, DTLAN, VALOR, ITEM, CHEQN) "
-        "VALUES (20, 1, 1602, 2, '0013/2025', 160, '16''05', '2025-05-02', 10.00, 3, 'X');\n"
-        "INSERT INTO RATEIO_PAGAMENTO (ID, EMPRESA, PKEMP, NUMSUB, NEMPG, ORDPG, CONTA, DTLAN, VALOR, ITEM, CHEQN) "
-        "VALUES (21, 1, 1602, 2, '0013/2025', 160, '16003', '2025-05-02', 20.00, 4, 'Y');\n"
-        "COMMIT;\n"));
-    roda(writers2025::PAGAMENTOMENSAL, QStringLiteral("'05'"), kExecucao);
+    alteraBase(u"INSERT INTO DESCON (CONTA, BANCO, AGENCIA) VALUES ('16''05', '033', '12''3');\n"
+               "INSERT INTO RATEIO_PAGAMENTO (ID, EMPRESA, PKEMP, NUMSUB, NEMPG, ORDPG, CONTA, DTLAN, VALOR, ITEM, CHEQN) "
+               "VALUES (20, 1, 1602, 2, '0013/2025', 160, '16''05', '2025-05-02', 10.00, 3, 'X');\n"
+               "INSERT INTO RATEIO_PAGAMENTO (ID, EMPRESA, PKEMP, NUMSUB, NEMPG, ORDPG, CONTA, DTLAN, VALOR, ITEM, CHEQN) "
+               "VALUES (21, 1, 1602, 2, '0013/2025', 160, '16003', '2025-05-02', 20.00, 4, 'Y');\n"
+               "COMMIT;\n"_s);
+    roda(writers2025::PAGAMENTOMENSAL, u"'05'"_s, kExecucao);
     const QByteArray feito = arquivo("PAGAMENTOMENSAL");
     EXPECT_TRUE(feito.contains("\"vlPagamento\":\"10.00\"")) << feito.constData();
     EXPECT_TRUE(feito.contains("\"numContaPag1\":\"16'05\"")) << feito.constData();

@@ -3,6 +3,8 @@
 
 #include "writers_test_support.h"
 
+using namespace Qt::StringLiterals;
+
 using namespace testgen;
 
 namespace {
@@ -23,7 +25,7 @@ TEST_P(ReceitasTest, FileMatchesTheHandWrittenOne)
 {
     const CasoReceita &c = GetParam();
     roda(c.escritor, QString::fromLatin1(c.mes), QString::fromUtf8(c.grupo));
-    const QString arquivo = QString::fromLatin1(c.tipo).toLower() + QStringLiteral(".json");
+    const QString arquivo = QString::fromLatin1(c.tipo).toLower() + u".json"_s;
     const QByteArray feito = conteudo(arquivo);
     EXPECT_EQ(feito, c.esperado ? esperado(QString::fromLatin1(c.esperado)) : QByteArray("[]\r\n"));
     // the decoy entity's forecast, deductions and entries, other years, extra-budgetary
@@ -48,15 +50,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(EscritoresTest, RunValuesAreBoundNotSplicedIntoTheQueryText)
 {
-    roda(writers2025::RECEITALANCADA, QStringLiteral("'03'"), S(u"EXECUÇÃO ORÇAMENTÁRIA"));
-    roda(writers2025::PREVISAORECEITA, QStringLiteral("'01'"), S(u"ORÇAMENTO"));
+    roda(writers2025::RECEITALANCADA, u"'03'"_s, u"EXECUÇÃO ORÇAMENTÁRIA"_s);
+    roda(writers2025::PREVISAORECEITA, u"'01'"_s, u"ORÇAMENTO"_s);
     ASSERT_GE(tela.memo.size(), 9);
     for (int i : {2, 8}) {
         const QString &sql = tela.memo.at(i);
-        EXPECT_TRUE(sql.contains(QStringLiteral(":MES"))) << sql.toStdString();
-        EXPECT_FALSE(sql.contains(QStringLiteral("'03'")) || sql.contains(QStringLiteral("'01'"))
-                     || sql.contains(QStringLiteral("2025")))
-            << sql.toStdString();
+        EXPECT_TRUE(sql.contains(u":MES"_s)) << sql.toStdString();
+        EXPECT_FALSE(sql.contains(u"'03'"_s) || sql.contains(u"'01'"_s) || sql.contains(u"2025"_s)) << sql.toStdString();
     }
     EXPECT_TRUE(eng->CDS.params().isEmpty());
 }

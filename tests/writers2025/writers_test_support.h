@@ -17,17 +17,20 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRegularExpression>
 #include <tuple>
 #include <vector>
 
 namespace testgen {
+
+using namespace Qt::StringLiterals;
 
 // The standard accounting database plus every writer seed file.
 inline const QString &contabilComEscritores()
 {
     static testsupport::TempDir dir;
     static const QString p = [] {
-        const QString caminho = dir.file(QStringLiteral("contabil_escritores.fdb"));
+        const QString caminho = dir.file(u"contabil_escritores.fdb"_s);
         QStringList sql = testsupport::accountingSql();
         for (const char *s : {"accounting/seed_balancos.sql", "accounting/seed_receitas.sql", "accounting/seed_dotacao.sql",
                               "accounting/seed_movdotmensal.sql", "accounting/seed_plano.sql"})
@@ -55,10 +58,9 @@ protected:
         setEncerraPrograma([](int) {});
         TDM::setVerificaBibliotecaCliente(nullptr);
         tela.pastaAtual = saida.path() + u'/';
-        tela.tipos({QStringLiteral("MOVCONINICIAL"), QStringLiteral("MOVCONMENSAL"), QStringLiteral("MOVCONFINAL"),
-                    QStringLiteral("PREVISAORECEITA"), QStringLiteral("RECEITALANCADA"), QStringLiteral("DOTACAO"),
-                    QStringLiteral("MOVDOTMENSAL"), QStringLiteral("ACAOGOVERNO"), QStringLiteral("PROGRAMATRABALHO"),
-                    QStringLiteral("INDICADORPROGRAMA"), QStringLiteral("METAACAOGOVERNOPNE")});
+        tela.tipos({u"MOVCONINICIAL"_s, u"MOVCONMENSAL"_s, u"MOVCONFINAL"_s, u"PREVISAORECEITA"_s, u"RECEITALANCADA"_s,
+                    u"DOTACAO"_s, u"MOVDOTMENSAL"_s, u"ACAOGOVERNO"_s, u"PROGRAMATRABALHO"_s, u"INDICADORPROGRAMA"_s,
+                    u"METAACAOGOVERNOPNE"_s});
         abre();
     }
     // Changes the database with the program closed, then opens it again (log emptied).
@@ -85,8 +87,8 @@ protected:
                 erros << QString::fromUtf8(e.what());
             }
         };
-        eng->Mexer = QStringLiteral("2025");
-        eng->EMPRESA = QStringLiteral("1");
+        eng->Mexer = u"2025"_s;
+        eng->EMPRESA = u"1"_s;
         eng->reiniciaLog();
     }
     void TearDown() override
@@ -115,7 +117,7 @@ protected:
     }
     static QByteArray esperado(const QString &nome)
     {
-        QFile f(testsupport::fixture(QStringLiteral("accounting/expected_2025/") + nome));
+        QFile f(testsupport::fixture(u"accounting/expected_2025/"_s + nome));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<sem arquivo esperado>");
     }
 
@@ -125,8 +127,8 @@ protected:
         platform::db::ClientDataSet &log = eng->CdsLog;
         for (log.first(); !log.eof(); log.next()) {
             const auto campo = [&](const char *n) { return log.fieldByName(QString::fromLatin1(n)).asString().trimmed(); };
-            r.emplace_back(campo("ARQUIVO"), int(log.fieldByName(QStringLiteral("REGISTRO")).asInteger()),
-                           campo("DESCRICAO"), campo("RESOLVER"));
+            r.emplace_back(campo("ARQUIVO"), int(log.fieldByName(u"REGISTRO"_s).asInteger()), campo("DESCRICAO"),
+                           campo("RESOLVER"));
         }
         return r;
     }

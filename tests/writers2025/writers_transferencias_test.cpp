@@ -6,6 +6,8 @@
 
 #include <QFileInfo>
 
+using namespace Qt::StringLiterals;
+
 using namespace testgen;
 
 namespace {
@@ -15,17 +17,16 @@ const QString &contabilTransferencias()
 {
     static testsupport::TempDir dir;
     static const QString p = [] {
-        const QString caminho = dir.file(QStringLiteral("contabil_transferencias.fdb"));
-        testsupport::createDatabase(caminho, testsupport::accountingSql() << testsupport::fixture(
-                                                 QStringLiteral("accounting/seed_transferencias.sql")));
+        const QString caminho = dir.file(u"contabil_transferencias.fdb"_s);
+        testsupport::createDatabase(caminho, testsupport::accountingSql()
+                                                 << testsupport::fixture(u"accounting/seed_transferencias.sql"_s));
         return caminho;
     }();
     return p;
 }
 
-const QStringList kTipos = {QStringLiteral("TRANSFERENCIAVOLUNTARIA"), QStringLiteral("CRONOGRAMATRANSFERENCIAVOLUNTARIA"),
-                            QStringLiteral("CONVENENTETV"), QStringLiteral("CERTIDAOTV"),
-                            QStringLiteral("TRANSFERENCIAVOLUNTARIAEMPENHO")};
+const QStringList kTipos = {u"TRANSFERENCIAVOLUNTARIA"_s, u"CRONOGRAMATRANSFERENCIAVOLUNTARIA"_s, u"CONVENENTETV"_s,
+                            u"CERTIDAOTV"_s, u"TRANSFERENCIAVOLUNTARIAEMPENHO"_s};
 
 class TransferenciasTest : public EscritoresTest {
 protected:
@@ -37,7 +38,7 @@ protected:
         EscritoresTest::SetUp();
         tela.tipos(kTipos);
     }
-    void rodaMarco(Escritor (*escritor)()) { roda(escritor, QStringLiteral("'03'"), S(kJuridicos)); }
+    void rodaMarco(Escritor (*escritor)()) { roda(escritor, u"'03'"_s, S(kJuridicos)); }
     static constexpr const char16_t *kJuridicos = u"ATOS JURÍDICOS";
 };
 
@@ -57,8 +58,8 @@ class ArquivoTransferenciasTest : public TransferenciasTest, public ::testing::W
 TEST_P(ArquivoTransferenciasTest, FileMatchesTheHandWrittenOne)
 {
     const CasoArquivo &c = GetParam();
-    roda(c.escritor, QString::fromLatin1(c.mes), S(u"ATOS JURÍDICOS"));
-    const QByteArray feito = conteudo(QString::fromLatin1(c.tipo).toLower() + QStringLiteral(".json"));
+    roda(c.escritor, QString::fromLatin1(c.mes), u"ATOS JURÍDICOS"_s);
+    const QByteArray feito = conteudo(QString::fromLatin1(c.tipo).toLower() + u".json"_s);
     EXPECT_EQ(feito, c.esperado ? esperado(QString::fromLatin1(c.esperado)) : QByteArray("[]\r\n"));
     for (const char *alheio : {"090/2025", "ALHEIO", "\"990\"", "\"991\"", "9999.00", "005/2025", "K5/2025", "\"304\"",
                                "030/2024", "\"305\"", "4444.44", "1899", "OUTRO ASSINANTE", "77777777777"})
@@ -93,29 +94,29 @@ struct AchadoEsperado {
 
 QString remedioConvenio(const char16_t *meio, const char *numero)
 {
-    return S(u"MÓDULO RARAZ - CADASTRO DE AUXILIARES - CONVÊNIOS/TERMOS(AUXÍLIOS, SUBVENÇÕES E CONTRIBUIÇÕES) - ") + S(meio)
-           + S(u"(CONVÊNIO N.º ") + QString::fromLatin1(numero) + u')';
+    return u"MÓDULO RARAZ - CADASTRO DE AUXILIARES - CONVÊNIOS/TERMOS(AUXÍLIOS, SUBVENÇÕES E CONTRIBUIÇÕES) - "_s + S(meio)
+           + u"(CONVÊNIO N.º "_s + QString::fromLatin1(numero) + u')';
 }
 QString r1(const char *n) { return remedioConvenio(u"", n); }
-QString r2(const char *n) { return S(u"VERIFICAR EM: ") + r1(n); }
+QString r2(const char *n) { return u"VERIFICAR EM: "_s + r1(n); }
 QString r3(const char *n) { return remedioConvenio(u"RESPONSÁVEIS - ", n); }
 QString r4(const char *codigo)
 {
-    return S(u"MÓDULO RARAZ - CADASTRO DE FORNECEDORES - (FORNECEDOR N.º ") + QString::fromLatin1(codigo) + u')';
+    return u"MÓDULO RARAZ - CADASTRO DE FORNECEDORES - (FORNECEDOR N.º "_s + QString::fromLatin1(codigo) + u')';
 }
 
 // The four findings of a row without certificate data.
 std::vector<AchadoEsperado> semCertidao(int linha, const char *convenio)
 {
     const auto remedio = [convenio](const char16_t *rotulo) {
-        return S(u"INFORMAR EM MÓDULO RARAZ - CADASTRO DE AUXILIARES - FORNECEDORES - CERTIDÃO DE REGISTRO CADASTRAL DO "
-                 u"FORNECEDOR - INFORMAR CAMPO \"")
-               + S(rotulo) + S(u"\" PARA O ÓRGÃO FAVORECIDO (CONVÊNIO N.º ") + QString::fromLatin1(convenio) + u')';
+        return u"INFORMAR EM MÓDULO RARAZ - CADASTRO DE AUXILIARES - FORNECEDORES - CERTIDÃO DE REGISTRO CADASTRAL DO "
+               "FORNECEDOR - INFORMAR CAMPO \""_s
+               + S(rotulo) + u"\" PARA O ÓRGÃO FAVORECIDO (CONVÊNIO N.º "_s + QString::fromLatin1(convenio) + u')';
     };
-    return {{linha, S(u"TIPO DA CERTIDÃO NÃO PODE SER VAZIO"), remedio(u"TIPO CRC TCE")},
-            {linha, S(u"NÚMERO DA CERTIDÃO NÃO PODE SER VAZIO"), remedio(u"Nº DOCUMENTO")},
-            {linha, S(u"DATA DA CERTIDÃO NÃO PODE SER VAZIO"), remedio(u"DT. EMISSÃO DOC.")},
-            {linha, S(u"DATA DE VALIDADE DA CERTIDÃO NÃO PODE SER VAZIO"), remedio(u"DT. VALIDADE DOC.")}};
+    return {{linha, u"TIPO DA CERTIDÃO NÃO PODE SER VAZIO"_s, remedio(u"TIPO CRC TCE")},
+            {linha, u"NÚMERO DA CERTIDÃO NÃO PODE SER VAZIO"_s, remedio(u"Nº DOCUMENTO")},
+            {linha, u"DATA DA CERTIDÃO NÃO PODE SER VAZIO"_s, remedio(u"DT. EMISSÃO DOC.")},
+            {linha, u"DATA DE VALIDADE DA CERTIDÃO NÃO PODE SER VAZIO"_s, remedio(u"DT. VALIDADE DOC.")}};
 }
 
 std::vector<AchadoLinha> tabela(const QString &arquivo, const std::vector<AchadoEsperado> &achados)
@@ -135,61 +136,61 @@ TEST_F(TransferenciasTest, AgreementFindings)
 {
     rodaMarco(writers2025::TRANSFERENCIAVOLUNTARIA);
     const std::vector<AchadoEsperado> esperados = {
-        {2, S(u"DATA DE PUBLICAÇÃO NÃO PODE SER VAZIO"), r1("002/2025")},
-        {2, S(u"BANCO VAZIO OU NÃO HÁ CONTA BANCÁRIA VINCULADA AO CONVÊNIO"), r2("002/2025")},
-        {2, S(u"AGÊNCIA VAZIA OU NÃO HÁ CONTA BANCÁRIA VINCULADA AO CONVÊNIO"), r2("002/2025")},
-        {2, S(u"CONTA VAZIA OU NÃO VINCULADA AO CONVÊNIO"), r2("002/2025")},
-        {2, S(u"NOME DO FISCAL DO ÓRGÃO CONCESSOR NÃO PODE SER VAZIO"), r1("002/2025")},
-        {2, S(u"CPF DO FISCAL DO ÓRGÃO CONCESSOR NÃO PODE SER VAZIO"), r1("002/2025")},
-        {2, S(u"E-MAIL DO FISCAL DO ÓRGÃO CONCESSOR NÃO PODE SER VAZIO"), r1("002/2025")},
-        {2, S(u"CARGO DO FISCAL DO ÓRGÃO CONCESSOR NÃO PODE SER VAZIO"), r1("002/2025")},
-        {2, S(u"NOME DO RESPONSÁVEL PELA EXECUÇÃO NO ÓRGÃO FAVORECIDO NÃO PODE SER VAZIO"), r1("002/2025")},
-        {2, S(u"CPF DO RESPONSÁVEL PELA EXECUÇÃO NO ÓRGÃO FAVORECIDO NÃO PODE SER VAZIO"), r1("002/2025")},
-        {2, S(u"E-MAIL DO RESPONSÁVEL PELA EXECUÇÃO NO ÓRGÃO FAVORECIDO NÃO PODE SER VAZIO"), r1("002/2025")},
-        {2, S(u"CARGO DO RESPONSÁVEL PELA EXECUÇÃO NO ÓRGÃO FAVORECIDO NÃO PODE SER VAZIO"), r1("002/2025")},
-        {2, S(u"TIPO DE ATIVIDADE PRINCIPAL NÃO PODE SER VAZIO"), r1("002/2025")},
-        {2, S(u"CPF DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR E FAVORECIDO NÃO PODEM SER IGUAIS"), r3("002/2025")},
-        {2, S(u"CEP DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR NÃO PODE ESTAR VAZIO"), r4("1714")},
-        {2, S(u"TELEFONE DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR NÃO PODE ESTAR VAZIO"), r4("1714")},
-        {2, S(u"EMAIL DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR NÃO PODE ESTAR VAZIO"), r4("1714")},
-        {4, S(u"DATA DE PUBLICAÇÃO NÃO PODE SER VAZIO"), r1("010/2025")},
+        {2, u"DATA DE PUBLICAÇÃO NÃO PODE SER VAZIO"_s, r1("002/2025")},
+        {2, u"BANCO VAZIO OU NÃO HÁ CONTA BANCÁRIA VINCULADA AO CONVÊNIO"_s, r2("002/2025")},
+        {2, u"AGÊNCIA VAZIA OU NÃO HÁ CONTA BANCÁRIA VINCULADA AO CONVÊNIO"_s, r2("002/2025")},
+        {2, u"CONTA VAZIA OU NÃO VINCULADA AO CONVÊNIO"_s, r2("002/2025")},
+        {2, u"NOME DO FISCAL DO ÓRGÃO CONCESSOR NÃO PODE SER VAZIO"_s, r1("002/2025")},
+        {2, u"CPF DO FISCAL DO ÓRGÃO CONCESSOR NÃO PODE SER VAZIO"_s, r1("002/2025")},
+        {2, u"E-MAIL DO FISCAL DO ÓRGÃO CONCESSOR NÃO PODE SER VAZIO"_s, r1("002/2025")},
+        {2, u"CARGO DO FISCAL DO ÓRGÃO CONCESSOR NÃO PODE SER VAZIO"_s, r1("002/2025")},
+        {2, u"NOME DO RESPONSÁVEL PELA EXECUÇÃO NO ÓRGÃO FAVORECIDO NÃO PODE SER VAZIO"_s, r1("002/2025")},
+        {2, u"CPF DO RESPONSÁVEL PELA EXECUÇÃO NO ÓRGÃO FAVORECIDO NÃO PODE SER VAZIO"_s, r1("002/2025")},
+        {2, u"E-MAIL DO RESPONSÁVEL PELA EXECUÇÃO NO ÓRGÃO FAVORECIDO NÃO PODE SER VAZIO"_s, r1("002/2025")},
+        {2, u"CARGO DO RESPONSÁVEL PELA EXECUÇÃO NO ÓRGÃO FAVORECIDO NÃO PODE SER VAZIO"_s, r1("002/2025")},
+        {2, u"TIPO DE ATIVIDADE PRINCIPAL NÃO PODE SER VAZIO"_s, r1("002/2025")},
+        {2, u"CPF DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR E FAVORECIDO NÃO PODEM SER IGUAIS"_s, r3("002/2025")},
+        {2, u"CEP DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR NÃO PODE ESTAR VAZIO"_s, r4("1714")},
+        {2, u"TELEFONE DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR NÃO PODE ESTAR VAZIO"_s, r4("1714")},
+        {2, u"EMAIL DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR NÃO PODE ESTAR VAZIO"_s, r4("1714")},
+        {4, u"DATA DE PUBLICAÇÃO NÃO PODE SER VAZIO"_s, r1("010/2025")},
     };
-    EXPECT_EQ(achados(), tabela(QStringLiteral("TRANSFERENCIAVOLUNTARIA.JSON"), esperados));
+    EXPECT_EQ(achados(), tabela(u"TRANSFERENCIAVOLUNTARIA.JSON"_s, esperados));
 }
 
 // Without any responsible person or supplier data the signatories' findings name their
 // register; an empty street empties the whole address.
 TEST_F(TransferenciasTest, SignatoriesWithoutDataGetTheirFindings)
 {
-    alteraBase(QStringLiteral("DELETE FROM CADCONV_RESPONSAVEL WHERE CONVENIO = 1701 AND TIPO IN ('AC', 'AF'); "
-                              "UPDATE DESFOR SET ENDER = NULL WHERE CODIF = 1714; COMMIT;"));
+    alteraBase(u"DELETE FROM CADCONV_RESPONSAVEL WHERE CONVENIO = 1701 AND TIPO IN ('AC', 'AF'); "
+               "UPDATE DESFOR SET ENDER = NULL WHERE CODIF = 1714; COMMIT;"_s);
     rodaMarco(writers2025::TRANSFERENCIAVOLUNTARIA);
     std::vector<AchadoEsperado> linha1, linha2;
     for (const AchadoLinha &a : achados()) {
         if (std::get<1>(a) == 1)
             linha1.push_back({1, std::get<2>(a), std::get<3>(a)});
-        if (std::get<1>(a) == 2 && std::get<2>(a).startsWith(S(u"ENDEREÇO")))
+        if (std::get<1>(a) == 2 && std::get<2>(a).startsWith(u"ENDEREÇO"_s))
             linha2.push_back({2, std::get<2>(a), std::get<3>(a)});
     }
     const QString semCodigo = r4("");
     const std::vector<AchadoEsperado> esperados1 = {
-        {1, S(u"NOME DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR NÃO PODE SER VAZIO"), r3("001/2025")},
-        {1, S(u"CPF DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR NÃO PODE SER VAZIO"), r3("001/2025")},
-        {1, S(u"NOME DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO FAVORECIDO NÃO PODE SER VAZIO"), r3("001/2025")},
-        {1, S(u"CPF DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO FAVORECIDO NÃO PODE SER VAZIO"), r3("001/2025")},
-        {1, S(u"CEP DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR NÃO PODE ESTAR VAZIO"), semCodigo},
-        {1, S(u"TELEFONE DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR NÃO PODE ESTAR VAZIO"), semCodigo},
-        {1, S(u"ENDEREÇO DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR NÃO PODE ESTAR VAZIO"), semCodigo},
-        {1, S(u"CIDADE DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR NÃO PODE ESTAR VAZIO"), semCodigo},
-        {1, S(u"ESTADO DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR NÃO PODE ESTAR VAZIO"), semCodigo},
-        {1, S(u"EMAIL DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR NÃO PODE ESTAR VAZIO"), semCodigo},
+        {1, u"NOME DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR NÃO PODE SER VAZIO"_s, r3("001/2025")},
+        {1, u"CPF DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR NÃO PODE SER VAZIO"_s, r3("001/2025")},
+        {1, u"NOME DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO FAVORECIDO NÃO PODE SER VAZIO"_s, r3("001/2025")},
+        {1, u"CPF DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO FAVORECIDO NÃO PODE SER VAZIO"_s, r3("001/2025")},
+        {1, u"CEP DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR NÃO PODE ESTAR VAZIO"_s, semCodigo},
+        {1, u"TELEFONE DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR NÃO PODE ESTAR VAZIO"_s, semCodigo},
+        {1, u"ENDEREÇO DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR NÃO PODE ESTAR VAZIO"_s, semCodigo},
+        {1, u"CIDADE DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR NÃO PODE ESTAR VAZIO"_s, semCodigo},
+        {1, u"ESTADO DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR NÃO PODE ESTAR VAZIO"_s, semCodigo},
+        {1, u"EMAIL DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR NÃO PODE ESTAR VAZIO"_s, semCodigo},
     };
     EXPECT_EQ(tabela(QString(), linha1), tabela(QString(), esperados1));
     const std::vector<AchadoEsperado> esperados2 = {
-        {2, S(u"ENDEREÇO DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR NÃO PODE ESTAR VAZIO"), r4("1714")}};
+        {2, u"ENDEREÇO DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR NÃO PODE ESTAR VAZIO"_s, r4("1714")}};
     EXPECT_EQ(tabela(QString(), linha2), tabela(QString(), esperados2));
     EXPECT_TRUE(
-        conteudo(QStringLiteral("transferenciavoluntaria.json"))
+        conteudo(u"transferenciavoluntaria.json"_s)
             .contains(
                 "\"enderecoResponsavelAssinaturaConvenente\":\"\",\"cidadeResponsavelAssinaturaConvenente\":\"Manaus\""));
 }
@@ -205,14 +206,14 @@ TEST_F(TransferenciasTest, SignatoryAddressParts)
     for (const Caso &c :
          {Caso{"COMPL = 'BLOCO B'", "AV BRASIL, N\\u00BA55, BLOCO B"}, Caso{"COMPL = '  '", "AV BRASIL, N\\u00BA55"},
           Caso{"COMPL = NULL", "AV BRASIL, N\\u00BA55"}, Caso{"NUMERO = NULL", ""}}) {
-        alteraBase(QStringLiteral("UPDATE DESFOR SET %1 WHERE CODIF = 1714; COMMIT;").arg(QLatin1String(c.atualiza)));
+        alteraBase(u"UPDATE DESFOR SET %1 WHERE CODIF = 1714; COMMIT;"_s.arg(QLatin1String(c.atualiza)));
         rodaMarco(writers2025::TRANSFERENCIAVOLUNTARIA);
         const QByteArray chave = QByteArray("\"enderecoResponsavelAssinaturaConvenente\":\"") + c.endereco
                                  + "\",\"cidadeResponsavelAssinaturaConvenente\":\"Manaus\"";
-        EXPECT_TRUE(conteudo(QStringLiteral("transferenciavoluntaria.json")).contains(chave)) << c.atualiza;
+        EXPECT_TRUE(conteudo(u"transferenciavoluntaria.json"_s).contains(chave)) << c.atualiza;
         bool semEndereco = false;
         for (const AchadoLinha &a : achados())
-            semEndereco |= std::get<1>(a) == 2 && std::get<2>(a).startsWith(S(u"ENDEREÇO"));
+            semEndereco |= std::get<1>(a) == 2 && std::get<2>(a).startsWith(u"ENDEREÇO"_s);
         EXPECT_EQ(semEndereco, QByteArray(c.endereco).isEmpty()) << c.atualiza;
     }
 }
@@ -228,20 +229,18 @@ TEST_F(TransferenciasTest, AgreementKindGivesTheTransferKind)
     };
     for (const Caso &c : {Caso{"1", "003", "1"}, Caso{"2", "003", "1"}, Caso{"3", "003", "1"}, Caso{"8", "008", "2"},
                           Caso{"9", "002", "1"}, Caso{"10", "001", "1"}}) {
-        alteraBase(
-            QStringLiteral("UPDATE CADCONV SET TIPO = '%1' WHERE CONVENIO = 1701; COMMIT;").arg(QLatin1String(c.tipo)));
+        alteraBase(u"UPDATE CADCONV SET TIPO = '%1' WHERE CONVENIO = 1701; COMMIT;"_s.arg(QLatin1String(c.tipo)));
         const QByteArray tp = QByteArray("\"tpTransferencia\":\"") + c.transferencia + '"';
         rodaMarco(writers2025::TRANSFERENCIAVOLUNTARIA);
-        EXPECT_TRUE(conteudo(QStringLiteral("transferenciavoluntaria.json"))
+        EXPECT_TRUE(conteudo(u"transferenciavoluntaria.json"_s)
                         .startsWith("[{\"codUnidadeOrcamentaria\":\"020101\",\"cnpjConvenente\":\"11222333000181\","
                                     "\"numTransferenciaVoluntaria\":\"001/2025\","
                                     + tp))
             << c.tipo;
         rodaMarco(writers2025::CERTIDAOTV);
-        EXPECT_TRUE(conteudo(QStringLiteral("certidaotv.json")).startsWith("[{\"cnpjConvenente\":\"11222333000181\"," + tp))
-            << c.tipo;
+        EXPECT_TRUE(conteudo(u"certidaotv.json"_s).startsWith("[{\"cnpjConvenente\":\"11222333000181\"," + tp)) << c.tipo;
         rodaMarco(writers2025::TRANSFERENCIAVOLUNTARIAEMPENHO);
-        EXPECT_TRUE(conteudo(QStringLiteral("transferenciavoluntariaempenho.json"))
+        EXPECT_TRUE(conteudo(u"transferenciavoluntariaempenho.json"_s)
                         .contains(QByteArray("\"tpParticipacaoVoluntaria\":\"") + c.participacao
                                   + "\",\"tpInstrumentoTransferencia\":\"" + c.transferencia + '"'))
             << c.tipo;
@@ -252,10 +251,10 @@ TEST_F(TransferenciasTest, AgreementKindGivesTheTransferKind)
 // value without a closing date makes it kind "009".
 TEST_F(TransferenciasTest, EmptyClosingDateOfAnAmendment)
 {
-    alteraBase(QStringLiteral("UPDATE CADCONVADITAMENTO SET DATAENCERRAMENTO = '1899-12-30', VALOR = 5.00 "
-                              "WHERE TERMO = '2/2025'; COMMIT;"));
+    alteraBase(u"UPDATE CADCONVADITAMENTO SET DATAENCERRAMENTO = '1899-12-30', VALOR = 5.00 "
+               "WHERE TERMO = '2/2025'; COMMIT;"_s);
     rodaMarco(writers2025::TRANSFERENCIAVOLUNTARIA);
-    const QByteArray feito = conteudo(QStringLiteral("transferenciavoluntaria.json"));
+    const QByteArray feito = conteudo(u"transferenciavoluntaria.json"_s);
     EXPECT_TRUE(feito.contains("\"numTransferenciaVoluntaria\":\"2/2025\",\"tpTransferencia\":\"009\",\"tpAditivo\":\"0\","))
         << feito.constData();
     EXPECT_FALSE(feito.contains("1899"));
@@ -271,7 +270,7 @@ TEST_F(TransferenciasTest, CertificateFindings)
              {1, "001/2025"}, {3, "002/2025"}, {4, "006/2025"}, {6, "1/2025"}, {7, "2/2025"}, {8, "3/2025"}})
         for (AchadoEsperado &a : semCertidao(linha, convenio))
             esperados.push_back(std::move(a));
-    EXPECT_EQ(achados(), tabela(QStringLiteral("CERTIDAOTV.JSON"), esperados));
+    EXPECT_EQ(achados(), tabela(u"CERTIDAOTV.JSON"_s, esperados));
 }
 
 // Writers without checks log nothing.
@@ -288,9 +287,9 @@ TEST_F(TransferenciasTest, NoFindingsWithoutChecks)
 TEST_F(TransferenciasTest, ScheduleIsEmptyAndWorkPlanEventsAreNotWritten)
 {
     rodaMarco(writers2025::CRONOGRAMATRANSFERENCIAVOLUNTARIA);
-    const QFileInfo cronograma(saida.file(QStringLiteral("cronogramatransferenciavoluntaria.json")));
+    const QFileInfo cronograma(saida.file(u"cronogramatransferenciavoluntaria.json"_s));
     EXPECT_TRUE(cronograma.exists());
     EXPECT_EQ(cronograma.size(), 0);
     rodaMarco(writers2025::EVENTOSPLANOTRABALHO);
-    EXPECT_FALSE(QFileInfo::exists(saida.file(QStringLiteral("eventosplanotrabalho.json"))));
+    EXPECT_FALSE(QFileInfo::exists(saida.file(u"eventosplanotrabalho.json"_s)));
 }
