@@ -2,9 +2,10 @@
 //
 // A test tool: starts the program's data module on a program folder, offscreen, opens the
 // generation window the main window would open for the entity row's exercise (TFrmGerar below
-// 2025, TFrmGerar25 from 2025, each with the program's editions), picks the entity, the month (01-12) and the target folder, ticks the
-// five groups and every type, clicks "&Gerar Arquivos" and waits for the end. Prints one line
-// per fact:
+// 2025, TFrmGerar25 from 2025, each with the program's editions), picks the entity, the month
+// (01-12) and the target folder, ticks the five groups and every type, clicks
+// "&Gerar Arquivos" and waits for the end. Prints one line per fact:
+//   janela: <the window's object name, FrmGerar or FrmGerar25>
 //   mensagem: <each message box, the closing one among them>
 //   achados: <number of findings>
 //   arquivo: <file> <size in bytes>
@@ -116,6 +117,7 @@ int main(int argc, char **argv)
         if (!janela.CheckBoxREM->isChecked())
             janela.CheckBoxREM->click();
 
+        saida() << "janela: " << janela.objectName() << Qt::endl;
         rec.clear();
         janela.BtnOk->click();
         QCoreApplication::processEvents();
