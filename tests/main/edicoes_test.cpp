@@ -140,9 +140,10 @@ TEST_F(EdicoesTest, EveryPlanEntryOfEveryEditionWritesItsFile)
                 }
             for (const generator::GrupoPlano &g : plano)
                 for (const generator::EntradaPlano &p : g.escritores)
-                    if (!p.porta.abre(ano))
+                    if (!p.porta.abre(ano)) {
                         EXPECT_FALSE(QFileInfo::exists(saida.file(p.escritor.tipo.toLower() + extensao)))
                             << p.escritor.tipo.toStdString() << " em " << ano;
+                    }
         }
         // no entry whose gate never opens in the edition's exercises
         std::unique_ptr<TdmGerarBase> motor = edicao.cria(nullptr);
