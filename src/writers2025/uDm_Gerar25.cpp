@@ -11,12 +11,7 @@
 
 using namespace Qt::StringLiterals;
 
-TdmGerar25::TdmGerar25(QObject *owner) : TdmGerarBase(edicao2025(), owner) {}
-
-std::shared_ptr<const generator::TEdicaoGerar> TdmGerar25::edicao2025()
-{
-    return std::make_shared<generator::TEdicaoJson>(Plano());
-}
+TdmGerar25::TdmGerar25(QObject *owner) : TdmGerarBase(std::make_shared<generator::TEdicaoJson>(Plano()), owner) {}
 
 generator::PlanoGeracao TdmGerar25::Plano()
 {

@@ -10,6 +10,4 @@ public:
 
     // Groups and writers of the 2025 run, in order, with their year gates.
     static generator::PlanoGeracao Plano();
-    // The 2025 edition itself: what TdmGerar25 is made of, for an edition that follows it.
-    static std::shared_ptr<const generator::TEdicaoGerar> edicao2025();
 };

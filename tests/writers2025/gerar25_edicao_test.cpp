@@ -456,7 +456,7 @@ TEST(GerarDriver, RunsOneGenerationOnAProgramFolder)
               comAchados ? u"mensagem: Existem Arquivos Gerados com Erro!"_s
                          : u"mensagem: Arquivos Gerados com Sucesso! Contabilidade travada até o dia 31/05/2025!!!"_s);
 
-    // one line per file written, with its size on disk; the registered writers wrote them
+    // one line per file written, with its size on disk; the edition's writers wrote them
     QStringList listados;
     for (const QString &l : e.linhas.filter(QRegularExpression(u"^arquivo: "_s))) {
         const QStringList partes = l.mid(9).split(u' ');
