@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <set>
 
 using namespace Qt::StringLiterals;
@@ -145,11 +146,17 @@ TEST_F(EdicoesTest, EveryPlanEntryOfEveryEditionWritesItsFile)
                             << p.escritor.tipo.toStdString() << " em " << ano;
                     }
         }
-        // no entry whose gate never opens in the edition's exercises
+        // an entry whose gate never opens in the edition's exercises is one the layout lists
+        // on purpose: the 2025 table keeps DISPENSAEMPENHO (before 2024), which never runs there
+        const std::map<QString, std::set<QString>> nuncaAbrem = {{u"2025"_s, {u"DISPENSAEMPENHO"_s}}};
+        std::set<QString> mortas;
         std::unique_ptr<TdmGerarBase> motor = edicao.cria(nullptr);
         for (const generator::GrupoPlano &g : motor->edicao().plano())
             for (const generator::EntradaPlano &p : g.escritores)
-                EXPECT_TRUE(escritos.count(p.escritor.tipo)) << p.escritor.tipo.toStdString();
+                if (!escritos.count(p.escritor.tipo))
+                    mortas.insert(p.escritor.tipo);
+        const auto esperadas = nuncaAbrem.find(edicao.nome);
+        EXPECT_EQ(mortas, esperadas == nuncaAbrem.end() ? std::set<QString>{} : esperadas->second);
     }
 }
 
