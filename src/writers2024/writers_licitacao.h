@@ -1,5 +1,6 @@
 #pragma once
-// Procurement writers of the 2024 layout: no procurement-portal column; COTACAO with its
+// Procurement writers of the 2024 layout: no procurement-portal table or column, the court's
+// unique code (always empty) in place of the portal identifier; COTACAO with its
 // own keys.
 // Only what differs from 2025 lives here; the 2024 plan (uDm_Gerar24.cpp) takes the
 // shared writers from writers2025. A writer still pending writes no file (pendente.h).
