@@ -24,6 +24,10 @@ Escritor ADESAOATALICITACAO() { return semPortal(writers2025::ADESAOATALICITACAO
 
 Escritor LICITACAO() { return semPortal(writers2025::LICITACAO, "idContratacaoPNCP"); }
 
+// The result publication of an item is one whose notice flag is set and is not the notice's: a
+// publication without the flag is never taken for it.
+Escritor ITEMLICITACAO() { return writers2025::ITEMLICITACAO(writers2025::PublicacaoResultado::ComMarcaNaoEdital); }
+
 // Eleven keys: vlTotalCotadoItem carries the quoted unit price, and there is no separate
 // unit-price key.
 Escritor COTACAO()

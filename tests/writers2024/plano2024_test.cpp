@@ -173,7 +173,7 @@ const std::set<QString> kPendentes = {
 // compared with nothing. Empty while no 2024 form exists.
 const std::set<QString> kProprios = {
     // contracts, adhesions, tenders, waivers
-    u"CONTRATO"_s, u"ADESAOATALICITACAO"_s, u"LICITACAO"_s, u"COTACAO"_s, u"LICITACAODISPENSA"_s,
+    u"CONTRATO"_s, u"ADESAOATALICITACAO"_s, u"LICITACAO"_s, u"ITEMLICITACAO"_s, u"COTACAO"_s, u"LICITACAODISPENSA"_s,
 };
 
 namespace {
