@@ -841,7 +841,7 @@ int main(int argc, char **argv)
         const QString base = modelo.file(QStringLiteral("SINTETICA.FDB"));
         QElapsedTimer t;
         t.start();
-        testsupport::createDatabase(base, testsupport::accountingSql());
+        testsupport::runCreateDb(base, testsupport::accountingSql(), true);
         {
             Connection conn;
             conn.params().database = base;

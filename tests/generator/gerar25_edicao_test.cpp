@@ -28,21 +28,7 @@ namespace {
 QString S(const char16_t *s) { return QString::fromUtf16(s); }
 
 // The accounting database of the demo: every schema file, then every seed file, in name order.
-const QString &contabilDemo()
-{
-    static testsupport::TempDir dir;
-    static const QString p = [] {
-        const QDir fx(testsupport::fixture(QStringLiteral("accounting")));
-        QStringList sql;
-        for (const QString &padrao : {QStringLiteral("schema*.sql"), QStringLiteral("seed*.sql")})
-            for (const QString &f : fx.entryList({padrao}, QDir::Files, QDir::Name))
-                sql << fx.filePath(f);
-        const QString caminho = dir.file(QStringLiteral("contabil_demo.fdb"));
-        testsupport::createDatabase(caminho, sql);
-        return caminho;
-    }();
-    return p;
-}
+QString contabilDemo() { return testsupport::prebuiltDb(QStringLiteral("demo_contabil")); }
 
 struct Execucao {
     int codigo = -1;
@@ -358,6 +344,12 @@ struct CasoEdicao {
     std::vector<std::pair<const char *, const char *>> esperados; // file, hand-written file
     bool restoVazio;                                              // every other file "[]" (the schedule: nothing at all)
 };
+
+void PrintTo(const CasoEdicao &c, std::ostream *os)
+{
+    *os << "entidade " << c.entidade << " mes " << c.mes << ", " << c.esperados.size() << " arquivo(s)"
+        << (c.restoVazio ? ", resto vazio" : "");
+}
 
 class EdicaoOutrasTest : public EdicaoTest, public ::testing::WithParamInterface<CasoEdicao> {};
 

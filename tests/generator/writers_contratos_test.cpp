@@ -10,25 +10,13 @@ namespace {
 
 // The standard accounting database with the contracts and works seed only, so that other
 // writers' seed rows (allocations, commitments) do not reach these files.
-const QString &contabilContratos()
-{
-    static testsupport::TempDir dir;
-    static const QString p = [] {
-        const QString caminho = dir.file(QStringLiteral("contabil_contratos.fdb"));
-        testsupport::createDatabase(caminho, testsupport::accountingSql()
-                                                 << testsupport::fixture(QStringLiteral("accounting/seed_contratos.sql")));
-        return caminho;
-    }();
-    return p;
-}
+QString contabilContratos() { return testsupport::prebuiltDb(QStringLiteral("contabil_contratos")); }
 
 class ContratosTest : public EscritoresTest {
 protected:
+    ContratosTest() : EscritoresTest(contabilContratos()) {}
     void SetUp() override
     {
-        QFile::remove(inst.exercicio());
-        ASSERT_TRUE(QFile::copy(contabilContratos(), inst.exercicio()));
-        QFile(inst.exercicio()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         EscritoresTest::SetUp();
         tela.tipos({QStringLiteral("CONTRATO"), QStringLiteral("RESPONSAVELCONTRATO"), QStringLiteral("CONTRATOEMPENHO"),
                     QStringLiteral("OBRA"), QStringLiteral("OBRAMEDICAO"), QStringLiteral("OBRALOCALIZACAO"),
@@ -46,6 +34,11 @@ struct CasoArquivo {
     const char *mes;
     const char *esperado; // expected file, or nullptr for "[]"
 };
+
+void PrintTo(const CasoArquivo &c, std::ostream *os)
+{
+    *os << c.tipo << ' ' << c.mes << ' ' << (c.esperado ? c.esperado : "[]");
+}
 
 class ArquivoContratosTest : public ContratosTest, public ::testing::WithParamInterface<CasoArquivo> {};
 
@@ -103,6 +96,11 @@ struct CasoAchados {
     const char *mes;
     std::vector<AchadoEsperado> achados;
 };
+
+void PrintTo(const CasoAchados &c, std::ostream *os)
+{
+    *os << c.tipo << ' ' << c.mes << ", " << c.achados.size() << " achado(s)";
+}
 
 class AchadosContratosTest : public ContratosTest, public ::testing::WithParamInterface<CasoAchados> {};
 

@@ -19,6 +19,7 @@ const char kGrupo[] = "EXECUÇÃO ORÇAMENTÁRIA";
 // The engine on the writers' database with the execution seed added, generating entity 15.
 class ExecucaoFixture : public EscritoresTest {
 protected:
+    ExecucaoFixture() : EscritoresTest(testsupport::prebuiltDb(QStringLiteral("contabil_empenhos"))) {}
     void SetUp() override
     {
         EscritoresTest::SetUp();
@@ -26,13 +27,6 @@ protected:
         for (const char *t : kTipos)
             tipos << QString::fromLatin1(t);
         tela.tipos(tipos);
-        QFile seed(testsupport::fixture(QStringLiteral("accounting/seed_empenhos.sql")));
-        ASSERT_TRUE(seed.open(QIODevice::ReadOnly));
-        eng.reset();
-        dm.reset();
-        const QString saidaIsql = inst.isql(QString::fromUtf8(seed.readAll()));
-        ASSERT_FALSE(saidaIsql.contains(QStringLiteral("Statement failed"))) << saidaIsql.toStdString();
-        abre();
         eng->EMPRESA = QStringLiteral("15");
     }
     void rodaMes(void (*escritor)(TdmGerarBase &), const char *mes)
@@ -50,6 +44,11 @@ struct CasoExecucao {
     const char *esperado; // expected file, or nullptr for "[]"
     Achados achados;
 };
+
+void PrintTo(const CasoExecucao &c, std::ostream *os)
+{
+    *os << c.tipo << ' ' << c.mes << ' ' << (c.esperado ? c.esperado : "[]") << ", " << c.achados.size() << " achado(s)";
+}
 
 class ExecucaoTest : public ExecucaoFixture, public ::testing::WithParamInterface<CasoExecucao> {};
 
@@ -127,6 +126,8 @@ struct CasoConsulta {
     const char *tipo;
     const generator::escritores::Escritor &(*escritor)();
 };
+
+void PrintTo(const CasoConsulta &c, std::ostream *os) { *os << c.tipo; }
 
 class ConsultaExecucaoTest : public ::testing::TestWithParam<CasoConsulta> {};
 

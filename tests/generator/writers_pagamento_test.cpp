@@ -11,18 +11,7 @@ namespace {
 
 // The standard accounting rows plus the payments' seed, in a database of its own so that no
 // other writer's rows reach these files.
-const QString &basePagamentos()
-{
-    static testsupport::TempDir dir;
-    static const QString p = [] {
-        const QString caminho = dir.file(QStringLiteral("contabil_pagamentos.fdb"));
-        QStringList sql = testsupport::accountingSql();
-        sql << testsupport::fixture(QStringLiteral("accounting/seed_pagamentos.sql"));
-        testsupport::createDatabase(caminho, sql);
-        return caminho;
-    }();
-    return p;
-}
+QString basePagamentos() { return testsupport::prebuiltDb(QStringLiteral("contabil_pagamentos")); }
 
 class PagamentosTest : public EscritoresTest {
 protected:
@@ -48,6 +37,8 @@ struct Caso {
     const char *mes;
     const char *esperado; // expected file, or nullptr for "[]"
 };
+
+void PrintTo(const Caso &c, std::ostream *os) { *os << c.tipo << ' ' << c.mes << ' ' << (c.esperado ? c.esperado : "[]"); }
 
 class ArquivoTest : public PagamentosTest, public ::testing::WithParamInterface<Caso> {};
 
@@ -99,6 +90,8 @@ struct CasoAlheio {
     const char *marca; // a value of the decoy's row
 };
 
+void PrintTo(const CasoAlheio &c, std::ostream *os) { *os << c.tipo << ' ' << c.mes; }
+
 class AlheioTest : public PagamentosTest, public ::testing::WithParamInterface<CasoAlheio> {};
 
 } // namespace
@@ -133,6 +126,8 @@ struct CasoNotas {
     const char *mes;
     const char *esperado;
 };
+
+void PrintTo(const CasoNotas &c, std::ostream *os) { *os << c.tipo << ' ' << c.mes << ' ' << c.esperado; }
 
 class NotasTest : public PagamentosTest, public ::testing::WithParamInterface<CasoNotas> {};
 

@@ -22,21 +22,8 @@
 
 namespace testgen {
 
-// The standard accounting database plus every writer seed file.
-inline const QString &contabilComEscritores()
-{
-    static testsupport::TempDir dir;
-    static const QString p = [] {
-        const QString caminho = dir.file(QStringLiteral("contabil_escritores.fdb"));
-        QStringList sql = testsupport::accountingSql();
-        for (const char *s : {"accounting/seed_balancos.sql", "accounting/seed_receitas.sql", "accounting/seed_dotacao.sql",
-                              "accounting/seed_movdotmensal.sql", "accounting/seed_plano.sql"})
-            sql << testsupport::fixture(QString::fromLatin1(s));
-        testsupport::createDatabase(caminho, sql);
-        return caminho;
-    }();
-    return p;
-}
+// The standard accounting database plus the seeds of the accounting, revenue and budget writers.
+inline QString contabilComEscritores() { return testsupport::prebuiltDb(QStringLiteral("contabil_escritores")); }
 
 // file, row, problem, remedy
 using AchadoLinha = std::tuple<QString, int, QString, QString>;

@@ -11,17 +11,7 @@ using namespace testgen;
 namespace {
 
 // The standard accounting database with the transfers seed only.
-const QString &contabilTransferencias()
-{
-    static testsupport::TempDir dir;
-    static const QString p = [] {
-        const QString caminho = dir.file(QStringLiteral("contabil_transferencias.fdb"));
-        testsupport::createDatabase(caminho, testsupport::accountingSql() << testsupport::fixture(
-                                                 QStringLiteral("accounting/seed_transferencias.sql")));
-        return caminho;
-    }();
-    return p;
-}
+QString contabilTransferencias() { return testsupport::prebuiltDb(QStringLiteral("contabil_transferencias")); }
 
 const QStringList kTipos = {QStringLiteral("TRANSFERENCIAVOLUNTARIA"), QStringLiteral("CRONOGRAMATRANSFERENCIAVOLUNTARIA"),
                             QStringLiteral("CONVENENTETV"), QStringLiteral("CERTIDAOTV"),
@@ -29,11 +19,9 @@ const QStringList kTipos = {QStringLiteral("TRANSFERENCIAVOLUNTARIA"), QStringLi
 
 class TransferenciasTest : public EscritoresTest {
 protected:
+    TransferenciasTest() : EscritoresTest(contabilTransferencias()) {}
     void SetUp() override
     {
-        QFile::remove(inst.exercicio());
-        ASSERT_TRUE(QFile::copy(contabilTransferencias(), inst.exercicio()));
-        QFile(inst.exercicio()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         EscritoresTest::SetUp();
         tela.tipos(kTipos);
     }
@@ -47,6 +35,11 @@ struct CasoArquivo {
     const char *mes;
     const char *esperado; // expected file, or nullptr for "[]"
 };
+
+void PrintTo(const CasoArquivo &c, std::ostream *os)
+{
+    *os << c.tipo << ' ' << c.mes << ' ' << (c.esperado ? c.esperado : "[]");
+}
 
 class ArquivoTransferenciasTest : public TransferenciasTest, public ::testing::WithParamInterface<CasoArquivo> {};
 

@@ -51,6 +51,12 @@ struct Case {
     bool caseInsensitive = false;
 };
 
+void PrintTo(const Case &c, std::ostream *os)
+{
+    *os << '"' << c.filter << (c.expected ? "\" -> true" : "\" -> false")
+        << (c.caseInsensitive ? " (case-insensitive)" : "");
+}
+
 class FilterTable : public ::testing::TestWithParam<Case> {};
 
 TEST_P(FilterTable, EvaluatesOnTheRow)
@@ -120,6 +126,8 @@ struct BadCase {
     const char *filter;
     const char *reason;
 };
+
+void PrintTo(const BadCase &c, std::ostream *os) { *os << '"' << c.filter << "\" -> " << c.reason; }
 
 class MalformedFilter : public ::testing::TestWithParam<BadCase> {};
 
