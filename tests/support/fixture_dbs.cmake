@@ -14,9 +14,11 @@ set_property(GLOBAL PROPERTY VAZERAV_FIXTURE_DB_RECIPES "")
 
 function(vazerav_fixture_db name)
   cmake_parse_arguments(F "" "USER" "" ${ARGN})
-  set(login "")
+  # the engine's lock files in the build tree, away from a server's or another build's
+  set(lock ${VAZERAV_FIXTURE_DBS_DIR}/lock)
+  set(env FIREBIRD_LOCK=${lock} FIREBIRD_TMP=${lock})
   if(F_USER)
-    set(login VAZERAV_DB_USER=${F_USER})
+    list(APPEND env VAZERAV_DB_USER=${F_USER})
   endif()
   get_property(names GLOBAL PROPERTY VAZERAV_FIXTURE_DB_NAMES)
   if(name IN_LIST names)
@@ -36,7 +38,8 @@ function(vazerav_fixture_db name)
   set(tmp ${VAZERAV_FIXTURE_DBS_DIR}/${name}.tmp.fdb)
   add_custom_command(OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -E rm -f ${tmp}
-    COMMAND ${CMAKE_COMMAND} -E env ${login} bash ${CMAKE_SOURCE_DIR}/scripts/create_db.sh --no-forced-writes ${tmp} ${sql}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${lock}
+    COMMAND ${CMAKE_COMMAND} -E env ${env} bash ${CMAKE_SOURCE_DIR}/scripts/create_db.sh --no-forced-writes ${tmp} ${sql}
     COMMAND ${CMAKE_COMMAND} -E rename ${tmp} ${out}
     DEPENDS ${sql} ${CMAKE_SOURCE_DIR}/scripts/create_db.sh
     COMMENT "Fixture database ${name}"
