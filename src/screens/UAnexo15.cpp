@@ -156,12 +156,10 @@ void TfrmAnexo15::BtnLocalClick()
 
 void TfrmAnexo15::BtnGerarClick()
 {
-    // the office takes a while to come up: the window waits, and takes no second click
+    // the office takes a while to come up: no second click meanwhile
     BtnGerar->setEnabled(false);
     BtnCancelar->setEnabled(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restaura = qScopeGuard([this] {
-        QApplication::restoreOverrideCursor();
         BtnGerar->setEnabled(true);
         BtnCancelar->setEnabled(true);
     });

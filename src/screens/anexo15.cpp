@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QTemporaryFile>
 #include <cstdio>
 #include <stdexcept>
@@ -36,6 +38,28 @@ QString MsgSemAba(const QString &nomeAba)
 }
 
 namespace {
+
+// The wait cursor while the office works; messages are shown without it.
+class Ocupado {
+public:
+    Ocupado()
+    {
+        if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            m_ativo = true;
+        }
+    }
+    ~Ocupado()
+    {
+        if (m_ativo)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    Ocupado(const Ocupado &) = delete;
+    Ocupado &operator=(const Ocupado &) = delete;
+
+private:
+    bool m_ativo = false;
+};
 
 void checaBimestre(int bimestre)
 {
@@ -217,7 +241,13 @@ Resultado Preenche(const QString &caminho, int bimestre, const Ambiente &ambient
     }
     // a link is followed: the file it names is the one replaced
     const QString alvo = QFileInfo(caminho).canonicalFilePath();
+    std::optional<Ocupado> ocupado;
+    const auto aviso = [&](const QString &texto, Icon icone) {
+        ocupado.reset();
+        platform::ui::messageBox(texto, kCaptionAtencao, icone);
+    };
     try {
+        ocupado.emplace();
         const QString nome = NomeAba(bimestre, ambiente.exercicio());
         const int deslocamento = Deslocamento(bimestre);
         std::unique_ptr<screens::WorkbookEngine> motor = screens::createEngine();
@@ -232,13 +262,13 @@ Resultado Preenche(const QString &caminho, int bimestre, const Ambiente &ambient
         const int aba = ProcuraAba(nomes, nome);
         Resultado resultado;
         if (aba < 0) {
-            platform::ui::messageBox(MsgSemAba(nome), kCaptionAtencao, Icon::Warning);
+            aviso(MsgSemAba(nome), Icon::Warning);
             resultado = Resultado::SemAba;
         } else {
             pasta->activateSheet(aba);
             const std::vector<LinhaFonte> linhas = ambiente.fonte(bimestre);
             if (linhas.empty()) {
-                platform::ui::messageBox(kMsgSemDados, kCaptionAtencao, Icon::Error);
+                aviso(kMsgSemDados, Icon::Error);
                 resultado = Resultado::SemDados;
             } else {
                 for (const LinhaFonte &l : linhas)
@@ -250,10 +280,13 @@ Resultado Preenche(const QString &caminho, int bimestre, const Ambiente &ambient
                 resultado = Resultado::Preenchida;
             }
         }
+        if (!ocupado)
+            ocupado.emplace();
         SalvaNoLugar(*pasta, alvo);
         // the office ends with the fill, before the user's own program opens the file
         pasta.reset();
         motor.reset();
+        ocupado.reset();
 
         if (resultado == Resultado::Preenchida)
             platform::ui::messageDlg(kMsgSucesso, platform::ui::DlgType::Custom, platform::ui::Ok);
@@ -263,10 +296,12 @@ Resultado Preenche(const QString &caminho, int bimestre, const Ambiente &ambient
                                      kCaptionAtencao, Icon::Warning);
         return resultado;
     } catch (const screens::EngineUnavailable &e) {
-        platform::ui::messageBox(QString::fromUtf8(e.what()), kCaptionAtencao, Icon::Error);
+        aviso(QString::fromUtf8(e.what()), Icon::Error);
     } catch (const std::exception &e) {
         qWarning("Anexo XV: %s", e.what());
-        platform::ui::messageBox(kMsgErro, kCaptionAtencao, Icon::Error);
+        aviso(kMsgErro, Icon::Error);
+    } catch (...) {
+        aviso(kMsgErro, Icon::Error);
     }
     return Resultado::Erro;
 }

@@ -56,7 +56,8 @@ screens::WorkbookEngine &motor()
 {
     if (!g_motor) {
         try {
-            g_motor = screens::createOfficeEngine();
+            // a generous start for a machine busy with the other tests
+            g_motor = screens::createOfficeEngine({QString(), 300});
         } catch (const screens::EngineUnavailable &e) {
             ADD_FAILURE() << "LibreOffice indisponível (bash scripts/deps.sh instala libreoffice-calc-nogui e "
                              "libreoffice-dev): "
