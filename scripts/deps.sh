@@ -11,13 +11,21 @@ PACKAGES=(
   libgtest-dev libgmock-dev
   fontconfig fonts-dejavu-core fonts-liberation fonts-wine
   xdg-utils
+  # the Anexo XV workbook engine: the office without GUI, unless the full one is there, and its SDK
+  "libreoffice-calc-nogui|libreoffice-calc" libreoffice-dev
 )
 
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
+
+# "a|b": either one will do; the first is installed when neither is
 missing=()
-for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
+for entry in "${PACKAGES[@]}"; do
+  IFS='|' read -r -a alternatives <<< "$entry"
+  found=0
+  for p in "${alternatives[@]}"; do
+    if installed "$p"; then found=1; break; fi
+  done
+  [ "$found" -eq 1 ] || missing+=("${alternatives[0]}")
 done
 
 if [ ${#missing[@]} -gt 0 ]; then
