@@ -26,6 +26,22 @@ public:
     QString GetDespesaUFPadrao() const override { return F_UF_DESPESA; }
     QString GetPlanoUFPadrao() const override { return F_UF_PLANO; }
     bool GetNovoEmentarioReceita() const override;
+
+    // Revenue and expense code rules, and the other plan rules.
+    IPCASPDespesaResultPtr GetFiltroDespesa(const QString &Catec) override;
+    IPCASPReceitaResultPtr GetFiltroReceita(const QString &Codre) override;
+    bool GetEstadoUtilizaSubdesdobro() override;
+    int GetNivelReceita() const override;
+    QString GetMascaraReceita() const override;
+    QString GetMascaraFonteSTN() const override;
+    int GetSubdesdobroLength(const QString &Uf) const override;
+    QString GetPlanoRP_Virada(const QString &Balco) override;
+    platform::db::Value GetArqAux(const QString &Arquivo) override;
+    bool GetObrigaMovimentoDiario(TypeMeses _Ref, const QString &_UG) override;
+    platform::db::DataPacket GetTabCatecMatriz() override;
+    bool GetControlaEstoqueConsumoImediato(const QString &ACatec) const override;
+    bool GetContaControleRenuncia() const override;
+
     CamposValue GetCampos_ContaCorrente(int ContaCorrente, const QString &Tipo) const override;
     void Assign(IPCASPPtr &pObj) const override;
 
