@@ -179,6 +179,19 @@ public:
 
     // Column list of a kind of current-account detail: "A" names, "S" select, "G" grouping.
     virtual CamposValue GetCampos_ContaCorrente(int ContaCorrente, const QString &Tipo) const = 0;
+
+    // MSC matrix fragments, ordinary sources and nature checks.
+    // Fragments that add one combination of MSC columns (ContaCorrente) to a balance query:
+    // "S" select items, "L" joins, "G" grouping items; no value for an unknown type or mode.
+    virtual CamposValue GetCampos_Matriz(int ContaCorrente, const QString &Tipo) const = 0;
+    // Condition that selects the state's ordinary sources of funds on the table alias Tabela
+    // (a plain identifier, or EPCASPError); empty for states without one.
+    virtual QString GetFonteOrdinario(const QString &Tabela) const = 0;
+    // Whether an expense nature (CGMMEEDD, points allowed) is in the national list of the year.
+    virtual bool ValidaNaturezaMSC(const QString &N, bool Analitica) = 0;
+    // Condition on TABCATEC.CATEC that maps an expense nature onto the nearest national one.
+    virtual QString FiltroNaturezaMSC(const QString &N, const QString &DEMP) = 0;
+
     // Copies this object into pObj, creating it when it is empty.
     virtual void Assign(IPCASPPtr &pObj) const = 0;
 };

@@ -43,6 +43,13 @@ public:
     bool GetContaControleRenuncia() const override;
 
     CamposValue GetCampos_ContaCorrente(int ContaCorrente, const QString &Tipo) const override;
+
+    // MSC matrix fragments, ordinary sources and nature checks.
+    CamposValue GetCampos_Matriz(int ContaCorrente, const QString &Tipo) const override;
+    QString GetFonteOrdinario(const QString &Tabela) const override;
+    bool ValidaNaturezaMSC(const QString &N, bool Analitica) override;
+    QString FiltroNaturezaMSC(const QString &N, const QString &DEMP) override;
+
     void Assign(IPCASPPtr &pObj) const override;
 
     // Read by the per-state rules.
