@@ -26,7 +26,30 @@ public:
     QString GetDespesaUFPadrao() const override { return F_UF_DESPESA; }
     QString GetPlanoUFPadrao() const override { return F_UF_PLANO; }
     bool GetNovoEmentarioReceita() const override;
+
+    // Revenue and expense code rules, and the other plan rules.
+    IPCASPDespesaResultPtr GetFiltroDespesa(const QString &Catec) override;
+    IPCASPReceitaResultPtr GetFiltroReceita(const QString &Codre) override;
+    bool GetEstadoUtilizaSubdesdobro() override;
+    int GetNivelReceita() const override;
+    QString GetMascaraReceita() const override;
+    QString GetMascaraFonteSTN() const override;
+    int GetSubdesdobroLength(const QString &Uf) const override;
+    QString GetPlanoRP_Virada(const QString &Balco) override;
+    platform::db::Value GetArqAux(const QString &Arquivo) override;
+    bool GetObrigaMovimentoDiario(TypeMeses _Ref, const QString &_UG) override;
+    platform::db::DataPacket GetTabCatecMatriz() override;
+    bool GetControlaEstoqueConsumoImediato(const QString &ACatec) const override;
+    bool GetContaControleRenuncia() const override;
+
     CamposValue GetCampos_ContaCorrente(int ContaCorrente, const QString &Tipo) const override;
+
+    // MSC matrix fragments, ordinary sources and nature checks.
+    CamposValue GetCampos_Matriz(int ContaCorrente, const QString &Tipo) const override;
+    QString GetFonteOrdinario(const QString &Tabela) const override;
+    bool ValidaNaturezaMSC(const QString &N, bool Analitica) override;
+    QString FiltroNaturezaMSC(const QString &N, const QString &DEMP) override;
+
     void Assign(IPCASPPtr &pObj) const override;
 
     // Read by the per-state rules.
