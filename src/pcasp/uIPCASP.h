@@ -1,6 +1,7 @@
 #pragma once
 // Interfaces of the chart-of-accounts service: its data access, the service itself, its
 // result holders and the answer of the current-account column lists.
+#include "pcasp/uPCASPComponentes.h"
 #include "platform/db/datapacket.h"
 #include "platform/db/sqlparams.h"
 #include "platform/text/exceptions.h"
@@ -151,6 +152,18 @@ public:
     virtual CamposValue GetCampos_ContaCorrente(int ContaCorrente, const QString &Tipo) const = 0;
     // Copies this object into pObj, creating it when it is empty.
     virtual void Assign(IPCASPPtr &pObj) const = 0;
+
+    // Source complements of the national classification. Both work out the complements
+    // allowed for a source code, hand them to the component (a combo box with values, a
+    // grid's complement column, a list of the codes; the current-account one also a plain
+    // combo box) and answer whether anything besides "0000-Não se Aplica" was offered. A
+    // blank source, or any failure, answers False and leaves the component as it was.
+    // ADespesaReceita: "R" revenue, "D" expense.
+    virtual bool GetComplementoFonteSTN(IPCASPComponente *AComponente, const QString &AFonteSTN,
+                                        const QString &ADespesaReceita, const QString &AFUNCAOSUBFUNCAO,
+                                        const QString &ACODRE, int aTipoEntidade) const = 0;
+    virtual bool GetComplementoFonteSTNCC(IPCASPComponente *AComponente, const QString &AFonteSTN,
+                                          int aTipoEntidade) const = 0;
 };
 
 } // namespace pcasp

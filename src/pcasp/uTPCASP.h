@@ -29,6 +29,11 @@ public:
     CamposValue GetCampos_ContaCorrente(int ContaCorrente, const QString &Tipo) const override;
     void Assign(IPCASPPtr &pObj) const override;
 
+    // Source complements of the national classification.
+    bool GetComplementoFonteSTN(IPCASPComponente *AComponente, const QString &AFonteSTN, const QString &ADespesaReceita,
+                                const QString &AFUNCAOSUBFUNCAO, const QString &ACODRE, int aTipoEntidade) const override;
+    bool GetComplementoFonteSTNCC(IPCASPComponente *AComponente, const QString &AFonteSTN, int aTipoEntidade) const override;
+
     // Read by the per-state rules.
     const QString &Estado() const { return FEstado; }
     const QString &Exercicio() const { return FExercicio; }
