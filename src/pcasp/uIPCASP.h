@@ -1,6 +1,7 @@
 #pragma once
 // Interfaces of the chart-of-accounts service: its data access, the service itself, its
 // result holders and the answer of the current-account column lists.
+#include "pcasp/Voverer_Types.h"
 #include "pcasp/uPCASPComponentes.h"
 #include "platform/db/datapacket.h"
 #include "platform/db/sqlparams.h"
@@ -164,6 +165,19 @@ public:
                                         const QString &ACODRE, int aTipoEntidade) const = 0;
     virtual bool GetComplementoFonteSTNCC(IPCASPComponente *AComponente, const QString &AFonteSTN,
                                           int aTipoEntidade) const = 0;
+
+    // Default source-of-funds filters: an SQL condition, "(" + filter + ")", over the table
+    // aliases given (plain identifiers, else EPCASPError; a blank alias leaves its point
+    // alone, and in the expense filter drops that part). The list modes (TpLista...) fill a
+    // check-list box with the captions and answer nothing; the combine modes
+    // (TpIndiceComponente...) join the filters of its ticked items (the expense one also of
+    // a list of whole numbers) with " OR ".
+    virtual QString GetFiltrosPadraoReceita(const QString &TabelaReceitaOrc, TypeFiltrosPadraoRec Retorno,
+                                            IPCASPComponente *Componente) const = 0;
+    virtual QString GetFiltrosPadraoCC(const QString &TabelaDesconDetalhe, TypeFiltrosPadraoCC Retorno,
+                                       IPCASPComponente *Componente) const = 0;
+    virtual QString GetFiltrosPadraoDespesa(const QString &TabelaDespesaOrc, const QString &TabelaDespesaEmpenho,
+                                            TypeFiltrosPadrao Retorno, IPCASPComponente *Componente) const = 0;
 };
 
 } // namespace pcasp

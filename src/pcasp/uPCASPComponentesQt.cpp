@@ -3,6 +3,7 @@
 #include "platform/db/gridmodel.h"
 
 #include <QComboBox>
+#include <QListWidget>
 
 namespace pcasp {
 
@@ -42,6 +43,32 @@ void TPCASPGradeDataSet::SetPickList(int Coluna, const QStringList &Itens)
 {
     if (FModel)
         FModel->setPickList(Coluna, Itens);
+}
+
+TPCASPQCheckListBox::TPCASPQCheckListBox(QListWidget *ListWidget) : FListWidget(ListWidget) {}
+
+void TPCASPQCheckListBox::Clear()
+{
+    if (FListWidget)
+        FListWidget->clear();
+}
+
+void TPCASPQCheckListBox::Add(const QString &Item)
+{
+    if (!FListWidget)
+        return;
+    auto *item = new QListWidgetItem(Item, FListWidget);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Unchecked);
+}
+
+int TPCASPQCheckListBox::Count() const { return FListWidget ? FListWidget->count() : 0; }
+
+bool TPCASPQCheckListBox::Checked(int Index) const
+{
+    if (!FListWidget || Index < 0 || Index >= FListWidget->count())
+        return false;
+    return FListWidget->item(Index)->checkState() == Qt::Checked;
 }
 
 } // namespace pcasp

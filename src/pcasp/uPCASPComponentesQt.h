@@ -6,6 +6,7 @@
 #include <QPointer>
 
 class QComboBox;
+class QListWidget;
 
 namespace platform::db {
 class DataSetModel;
@@ -44,6 +45,20 @@ public:
 
 private:
     QPointer<platform::db::DataSetModel> FModel;
+};
+
+// A list widget whose items carry a check box.
+class TPCASPQCheckListBox : public IPCASPCheckListBox {
+public:
+    explicit TPCASPQCheckListBox(QListWidget *ListWidget);
+    void Clear() override;
+    // Adds an unticked, checkable item.
+    void Add(const QString &Item) override;
+    int Count() const override;
+    bool Checked(int Index) const override;
+
+private:
+    QPointer<QListWidget> FListWidget;
 };
 
 // A QStringList owned by the caller, which must outlive the adapter.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QListWidget>
 #include <QTableView>
 
 using namespace pcasp;
@@ -113,4 +114,29 @@ TEST(ComponentesQt, GridOffersThePickListWhileEditingTheComplementColumn)
     cds.close();
     cds.open();
     EXPECT_EQ(model.columns().at(1).pickList.size(), 4);
+}
+
+TEST(ComponentesQt, CheckListOverAListWidget)
+{
+    QListWidget widget;
+    widget.addItem(u"anterior"_s);
+    TPCASPQCheckListBox adaptador(&widget);
+    const TPCASP pcasp = pcasp2025();
+    EXPECT_EQ(pcasp.GetFiltrosPadraoCC(u"D"_s, TypeFiltrosPadraoCC::TpListaCC, &adaptador), QString());
+    ASSERT_EQ(widget.count(), 8);
+    EXPECT_EQ(widget.item(0)->text(), u"Ensino R.Próprios (25%)"_s);
+    for (int i = 0; i < widget.count(); ++i) {
+        EXPECT_TRUE(widget.item(i)->flags() & Qt::ItemIsUserCheckable);
+        EXPECT_EQ(widget.item(i)->checkState(), Qt::Unchecked);
+    }
+    EXPECT_EQ(pcasp.GetFiltrosPadraoCC(u"D"_s, TypeFiltrosPadraoCC::TpIndiceComponenteCC, &adaptador), QString());
+
+    widget.item(1)->setCheckState(Qt::Checked);
+    widget.item(3)->setCheckState(Qt::Checked);
+    const QString ensino100 = pcasp.GetFiltrosPadraoCC(u"D"_s, TypeFiltrosPadraoCC::TpEnsino100CC, nullptr);
+    const QString fundeb40 = pcasp.GetFiltrosPadraoCC(u"D"_s, TypeFiltrosPadraoCC::TpFundeb40CC, nullptr);
+    EXPECT_EQ(pcasp.GetFiltrosPadraoCC(u"D"_s, TypeFiltrosPadraoCC::TpIndiceComponenteCC, &adaptador),
+              u'(' + ensino100.mid(1).chopped(1) + u" OR "_s + fundeb40.mid(1).chopped(1) + u')');
+    EXPECT_FALSE(adaptador.Checked(8));
+    EXPECT_FALSE(adaptador.Checked(-1));
 }
