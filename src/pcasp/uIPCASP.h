@@ -2,6 +2,7 @@
 // Interfaces of the chart-of-accounts service: its data access, the service itself, its
 // result holders and the answer of the current-account column lists.
 #include "pcasp/Voverer_Types.h"
+#include "pcasp/uPCASPComponentes.h"
 #include "platform/db/datapacket.h"
 #include "platform/db/sqlparams.h"
 #include "platform/text/exceptions.h"
@@ -194,6 +195,31 @@ public:
 
     // Copies this object into pObj, creating it when it is empty.
     virtual void Assign(IPCASPPtr &pObj) const = 0;
+
+    // Source complements of the national classification. Both work out the complements
+    // allowed for a source code, hand them to the component (a combo box with values, a
+    // grid's complement column, a list of the codes; the current-account one also a plain
+    // combo box) and answer whether anything besides "0000-Não se Aplica" was offered. A
+    // blank source, or any failure, answers False and leaves the component as it was.
+    // ADespesaReceita: "R" revenue, "D" expense.
+    virtual bool GetComplementoFonteSTN(IPCASPComponente *AComponente, const QString &AFonteSTN,
+                                        const QString &ADespesaReceita, const QString &AFUNCAOSUBFUNCAO,
+                                        const QString &ACODRE, int aTipoEntidade) const = 0;
+    virtual bool GetComplementoFonteSTNCC(IPCASPComponente *AComponente, const QString &AFonteSTN,
+                                          int aTipoEntidade) const = 0;
+
+    // Default source-of-funds filters: an SQL condition, "(" + filter + ")", over the table
+    // aliases given (plain identifiers, else EPCASPError; a blank alias leaves its point
+    // alone, and in the expense filter drops that part). The list modes (TpLista...) fill a
+    // check-list box with the captions and answer nothing; the combine modes
+    // (TpIndiceComponente...) join the filters of its ticked items (the expense one also of
+    // a list of whole numbers) with " OR ".
+    virtual QString GetFiltrosPadraoReceita(const QString &TabelaReceitaOrc, TypeFiltrosPadraoRec Retorno,
+                                            IPCASPComponente *Componente) const = 0;
+    virtual QString GetFiltrosPadraoCC(const QString &TabelaDesconDetalhe, TypeFiltrosPadraoCC Retorno,
+                                       IPCASPComponente *Componente) const = 0;
+    virtual QString GetFiltrosPadraoDespesa(const QString &TabelaDespesaOrc, const QString &TabelaDespesaEmpenho,
+                                            TypeFiltrosPadrao Retorno, IPCASPComponente *Componente) const = 0;
 };
 
 } // namespace pcasp

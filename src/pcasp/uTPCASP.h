@@ -52,6 +52,19 @@ public:
 
     void Assign(IPCASPPtr &pObj) const override;
 
+    // Source complements of the national classification.
+    bool GetComplementoFonteSTN(IPCASPComponente *AComponente, const QString &AFonteSTN, const QString &ADespesaReceita,
+                                const QString &AFUNCAOSUBFUNCAO, const QString &ACODRE, int aTipoEntidade) const override;
+    bool GetComplementoFonteSTNCC(IPCASPComponente *AComponente, const QString &AFonteSTN, int aTipoEntidade) const override;
+
+    // Default source-of-funds filters.
+    QString GetFiltrosPadraoReceita(const QString &TabelaReceitaOrc, TypeFiltrosPadraoRec Retorno,
+                                    IPCASPComponente *Componente) const override;
+    QString GetFiltrosPadraoCC(const QString &TabelaDesconDetalhe, TypeFiltrosPadraoCC Retorno,
+                               IPCASPComponente *Componente) const override;
+    QString GetFiltrosPadraoDespesa(const QString &TabelaDespesaOrc, const QString &TabelaDespesaEmpenho,
+                                    TypeFiltrosPadrao Retorno, IPCASPComponente *Componente) const override;
+
     // Read by the per-state rules.
     const QString &Estado() const { return FEstado; }
     const QString &Exercicio() const { return FExercicio; }

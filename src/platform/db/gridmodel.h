@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace platform::db {
@@ -18,6 +19,7 @@ struct GridColumn {
     QString title;        // empty: the field's display label, else its name
     bool editable = true; // the field's own read-only flag also counts
     Qt::Alignment alignment = {};
+    QStringList pickList = {}; // offered while editing (platform::ui::PickListDelegate); empty: a plain editor
 };
 
 class DataSetModel : public QAbstractTableModel {
@@ -33,6 +35,11 @@ public:
     // Empty: every visible field of the dataset, in order.
     void setColumns(const QList<GridColumn> &columns);
     QList<GridColumn> columns() const;
+    // Replaces the pick list of a column. Columns taken from the dataset's fields become the
+    // given columns from then on, so that the list survives a reopen.
+    void setPickList(int column, const QStringList &items);
+    // data() answers a column's pick list (a QStringList) under this role; nothing when empty.
+    static constexpr int PickListRole = Qt::UserRole + 1;
     void setReadOnly(bool on) { m_readOnly = on; }
     bool readOnly() const { return m_readOnly; }
     int fieldIndex(int column) const; // position of the column's field in the dataset; -1

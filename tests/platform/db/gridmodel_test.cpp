@@ -135,4 +135,24 @@ TEST_F(GridModel, FollowsTheDatasetAndOffersItsHooks)
     EXPECT_EQ(m.columnCount(), 4);
 }
 
+TEST_F(GridModel, PickListsBelongToTheirColumnAndOutliveAReopen)
+{
+    DataSetModel m(&ds);
+    EXPECT_FALSE(m.data(m.index(0, 2), DataSetModel::PickListRole).isValid());
+    m.setPickList(2, {QStringLiteral("001"), QStringLiteral("003")});
+    m.setPickList(9, {QStringLiteral("fora")}); // no such column: nothing happens
+    EXPECT_EQ(m.columnCount(), 4);
+    EXPECT_EQ(m.data(m.index(1, 2), DataSetModel::PickListRole).toStringList(),
+              (QStringList{QStringLiteral("001"), QStringLiteral("003")}));
+    EXPECT_FALSE(m.data(m.index(1, 1), DataSetModel::PickListRole).isValid());
+    EXPECT_EQ(text(m, 0, 2), QStringLiteral("001")); // the cell still shows its value
+
+    ds.close();
+    ds.open();
+    EXPECT_EQ(m.columnCount(), 4);
+    EXPECT_EQ(m.columns().at(2).pickList.size(), 2);
+    m.setPickList(2, {});
+    EXPECT_FALSE(m.data(m.index(0, 2), DataSetModel::PickListRole).isValid());
+}
+
 } // namespace
