@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev libqt6printsupport6 qt6-qpa-plugins
+  qt6-base-dev libqt6printsupport6 libqt6network6 ca-certificates qt6-qpa-plugins
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-common firebird3.0-utils
   libpcre3-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev
