@@ -12,6 +12,7 @@
 #include "generator/UGerar25.h"
 #include "generator/uDm_Gerar25.h"
 #include "platform/ui/messages.h"
+#include "screens/UConfigREC.h"
 
 #include <QIcon>
 #include <QSocketNotifier>
@@ -120,6 +121,7 @@ int main(int argc, char **argv)
         return new TFrmGerar25;
     };
     janelas.logErros = &generator::VisualizaLogErros;
+    janelas.receitas = &MostraConfigREC;
     setJanelasPrincipal(std::move(janelas));
 
     // Owned here and destroyed in reverse order of creation, the main data module last.
