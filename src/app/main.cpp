@@ -13,6 +13,8 @@
 #include "generator/uDm_Gerar25.h"
 #include "platform/ui/messages.h"
 #include "screens/UConfigREC.h"
+#include "screens/UConfigRestos.h"
+#include "screens/UEntidade.h"
 
 #include <QIcon>
 #include <QSocketNotifier>
@@ -121,7 +123,9 @@ int main(int argc, char **argv)
         return new TFrmGerar25;
     };
     janelas.logErros = &generator::VisualizaLogErros;
+    janelas.entidades = &MostraEntidade;
     janelas.receitas = &MostraConfigREC;
+    janelas.restos = &MostraConfigRestos;
     setJanelasPrincipal(std::move(janelas));
 
     // Owned here and destroyed in reverse order of creation, the main data module last.
