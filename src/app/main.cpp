@@ -13,6 +13,9 @@
 #include "generator/uDm_Gerar25.h"
 #include "platform/ui/messages.h"
 #include "screens/UAnexo15.h"
+#include "screens/UConfigREC.h"
+#include "screens/UConfigRestos.h"
+#include "screens/UEntidade.h"
 
 #include <QIcon>
 #include <QSocketNotifier>
@@ -122,6 +125,9 @@ int main(int argc, char **argv)
     };
     janelas.logErros = &generator::VisualizaLogErros;
     janelas.anexo15 = &AbreAnexo15;
+    janelas.entidades = &MostraEntidade;
+    janelas.receitas = &MostraConfigREC;
+    janelas.restos = &MostraConfigRestos;
     setJanelasPrincipal(std::move(janelas));
 
     // Owned here and destroyed in reverse order of creation, the main data module last.

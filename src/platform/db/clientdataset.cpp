@@ -57,6 +57,14 @@ void ClientDataSet::installView(const RowStore &store)
         }
         rowFilter = [expr](const RowStore &s, RowId r) { return expr->matches([&](int f) { return s.value(r, f); }); };
     }
+    if (m_filtered && m_filterRecord) {
+        if (rowFilter)
+            rowFilter = [texto = std::move(rowFilter), codigo = m_filterRecord](const RowStore &s, RowId r) {
+                return texto(s, r) && codigo(s, r);
+            };
+        else
+            rowFilter = m_filterRecord;
+    }
     const IndexDef def = currentIndex();
     std::shared_ptr<const IndexKey> key;
     if (!splitFieldList(def.fields).isEmpty())
@@ -115,6 +123,20 @@ void ClientDataSet::setFilterCaseInsensitive(bool on)
     m_filterCi = on;
     if (m_filtered)
         reapply();
+}
+
+void ClientDataSet::setFilterRecord(RowFilter filter)
+{
+    m_filterRecord = std::move(filter);
+    refilter();
+}
+
+void ClientDataSet::refilter()
+{
+    if (!m_filtered || !active())
+        return;
+    reapply();
+    first();
 }
 
 void ClientDataSet::setIndexFieldNames(const QString &fields)

@@ -79,6 +79,8 @@ int DataSetModel::fieldIndex(int column) const
 
 int DataSetModel::maxLength(int column) const
 {
+    if (column >= 0 && column < m_cols.size() && m_cols.at(column).maxLength > 0)
+        return m_cols.at(column).maxLength;
     const int f = fieldIndex(column);
     if (f < 0 || !m_ds || !m_ds->active())
         return 0;
@@ -202,6 +204,12 @@ bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int 
         m_ds->field(f).setAsString(value.toString());
         m_ds->post();
         return true;
+    } catch (const EAbort &) {
+        try {
+            if (m_ds->state() == DataSetState::Edit || m_ds->state() == DataSetState::Insert)
+                m_ds->cancel();
+        } catch (const platform::Exception &) {}
+        return false;
     } catch (const platform::Exception &e) {
         try {
             if (m_ds->state() == DataSetState::Edit || m_ds->state() == DataSetState::Insert)

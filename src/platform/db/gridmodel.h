@@ -2,7 +2,8 @@
 // A Qt table model over a dataset's visible rows, for the grids: one column per field (or the
 // columns given), titles, editing per column, change notifications from the dataset, and hooks
 // for sorting on a title click and for row colours. An edit posts at once; a value the field
-// refuses is reported through onError and the row stays as it was.
+// refuses is reported through onError and the row stays as it was (a silent abort of a
+// dataset event, EAbort, is not reported).
 #include "platform/db/dataset.h"
 
 #include <QAbstractTableModel>
@@ -20,6 +21,7 @@ struct GridColumn {
     bool editable = true; // the field's own read-only flag also counts
     Qt::Alignment alignment = {};
     QStringList pickList = {}; // offered while editing (platform::ui::PickListDelegate); empty: a plain editor
+    int maxLength = 0; // characters an edit may hold; 0: the field's width
 };
 
 class DataSetModel : public QAbstractTableModel {
@@ -43,7 +45,7 @@ public:
     void setReadOnly(bool on) { m_readOnly = on; }
     bool readOnly() const { return m_readOnly; }
     int fieldIndex(int column) const; // position of the column's field in the dataset; -1
-    int maxLength(int column) const;  // width of a text field; 0 for no limit
+    int maxLength(int column) const;  // the column's limit, else the width of a text field; 0 for no limit
 
     // Hooks.
     std::function<void(int column)> onTitleClick;                    // sorting
