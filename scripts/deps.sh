@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev
   fontconfig fonts-dejavu-core fonts-liberation fonts-wine
   xdg-utils
+  locales
 )
 
 missing=()
