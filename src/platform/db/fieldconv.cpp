@@ -4,6 +4,8 @@
 #include "platform/text/brformat.h"
 #include "platform/text/win1252.h"
 
+#include <QLocale>
+
 #include <cmath>
 #include <limits>
 
@@ -164,8 +166,13 @@ platform::Decimal valueAsDecimal(const Value &v)
             else if constexpr (std::is_same_v<T, qint64>)
                 return platform::Decimal::fromInt(x);
             else if constexpr (std::is_same_v<T, double>) {
-                // shortest text that reads back as the same double, then exact
-                const auto d = platform::Decimal::parse(QString::number(x, 'f', 15));
+                // shortest text that reads back as the same double, then exact; places beyond
+                // the decimal's last one are rounded off
+                QString t = QString::number(x, 'f', QLocale::FloatingPointShortest);
+                const qsizetype ponto = t.indexOf(u'.');
+                if (ponto >= 0 && t.size() - ponto - 1 > platform::Decimal::kMaxScale)
+                    t = QString::number(x, 'f', platform::Decimal::kMaxScale);
+                const auto d = platform::Decimal::parse(t);
                 if (!d)
                     throw platform::EConvertError(br::invalidFloatMessage(br::floatToStr(x)));
                 return *d;
