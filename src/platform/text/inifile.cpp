@@ -44,10 +44,15 @@ void IniFile::reload()
 {
     m_lines.clear();
     m_endsWithNewline = true;
+    m_utf8Bom = false;
     QFile f(m_path);
     if (!f.exists() || !f.open(QIODevice::ReadOnly))
         return; // missing or unreadable: empty
-    const QString text = text::fromWin1252(f.readAll());
+    QByteArray bytes = f.readAll();
+    // a file saved by an editor as UTF-8 with a byte-order mark: the mark is not part of the
+    // first line, and the text is UTF-8; it is written back as it came
+    m_utf8Bom = bytes.startsWith("\xEF\xBB\xBF");
+    const QString text = m_utf8Bom ? QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3) : text::fromWin1252(bytes);
     if (text.isEmpty())
         return;
     qsizetype start = 0;
@@ -163,6 +168,13 @@ QStringList IniFile::sections() const
 
 void IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
+    // one line per key: a line break would end the line and start another (even a section)
+    const auto quebra = [](const QString &s) { return s.contains(u'\r') || s.contains(u'\n'); };
+    if (quebra(value) || quebra(key) || quebra(section))
+        throw EFileError(QStringLiteral("Não foi possível gravar a chave %1 da seção [%2] no arquivo %3: "
+                                        "o valor não pode conter quebra de linha")
+                             .arg(QString(key).replace(u'\r', u' ').replace(u'\n', u' '),
+                                  QString(section).replace(u'\r', u' ').replace(u'\n', u' '), m_path));
     int h = findSection(section);
     if (h < 0) {
         if (!m_lines.empty() && !m_lines.back().trimmed().isEmpty())
@@ -214,7 +226,8 @@ void IniFile::save() const
             text += QLatin1String("\r\n");
     }
     QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(text::toWin1252(text)) < 0 || !f.commit())
+    const QByteArray bytes = m_utf8Bom ? QByteArray("\xEF\xBB\xBF") + text.toUtf8() : text::toWin1252(text);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) < 0 || !f.commit())
         throw EFileError(QStringLiteral("Não foi possível gravar o arquivo ") + m_path + QStringLiteral(": ")
                          + f.errorString());
 }
