@@ -1,6 +1,7 @@
 #include "platform/db/fieldconv.h"
 
 #include "platform/db/errors.h"
+#include "platform/text/blank.h"
 #include "platform/text/brformat.h"
 #include "platform/text/win1252.h"
 
@@ -30,7 +31,8 @@ QDateTime fromDays(double days)
     return QDateTime(br::zeroDate().addDays(qint64(whole)), QTime(0, 0)).addMSecs(ms);
 }
 
-bool isBlank(const QString &s) { return s.trimmed().isEmpty(); }
+// empty after trimming, as the platform trims
+bool isBlank(const QString &s) { return platform::text::isBlank(s); }
 
 qint64 checkedRange(qint64 v, const FieldDef &def)
 {
@@ -221,7 +223,7 @@ bool valueAsBoolean(const Value &v)
             if constexpr (std::is_same_v<T, std::monostate>)
                 return false;
             else if constexpr (std::is_same_v<T, QString>) {
-                const QString t = x.trimmed().toUpper();
+                const QString t = platform::text::trimBlanks(x).toString().toUpper();
                 if (t.isEmpty() || t == u"FALSE" || t == u"F" || t == u"N" || t == u"0")
                     return false;
                 if (t == u"TRUE" || t == u"T" || t == u"S" || t == u"Y" || t == u"1")

@@ -1,5 +1,6 @@
 #include "platform/db/filter.h"
 
+#include "platform/text/blank.h"
 #include "platform/text/brformat.h"
 
 #include <optional>
@@ -741,7 +742,7 @@ FilterExpr FilterExpr::compile(const QString &text, const QList<FieldDef> &field
 {
     FilterExpr f;
     f.m_text = text;
-    if (text.trimmed().isEmpty())
+    if (platform::text::isBlank(text))
         return f;
     Parser p(text, fields, caseInsensitive);
     f.m_root = p.parseAll();

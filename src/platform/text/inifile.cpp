@@ -1,4 +1,5 @@
 #include "platform/text/inifile.h"
+#include "platform/text/blank.h"
 #include "platform/text/exceptions.h"
 #include "platform/text/win1252.h"
 
@@ -98,7 +99,7 @@ int IniFile::sectionEnd(int header) const
     for (int i = header + 1; i < int(m_lines.size()); ++i) {
         if (isSectionLine(m_lines[i]))
             break;
-        if (!m_lines[i].trimmed().isEmpty())
+        if (!platform::text::isBlank(m_lines[i]))
             last = i;
     }
     return last + 1;
@@ -177,7 +178,7 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
                                   QString(section).replace(u'\r', u' ').replace(u'\n', u' '), m_path));
     int h = findSection(section);
     if (h < 0) {
-        if (!m_lines.empty() && !m_lines.back().trimmed().isEmpty())
+        if (!m_lines.empty() && !platform::text::isBlank(m_lines.back()))
             m_lines.push_back(QString());
         m_lines.push_back(u'[' + section + u']');
         m_lines.push_back(key + u'=' + value);

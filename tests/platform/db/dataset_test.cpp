@@ -283,6 +283,41 @@ TEST(DataSetFields, ReadAndWriteInBrazilianFormats)
     EXPECT_EQ(t.fieldByName(QStringLiteral("DATA")).asFloat(), 45721.0); // days since 30/12/1899
 }
 
+// Text stored into a number, date or boolean field: blank as the platform trims (everything up
+// to the space, control characters included) makes it NULL; a no-break space is text, which
+// is not a number.
+TEST(DataSetFields, BlankTextIsWhatThePlatformTrims)
+{
+    MemTable t(QStringLiteral("CdsLog"));
+    defineLog(t);
+    t.createDataSet();
+    t.append();
+    struct Caso {
+        const char *nome;
+        QString texto;
+        bool branco;
+    };
+    const Caso casos[] = {
+        {"vazio", QString(), true},          {"espaço", QStringLiteral(" "), true},     {"TAB", QStringLiteral("\t"), true},
+        {"chr(1)", QString(QChar(1)), true}, {"chr(160)", QString(QChar(0xA0)), false}, {"a", QStringLiteral("a"), false},
+    };
+    for (const Caso &c : casos) {
+        for (const auto &[campo, valor] : {std::pair{"REGISTRO", u"1"}, std::pair{"VALOR", u"1,5"},
+                                           std::pair{"DATA", u"05/03/2025"}, std::pair{"OK", u"True"}}) {
+            Field &f = t.fieldByName(QString::fromLatin1(campo));
+            f.setAsString(QString::fromUtf16(valor));
+            ASSERT_FALSE(f.isNull());
+            const QString erro = errorOf([&] { f.setAsString(c.texto); });
+            if (c.branco) {
+                EXPECT_EQ(erro, QStringLiteral("<no error>")) << c.nome << " " << campo;
+                EXPECT_TRUE(f.isNull()) << c.nome << " " << campo;
+            } else {
+                EXPECT_NE(erro, QStringLiteral("<no error>")) << c.nome << " " << campo;
+            }
+        }
+    }
+}
+
 // A floating-point value read as an exact decimal: its shortest text, exactly. Amounts of
 // 9224 and more once failed (fifteen places made the units overflow).
 TEST(DataSetFields, FloatsReadAsExactDecimals)
