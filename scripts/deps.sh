@@ -13,6 +13,7 @@ PACKAGES=(
   xdg-utils
   # the Anexo XV workbook engine: the office without GUI, unless the full one is there, and its SDK
   "libreoffice-calc-nogui|libreoffice-calc" libreoffice-dev
+  locales
 )
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }

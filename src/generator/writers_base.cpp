@@ -2,6 +2,7 @@
 
 #include "app/Funcoes.h"
 #include "generator/json_array_writer.h"
+#include "generator/ret_formatter.h"
 #include "generator/uDm_GerarBase.h"
 #include "platform/db/fieldconv.h"
 
@@ -36,6 +37,33 @@ Consulta consultaDoPeriodo(const QString &sql, const Periodo &p)
     return c;
 }
 
+namespace {
+
+// A column of the current row, by name: the name is kept so that a failure can name it.
+struct LeituraDeColuna {
+    QString nome;
+    QString operator()(const TdmGerarBase &g) const { return g.CDS.fieldByName(nome).asString(); }
+};
+
+// Ret of one key; an amount too large for the file names its column (or key) and file.
+QString formataCampo(const TdmGerarBase &g, const Campo &c, const QString &valor)
+{
+    try {
+        return g.Ret(c.letra, valor, c.largura);
+    } catch (const json::EValorForaDoIntervalo &e) {
+        const LeituraDeColuna *coluna = c.fonte.target<LeituraDeColuna>();
+        const QString origem = coluna ? QStringLiteral("da coluna %1 (%2)").arg(coluna->nome, c.chave)
+                                      : QStringLiteral("do campo %1").arg(c.chave);
+        throw platform::EConvertError(
+            QStringLiteral("O valor %1 %2 no arquivo %3, registro %4, está fora do intervalo dos valores "
+                           "monetários (até 9223372036854775807). Corrija o valor no banco de dados.")
+                .arg(e.valor(), origem, g.ArqJSON)
+                .arg(g.CDS.recNo()));
+    }
+}
+
+} // namespace
+
 void executaEscritor(TdmGerarBase &g, const Escritor &e, int edicao)
 {
     g.ArqJSON = e.tipo + g.edicao().extensao();
@@ -61,7 +89,7 @@ void executaEscritor(TdmGerarBase &g, const Escritor &e, int edicao)
         o.clear();
         for (const Campo &c : e.campos) {
             const QString valor = c.fonte(g);
-            o.AddPair(c.chave, c.letra.isEmpty() ? valor : g.Ret(c.letra, valor, c.largura));
+            o.AddPair(c.chave, c.letra.isEmpty() ? valor : formataCampo(g, c, valor));
         }
         linhas.AddElement(o);
         g.Incrementa();
@@ -70,10 +98,7 @@ void executaEscritor(TdmGerarBase &g, const Escritor &e, int edicao)
     g.Fechar_Arquivo();
 }
 
-Fonte coluna(const QString &nome)
-{
-    return [nome](const TdmGerarBase &g) { return g.CDS.fieldByName(nome).asString(); };
-}
+Fonte coluna(const QString &nome) { return LeituraDeColuna{nome}; }
 
 Fonte constante(const QString &valor)
 {

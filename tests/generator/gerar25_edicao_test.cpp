@@ -9,6 +9,7 @@
 #include "generator/log_erros.h"
 #include "platform/db/clientdataset.h"
 #include "support/fixture_db.h"
+#include "support/locale_br.h"
 #include "support/qt_print.h"
 
 #include <gtest/gtest.h>
@@ -35,9 +36,10 @@ struct Execucao {
     QStringList linhas;
 };
 
-Execucao driver(const QStringList &args)
+Execucao driver(const QStringList &args, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
 {
     QProcess p;
+    p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(QStringLiteral(GERAR_DRIVER), args);
     Execucao e;
@@ -334,6 +336,24 @@ TEST_F(EdicaoTest, DemoMonthFillsEveryFile)
     EXPECT_TRUE(inst.isql(QStringLiteral("SELECT COALESCE(CAST(TRAVADIARIO AS VARCHAR(10)), 'SEM TRAVA') AS T "
                                          "FROM TABEMPRESA WHERE EMPRESA = 20;"))
                     .contains(QStringLiteral("SEM TRAVA")));
+}
+
+// The demo month on a desktop under Brazilian settings, which the application applies to the
+// whole process (decimal comma in LC_NUMERIC): every file byte for byte as under any other.
+TEST_F(EdicaoTest, DemoMonthUnderABrazilianDesktop)
+{
+    QString motivo;
+    if (testsupport::brazilianLocale(&motivo).isEmpty())
+        GTEST_SKIP() << motivo.toStdString();
+    const Execucao e = driver({programa(), QStringLiteral("20"), QStringLiteral("01"), saida.path() + u'/'},
+                              testsupport::brazilianEnvironment());
+    ASSERT_EQ(e.codigo, 0) << e.linhas.join(u'\n').toStdString();
+    EXPECT_EQ(mensagens(e), QStringList{QStringLiteral("mensagem: Existem Arquivos Gerados com Erro!")});
+    EXPECT_EQ(listados(e), kArquivos);
+    for (const QString &arquivo : kArquivos)
+        EXPECT_EQ(le(saida.file(arquivo)),
+                  le(testsupport::fixture(QStringLiteral("accounting/expected_2025/entidade20_01/") + arquivo)))
+            << arquivo.toStdString();
 }
 
 namespace {

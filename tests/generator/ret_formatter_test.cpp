@@ -195,14 +195,37 @@ TEST(RetJson, LargeAmounts)
         {u"V", S(u"-12345678901234,5"), 16, S(u"-12345678901234.5")},
         {u"V", S(u"922337203685477,5807"), 16, S(u"922337203685477.58")},
         {u"V", S(u"1,5E14"), 16, S(u"150000000000000.00")},
+        // the whole range of NUMERIC(18,x): the largest values of scales 2 and 0, exactly
+        {u"V", S(u"922337203685477,59"), 16, S(u"922337203685477.59")},
+        {u"V", S(u"922337203685478"), 16, S(u"922337203685478.00")},
+        {u"V", S(u"92233720368547758,07"), 16, S(u"92233720368547758.07")},
+        {u"V", S(u"9223372036854775807"), 16, S(u"9223372036854775807.00")},
+        {u"V", S(u"9223372036854775808"), 16, S(u"9223372036854775808.00")},
+        {u"V", S(u"9,2233720368547E18"), 16, S(u"9223372036854700000.00")},
+        {u"V", S(u"92233720368547758,075"), 16, S(u"92233720368547758.08")},
     });
+}
+
+TEST(RetJson, AmountBeyondTheAmountColumnsNamesTheValue)
+{
+    for (const QString &fora :
+         {S(u"9223372036854775809"), S(u"9223372036854775808,0001"), S(u"1E20"), S(u"-1E400"), S(u"1E999999999")}) {
+        try {
+            Ret(u"V", fora, 16);
+            ADD_FAILURE() << fora.toStdString();
+        } catch (const generator::json::EValorForaDoIntervalo &e) {
+            EXPECT_EQ(e.valor(), fora);
+            EXPECT_EQ(e.message(), S(u"O valor ") + fora
+                                       + S(u" está fora do intervalo dos valores monetários (até 9223372036854775807)"));
+        }
+    }
 }
 
 TEST(RetJson, BadAmountRaisesConversionError)
 {
     const QString bad[] = {
-        S(u"abc"), S(u" "), S(u"1.234,56"), S(u"12.5"), S(u"1,2,3"),           S(u"--5"),  S(u"- 5"),    S(u"1E"), S(u"1E+"),
-        S(u"E5"),  S(u","), S(u"R$ 10"),    S(u"10 %"), S(u"922337203685478"), S(u"1E20"), S(u"-1E400"),
+        S(u"abc"), S(u" "),   S(u"1.234,56"), S(u"12.5"), S(u"1,2,3"), S(u"--5"),  S(u"- 5"),
+        S(u"1E"),  S(u"1E+"), S(u"E5"),       S(u","),    S(u"R$ 10"), S(u"10 %"),
     };
     for (const QString &b : bad)
         EXPECT_THROW(Ret(u"V", b, 16), platform::EConvertError) << b.toStdString();

@@ -7,6 +7,7 @@
 #include "app/instalacao_teste.h"
 #include "fake_tela.h"
 #include "generator/json_array_writer.h"
+#include "generator/writers_base.h"
 #include "platform/text/brformat.h"
 #include "platform/ui/messages.h"
 #include "support/qt_print.h"
@@ -91,6 +92,15 @@ protected:
         eng.reset();
         dm.reset();
         setEncerraPrograma(nullptr);
+    }
+
+    // Changes the database with the program closed, then opens everything again.
+    void alteraBase(const QString &sql)
+    {
+        eng.reset();
+        dm.reset();
+        inst.isql(sql);
+        SetUp();
     }
 
     void novaTela()
@@ -508,6 +518,48 @@ TEST_F(GeradorTest, FailuresInARunCloseTheFileAndBringTheWindowBack)
     novaTela();
     EXPECT_TRUE(roda({{S(u"ORÇAMENTO"), Caixa::Orcam, {escritor(QStringLiteral("DOTACAO"))}}}));
     EXPECT_EQ(tela->arquivos.at(0).imagem, ImagemArquivo::Gerado);
+}
+
+// The amount columns of the database are NUMERIC(18,x)/DECIMAL(18,x): every value they hold
+// reaches the file exactly, 922.337.203.685.477,59 and above among them. A number beyond them
+// (here a floating-point product) stops the run with a message that names the value, its
+// column, the file and the row.
+TEST_F(GeradorTest, AmountsCoverTheWholeRangeOfTheAmountColumns)
+{
+    namespace esc = generator::escritores;
+    alteraBase(QStringLiteral("INSERT INTO DESALD (NLANC, VALOR) VALUES (1, 922337203685477.59);\n"
+                              "INSERT INTO DESALD (NLANC, VALOR) VALUES (2, 92233720368547758.07);\n"
+                              "INSERT INTO DESALD (NLANC, VALOR) VALUES (3, -1234567890123.45);\n"
+                              "COMMIT;\n"));
+    const auto valores = [](const QString &sql) {
+        esc::Escritor e;
+        e.tipo = QStringLiteral("DOTACAO");
+        e.consulta = [sql](const esc::Periodo &) { return esc::Consulta{sql, {}}; };
+        e.campos = {esc::campo("nlanc", "N", 1, esc::col("NLANC")), esc::campo("vlDotacao", "V", 16, esc::col("VALOR"))};
+        e.filtraEmpresa = false;
+        return e;
+    };
+    const auto plano = [](const esc::Escritor &e) {
+        return generator::PlanoGeracao{
+            {S(u"ORÇAMENTO"),
+             Caixa::Orcam,
+             {{QStringLiteral("DOTACAO"), [e](TdmGerarBase &g) { esc::executaEscritor(g, e); }, {}}}}};
+    };
+
+    ASSERT_TRUE(roda(plano(valores(QStringLiteral("SELECT NLANC, VALOR FROM DESALD ORDER BY NLANC")))))
+        << erros.join(u'\n').toStdString();
+    EXPECT_EQ(conteudo(QStringLiteral("dotacao.json")),
+              QByteArray("[{\"nlanc\":\"1\",\"vlDotacao\":\"922337203685477.59\"},"
+                         "{\"nlanc\":\"2\",\"vlDotacao\":\"92233720368547758.07\"},"
+                         "{\"nlanc\":\"3\",\"vlDotacao\":\"-1234567890123.45\"}]\r\n"));
+
+    novaTela();
+    EXPECT_FALSE(roda(plano(valores(
+        QStringLiteral("SELECT NLANC, CAST(VALOR AS DOUBLE PRECISION) * 1000 AS VALOR FROM DESALD WHERE NLANC = 2")))));
+    ASSERT_EQ(erros.size(), 1);
+    EXPECT_EQ(erros[0], S(u"O valor 9,22337203685478E19 da coluna VALOR (vlDotacao) no arquivo DOTACAO.JSON, "
+                          u"registro 1, está fora do intervalo dos valores monetários (até 9223372036854775807). "
+                          u"Corrija o valor no banco de dados."));
 }
 
 TEST_F(GeradorTest, ErrorsReachTheApplicationWideHandlerByDefault)
