@@ -13,8 +13,9 @@
 namespace pcasp {
 
 enum class ColumnListForm {
-    Text,  // a select or grouping list
-    Names, // names joined by ","
+    Text,    // a select or grouping list
+    Names,   // names joined by ","
+    Derived, // the "S" list of the same kind in the same table, each item without its trailing alias
 };
 
 // Matches every kind (lists that ignore the kind).
@@ -37,13 +38,21 @@ struct ColumnListVariant {
 
 struct ColumnListPlan {
     std::span<const ColumnListVariant> variants;
-    // False for lists that hold for every year: the exercise is then never converted.
+    // True: the exercise is converted on every call, whatever the question. False: only a
+    // question that falls to one of the year variants converts it.
     bool readsYear = true;
+    // (kind, mode) answers that hold for every year; asked before the year variants.
+    std::span<const ColumnListEntry> yearFree = {};
 };
 
-// The answer of a plan for an exercise (text, converted when the plan reads the year),
-// a kind and a mode; empty where the table has no entry.
+// The answer of a plan for an exercise (text, converted as the plan says), a kind and a
+// mode; empty where the table has no entry. A non-numeric exercise that has to be
+// converted raises the conversion error.
 CamposValue LookupColumnList(const ColumnListPlan &plan, const QString &exercicio, int kind, QStringView mode);
+
+// A list without the trailing alias of each of its items (" AS NAME"); an alias inside an
+// item, as in "CAST(x AS INTEGER)", stays. Every other character is kept.
+QString WithoutAliases(QStringView list);
 
 // The member tables of the plan states. A plan state whose table is not written yet has
 // none (nullptr) and answers nothing.
@@ -62,5 +71,9 @@ CamposValue GetCamposContaCorrente(const QString &planState, const QString &exer
 
 // Tables of the plan states.
 extern const ColumnListPlan kColumnListAM;
+extern const ColumnListPlan kColumnListRO;
+extern const ColumnListPlan kColumnListRR;
+extern const ColumnListPlan kColumnListSE;
+extern const ColumnListPlan kColumnListSP;
 
 } // namespace pcasp
