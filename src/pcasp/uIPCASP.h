@@ -149,6 +149,8 @@ public:
     virtual bool GetNovoEmentarioReceita() const = 0;
     // Column list of a kind of current-account detail: "A" names, "S" select, "G" grouping.
     virtual CamposValue GetCampos_ContaCorrente(int ContaCorrente, const QString &Tipo) const = 0;
+    // The same for the AL plan, whatever the object's plan state ("L" the join the lists need).
+    virtual CamposValue GetCampos_ContaCorrenteAL(int ContaCorrente, const QString &Tipo) const = 0;
     // Copies this object into pObj, creating it when it is empty.
     virtual void Assign(IPCASPPtr &pObj) const = 0;
 };

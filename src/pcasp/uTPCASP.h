@@ -27,6 +27,7 @@ public:
     QString GetPlanoUFPadrao() const override { return F_UF_PLANO; }
     bool GetNovoEmentarioReceita() const override;
     CamposValue GetCampos_ContaCorrente(int ContaCorrente, const QString &Tipo) const override;
+    CamposValue GetCampos_ContaCorrenteAL(int ContaCorrente, const QString &Tipo) const override;
     void Assign(IPCASPPtr &pObj) const override;
 
     // Read by the per-state rules.
@@ -38,6 +39,11 @@ public:
 
     // The CNPJ of the one entity whose source expression keeps the old two-part form.
     static const QString kCNPJFonteAntiga;
+    // The source-of-funds expressions of MG entities (FFiltroFonte): that entity's up to
+    // 2017, every entity's from 2023, and the source and earmark form otherwise.
+    static const QString kFiltroFonteAntiga;
+    static const QString kFiltroFonteDesde2023;
+    static const QString kFiltroFonteVinculo;
 
     // The entity filter of a statement on entity tables: empty while FDB is negative,
     // otherwise " [ TPFILTRO ][ALIAS.]DB = :FDB " with FDB given through params. ALIAS must be

@@ -29,20 +29,28 @@ bool listsKind(std::span<const ColumnListEntry> entries, int kind)
     return false;
 }
 
-// The answer of an entry found in entries (a derived grouping reads the "S" list there).
-CamposValue answerOf(const ColumnListEntry &e, std::span<const ColumnListEntry> entries, int kind)
+QString withFiltroFonte(QString list, const QString &filtroFonte)
+{
+    return list.replace(toQString(kFiltroFonte.view()), filtroFonte);
+}
+
+// The answer of an entry found in entries (a derived list reads its source list there).
+CamposValue answerOf(const ColumnListEntry &e, std::span<const ColumnListEntry> entries, int kind,
+                     const QString &filtroFonte)
 {
     switch (e.form) {
     case ColumnListForm::Names:
         return CamposValue::fromNames(toQString(e.value).split(u','));
-    case ColumnListForm::Derived:
-        if (const ColumnListEntry *s = findEntry(entries, kind, u"S"))
-            return CamposValue::fromText(WithoutAliases(s->value));
+    case ColumnListForm::Derived: {
+        const QString source = e.value.empty() ? QStringLiteral("S") : toQString(e.value);
+        if (const ColumnListEntry *s = findEntry(entries, kind, source))
+            return CamposValue::fromText(withFiltroFonte(WithoutAliases(toQString(s->value)), filtroFonte));
         return {};
+    }
     case ColumnListForm::Text:
         break;
     }
-    return CamposValue::fromText(toQString(e.value));
+    return CamposValue::fromText(withFiltroFonte(toQString(e.value), filtroFonte));
 }
 
 // Whether some year variant answers the question, so that the year has to be read.
@@ -90,14 +98,15 @@ QString WithoutAliases(QStringView list)
     return out;
 }
 
-CamposValue LookupColumnList(const ColumnListPlan &plan, const QString &exercicio, int kind, QStringView mode)
+CamposValue LookupColumnList(const ColumnListPlan &plan, const QString &exercicio, int kind, QStringView mode,
+                             const QString &filtroFonte)
 {
     // The conversion raises on a non-numeric exercise.
     std::optional<qint64> year;
     if (plan.readsYear)
         year = platform::br::strToInt(exercicio);
     if (const ColumnListEntry *e = findEntry(plan.yearFree, kind, mode))
-        return answerOf(*e, plan.yearFree, kind);
+        return answerOf(*e, plan.yearFree, kind, filtroFonte);
     if (!year && !variantsAnswer(plan, kind, mode))
         return {};
     if (!year)
@@ -109,22 +118,24 @@ CamposValue LookupColumnList(const ColumnListPlan &plan, const QString &exercici
             variant = &v;
             break;
         }
+    const CamposValue unanswered =
+        variant && variant->unansweredIsEmptyText ? CamposValue::fromText(QString()) : CamposValue();
     // A variant that lists the kind answers it alone; otherwise its base does.
     while (variant && !listsKind(variant->entries, kind))
         variant = variant->base;
     if (!variant)
-        return {};
+        return unanswered;
     if (const ColumnListEntry *e = findEntry(variant->entries, kind, mode))
-        return answerOf(*e, variant->entries, kind);
-    return {};
+        return answerOf(*e, variant->entries, kind, filtroFonte);
+    return unanswered;
 }
 
 namespace {
 
 // Plan states are compared in this order; "SP" and "GO" share one member.
 const ColumnListMember kMembers[] = {
-    {u"AC", nullptr},        {u"AM", &kColumnListAM}, {u"BA", nullptr},        {u"MT", nullptr},
-    {u"MG", nullptr},        {u"MS", nullptr},        {u"PA", nullptr},        {u"PB", nullptr},
+    {u"AC", &kColumnListAC}, {u"AM", &kColumnListAM}, {u"BA", nullptr},        {u"MT", nullptr},
+    {u"MG", &kColumnListMG}, {u"MS", &kColumnListMS}, {u"PA", nullptr},        {u"PB", nullptr},
     {u"PR", nullptr},        {u"PE", nullptr},        {u"PI", nullptr},        {u"RO", &kColumnListRO},
     {u"RR", &kColumnListRR}, {u"SE", &kColumnListSE}, {u"SP", &kColumnListSP}, {u"GO", &kColumnListSP},
 };
@@ -144,12 +155,18 @@ std::span<const ColumnListMember> ColumnListMembers() { return kMembers; }
 
 const ColumnListPlan &ColumnListFallback() { return kFallback; }
 
-CamposValue GetCamposContaCorrente(const QString &planState, const QString &exercicio, int kind, QStringView mode)
+CamposValue GetCamposContaCorrente(const QString &planState, const QString &exercicio, int kind, QStringView mode,
+                                   const QString &filtroFonte)
 {
     for (const auto &m : kMembers)
         if (planState == toQString(m.planState))
-            return m.plan ? LookupColumnList(*m.plan, exercicio, kind, mode) : CamposValue();
+            return m.plan ? LookupColumnList(*m.plan, exercicio, kind, mode, filtroFonte) : CamposValue();
     return LookupColumnList(kFallback, exercicio, kind, mode);
+}
+
+CamposValue GetCamposContaCorrenteAL(const QString &exercicio, int kind, QStringView mode)
+{
+    return LookupColumnList(kColumnListAL, exercicio, kind, mode);
 }
 
 } // namespace pcasp

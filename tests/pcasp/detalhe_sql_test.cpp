@@ -2,6 +2,7 @@
 // of the writers and run on an embedded accounting database: a list that does not make
 // valid SQL, names a column the journal lacks, or selects a column it does not group,
 // fails here.
+#include "pcasp/uTPCASP.h"
 #include "pcasp/uTPCASP_ContaCorrente.h"
 #include "platform/db/connection.h"
 #include "platform/db/fieldconv.h"
@@ -24,6 +25,9 @@ namespace {
 constexpr int kFirstYear = 2013;
 constexpr int kLastYear = 2026;
 constexpr int kLastKind = 99;
+
+// The writers that ask the MG lists with the entity's source expression join the budget units.
+const QString kUnidade = u"LEFT JOIN TABUNIDADE ON TABUNIDADE.CODLO = CONDIA_TCE.CODLO "_s;
 
 // A table that stands in, under the name FONGRUPO, for the source-group table that the RR
 // lists before 2019 read and no writer joins.
@@ -200,6 +204,21 @@ protected:
         return years;
     }
 
+    // Runs a statement that must give rows and name every alias of select among its columns.
+    static void expectRowsWithAliases(const QString &sql, const QString &select)
+    {
+        std::shared_ptr<platform::db::RowStore> rows;
+        try {
+            rows = conn->select(sql);
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << e.what() << "\n" << sql.toStdString();
+            return;
+        }
+        EXPECT_GT(rows->liveRowCount(), 0) << sql.toStdString();
+        for (const QString &alias : testsupport::selectAliases(select))
+            EXPECT_GE(rows->fieldIndex(alias), 0) << alias.toStdString() << "\n" << sql.toStdString();
+    }
+
     static testsupport::FixtureDb *db;
     static Connection *conn;
 };
@@ -243,4 +262,43 @@ TEST_F(ColumnListsOnTheDatabase, TheFallbackGroupingIsACompositeKeyTheDatabaseRe
     EXPECT_THROW(conn->select(testsupport::detailStatement(2024, 1, s, g)), std::exception);
     // Grouped by its own items the same select list runs.
     expectOneGroup(2024, 1, s, WithoutAliases(s));
+}
+
+TEST_F(ColumnListsOnTheDatabase, TheMGListsWithTheEntitysSourceExpressionRunForEverySourceForm)
+{
+    // The source expressions that the object of an MG entity can hold.
+    for (const QString &fonte :
+         {pcasp::TPCASP::kFiltroFonteAntiga, pcasp::TPCASP::kFiltroFonteDesde2023, pcasp::TPCASP::kFiltroFonteVinculo}) {
+        for (int year : yearsOf(kColumnListMG)) {
+            const QString ano = QString::number(year);
+            for (int kind = 0; kind <= kLastKind; ++kind) {
+                const CamposValue s = GetCamposContaCorrente(u"MG"_s, ano, kind, u"TCES", fonte);
+                if (!s.isText())
+                    continue;
+                SCOPED_TRACE((fonte + u" "_s + ano + u" kind "_s + QString::number(kind)).toStdString());
+                EXPECT_FALSE(s.text().contains(u"{"_s)) << s.text().toStdString();
+                const CamposValue g = GetCamposContaCorrente(u"MG"_s, ano, kind, u"TCEG", fonte);
+                ASSERT_TRUE(g.isText());
+                expectOneGroup(year, kind, s.text(), g.text(), kUnidade);
+            }
+        }
+    }
+}
+
+TEST_F(ColumnListsOnTheDatabase, TheALListsRunInTheirOwnStatement)
+{
+    for (int year : yearsOf(kColumnListAL)) {
+        const QString ano = QString::number(year);
+        for (int kind = 0; kind <= kLastKind; ++kind) {
+            const CamposValue s = GetCamposContaCorrenteAL(ano, kind, u"S");
+            if (!s.isText())
+                continue;
+            SCOPED_TRACE((ano + u" kind "_s + QString::number(kind)).toStdString());
+            const QString sql = u"SELECT A.UG, A.BALCO, "_s + s.text()
+                                + u"SUM(A.DEBIT) AS DEBITO FROM CONDIA_TCE A LEFT JOIN CONPLA_TCE B ON B.BALCO = A.BALCO"_s
+                                + GetCamposContaCorrenteAL(ano, kind, u"L").text() + u" GROUP BY A.UG, A.BALCO"_s
+                                + GetCamposContaCorrenteAL(ano, kind, u"G").text();
+            expectRowsWithAliases(sql, s.text());
+        }
+    }
 }
