@@ -62,6 +62,36 @@ bool variantsAnswer(const ColumnListPlan &plan, int kind, QStringView mode)
     return false;
 }
 
+// The answer of a variant chosen for the exercise (none: no answer).
+CamposValue answerOfVariant(const ColumnListVariant *variant, int kind, QStringView mode, const QString &filtroFonte)
+{
+    const CamposValue unanswered =
+        variant && variant->unansweredIsEmptyText ? CamposValue::fromText(QString()) : CamposValue();
+    // A variant that lists the kind answers it alone; otherwise its base does.
+    while (variant && !listsKind(variant->entries, kind))
+        variant = variant->base;
+    if (!variant)
+        return unanswered;
+    if (const ColumnListEntry *e = findEntry(variant->entries, kind, mode))
+        return answerOf(*e, variant->entries, kind, filtroFonte);
+    return unanswered;
+}
+
+// The variant of the exercise's exact text, else the one for any other text.
+CamposValue lookupByExerciseText(const ColumnListPlan &plan, const QString &exercicio, int kind, QStringView mode,
+                                 const QString &filtroFonte)
+{
+    const ColumnListVariant *exact = nullptr;
+    const ColumnListVariant *other = nullptr;
+    for (const auto &v : plan.variants) {
+        if (v.exercise.empty())
+            other = other ? other : &v;
+        else if (!exact && exercicio == toQString(v.exercise))
+            exact = &v;
+    }
+    return answerOfVariant(exact ? exact : other, kind, mode, filtroFonte);
+}
+
 } // namespace
 
 QString WithoutAliases(QStringView list)
@@ -101,6 +131,8 @@ QString WithoutAliases(QStringView list)
 CamposValue LookupColumnList(const ColumnListPlan &plan, const QString &exercicio, int kind, QStringView mode,
                              const QString &filtroFonte)
 {
+    if (plan.byExerciseText)
+        return lookupByExerciseText(plan, exercicio, kind, mode, filtroFonte);
     // The conversion raises on a non-numeric exercise.
     std::optional<qint64> year;
     if (plan.readsYear)
@@ -118,25 +150,16 @@ CamposValue LookupColumnList(const ColumnListPlan &plan, const QString &exercici
             variant = &v;
             break;
         }
-    const CamposValue unanswered =
-        variant && variant->unansweredIsEmptyText ? CamposValue::fromText(QString()) : CamposValue();
-    // A variant that lists the kind answers it alone; otherwise its base does.
-    while (variant && !listsKind(variant->entries, kind))
-        variant = variant->base;
-    if (!variant)
-        return unanswered;
-    if (const ColumnListEntry *e = findEntry(variant->entries, kind, mode))
-        return answerOf(*e, variant->entries, kind, filtroFonte);
-    return unanswered;
+    return answerOfVariant(variant, kind, mode, filtroFonte);
 }
 
 namespace {
 
 // Plan states are compared in this order; "SP" and "GO" share one member.
 const ColumnListMember kMembers[] = {
-    {u"AC", &kColumnListAC}, {u"AM", &kColumnListAM}, {u"BA", nullptr},        {u"MT", nullptr},
-    {u"MG", &kColumnListMG}, {u"MS", &kColumnListMS}, {u"PA", nullptr},        {u"PB", nullptr},
-    {u"PR", nullptr},        {u"PE", nullptr},        {u"PI", nullptr},        {u"RO", &kColumnListRO},
+    {u"AC", &kColumnListAC}, {u"AM", &kColumnListAM}, {u"BA", &kColumnListBA}, {u"MT", &kColumnListMT},
+    {u"MG", &kColumnListMG}, {u"MS", &kColumnListMS}, {u"PA", &kColumnListPA}, {u"PB", &kColumnListPB},
+    {u"PR", &kColumnListPR}, {u"PE", &kColumnListPE}, {u"PI", &kColumnListPI}, {u"RO", &kColumnListRO},
     {u"RR", &kColumnListRR}, {u"SE", &kColumnListSE}, {u"SP", &kColumnListSP}, {u"GO", &kColumnListSP},
 };
 

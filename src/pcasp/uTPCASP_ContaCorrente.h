@@ -1,6 +1,7 @@
 #pragma once
-// Current-account column lists as data. Each plan state is a table: year variants, each a
-// list of (kind, mode) answers; a variant may inherit the kinds it does not list from
+// Current-account column lists as data. Each plan state is a table: (kind, mode) answers
+// that hold for every year, and year variants (or variants chosen by the exercise text),
+// each a list of (kind, mode) answers that may inherit the kinds it does not list from
 // another. One lookup routine reads every table, so a new state is new data, not code.
 #include "pcasp/uIPCASP.h"
 
@@ -26,6 +27,7 @@ struct ListText {
             chars[i] = s[i];
     }
     constexpr std::u16string_view view() const { return {chars, length}; }
+    constexpr operator std::u16string_view() const { return view(); }
 };
 
 namespace detail {
@@ -87,6 +89,9 @@ struct ColumnListVariant {
     const ColumnListVariant *base = nullptr;
     // A question this variant (and its bases) does not answer gets an empty text, not nothing.
     bool unansweredIsEmptyText = false;
+    // In a plan chosen by the exercise text: the text this variant is for; empty for any
+    // other text.
+    std::u16string_view exercise = {};
 };
 
 struct ColumnListPlan {
@@ -96,6 +101,8 @@ struct ColumnListPlan {
     bool readsYear = true;
     // (kind, mode) answers that hold for every year; asked before the year variants.
     std::span<const ColumnListEntry> yearFree = {};
+    // The variant is chosen by the exercise text as it stands, which is never converted.
+    bool byExerciseText = false;
 };
 
 // The answer of a plan for an exercise (text, converted as the plan says), a kind and a
@@ -108,8 +115,7 @@ CamposValue LookupColumnList(const ColumnListPlan &plan, const QString &exercici
 // item, as in "CAST(x AS INTEGER)", stays. Every other character is kept.
 QString WithoutAliases(QStringView list);
 
-// The member tables of the plan states. A plan state whose table is not written yet has
-// none (nullptr) and answers nothing.
+// The member tables of the plan states, in the order the dispatcher compares them.
 struct ColumnListMember {
     std::u16string_view planState;
     const ColumnListPlan *plan;
@@ -132,8 +138,15 @@ CamposValue GetCamposContaCorrenteAL(const QString &exercicio, int kind, QString
 extern const ColumnListPlan kColumnListAC;
 extern const ColumnListPlan kColumnListAL;
 extern const ColumnListPlan kColumnListAM;
+extern const ColumnListPlan kColumnListBA;
 extern const ColumnListPlan kColumnListMG;
 extern const ColumnListPlan kColumnListMS;
+extern const ColumnListPlan kColumnListMT;
+extern const ColumnListPlan kColumnListPA;
+extern const ColumnListPlan kColumnListPB;
+extern const ColumnListPlan kColumnListPE;
+extern const ColumnListPlan kColumnListPI;
+extern const ColumnListPlan kColumnListPR;
 extern const ColumnListPlan kColumnListRO;
 extern const ColumnListPlan kColumnListRR;
 extern const ColumnListPlan kColumnListSE;

@@ -26,6 +26,13 @@ constexpr int kFirstYear = 2013;
 constexpr int kLastYear = 2026;
 constexpr int kLastKind = 99;
 
+// The PB and PE grouping lists are composite keys that do not group their own select
+// columns and name tables the writers do not join: they are run in halves, over these joins.
+const QStringList kInHalves = {u"PB"_s, u"PE"_s};
+const QString kChaves = u"LEFT JOIN VINCODIGO ON VINCODIGO.VINGRUPO = CONDIA_TCE.VINGRUPO AND VINCODIGO.VINCODIGO = "
+                        u"CONDIA_TCE.VINCODIGO LEFT JOIN DESCON ON DESCON.CONTA = CONDIA_TCE.CONTA "
+                        u"LEFT JOIN DESCON_DETALHE ON DESCON_DETALHE.CONTA = CONDIA_TCE.CONTA "_s;
+
 // The writers that ask the MG lists with the entity's source expression join the budget units.
 const QString kUnidade = u"LEFT JOIN TABUNIDADE ON TABUNIDADE.CODLO = CONDIA_TCE.CODLO "_s;
 
@@ -234,6 +241,8 @@ TEST_F(ColumnListsOnTheDatabase, EveryPlanMakesAValidGroupedDetailStatementForEv
         if (!member.plan || !walked.insert(member.plan).second)
             continue;
         const QString plan = stateName(member.planState);
+        if (kInHalves.contains(plan))
+            continue;
         int statements = 0;
         for (int year : yearsOf(*member.plan)) {
             const QString ano = QString::number(year);
@@ -300,5 +309,46 @@ TEST_F(ColumnListsOnTheDatabase, TheALListsRunInTheirOwnStatement)
                                 + GetCamposContaCorrenteAL(ano, kind, u"G").text();
             expectRowsWithAliases(sql, s.text());
         }
+    }
+}
+
+TEST_F(ColumnListsOnTheDatabase, ThePBAndPEListsRunInHalvesOverTheTablesTheirKeysName)
+{
+    for (const QString &plan : kInHalves) {
+        const ColumnListPlan *lists = nullptr;
+        for (const auto &member : ColumnListMembers())
+            if (stateName(member.planState) == plan)
+                lists = member.plan;
+        ASSERT_NE(lists, nullptr);
+        int statements = 0;
+        for (int year : yearsOf(*lists)) {
+            const QString ano = QString::number(year);
+            for (int kind = 0; kind <= kLastKind; ++kind) {
+                const CamposValue s = GetCamposContaCorrente(plan, ano, kind, u"S");
+                if (!s.isText() || s.text().isEmpty())
+                    continue;
+                SCOPED_TRACE((plan + u" "_s + ano + u" kind "_s + QString::number(kind)).toStdString());
+                // The select list grouped by its own items.
+                expectOneGroup(year, kind, s.text(), WithoutAliases(s.text()), kChaves);
+                // The key as the select list of a statement over the same lines.
+                const CamposValue g = GetCamposContaCorrente(plan, ano, kind, u"G");
+                ASSERT_TRUE(g.isText());
+                const QString sql = u"SELECT "_s + g.text() + u" "_s + testsupport::detailFromWhere(year, kind, kChaves);
+                try {
+                    EXPECT_EQ(conn->select(sql)->liveRowCount(), 1) << sql.toStdString();
+                } catch (const std::exception &e) {
+                    ADD_FAILURE() << e.what() << "\n" << sql.toStdString();
+                }
+                ++statements;
+            }
+        }
+        EXPECT_GT(statements, 0) << plan.toStdString();
+    }
+    // Whole, the writers' statement is refused: a key does not group the columns its select
+    // list names, and PE kind 0's carries an alias.
+    for (const auto &[plan, kind] : {std::pair{u"PB"_s, 2}, std::pair{u"PE"_s, 0}}) {
+        const QString s = GetCamposContaCorrente(plan, u"2020"_s, kind, u"S").text();
+        const QString g = GetCamposContaCorrente(plan, u"2020"_s, kind, u"G").text();
+        EXPECT_THROW(conn->select(testsupport::detailStatement(2020, kind, s, g, kChaves)), std::exception) << kind;
     }
 }

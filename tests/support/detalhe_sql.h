@@ -10,8 +10,28 @@ namespace testsupport {
 
 using namespace Qt::StringLiterals;
 
-// The writers' detail statement of account '1.1.1.<kind>' of entity 1 in March of year, with
-// their fixed columns and joins; extraJoins (left joins) go after the writers' own.
+// The FROM and WHERE clauses of the writers' detail statement of account '1.1.1.<kind>' of
+// entity 1 in March of year: their fixed joins, then extraJoins (left joins).
+inline QString detailFromWhere(int year, int kind, const QString &extraJoins = {})
+{
+    return u"FROM CONDIA_TCE "
+           u"LEFT JOIN RECTAB ON RECTAB.CODRE = CONDIA_TCE.CODRE "
+           u"LEFT JOIN DESFOR ON DESFOR.CODIF = CONDIA_TCE.CODIF "
+           u"LEFT JOIN TABEMPRESA ENT ON ENT.EMPRESA = CONDIA_TCE.UG "
+           u"LEFT JOIN CONPLA_TCE ON CONPLA_TCE.BALCO = CONDIA_TCE.BALCO "
+           u"LEFT JOIN TABEMPRESA F ON F.CODIF = CONDIA_TCE.CODIF "
+           u"LEFT JOIN CADCONV CV ON CV.NUMCONV = CONDIA_TCE.NUMCONV AND CV.ANO = CONDIA_TCE.ANO_CONV "
+           u"LEFT JOIN DESFOR DF_CONC ON DF_CONC.CODIF = CV.CODIF_CONC "
+           u"LEFT JOIN CONTRATOS C ON C.CODIGO = CONDIA_TCE.CONTRATO "
+           u"LEFT JOIN DESFOR DF_CONTR ON DF_CONTR.CODIF = C.CODIF "_s
+           + extraJoins + u"WHERE   EXTRACT(MONTH FROM CONDIA_TCE.DATAE) = 03 AND EXTRACT(YEAR FROM CONDIA_TCE.DATAE) = "_s
+           + QString::number(year) + u"   AND COALESCE(SUBSTRING(CONPLA_TCE.ESPECIFIC FROM 1 FOR 4),'(00)') =  '("_s
+           + u"%1"_s.arg(kind, 2, 10, QLatin1Char('0')) + u")' "_s
+           + u"  AND CONPLA_TCE.BALCO = '1.1.1.%1' "_s.arg(kind, 2, 10, QLatin1Char('0')) + u"  AND CONDIA_TCE.UG = '1'  "_s;
+}
+
+// The writers' detail statement of that account with their fixed columns, the select list
+// and the grouping list spliced in.
 inline QString detailStatement(int year, int kind, const QString &select, const QString &grouping,
                                const QString &extraJoins = {})
 {
@@ -19,21 +39,8 @@ inline QString detailStatement(int year, int kind, const QString &select, const 
     return u"SELECT CONDIA_TCE.UG, COALESCE(CONDIA_TCE.CODLO, ENT.CODLO_TCE) AS CODLO, CONDIA_TCE.BALCO,   "
            u"CASE WHEN F.EMPRESA IS NOT NULL THEN 'S' ELSE 'N' END AS UNID_GESTORA, "_s
            + (fonte ? u" CONDIA_TCE.FONTE_STN, "_s : u" "_s) + u" "_s + select + u", "_s
-           + u"     SUM(CONDIA_TCE.DEBIT) AS DEBITO, SUM(CONDIA_TCE.CREDI) AS CREDITO "
-             u"FROM CONDIA_TCE "
-             u"LEFT JOIN RECTAB ON RECTAB.CODRE = CONDIA_TCE.CODRE "
-             u"LEFT JOIN DESFOR ON DESFOR.CODIF = CONDIA_TCE.CODIF "
-             u"LEFT JOIN TABEMPRESA ENT ON ENT.EMPRESA = CONDIA_TCE.UG "
-             u"LEFT JOIN CONPLA_TCE ON CONPLA_TCE.BALCO = CONDIA_TCE.BALCO "
-             u"LEFT JOIN TABEMPRESA F ON F.CODIF = CONDIA_TCE.CODIF "
-             u"LEFT JOIN CADCONV CV ON CV.NUMCONV = CONDIA_TCE.NUMCONV AND CV.ANO = CONDIA_TCE.ANO_CONV "
-             u"LEFT JOIN DESFOR DF_CONC ON DF_CONC.CODIF = CV.CODIF_CONC "
-             u"LEFT JOIN CONTRATOS C ON C.CODIGO = CONDIA_TCE.CONTRATO "
-             u"LEFT JOIN DESFOR DF_CONTR ON DF_CONTR.CODIF = C.CODIF "_s
-           + extraJoins + u"WHERE   EXTRACT(MONTH FROM CONDIA_TCE.DATAE) = 03 AND EXTRACT(YEAR FROM CONDIA_TCE.DATAE) = "_s
-           + QString::number(year) + u"   AND COALESCE(SUBSTRING(CONPLA_TCE.ESPECIFIC FROM 1 FOR 4),'(00)') =  '("_s
-           + u"%1"_s.arg(kind, 2, 10, QLatin1Char('0')) + u")' "_s
-           + u"  AND CONPLA_TCE.BALCO = '1.1.1.%1' "_s.arg(kind, 2, 10, QLatin1Char('0')) + u"  AND CONDIA_TCE.UG = '1'  "_s
+           + u"     SUM(CONDIA_TCE.DEBIT) AS DEBITO, SUM(CONDIA_TCE.CREDI) AS CREDITO "_s
+           + detailFromWhere(year, kind, extraJoins)
            + u"GROUP BY CONDIA_TCE.UG, CONDIA_TCE.BALCO, COALESCE(CONDIA_TCE.CODLO, ENT.CODLO_TCE), "
              u"   CASE WHEN F.EMPRESA IS NOT NULL THEN 'S' ELSE 'N' END, "_s
            + (fonte ? u" CONDIA_TCE.FONTE_STN, "_s : u" "_s) + u" "_s + grouping + u";"_s;
