@@ -193,6 +193,8 @@ public:
     // Condition on TABCATEC.CATEC that maps an expense nature onto the nearest national one.
     virtual QString FiltroNaturezaMSC(const QString &N, const QString &DEMP) = 0;
 
+    // The same for the AL plan, whatever the object's plan state ("L" the join the lists need).
+    virtual CamposValue GetCampos_ContaCorrenteAL(int ContaCorrente, const QString &Tipo) const = 0;
     // Copies this object into pObj, creating it when it is empty.
     virtual void Assign(IPCASPPtr &pObj) const = 0;
 

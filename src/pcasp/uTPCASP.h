@@ -50,6 +50,7 @@ public:
     bool ValidaNaturezaMSC(const QString &N, bool Analitica) override;
     QString FiltroNaturezaMSC(const QString &N, const QString &DEMP) override;
 
+    CamposValue GetCampos_ContaCorrenteAL(int ContaCorrente, const QString &Tipo) const override;
     void Assign(IPCASPPtr &pObj) const override;
 
     // Source complements of the national classification.
@@ -74,6 +75,11 @@ public:
 
     // The CNPJ of the one entity whose source expression keeps the old two-part form.
     static const QString kCNPJFonteAntiga;
+    // The source-of-funds expressions of MG entities (FFiltroFonte): that entity's up to
+    // 2017, every entity's from 2023, and the source and earmark form otherwise.
+    static const QString kFiltroFonteAntiga;
+    static const QString kFiltroFonteDesde2023;
+    static const QString kFiltroFonteVinculo;
 
     // The entity filter of a statement on entity tables: empty while FDB is negative,
     // otherwise " [ TPFILTRO ][ALIAS.]DB = :FDB " with FDB given through params. ALIAS must be
