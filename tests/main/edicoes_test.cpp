@@ -123,9 +123,10 @@ TEST_F(EdicoesTest, EveryPlanEntryOfEveryEditionWritesItsFile)
                 }
             for (const generator::GrupoPlano &g : plano)
                 for (const generator::EntradaPlano &p : g.escritores)
-                    if (!p.porta.abre(ano))
+                    if (!p.porta.abre(ano)) {
                         EXPECT_FALSE(QFileInfo::exists(saida.file(p.escritor.tipo.toLower() + extensao)))
                             << p.escritor.tipo.toStdString() << " em " << ano;
+                    }
         }
         // no entry whose gate never opens in the edition's exercises
         std::unique_ptr<TdmGerarBase> motor = edicao.cria(nullptr);
@@ -143,6 +144,8 @@ TEST_F(EdicoesTest, TheProgramsWindowsAskTheEngineOfTheExercise)
     const JanelasPrincipal janelas = programa::janelas();
     ASSERT_TRUE(janelas.geracao);
     ASSERT_TRUE(janelas.logErros);
+    // the maintenance windows and the Anexo XV filler open from the side bar too
+    EXPECT_TRUE(janelas.anexo15 && janelas.entidades && janelas.receitas && janelas.restos);
     std::unique_ptr<QWidget> antes(janelas.geracao(2019));
     std::unique_ptr<QWidget> depois(janelas.geracao(2025));
     EXPECT_EQ(antes->objectName(), u"FrmGerar"_s);

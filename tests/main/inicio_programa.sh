@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# inicio_programa.sh PROGRAM SOURCE_DIR
-# Starts the program on a fresh demo folder without a display, checks that it is still
-# running (main window up, no start-up check ended it) and that SIGTERM ends it cleanly.
+# inicio_programa.sh PROGRAM SOURCE_DIR EXERCISE.FDB CHART.FDB
+# Starts the program on a fresh demo folder (made with copies of the build's demo databases)
+# without a display, checks that it is still running (main window up, no start-up check
+# ended it) and that SIGTERM ends it cleanly.
 set -euo pipefail
 prog=$1
 src=$2
@@ -10,7 +11,7 @@ trap 'rm -rf "$tmp"' EXIT
 export FIREBIRD_LOCK=$tmp/lock FIREBIRD_TMP=$tmp/lock XDG_RUNTIME_DIR=$tmp/run
 mkdir -p "$FIREBIRD_LOCK" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
-bash "$src/scripts/make_demo.sh" "$tmp/demo" >/dev/null
+bash "$src/scripts/make_demo.sh" "$tmp/demo" "$3" "$4" >/dev/null
 cp "$prog" "$tmp/demo/VAZERAV2018"
 cd "$tmp/demo"
 QT_QPA_PLATFORM=offscreen ./VAZERAV2018 >"$tmp/saida.log" 2>&1 &
