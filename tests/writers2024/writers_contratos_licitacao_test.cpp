@@ -27,7 +27,7 @@ using generator::escritores::Escritor;
 namespace {
 
 // file, row, problem, remedy
-using Achado = std::tuple<QString, int, QString, QString>;
+using LinhaAchado = std::tuple<QString, int, QString, QString>;
 
 const QStringList kTipos = {
     u"CONTRATO"_s,         u"RESPONSAVELCONTRATO"_s, u"ITEMADESAOATA"_s,     u"ADESAOATALICITACAO"_s,
@@ -107,9 +107,9 @@ protected:
         QFile f(testsupport::fixture(u"accounting/expected_2024/"_s + nome));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<sem arquivo esperado>");
     }
-    std::vector<Achado> achados()
+    std::vector<LinhaAchado> achados()
     {
-        std::vector<Achado> r;
+        std::vector<LinhaAchado> r;
         platform::db::ClientDataSet &log = eng->CdsLog;
         for (log.first(); !log.eof(); log.next()) {
             const auto campo = [&](const char *n) { return log.fieldByName(QString::fromLatin1(n)).asString().trimmed(); };
@@ -207,7 +207,7 @@ TEST_P(Achados2024Test, FindingsOfMarch)
     const CasoAchados &c = GetParam();
     const QString tipo = QString::fromLatin1(c.tipo);
     roda(tipo, 3);
-    std::vector<Achado> esperados;
+    std::vector<LinhaAchado> esperados;
     for (const AchadoEsperado &a : c.achados)
         esperados.emplace_back(tipo + u".JSON"_s, a.linha, QString::fromUtf16(a.problema), QString::fromUtf16(a.remedio));
     EXPECT_EQ(achados(), esperados);
@@ -269,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The item number follows the purchasing parameters: ITEM_AG when row 1 groups items
 // (AGRUPACAO '1', the seed, or NULL), ITEM when it is '2' or the row is missing; in every file
-// that carries it.
+// that carries it (the waiver items' file has no item number).
 TEST_F(Atos2024Test, ItemNumberFollowsThePurchasingParameters)
 {
     struct Caso {
@@ -288,7 +288,6 @@ TEST_F(Atos2024Test, ItemNumberFollowsThePurchasingParameters)
         {"ITEMADESAOATA", "sequencial", "00011", "00001"},
         {"ITEMLICITACAO", "numSequencialItem", "00101", "00001"},
         {"COTACAO", "numSequencialItem", "00101", "00001"},
-        {"ITEMLICITACAODISPENSA", "numSequencialItem", "00501", "00001"},
     };
     for (const Caso &c : {Caso{"AGRUPACAO 2", u"UPDATE PARAMCOPRAS SET AGRUPACAO = '2' WHERE ID = 1; COMMIT;", false},
                           Caso{"AGRUPACAO nula", u"UPDATE PARAMCOPRAS SET AGRUPACAO = NULL WHERE ID = 1; COMMIT;", true},
@@ -301,7 +300,7 @@ TEST_F(Atos2024Test, ItemNumberFollowsThePurchasingParameters)
             const QString feito = QString::fromUtf8(conteudo(QString::fromLatin1(i.tipo)));
             const QRegularExpressionMatch m =
                 QRegularExpression(u"\"%1\":\"([^\"]*)\""_s.arg(QString::fromLatin1(i.chave))).match(feito);
-            ASSERT_TRUE(m.hasMatch()) << feito;
+            ASSERT_TRUE(m.hasMatch()) << feito.toStdString();
             EXPECT_EQ(m.captured(1), QString::fromLatin1(c.agrupado ? i.agrupado : i.simples));
         }
     }
@@ -314,7 +313,7 @@ TEST_F(Atos2024Test, TenderAndWaiverQueriesJoinNoEntityRow)
 {
     for (const char *tipo : {"LICITACAO", "LICITACAODISPENSA"}) {
         const QString sql = doPlano(QString::fromLatin1(tipo)).consulta({20, 3, 2024}).sql;
-        EXPECT_FALSE(sql.contains(u"TABEMPRESA"_s, Qt::CaseInsensitive)) << tipo << sql;
+        EXPECT_FALSE(sql.contains(u"TABEMPRESA"_s, Qt::CaseInsensitive)) << tipo << sql.toStdString();
     }
 }
 
@@ -338,7 +337,7 @@ TEST_F(Atos2024Test, ResultPublicationOfAnItemIsAFlaggedOneIn2024)
         const QRegularExpressionMatch m =
             QRegularExpression(u"\"numSequencialItem\":\"00103\"[^}]*\"dtPublicacaoHomologacao\":\"(\\d{8})\""_s)
                 .match(feito);
-        ASSERT_TRUE(m.hasMatch()) << feito;
+        ASSERT_TRUE(m.hasMatch()) << feito.toStdString();
         EXPECT_EQ(m.captured(1), QString::fromLatin1(c.data));
     }
 }
