@@ -1,6 +1,6 @@
 // generation_bench [N]: builds a synthetic accounting database of N rows per large table
-// (100,000 by default) on a local installation, runs every 2025 writer that is registered
-// through the engine (a window without widgets, entity 1, January 2025, so that the January
+// (100,000 by default) on a local installation, runs every writer of the 2025 plan through
+// the engine (a window without widgets, entity 1, January 2025, so that the January
 // writers have rows too) and prints, per writer, its rows per second and time beside the time
 // of fetching the same query (same text, same bound values) through the bare client API, the
 // memory the writer took beside the raw size of its result, the peak memory, and last the
@@ -22,7 +22,7 @@
 #include "app/encerra_programa.h"
 #include "app/instalacao_teste.h"
 #include "generator/fake_tela.h"
-#include "generator/uDm_Gerar25.h"
+#include "writers2025/uDm_Gerar25.h"
 #include "platform/db/dataset.h"
 #include "platform/db/fieldconv.h"
 #include "platform/db/sqlparams.h"
@@ -46,6 +46,8 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
+
+using namespace Qt::StringLiterals;
 
 using namespace platform::db;
 
@@ -790,7 +792,7 @@ public:
     Params params;
     void adicionaLinhaMemo(const QString &linha) override
     {
-        if (motor && !linha.trimmed().isEmpty() && !linha.startsWith(QStringLiteral("--**********"))) {
+        if (motor && !linha.trimmed().isEmpty() && !linha.startsWith(u"--**********"_s)) {
             sql = linha;
             params = motor->CDS.params();
         }
@@ -838,7 +840,7 @@ int main(int argc, char **argv)
     try {
         // the database: the suite's schema and seed, indexes, then the synthetic rows
         testsupport::TempDir modelo;
-        const QString base = modelo.file(QStringLiteral("SINTETICA.FDB"));
+        const QString base = modelo.file(u"SINTETICA.FDB"_s);
         QElapsedTimer t;
         t.start();
         testsupport::runCreateDb(base, testsupport::accountingSql(), true);
@@ -861,9 +863,9 @@ int main(int argc, char **argv)
             fase("execution");
             // the item index first: the procurement block reads each process's items back
             // (without it every process scans all items); its statistics are recomputed after
-            conn.execute(QStringLiteral("CREATE INDEX BX_CADPROLIC_NUMLIC ON CADPROLIC (NUMLIC, ITEM)"));
+            conn.execute(u"CREATE INDEX BX_CADPROLIC_NUMLIC ON CADPROLIC (NUMLIC, ITEM)"_s);
             conn.execute(QString::fromUtf8(kLicitacao).arg(n).arg(d).arg(poucos));
-            conn.execute(QStringLiteral("SET STATISTICS INDEX BX_CADPROLIC_NUMLIC"));
+            conn.execute(u"SET STATISTICS INDEX BX_CADPROLIC_NUMLIC"_s);
             fase("procurement");
             // after the rows, so that the indexes carry their statistics
             for (const char *indice : kIndices)
@@ -879,14 +881,13 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "%s\n", mensagens.shown().front().text.toUtf8().constData());
             return 1;
         }
-        TdmGerar25::registraEscritoresPadrao();
         const generator::PlanoGeracao plano = TdmGerar25::Plano();
 
         TelaBench tela;
         tela.pastaAtual = saida.path() + u'/';
         for (const auto &grupo : plano)
             for (const auto &e : grupo.escritores)
-                tela.tipos({e.nome});
+                tela.tipos({e.escritor.tipo});
         TdmGerar25 motor;
         motor.tela = &tela;
         tela.motor = &motor;
@@ -898,9 +899,7 @@ int main(int argc, char **argv)
                 falha = QString::fromUtf8(e.what());
             }
         };
-        motor.Mexer = QStringLiteral("2025");
-        motor.EMPRESA = QStringLiteral("1");
-        motor.MES = QStringLiteral("'01'");
+        motor.definePeriodo({1, 1, 2025});
         motor.reiniciaLog();
         motor.cdsPPA.open();
 
@@ -909,11 +908,9 @@ int main(int argc, char **argv)
         QStringList semLinhas;
         for (const auto &grupo : plano) {
             for (const auto &e : grupo.escritores) {
-                const TdmGerar25::Escritor escreve = TdmGerar25::escritor(e.nome);
-                if (!escreve)
-                    continue;
+                const QString tipo = e.escritor.tipo;
                 Medida m;
-                m.tipo = e.nome;
+                m.tipo = tipo;
                 m.geracao = 1e30;
                 motor.TipoREM = grupo.TipoREM;
                 // the better of two runs of each side, the first one warming the page cache
@@ -924,19 +921,19 @@ int main(int argc, char **argv)
                     amostras.reset();
                     QElapsedTimer g;
                     g.start();
-                    const bool ok = motor.executaGeracao([&] { escreve(motor); });
+                    const bool ok = motor.executaGeracao([&] { generator::escritores::executaEscritor(motor, e.escritor); });
                     const double s = g.nsecsElapsed() / 1e9;
                     if (!ok || !falha.isEmpty()) {
-                        std::fprintf(stderr, "%s: %s\n", qPrintable(e.nome), qPrintable(falha));
+                        std::fprintf(stderr, "%s: %s\n", qPrintable(tipo), qPrintable(falha));
                         return 1;
                     }
                     m.geracao = std::min(m.geracao, s);
                     m.memoriaKb = std::max(m.memoriaKb, amostras.maximo() - antes);
-                    m.escritas = objetos(tela.pastaAtual + e.nome.toLower() + motor.edicao().extensao().toLower());
+                    m.escritas = objetos(tela.pastaAtual + tipo.toLower() + motor.edicao().extensao().toLower());
                     motor.reiniciaLog(); // findings do not pile up between runs
                 }
                 if (tela.sql.isEmpty()) {
-                    semLinhas << e.nome + QStringLiteral(" (no query)");
+                    semLinhas << tipo + u" (no query)"_s;
                     continue;
                 }
                 motor.CDS.close();
@@ -949,10 +946,10 @@ int main(int argc, char **argv)
                 m.bare = b.seconds;
                 m.linhas = b.rows;
                 m.raw = b.rawBytes;
-                std::fprintf(stderr, "  %s: %lld rows, %.2f s (bare %.2f s)\n", qPrintable(e.nome), m.linhas, m.geracao,
+                std::fprintf(stderr, "  %s: %lld rows, %.2f s (bare %.2f s)\n", qPrintable(tipo), m.linhas, m.geracao,
                              m.bare);
                 if (m.linhas == 0)
-                    semLinhas << e.nome;
+                    semLinhas << tipo;
                 else
                     medidas.push_back(m);
             }
@@ -973,7 +970,7 @@ int main(int argc, char **argv)
         }
         if (!semLinhas.isEmpty()) {
             std::printf("no rows in the synthetic database (left out of the ratio): %s\n",
-                        qPrintable(semLinhas.join(QStringLiteral(", "))));
+                        qPrintable(semLinhas.join(u", "_s)));
         }
         if (maior) {
             long maiorMem = 0;

@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLineEdit>
 #include <QTimer>
 
 TEvCheckDocumento::~TEvCheckDocumento() { SetAssociate(nullptr); }
+
+QLineEdit *TEvCheckDocumento::Associate() const { return m_associate; }
 
 void TEvCheckDocumento::SetAssociate(QLineEdit *edit)
 {

@@ -1,11 +1,13 @@
 #pragma once
 // Base of the document validators: watches an edit box and keeps the focus in it while its
-// text is not a valid document.
-#include <QLineEdit>
+// text is not a valid document. The edit box is only named here, so that the main data
+// module, which holds two validators, can be read without Qt Widgets.
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <functional>
+
+class QLineEdit;
 
 class TEvCheckDocumento : public QObject {
     Q_OBJECT
@@ -15,7 +17,7 @@ public:
 
     virtual bool IsValid(const QString &text) const = 0;
 
-    QLineEdit *Associate() const { return m_associate; }
+    QLineEdit *Associate() const;
     void SetAssociate(QLineEdit *edit);
 
     using ErrorEvent = std::function<void(QObject *sender)>;

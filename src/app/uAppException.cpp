@@ -1,5 +1,6 @@
 #include "app/uAppException.h"
 #include "app/TrataErros.h"
+#include "app/VovererApplication.h"
 
 #include "platform/db/errors.h"
 #include "platform/db/ib_error.h"

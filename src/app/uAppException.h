@@ -56,13 +56,5 @@ bool comTratamentoDeErros(const std::function<void()> &fn);
 // The Firebird error-code table: the text for a code, empty when the code is not in it.
 QString TextoErroIB(long code, const QString &message);
 
-#include <QApplication>
-
-// The program's application object: an error that escapes an event handler reaches
-// AppException once it is installed, the platform's plain box before that; nothing
-// escapes the event loop.
-class VovererApplication : public QApplication {
-public:
-    VovererApplication(int &argc, char **argv) : QApplication(argc, argv) {}
-    bool notify(QObject *receiver, QEvent *event) override;
-};
+// The program's application object (a QApplication) is declared in app/VovererApplication.h,
+// so that this header, which the generation engine reads, brings no Qt Widgets with it.

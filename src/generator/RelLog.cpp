@@ -2,9 +2,8 @@
 
 #include "app/BaseDados.h"
 #include "generator/uDm_GerarBase.h"
-#include "platform/ui/messages.h"
 
-#include <QWidget>
+using namespace Qt::StringLiterals;
 
 namespace generator {
 
@@ -91,7 +90,7 @@ std::shared_ptr<TableData> registroAtual(const platform::db::DataSet *ds, const 
 ReportDef defRelLog()
 {
     ReportDef d;
-    d.documentName = QStringLiteral("Report");
+    d.documentName = u"Report"_s;
     d.pageSize = QSizeF(210, 297);
     d.margins = QMarginsF(6.35, 6.35, 6.35, 6.35);
 
@@ -104,21 +103,20 @@ ReportDef defRelLog()
     logo.width = 14.288;
     logo.height = 17.992;
     logo.source = Source::Field;
-    logo.field = QStringLiteral("LOGO");
-    logo.pipeline = QStringLiteral("Logo");
+    logo.field = u"LOGO"_s;
+    logo.pipeline = u"Logo"_s;
     cab.items.push_back(logo);
-    cab.items.push_back(texto(30.692, 4.763, 165, 14, true, {}, QStringLiteral("CLNT1"), QStringLiteral("Cliente")));
-    cab.items.push_back(texto(30.427, 11.377, 165, 8, false, {}, QStringLiteral("ENDERE"), QStringLiteral("Cliente")));
-    cab.items.push_back(texto(30.163, 15.610, 9, 8, false, QStringLiteral("CNPJ:")));
-    cab.items.push_back(texto(39.423, 15.610, 60, 8, false, {}, QStringLiteral("CGC"), QStringLiteral("Cliente")));
-    Item pagina = texto(170.392, 2.910, kLargura - 170.392, 8, false, QStringLiteral("Página: "));
+    cab.items.push_back(texto(30.692, 4.763, 165, 14, true, {}, u"CLNT1"_s, u"Cliente"_s));
+    cab.items.push_back(texto(30.427, 11.377, 165, 8, false, {}, u"ENDERE"_s, u"Cliente"_s));
+    cab.items.push_back(texto(30.163, 15.610, 9, 8, false, u"CNPJ:"_s));
+    cab.items.push_back(texto(39.423, 15.610, 60, 8, false, {}, u"CGC"_s, u"Cliente"_s));
+    Item pagina = texto(170.392, 2.910, kLargura - 170.392, 8, false, u"Página: "_s);
     pagina.source = Source::PageOfCount;
     cab.items.push_back(pagina);
-    Item titulo = texto(0, 21.696, kLargura, 12, true, QStringLiteral("ARQUIVO DE LOG DA GERAÇÃO DOS ARQUIVOS"));
+    Item titulo = texto(0, 21.696, kLargura, 12, true, u"ARQUIVO DE LOG DA GERAÇÃO DOS ARQUIVOS"_s);
     titulo.alignment = Qt::AlignHCenter | Qt::AlignTop;
     cab.items.push_back(titulo);
-    Item geracao =
-        texto(0, 27.252, kLargura, 12, true, QStringLiteral("DATA/HORA DA GERAÇÃO: "), QStringLiteral("DATAHORA"));
+    Item geracao = texto(0, 27.252, kLargura, 12, true, u"DATA/HORA DA GERAÇÃO: "_s, u"DATAHORA"_s);
     geracao.alignment = Qt::AlignHCenter | Qt::AlignTop;
     cab.items.push_back(geracao);
     cab.items.push_back(linha(33.338));
@@ -127,7 +125,7 @@ ReportDef defRelLog()
     d.detail.height = 0;
 
     Group arquivo;
-    arquivo.field = QStringLiteral("ARQUIVO");
+    arquivo.field = u"ARQUIVO"_s;
     arquivo.keepTogether = true;
     arquivo.header.height = 5.821;
     Item faixa;
@@ -137,35 +135,33 @@ ReportDef defRelLog()
     faixa.fill = QColor(0xD3, 0xD3, 0xD3);
     faixa.penStyle = Qt::NoPen;
     arquivo.header.items.push_back(faixa);
-    arquivo.header.items.push_back(
-        texto(1.058, 0.794, 190, 10, true, QStringLiteral("Arquivo: "), QStringLiteral("ARQUIVO")));
+    arquivo.header.items.push_back(texto(1.058, 0.794, 190, 10, true, u"Arquivo: "_s, u"ARQUIVO"_s));
     arquivo.footer.height = 1.058;
 
     Group registro;
-    registro.field = QStringLiteral("REGISTRO");
+    registro.field = u"REGISTRO"_s;
     registro.keepTogether = true;
     registro.header.height = 8.996;
-    registro.header.items.push_back(
-        texto(1.058, 1.852, 190, 10, true, QStringLiteral("Registro: "), QStringLiteral("REGISTRO")));
+    registro.header.items.push_back(texto(1.058, 1.852, 190, 10, true, u"Registro: "_s, u"REGISTRO"_s));
     registro.header.items.push_back(linha(7.408));
 
     Group descricao;
-    descricao.field = QStringLiteral("DESCRICAO");
+    descricao.field = u"DESCRICAO"_s;
     descricao.keepTogether = true;
     Band &h = descricao.header;
     h.height = 11.642;
-    h.items.push_back(texto(1.058, 0.529, 20, 10, true, QStringLiteral("Problema:")));
-    Item problema = texto(21.696, 0.529, 170.921, 10, false, {}, QStringLiteral("DESCRICAO"));
+    h.items.push_back(texto(1.058, 0.529, 20, 10, true, u"Problema:"_s));
+    Item problema = texto(21.696, 0.529, 170.921, 10, false, {}, u"DESCRICAO"_s);
     problema.kind = ItemKind::Memo;
     problema.color = Qt::red;
     problema.justify = true;
     problema.wrapAnywhere = true;
     h.items.push_back(problema);
     const int iProblema = int(h.items.size()) - 1;
-    Item rotuloSolucao = texto(1.058, 5.556, 20, 10, true, QStringLiteral("Solução:"));
+    Item rotuloSolucao = texto(1.058, 5.556, 20, 10, true, u"Solução:"_s);
     rotuloSolucao.shiftWith = iProblema;
     h.items.push_back(rotuloSolucao);
-    Item solucao = texto(21.696, 5.556, 170.921, 10, false, {}, QStringLiteral("RESOLVER"));
+    Item solucao = texto(21.696, 5.556, 170.921, 10, false, {}, u"RESOLVER"_s);
     solucao.kind = ItemKind::Memo;
     solucao.justify = true;
     solucao.shiftWith = iProblema;
@@ -181,10 +177,10 @@ ReportDef defRelLog()
 
     Band &rod = d.pageFooter;
     rod.height = 10.583;
-    Item data = texto(0, 3.175, 30, 8, false, QStringLiteral("Data: "));
+    Item data = texto(0, 3.175, 30, 8, false, u"Data: "_s);
     data.source = Source::PrintDate;
     rod.items.push_back(data);
-    Item hora = texto(31.75, 3.175, 30, 8, false, QStringLiteral("Hora: "));
+    Item hora = texto(31.75, 3.175, 30, 8, false, u"Hora: "_s);
     hora.source = Source::PrintTime;
     rod.items.push_back(hora);
     return d;
@@ -192,10 +188,9 @@ ReportDef defRelLog()
 
 Report TRelLog::relatorio() const
 {
-    static const QStringList campos{QStringLiteral("STATUS"),   QStringLiteral("TIPOARQUIVO"), QStringLiteral("ARQUIVO"),
-                                    QStringLiteral("REGISTRO"), QStringLiteral("DESCRICAO"),   QStringLiteral("RESOLVER"),
-                                    QStringLiteral("DATA"),     QStringLiteral("HORA")};
-    auto linhas = std::make_shared<TableData>(campos + QStringList{QStringLiteral("DATAHORA")});
+    static const QStringList campos{u"STATUS"_s,    u"TIPOARQUIVO"_s, u"ARQUIVO"_s, u"REGISTRO"_s,
+                                    u"DESCRICAO"_s, u"RESOLVER"_s,    u"DATA"_s,    u"HORA"_s};
+    auto linhas = std::make_shared<TableData>(campos + QStringList{u"DATAHORA"_s});
     if (m_log.active() && !m_log.isEmpty()) {
         std::vector<const platform::db::Field *> f;
         for (const QString &c : campos)
@@ -214,10 +209,8 @@ Report TRelLog::relatorio() const
             m_log.setRecNo(volta);
     }
     Report r(defRelLog(), linhas);
-    r.setPipeline(QStringLiteral("Logo"), registroAtual(DM ? &DM->CdsLogo : nullptr, {QStringLiteral("LOGO")}));
-    r.setPipeline(QStringLiteral("Cliente"),
-                  registroAtual(DM ? &DM->CdsCliente : nullptr,
-                                {QStringLiteral("CLNT1"), QStringLiteral("ENDERE"), QStringLiteral("CGC")}));
+    r.setPipeline(u"Logo"_s, registroAtual(DM ? &DM->CdsLogo : nullptr, {u"LOGO"_s}));
+    r.setPipeline(u"Cliente"_s, registroAtual(DM ? &DM->CdsCliente : nullptr, {u"CLNT1"_s, u"ENDERE"_s, u"CGC"_s}));
     return r;
 }
 
@@ -227,25 +220,6 @@ void TRelLog::Print(QWidget *parent)
         BeforePrint();
     const Report r = relatorio();
     r.preview(parent);
-}
-
-void VisualizaLogErros(int exercicio, QObject *dono)
-{
-    // The earliest edition's module has the same log and report; until it is here the
-    // 2025 engine serves every exercise.
-    (void)exercicio;
-    const QString arquivo = TdmGerarBase::getCaminhoLogXML() + QString::fromUtf16(kLogErrosXml);
-    std::unique_ptr<TdmGerarBase> modulo(new TdmGerarBase(std::make_shared<TEdicaoJson>(), dono));
-    modulo->CdsLog.close();
-    carregaLog(modulo->CdsLog, arquivo);
-    if (modulo->CdsLog.recordCount() > 0) {
-        modulo->RelLog.Print(qobject_cast<QWidget *>(dono));
-    } else {
-        platform::ui::messageBox(
-            QStringLiteral("Não existe(m) erro(s) para a última geração de arquivos\ndo módulo Duveduv."),
-            QStringLiteral("Aviso"), platform::ui::Icon::Information);
-        modulo->CdsLog.close();
-    }
 }
 
 } // namespace generator

@@ -35,10 +35,4 @@ private:
     platform::db::DataSet &m_log;
 };
 
-// The main window's "Log de Erros" once LOG_ERROS.XML exists: a temporary engine module
-// loads the file and previews RelLog, or tells that the last run had no finding. The
-// module belongs to dono while it lives and is freed before returning, whatever happened;
-// an unreadable file raises (the application-wide handler shows it).
-void VisualizaLogErros(int exercicio, QObject *dono);
-
 } // namespace generator

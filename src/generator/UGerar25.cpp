@@ -7,6 +7,7 @@
 #include "app/uAppException.h"
 #include "generator/execucao_gerar.h"
 #include "platform/db/gridmodel.h"
+#include "platform/text/exceptions.h"
 #include "platform/text/inifile.h"
 #include "platform/ui/groupbar.h"
 
@@ -39,6 +40,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 using generator::Aba;
 using generator::Caixa;
 using generator::Combo;
@@ -51,75 +54,68 @@ TFrmGerar *FrmGerar = nullptr;
 
 namespace {
 
-QString S(const char16_t *s) { return QString::fromUtf16(s); }
-
 std::function<QString(QWidget *, const QString &)> g_escolhePasta;
 std::function<bool(const QString &, const QStringList &)> g_abreVisualizador;
 std::function<void(TdmGerarBase &, QWidget *)> g_imprimeLog;
 
 const QStringList kMeses = {
-    QStringLiteral("01 - Janeiro "), QStringLiteral("02 - Fevereiro"), S(u"03 - Março "),
-    QStringLiteral("04 - Abril"),    QStringLiteral("05 - Maio "),     QStringLiteral("06 - Junho"),
-    QStringLiteral("07 - Julho "),   QStringLiteral("08 -  Agosto"),   QStringLiteral("09 - Setembro "),
-    QStringLiteral("10 - Outubro "), QStringLiteral("11 - Novembro "), QStringLiteral("12 - Dezembro"),
+    u"01 - Janeiro "_s,  u"02 - Fevereiro"_s, u"03 - Março "_s,    u"04 - Abril"_s,
+    u"05 - Maio "_s,     u"06 - Junho"_s,     u"07 - Julho "_s,    u"08 -  Agosto"_s,
+    u"09 - Setembro "_s, u"10 - Outubro "_s,  u"11 - Novembro "_s, u"12 - Dezembro"_s,
 };
 
-const QStringList kContabil = {QStringLiteral("CONTAS"), QStringLiteral("MOVCONINICIAL"), QStringLiteral("MOVCONMENSAL"),
-                               QStringLiteral("MOVCONFINAL"), QStringLiteral("MOVCONDETALHE")};
-const QStringList kOrcamento = {
-    QStringLiteral("INDICADORPROGRAMA"), QStringLiteral("ACAOGOVERNO"), QStringLiteral("METAACAOGOVERNOPNE"),
-    QStringLiteral("PROGRAMATRABALHO"),  QStringLiteral("DOTACAO"),     QStringLiteral("MOVDOTMENSAL"),
-    QStringLiteral("PREVISAORECEITA")};
-const QStringList kExecucao = {QStringLiteral("EMPENHO"),
-                               QStringLiteral("ESTORNOEMPENHO"),
-                               QStringLiteral("REFORCOEMPENHO"),
-                               QStringLiteral("LIQUIDACAO"),
-                               QStringLiteral("ANULACAOLIQUIDACAO"),
-                               QStringLiteral("PAGAMENTOMENSAL"),
-                               QStringLiteral("ANULACAOPAGAMENTOMENSAL"),
-                               QStringLiteral("RETENCAOEMPENHO"),
-                               QStringLiteral("PAGAMENTORETENCAOEMPENHO (Vetado)"),
-                               QStringLiteral("RECEITALANCADA"),
-                               QStringLiteral("NOTAFISCAL"),
-                               QStringLiteral("CANCELAMENTONOTAFISCAL"),
-                               QStringLiteral("LIQUIDACAONOTAFISCAL"),
-                               QStringLiteral("LIQUIDACAOUNIDADE"),
-                               QStringLiteral("ADIANTAMENTO"),
-                               QStringLiteral("RESTOSAPAGAR"),
-                               QStringLiteral("RESTOSAPAGARMOVIMENTACAO")};
-const QStringList kJuridico = {QStringLiteral("CONTRATO"),
-                               QStringLiteral("RESPONSAVELCONTRATO"),
-                               QStringLiteral("ITEMADESAOATA"),
-                               QStringLiteral("ADESAOATAEMPENHO"),
-                               QStringLiteral("ADESAOATALICITACAO"),
-                               QStringLiteral("LICITACAO"),
-                               QStringLiteral("LICITACAOHISTORICO"),
-                               QStringLiteral("LICITACAOEMPENHO"),
-                               QStringLiteral("DISPENSAEMPENHO"),
-                               QStringLiteral("ITEMLICITACAO"),
-                               QStringLiteral("COTACAO"),
-                               QStringLiteral("LICITACAODISPENSA"),
-                               QStringLiteral("ITEMLICITACAODISPENSA"),
-                               QStringLiteral("CERTIDAO"),
-                               QStringLiteral("CERTIDAOLICITACAO"),
-                               QStringLiteral("CERTIDAODISPENSA"),
-                               QStringLiteral("PARTICIPANTELICITACAO"),
-                               QStringLiteral("CONTRATOEMPENHO"),
-                               QStringLiteral("CONVENIOEMPENHO (Vetado)"),
-                               QStringLiteral("PUBLICACAO"),
-                               QStringLiteral("TRANSFERENCIAVOLUNTARIA"),
-                               QStringLiteral("CRONOGRAMATRANSFERENCIAVOLUNTARIA"),
-                               QStringLiteral("CONVENENTETV"),
-                               QStringLiteral("CERTIDAOTV"),
-                               QStringLiteral("TRANSFERENCIAVOLUNTARIAEMPENHO")};
-const QStringList kObras = {QStringLiteral("OBRA"), QStringLiteral("OBRARESPONSAVEL"), QStringLiteral("OBRALOCALIZACAO"),
-                            QStringLiteral("OBRAMEDICAO"), QStringLiteral("UNIDADE")};
+const QStringList kContabil = {u"CONTAS"_s, u"MOVCONINICIAL"_s, u"MOVCONMENSAL"_s, u"MOVCONFINAL"_s, u"MOVCONDETALHE"_s};
+const QStringList kOrcamento = {u"INDICADORPROGRAMA"_s, u"ACAOGOVERNO"_s,  u"METAACAOGOVERNOPNE"_s, u"PROGRAMATRABALHO"_s,
+                                u"DOTACAO"_s,           u"MOVDOTMENSAL"_s, u"PREVISAORECEITA"_s};
+const QStringList kExecucao = {u"EMPENHO"_s,
+                               u"ESTORNOEMPENHO"_s,
+                               u"REFORCOEMPENHO"_s,
+                               u"LIQUIDACAO"_s,
+                               u"ANULACAOLIQUIDACAO"_s,
+                               u"PAGAMENTOMENSAL"_s,
+                               u"ANULACAOPAGAMENTOMENSAL"_s,
+                               u"RETENCAOEMPENHO"_s,
+                               u"PAGAMENTORETENCAOEMPENHO (Vetado)"_s,
+                               u"RECEITALANCADA"_s,
+                               u"NOTAFISCAL"_s,
+                               u"CANCELAMENTONOTAFISCAL"_s,
+                               u"LIQUIDACAONOTAFISCAL"_s,
+                               u"LIQUIDACAOUNIDADE"_s,
+                               u"ADIANTAMENTO"_s,
+                               u"RESTOSAPAGAR"_s,
+                               u"RESTOSAPAGARMOVIMENTACAO"_s};
+const QStringList kJuridico = {u"CONTRATO"_s,
+                               u"RESPONSAVELCONTRATO"_s,
+                               u"ITEMADESAOATA"_s,
+                               u"ADESAOATAEMPENHO"_s,
+                               u"ADESAOATALICITACAO"_s,
+                               u"LICITACAO"_s,
+                               u"LICITACAOHISTORICO"_s,
+                               u"LICITACAOEMPENHO"_s,
+                               u"DISPENSAEMPENHO"_s,
+                               u"ITEMLICITACAO"_s,
+                               u"COTACAO"_s,
+                               u"LICITACAODISPENSA"_s,
+                               u"ITEMLICITACAODISPENSA"_s,
+                               u"CERTIDAO"_s,
+                               u"CERTIDAOLICITACAO"_s,
+                               u"CERTIDAODISPENSA"_s,
+                               u"PARTICIPANTELICITACAO"_s,
+                               u"CONTRATOEMPENHO"_s,
+                               u"CONVENIOEMPENHO (Vetado)"_s,
+                               u"PUBLICACAO"_s,
+                               u"TRANSFERENCIAVOLUNTARIA"_s,
+                               u"CRONOGRAMATRANSFERENCIAVOLUNTARIA"_s,
+                               u"CONVENENTETV"_s,
+                               u"CERTIDAOTV"_s,
+                               u"TRANSFERENCIAVOLUNTARIAEMPENHO"_s};
+const QStringList kObras = {u"OBRA"_s, u"OBRARESPONSAVEL"_s, u"OBRALOCALIZACAO"_s, u"OBRAMEDICAO"_s, u"UNIDADE"_s};
 
 QLabel *barraTitulo(const QString &texto, QWidget *pai)
 {
     auto *l = new QLabel(texto, pai);
-    l->setStyleSheet(QStringLiteral("QLabel { background: rgb(0,125,125); color: white; font: bold 10pt 'Tahoma';"
-                                    " padding: 4px; }"));
+    l->setStyleSheet(u"QLabel { background: rgb(0,125,125); color: white; font: bold 10pt 'Tahoma';"
+                     " padding: 4px; }"_s);
     return l;
 }
 
@@ -130,7 +126,7 @@ public:
     void paint(QPainter *p, const QStyleOptionViewItem &opcao, const QModelIndex &indice) const override
     {
         p->fillRect(opcao.rect, opcao.palette.base());
-        const bool erro = indice.data(Qt::DisplayRole).toString().trimmed() == QStringLiteral("ERRO");
+        const bool erro = indice.data(Qt::DisplayRole).toString().trimmed() == u"ERRO"_s;
         const QIcon icone = m_imagens.icon(erro ? 0 : 4);
         const int lado = qMin(16, opcao.rect.height());
         icone.paint(p, QRect(opcao.rect.left() + 10, opcao.rect.top(), lado, lado));
@@ -149,17 +145,18 @@ void TFrmGerar25::setAbreVisualizador(std::function<bool(const QString &, const 
 }
 void TFrmGerar25::setImprimeLog(std::function<void(TdmGerarBase &, QWidget *)> f) { g_imprimeLog = std::move(f); }
 
-TFrmGerar25::TFrmGerar25(QWidget *parent) : QWidget(parent)
+TFrmGerar25::TFrmGerar25(generator::FabricaMotor fabrica, QWidget *parent)
+    : QWidget(parent), Imagens(u"Imagens"_s, 16), m_fabrica(std::move(fabrica))
 {
     FrmGerar25 = this;
-    setObjectName(QStringLiteral("FrmGerar25"));
-    setWindowTitle(QStringLiteral("Gerador de Arquivos E-CONTAS"));
+    setObjectName(u"FrmGerar25"_s);
+    setWindowTitle(u"Gerador de Arquivos E-CONTAS"_s);
     resize(999, 486);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(236, 233, 216));
     setPalette(pal);
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    setFont(QFont(u"Tahoma"_s, 8));
 
     QStyle *st = style();
     Imagens.add(st->standardIcon(QStyle::SP_MessageBoxCritical)); // file with findings
@@ -171,48 +168,48 @@ TFrmGerar25::TFrmGerar25(QWidget *parent) : QWidget(parent)
     auto *raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);
     PageGeral = new QTabWidget(this);
-    PageGeral->setObjectName(QStringLiteral("PageGeral"));
+    PageGeral->setObjectName(u"PageGeral"_s);
     raiz->addWidget(PageGeral, 1);
 
     // ---- 1. generation
     TabGeracao = new QWidget;
-    TabGeracao->setObjectName(QStringLiteral("TabGeracao"));
+    TabGeracao->setObjectName(u"TabGeracao"_s);
     auto *lg = new QVBoxLayout(TabGeracao);
-    lg->addWidget(barraTitulo(QStringLiteral("Gerar Arquivos E-CONTAS"), TabGeracao));
+    lg->addWidget(barraTitulo(u"Gerar Arquivos E-CONTAS"_s, TabGeracao));
     PnSelecao = new QFrame(TabGeracao);
-    PnSelecao->setObjectName(QStringLiteral("PnSelecao"));
+    PnSelecao->setObjectName(u"PnSelecao"_s);
     auto *ls = new QHBoxLayout(PnSelecao);
     auto *colEsq = new QVBoxLayout;
-    colEsq->addWidget(new QLabel(QStringLiteral("Entidade"), PnSelecao));
+    colEsq->addWidget(new QLabel(u"Entidade"_s, PnSelecao));
     Cbent = new QComboBox(PnSelecao);
-    Cbent->setObjectName(QStringLiteral("Cbent"));
+    Cbent->setObjectName(u"Cbent"_s);
     Cbent->setMinimumWidth(400);
     colEsq->addWidget(Cbent);
-    colEsq->addWidget(new QLabel(S(u"Mês de Referência"), PnSelecao));
+    colEsq->addWidget(new QLabel(u"Mês de Referência"_s, PnSelecao));
     CbMes = new QComboBox(PnSelecao);
-    CbMes->setObjectName(QStringLiteral("CbMes"));
+    CbMes->setObjectName(u"CbMes"_s);
     CbMes->addItems(kMeses);
     colEsq->addWidget(CbMes);
-    colEsq->addWidget(new QLabel(S(u"Pasta onde os arquivos serão salvos"), PnSelecao));
+    colEsq->addWidget(new QLabel(u"Pasta onde os arquivos serão salvos"_s, PnSelecao));
     auto *linhaPasta = new QHBoxLayout;
     EdPasta = new QLineEdit(PnSelecao);
-    EdPasta->setObjectName(QStringLiteral("EdPasta"));
+    EdPasta->setObjectName(u"EdPasta"_s);
     BtnAbre = new QToolButton(PnSelecao);
-    BtnAbre->setObjectName(QStringLiteral("BtnAbre"));
+    BtnAbre->setObjectName(u"BtnAbre"_s);
     BtnAbre->setIcon(st->standardIcon(QStyle::SP_DirOpenIcon));
     linhaPasta->addWidget(EdPasta, 1);
     linhaPasta->addWidget(BtnAbre);
     colEsq->addLayout(linhaPasta);
-    CkPastas = new QCheckBox(S(u"Pastas Automáticas?"), PnSelecao);
-    CkPastas->setObjectName(QStringLiteral("CkPastas"));
+    CkPastas = new QCheckBox(u"Pastas Automáticas?"_s, PnSelecao);
+    CkPastas->setObjectName(u"CkPastas"_s);
     CkPastas->hide();
-    CheckVazio = new QCheckBox(QStringLiteral("Gerar Arquivos sem Registros"), PnSelecao);
-    CheckVazio->setObjectName(QStringLiteral("CheckVazio"));
+    CheckVazio = new QCheckBox(u"Gerar Arquivos sem Registros"_s, PnSelecao);
+    CheckVazio->setObjectName(u"CheckVazio"_s);
     CheckVazio->hide();
     colEsq->addWidget(CkPastas);
     colEsq->addWidget(CheckVazio);
     ls->addLayout(colEsq, 1);
-    GrSelecione = new QGroupBox(QStringLiteral("Selecione o que será gerado"), PnSelecao);
+    GrSelecione = new QGroupBox(u"Selecione o que será gerado"_s, PnSelecao);
     auto *lgr = new QVBoxLayout(GrSelecione);
     const auto novaCaixa = [&](const char *nome, const QString &texto) {
         auto *c = new QCheckBox(texto, GrSelecione);
@@ -221,34 +218,32 @@ TFrmGerar25::TFrmGerar25(QWidget *parent) : QWidget(parent)
         lgr->addWidget(c);
         return c;
     };
-    CkOrcam = novaCaixa("CkOrcam", S(u"ORÇAMENTO"));
-    CkContab = novaCaixa("CkContab", S(u"CONTÁBIL"));
-    CkExecucao = novaCaixa("CkExecucao", S(u"EXECUÇÃO ORÇAMENTÁRIA"));
-    CkJurid = novaCaixa("CkJurid", S(u"ATOS JURÍDICOS"));
-    CkObras = novaCaixa("CkObras", QStringLiteral("OBRAS"));
+    CkOrcam = novaCaixa("CkOrcam", u"ORÇAMENTO"_s);
+    CkContab = novaCaixa("CkContab", u"CONTÁBIL"_s);
+    CkExecucao = novaCaixa("CkExecucao", u"EXECUÇÃO ORÇAMENTÁRIA"_s);
+    CkJurid = novaCaixa("CkJurid", u"ATOS JURÍDICOS"_s);
+    CkObras = novaCaixa("CkObras", u"OBRAS"_s);
     ls->addWidget(GrSelecione);
     lg->addWidget(PnSelecao);
 
     LstArqs = new QTreeWidget(TabGeracao);
-    LstArqs->setObjectName(QStringLiteral("LstArqs"));
+    LstArqs->setObjectName(u"LstArqs"_s);
     LstArqs->setRootIsDecorated(false);
     LstArqs->setSelectionBehavior(QAbstractItemView::SelectRows);
     LstArqs->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    LstArqs->setHeaderLabels({QStringLiteral("Arquivo"), QStringLiteral("Status"), QStringLiteral("Tipo de Arquivo"),
-                              QStringLiteral("Linhas"), QStringLiteral("Data"), QStringLiteral("Tamanho"),
-                              QStringLiteral("Status")});
+    LstArqs->setHeaderLabels(
+        {u"Arquivo"_s, u"Status"_s, u"Tipo de Arquivo"_s, u"Linhas"_s, u"Data"_s, u"Tamanho"_s, u"Status"_s});
     LstArqs->headerItem()->setTextAlignment(1, Qt::AlignCenter);
-    LstArqs->setStyleSheet(QStringLiteral("QTreeWidget::item { border-right: 1px solid #d0d0d0;"
-                                          " border-bottom: 1px solid #d0d0d0; }"));
+    LstArqs->setStyleSheet(u"QTreeWidget::item { border-right: 1px solid #d0d0d0;"
+                           " border-bottom: 1px solid #d0d0d0; }"_s);
     const int larguras[] = {250, 120, 130, 80, 100, 100, 181};
     for (int i = 0; i < 7; ++i)
         LstArqs->setColumnWidth(i, larguras[i]);
     lg->addWidget(LstArqs, 1);
 
     auto *legenda = new QHBoxLayout;
-    const QString textosLegenda[] = {QStringLiteral("Sendo Preenchido"), QStringLiteral("Gerado com Sucesso"),
-                                     QStringLiteral("Criado com Erros"), S(u"Com Advertências"),
-                                     QStringLiteral("Sem Registros")};
+    const QString textosLegenda[] = {u"Sendo Preenchido"_s, u"Gerado com Sucesso"_s, u"Criado com Erros"_s,
+                                     u"Com Advertências"_s, u"Sem Registros"_s};
     const int iconesLegenda[] = {3, 1, 0, 4, 2};
     for (int i = 0; i < 5; ++i) {
         auto *icone = new QLabel(TabGeracao);
@@ -257,57 +252,57 @@ TFrmGerar25::TFrmGerar25(QWidget *parent) : QWidget(parent)
         legenda->addWidget(new QLabel(textosLegenda[i], TabGeracao));
     }
     legenda->addStretch(1);
-    LabContaErros = new QLabel(QStringLiteral("..."), TabGeracao);
-    LabContaErros->setObjectName(QStringLiteral("LabContaErros"));
+    LabContaErros = new QLabel(u"..."_s, TabGeracao);
+    LabContaErros->setObjectName(u"LabContaErros"_s);
     LabContaErros->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    LabContaErros->setStyleSheet(QStringLiteral("QLabel { color: red; font-weight: bold; }"));
+    LabContaErros->setStyleSheet(u"QLabel { color: red; font-weight: bold; }"_s);
     legenda->addWidget(LabContaErros);
     lg->addLayout(legenda);
-    PageGeral->addTab(TabGeracao, QStringLiteral("Gerador de Arquivos E-CONTAS"));
+    PageGeral->addTab(TabGeracao, u"Gerador de Arquivos E-CONTAS"_s);
 
     // ---- 2. error log
     TabErros = new QWidget;
-    TabErros->setObjectName(QStringLiteral("TabErros"));
+    TabErros->setObjectName(u"TabErros"_s);
     auto *le = new QVBoxLayout(TabErros);
-    le->addWidget(barraTitulo(QStringLiteral("Log de Erros"), TabErros));
+    le->addWidget(barraTitulo(u"Log de Erros"_s, TabErros));
     auto *filtro = new QHBoxLayout;
-    filtro->addWidget(new QLabel(QStringLiteral("Filtrar por: "), TabErros));
+    filtro->addWidget(new QLabel(u"Filtrar por: "_s, TabErros));
     ComboFiltroErro = new QComboBox(TabErros);
-    ComboFiltroErro->setObjectName(QStringLiteral("ComboFiltroErro"));
-    ComboFiltroErro->addItems({QStringLiteral("Erros"), S(u"Advertências"), S(u"Erros e Advertências"), QString()});
+    ComboFiltroErro->setObjectName(u"ComboFiltroErro"_s);
+    ComboFiltroErro->addItems({u"Erros"_s, u"Advertências"_s, u"Erros e Advertências"_s, QString()});
     ComboFiltroErro->setCurrentIndex(2);
     filtro->addWidget(ComboFiltroErro);
-    filtro->addWidget(new QLabel(QStringLiteral("Arquivo:"), TabErros));
+    filtro->addWidget(new QLabel(u"Arquivo:"_s, TabErros));
     ComboXML = new QComboBox(TabErros);
-    ComboXML->setObjectName(QStringLiteral("ComboXML"));
-    ComboXML->addItem(QStringLiteral("TODOS"));
+    ComboXML->setObjectName(u"ComboXML"_s);
+    ComboXML->addItem(u"TODOS"_s);
     filtro->addWidget(ComboXML);
     filtro->addStretch(1);
     le->addLayout(filtro);
     DBGrid1 = new QTableView(TabErros);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setFont(QFont(QStringLiteral("Courier New"), 8));
+    DBGrid1->setObjectName(u"DBGrid1"_s);
+    DBGrid1->setFont(QFont(u"Courier New"_s, 8));
     DBGrid1->horizontalHeader()->setStyleSheet(
-        QStringLiteral("QHeaderView::section { color: white; background: rgb(0,125,125); font: 8pt 'Tahoma'; }"));
+        u"QHeaderView::section { color: white; background: rgb(0,125,125); font: 8pt 'Tahoma'; }"_s);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setItemDelegateForColumn(0, new DelegateStatus(Imagens, DBGrid1));
     le->addWidget(DBGrid1, 1);
     Memo3 = new QPlainTextEdit(TabErros);
-    Memo3->setObjectName(QStringLiteral("Memo3"));
+    Memo3->setObjectName(u"Memo3"_s);
     Memo3->setMaximumHeight(80);
     le->addWidget(Memo3);
-    RzBitBtn1 = new QPushButton(QStringLiteral("Imprimir"), TabErros);
-    RzBitBtn1->setObjectName(QStringLiteral("RzBitBtn1"));
+    RzBitBtn1 = new QPushButton(u"Imprimir"_s, TabErros);
+    RzBitBtn1->setObjectName(u"RzBitBtn1"_s);
     le->addWidget(RzBitBtn1, 0, Qt::AlignLeft);
-    PageGeral->addTab(TabErros, QStringLiteral("LOG de Erros"));
+    PageGeral->addTab(TabErros, u"LOG de Erros"_s);
 
     // ---- 3. file checklist
     TabEscolha = new QWidget;
-    TabEscolha->setObjectName(QStringLiteral("TabEscolha"));
+    TabEscolha->setObjectName(u"TabEscolha"_s);
     auto *lc = new QVBoxLayout(TabEscolha);
-    lc->addWidget(barraTitulo(QStringLiteral("Escolha de Arquivos REM (E-Contas) a serem gerados."), TabEscolha));
+    lc->addWidget(barraTitulo(u"Escolha de Arquivos REM (E-Contas) a serem gerados."_s, TabEscolha));
     CheckREM = new QListWidget(TabEscolha);
-    CheckREM->setObjectName(QStringLiteral("CheckREM"));
+    CheckREM->setObjectName(u"CheckREM"_s);
     CheckREM->setFlow(QListView::TopToBottom);
     CheckREM->setWrapping(true);
     CheckREM->setResizeMode(QListView::Adjust);
@@ -331,53 +326,52 @@ TFrmGerar25::TFrmGerar25(QWidget *parent) : QWidget(parent)
     CheckObras = listaOculta("CheckObras", kObras);
     auto *rodapeEscolha = new QHBoxLayout;
     rodapeEscolha->addWidget(
-        new QLabel(
-            S(u"  Mesmo marcando todos os Arquivos o sistema só irá gerar os que forem referentes ao Tipo escolhido."),
-            TabEscolha),
+        new QLabel(u"  Mesmo marcando todos os Arquivos o sistema só irá gerar os que forem referentes ao Tipo escolhido."_s,
+                   TabEscolha),
         1);
-    CheckBoxREM = new QCheckBox(QStringLiteral("Marcar/Desmarcar Todos."), TabEscolha);
-    CheckBoxREM->setObjectName(QStringLiteral("CheckBoxREM"));
+    CheckBoxREM = new QCheckBox(u"Marcar/Desmarcar Todos."_s, TabEscolha);
+    CheckBoxREM->setObjectName(u"CheckBoxREM"_s);
     CheckBoxREM->setChecked(true);
     rodapeEscolha->addWidget(CheckBoxREM);
     lc->addLayout(rodapeEscolha);
-    PageGeral->addTab(TabEscolha, QStringLiteral("Escolha os Arquivos"));
+    PageGeral->addTab(TabEscolha, u"Escolha os Arquivos"_s);
 
     // ---- 4. query texts
     TabSQL = new QWidget;
-    TabSQL->setObjectName(QStringLiteral("TabSQL"));
+    TabSQL->setObjectName(u"TabSQL"_s);
     auto *lq = new QVBoxLayout(TabSQL);
     Memo1 = new QPlainTextEdit(TabSQL);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setObjectName(u"Memo1"_s);
     Memo1->setReadOnly(true);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     lq->addWidget(Memo1);
-    PageGeral->addTab(TabSQL, QStringLiteral("SQL dos Arquivos"));
+    PageGeral->addTab(TabSQL, u"SQL dos Arquivos"_s);
 
     // ---- bottom bar
     auto *rodape = new QHBoxLayout;
     Panel2 = new QFrame(this);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setObjectName(u"Panel2"_s);
     auto *lp = new QHBoxLayout(Panel2);
-    lp->addWidget(new QLabel(QStringLiteral("Progresso Geral"), Panel2));
+    lp->addWidget(new QLabel(u"Progresso Geral"_s, Panel2));
     P1 = new QProgressBar(Panel2);
-    P1->setObjectName(QStringLiteral("P1"));
+    P1->setObjectName(u"P1"_s);
     P1->setRange(0, 0);
     lp->addWidget(P1);
     Panel2->hide();
     rodape->addWidget(Panel2);
-    LabErroIgnorado = new QLabel(QStringLiteral("..."), this);
-    LabErroIgnorado->setObjectName(QStringLiteral("LabErroIgnorado"));
+    LabErroIgnorado = new QLabel(u"..."_s, this);
+    LabErroIgnorado->setObjectName(u"LabErroIgnorado"_s);
     LabErroIgnorado->hide();
-    LabUsuario = new QLabel(QStringLiteral("Usuario"), this);
-    LabUsuario->setObjectName(QStringLiteral("LabUsuario"));
+    LabUsuario = new QLabel(u"Usuario"_s, this);
+    LabUsuario->setObjectName(u"LabUsuario"_s);
     LabUsuario->hide();
     rodape->addWidget(LabErroIgnorado);
     rodape->addWidget(LabUsuario);
     rodape->addStretch(1);
-    BtnOk = new QPushButton(QStringLiteral("&Gerar Arquivos"), this);
-    BtnOk->setObjectName(QStringLiteral("BtnOk"));
-    BtnCancel = new QPushButton(QStringLiteral("Cancela&r"), this);
-    BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
+    BtnOk = new QPushButton(u"&Gerar Arquivos"_s, this);
+    BtnOk->setObjectName(u"BtnOk"_s);
+    BtnCancel = new QPushButton(u"Cancela&r"_s, this);
+    BtnCancel->setObjectName(u"BtnCancel"_s);
     rodape->addWidget(BtnOk);
     rodape->addWidget(BtnCancel);
     raiz->addLayout(rodape);
@@ -403,14 +397,14 @@ TFrmGerar25::~TFrmGerar25()
     // FormDestroy: the grid lets go of the log before the engine goes
     if (DsLog)
         DsLog->setDataSet(nullptr);
-    _dmGerar25.reset();
+    m_motor.reset();
     if (FrmGerar25 == this)
         FrmGerar25 = nullptr;
 }
 
-TFrmGerar::TFrmGerar(QWidget *parent) : TFrmGerar25(parent)
+TFrmGerar::TFrmGerar(generator::FabricaMotor fabrica, QWidget *parent) : TFrmGerar25(std::move(fabrica), parent)
 {
-    setObjectName(QStringLiteral("FrmGerar"));
+    setObjectName(u"FrmGerar"_s);
     if (FrmGerar25 == this)
         FrmGerar25 = nullptr;
     FrmGerar = this;
@@ -444,25 +438,27 @@ void TFrmGerar25::FormShow()
         return;
     DM->CdsCliente.close();
     DM->CdsCliente.open();
-    MEXER = int(DM->CdsCliente.fieldByName(QStringLiteral("Mexer")).asString().trimmed().toInt());
+    MEXER = int(DM->CdsCliente.fieldByName(u"Mexer"_s).asString().trimmed().toInt());
     DM->CdsCliente.close();
 
-    // the other editions' engines come with their own runs; this one stands in meanwhile
-    _dmGerar25 = std::make_unique<TdmGerar25>();
+    // the engine of the exercise's edition
+    m_motor = m_fabrica ? m_fabrica(MEXER, nullptr) : nullptr;
+    if (!m_motor)
+        throw platform::Exception(u"Nenhuma edição do gerador atende o exercício %1."_s.arg(MEXER));
 
-    DsLog = new platform::db::DataSetModel(&_dmGerar25->CdsLog, DBGrid1);
+    DsLog = new platform::db::DataSetModel(&m_motor->CdsLog, DBGrid1);
     DsLog->setReadOnly(true);
     DsLog->setColumns({
-        {QStringLiteral("STATUS"), QStringLiteral("MSG")},
-        {QStringLiteral("ARQUIVO"), QStringLiteral("Arquivo REM")},
-        {QStringLiteral("DESCRICAO"), S(u"Descrição do Erro / Advertência")},
-        {QStringLiteral("RESOLVER"), QStringLiteral("Como Resolver")},
-        {QStringLiteral("REGISTRO"), S(u"N.º da Linha")},
-        {QStringLiteral("TIPOARQUIVO"), QStringLiteral("Tipo de Arquivo")},
-        {QStringLiteral("DATA"), S(u"Data de Geração")},
-        {QStringLiteral("HORA"), QStringLiteral("Hora")},
+        {u"STATUS"_s, u"MSG"_s},
+        {u"ARQUIVO"_s, u"Arquivo REM"_s},
+        {u"DESCRICAO"_s, u"Descrição do Erro / Advertência"_s},
+        {u"RESOLVER"_s, u"Como Resolver"_s},
+        {u"REGISTRO"_s, u"N.º da Linha"_s},
+        {u"TIPOARQUIVO"_s, u"Tipo de Arquivo"_s},
+        {u"DATA"_s, u"Data de Geração"_s},
+        {u"HORA"_s, u"Hora"_s},
     });
-    DsLog->onTitleClick = [this](int coluna) { ORDENA_GRID(&_dmGerar25->CdsLog, DsLog, coluna); };
+    DsLog->onTitleClick = [this](int coluna) { ORDENA_GRID(&m_motor->CdsLog, DsLog, coluna); };
     DBGrid1->setModel(DsLog);
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, DsLog, &platform::db::DataSetModel::titleClicked);
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { mostraCelula(); });
@@ -470,14 +466,14 @@ void TFrmGerar25::FormShow()
     for (int i = 0; i < 6; ++i)
         DBGrid1->setColumnWidth(i, largurasLog[i]);
 
-    _dmGerar25->tela = this;
-    _dmGerar25->iniciaForm();
+    m_motor->tela = this;
+    m_motor->iniciaForm();
 }
 
 void TFrmGerar25::BtnOkClick()
 {
     // the run's answer is kept only for those who drive the window (the test driver)
-    const bool concluida = _dmGerar25 && _dmGerar25->botaoGerar();
+    const bool concluida = m_motor && m_motor->botaoGerar();
     m_concluida = concluida;
 }
 
@@ -488,7 +484,7 @@ void TFrmGerar25::BtnCancelClick()
         return;
     }
     // a run acts on the cancel at its next row
-    if (_dmGerar25 && _dmGerar25->Cancelar())
+    if (m_motor && m_motor->Cancelar())
         return;
     cursorPadrao();
     PnSelecao->setEnabled(true);
@@ -501,12 +497,12 @@ void TFrmGerar25::CheckBoxREMClick() { generator::CheckBoxREMClick(*this); }
 
 void TFrmGerar25::RzBitBtn1Click()
 {
-    if (!_dmGerar25)
+    if (!m_motor)
         return;
     if (g_imprimeLog)
-        g_imprimeLog(*_dmGerar25, this);
+        g_imprimeLog(*m_motor, this);
     else
-        _dmGerar25->imprimirLOG(this);
+        m_motor->imprimirLOG(this);
 }
 
 void TFrmGerar25::BtnAbreClick()
@@ -525,8 +521,8 @@ void TFrmGerar25::LstArqsDblClick()
         QTreeWidgetItem *it = LstArqs->currentItem();
         if (!it || it->text(0).trimmed().isEmpty())
             return;
-        const platform::IniFile ini(ArquivoIniUsuario(QStringLiteral("VOVERER.INI")));
-        const QString programa = ini.readString(QStringLiteral("ZUZODIDE2013"), QStringLiteral("BLOCO_NOTAS"), QString());
+        const platform::IniFile ini(ArquivoIniUsuario(u"VOVERER.INI"_s));
+        const QString programa = ini.readString(u"ZUZODIDE2013"_s, u"BLOCO_NOTAS"_s, QString());
         const QString arquivo = QDir(EdPasta->text()).filePath(it->text(0));
         if (programa.trimmed().isEmpty() || !QFileInfo::exists(arquivo) || !QFileInfo::exists(programa))
             return;
@@ -542,7 +538,7 @@ void TFrmGerar25::LstArqsDblClick()
 void TFrmGerar25::closeEvent(QCloseEvent *event)
 {
     // during a run the window stays until the run has stopped; the engine closes it then
-    if (_dmGerar25 && !_dmGerar25->pedeFechamento()) {
+    if (m_motor && !m_motor->pedeFechamento()) {
         event->ignore();
         return;
     }
@@ -643,7 +639,7 @@ void TFrmGerar25::adicionaSubItem(int linha, const QString &texto)
 void TFrmGerar25::pintaLinha(QTreeWidgetItem *it)
 {
     const int linha = LstArqs->indexOfTopLevelItem(it);
-    const bool comErros = m_subItens[linha] == 6 && it->text(6).endsWith(QStringLiteral("COM ERROS!"));
+    const bool comErros = m_subItens[linha] == 6 && it->text(6).endsWith(u"COM ERROS!"_s);
     for (int c = 0; c < 7; ++c)
         it->setBackground(c, comErros ? QBrush(QColor(255, 230, 230)) : QBrush());
 }

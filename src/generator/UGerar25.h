@@ -1,9 +1,10 @@
 #pragma once
 // TFrmGerar25 / TFrmGerar: the generation window. One window under two class names: the
 // main window opens TFrmGerar below the exercise 2025 and TFrmGerar25 from 2025 on. It
-// owns its engine, created when it is first shown, and is the engine's TTela.
+// owns its engine, which it asks of the engine factory of the program (by the exercise read
+// when it is first shown), and is the engine's TTela.
 #include "generator/tela_gerar.h"
-#include "generator/uDm_Gerar25.h"
+#include "generator/uDm_GerarBase.h"
 #include "platform/ui/imagelist.h"
 
 #include <QElapsedTimer>
@@ -35,14 +36,14 @@ class DataSetModel;
 class TFrmGerar25 : public QWidget, public generator::TTela {
     Q_OBJECT
 public:
-    explicit TFrmGerar25(QWidget *parent = nullptr);
+    explicit TFrmGerar25(generator::FabricaMotor fabrica, QWidget *parent = nullptr);
     ~TFrmGerar25() override;
 
     // The exercise read when the window is shown; 0 before.
     int MEXER = 0;
-    // The engine (owned; freed with the window).
-    std::unique_ptr<TdmGerar25> _dmGerar25;
-    TdmGerarBase *motor() const { return _dmGerar25.get(); }
+    // The engine of the exercise's edition (owned; freed with the window); none before the
+    // window is shown.
+    TdmGerarBase *motor() const { return m_motor.get(); }
     // Whether the last click of "&Gerar Arquivos" ran to the end of its run.
     bool geracaoConcluida() const { return m_concluida; }
 
@@ -71,7 +72,7 @@ public:
     QProgressBar *P1;
     QLabel *LabErroIgnorado, *LabUsuario;
     QPushButton *BtnOk, *BtnCancel;
-    platform::ui::TImageList Imagens{QStringLiteral("Imagens"), 16};
+    platform::ui::TImageList Imagens;
 
     // ---- what the window asks of the machine; tests put recorders here
     // The folder dialog: the chosen folder, empty when the user cancelled.
@@ -149,6 +150,8 @@ private:
     void pintaLinha(QTreeWidgetItem *item);
     void mostraCelula();
 
+    generator::FabricaMotor m_fabrica;
+    std::unique_ptr<TdmGerarBase> m_motor;
     bool m_mostrado = false;
     bool m_concluida = false;
     std::vector<int> m_subItens; // sub-items of each file-list row
@@ -158,7 +161,7 @@ private:
 class TFrmGerar : public TFrmGerar25 {
     Q_OBJECT
 public:
-    explicit TFrmGerar(QWidget *parent = nullptr);
+    explicit TFrmGerar(generator::FabricaMotor fabrica, QWidget *parent = nullptr);
     ~TFrmGerar() override;
 };
 

@@ -13,24 +13,24 @@
 #include <QDir>
 #include <QRegularExpression>
 
+using namespace Qt::StringLiterals;
+
 using platform::ui::DlgType;
 
 namespace generator {
 
 namespace {
 
-QString S(const char16_t *s) { return QString::fromUtf16(s); }
-
 TDM &exigeDM()
 {
     if (!DM)
-        throw platform::Exception(QStringLiteral("O módulo de dados principal não foi criado."));
+        throw platform::Exception(u"O módulo de dados principal não foi criado."_s);
     return *DM;
 }
 
 bool doisDigitos(const QString &s, int tamanho)
 {
-    static const QRegularExpression soDigitos(QStringLiteral("^[0-9]+$"));
+    static const QRegularExpression soDigitos(u"^[0-9]+$"_s);
     return s.size() == tamanho && soDigitos.match(s).hasMatch();
 }
 
@@ -40,14 +40,14 @@ QString leMexer()
     TDM &dm = exigeDM();
     dm.CdsCliente.close();
     dm.CdsCliente.open();
-    const QString mexer = dm.CdsCliente.fieldByName(QStringLiteral("Mexer")).asString();
+    const QString mexer = dm.CdsCliente.fieldByName(u"Mexer"_s).asString();
     dm.CdsCliente.close();
     return mexer;
 }
 
 } // namespace
 
-QString arquivoIni() { return ArquivoLocal(CaminhoDB(QStringLiteral("D")), S(kArquivoIni)); }
+QString arquivoIni() { return ArquivoLocal(CaminhoDB(u"D"_s), QString::fromUtf16(kArquivoIni)); }
 
 // ---------------------------------------------------------------- checklist
 
@@ -75,7 +75,7 @@ void CheckBoxREMClick(TTela &t)
     const int n = t.contagem(ListaMarcavel::REM);
     for (int i = 0; i < n; ++i) {
         const QString item = t.item(ListaMarcavel::REM, i).toUpper();
-        if (item.right(8) == QStringLiteral("(VETADO)") || item.right(14) == QStringLiteral("(FOLHA PAGTO.)")) {
+        if (item.right(8) == u"(VETADO)"_s || item.right(14) == u"(FOLHA PAGTO.)"_s) {
             t.habilitaItem(ListaMarcavel::REM, i, false);
             t.marcaItem(ListaMarcavel::REM, i, false);
         } else {
@@ -89,30 +89,30 @@ void CheckBoxREMClick(TTela &t)
 void leINI(TTela &t)
 {
     const platform::IniFile ini(arquivoIni());
-    const QString secao = S(kSecaoIni);
-    t.mudaPasta(ini.readString(secao, QStringLiteral("CAMINHO"), QString()));
-    t.mudaIndice(Combo::Ent, ini.readInteger(secao, QStringLiteral("ENTIDADE"), 0));
-    t.mudaIndice(Combo::Mes, ini.readInteger(secao, QStringLiteral("REFERENCIA"), -1));
-    t.marcaCaixa(Caixa::Vazio, ini.readBool(secao, QStringLiteral("VAZIO"), false));
-    t.marcaCaixa(Caixa::Orcam, ini.readBool(secao, QStringLiteral("CKORCA"), true));
-    t.marcaCaixa(Caixa::Contab, ini.readBool(secao, QStringLiteral("CKCONT"), true));
-    t.marcaCaixa(Caixa::Jurid, ini.readBool(secao, QStringLiteral("CKJURI"), true));
-    t.marcaCaixa(Caixa::Execucao, ini.readBool(secao, QStringLiteral("CKEXEC"), true));
+    const QString secao = QString::fromUtf16(kSecaoIni);
+    t.mudaPasta(ini.readString(secao, u"CAMINHO"_s, QString()));
+    t.mudaIndice(Combo::Ent, ini.readInteger(secao, u"ENTIDADE"_s, 0));
+    t.mudaIndice(Combo::Mes, ini.readInteger(secao, u"REFERENCIA"_s, -1));
+    t.marcaCaixa(Caixa::Vazio, ini.readBool(secao, u"VAZIO"_s, false));
+    t.marcaCaixa(Caixa::Orcam, ini.readBool(secao, u"CKORCA"_s, true));
+    t.marcaCaixa(Caixa::Contab, ini.readBool(secao, u"CKCONT"_s, true));
+    t.marcaCaixa(Caixa::Jurid, ini.readBool(secao, u"CKJURI"_s, true));
+    t.marcaCaixa(Caixa::Execucao, ini.readBool(secao, u"CKEXEC"_s, true));
     t.marcaCaixa(Caixa::Obras, true); // not kept: checked at every opening
 }
 
 void gravaIni(const TTela &t)
 {
     platform::IniFile ini(arquivoIni());
-    const QString secao = S(kSecaoIni);
-    ini.writeString(secao, QStringLiteral("CAMINHO"), t.pasta());
-    ini.writeInteger(secao, QStringLiteral("ENTIDADE"), t.indice(Combo::Ent));
-    ini.writeInteger(secao, QStringLiteral("REFERENCIA"), t.indice(Combo::Mes));
-    ini.writeBool(secao, QStringLiteral("VAZIO"), t.marcada(Caixa::Vazio));
-    ini.writeBool(secao, QStringLiteral("CKORCA"), t.marcada(Caixa::Orcam));
-    ini.writeBool(secao, QStringLiteral("CKCONT"), t.marcada(Caixa::Contab));
-    ini.writeBool(secao, QStringLiteral("CKJURI"), t.marcada(Caixa::Jurid));
-    ini.writeBool(secao, QStringLiteral("CKEXEC"), t.marcada(Caixa::Execucao));
+    const QString secao = QString::fromUtf16(kSecaoIni);
+    ini.writeString(secao, u"CAMINHO"_s, t.pasta());
+    ini.writeInteger(secao, u"ENTIDADE"_s, t.indice(Combo::Ent));
+    ini.writeInteger(secao, u"REFERENCIA"_s, t.indice(Combo::Mes));
+    ini.writeBool(secao, u"VAZIO"_s, t.marcada(Caixa::Vazio));
+    ini.writeBool(secao, u"CKORCA"_s, t.marcada(Caixa::Orcam));
+    ini.writeBool(secao, u"CKCONT"_s, t.marcada(Caixa::Contab));
+    ini.writeBool(secao, u"CKJURI"_s, t.marcada(Caixa::Jurid));
+    ini.writeBool(secao, u"CKEXEC"_s, t.marcada(Caixa::Execucao));
 }
 
 // ---------------------------------------------------------------- opening the window
@@ -120,12 +120,12 @@ void gravaIni(const TTela &t)
 void iniciaForm(TdmGerarBase &g)
 {
     if (!g.tela)
-        throw platform::Exception(QStringLiteral("A janela de geração não foi informada ao gerador."));
+        throw platform::Exception(u"A janela de geração não foi informada ao gerador."_s);
     TTela &t = *g.tela;
     t.mostraAba(Aba::SQL, false);
     t.mostraAba(Aba::Erros, false);
     t.ativaAba(0);
-    if (QCoreApplication::arguments().value(2).contains(QStringLiteral("design")))
+    if (QCoreApplication::arguments().value(2).contains(u"design"_s))
         t.mostraAba(Aba::SQL, true);
 
     g.Mexer = leMexer();
@@ -135,15 +135,12 @@ void iniciaForm(TdmGerarBase &g)
     t.limpaCombo(Combo::Ent);
     dm.CdsAUXILIAR.close();
     dm.CdsAUXILIAR.params().clear();
-    dm.CdsAUXILIAR.setCommandText(QStringLiteral("SELECT * FROM TABEMPRESA"));
+    dm.CdsAUXILIAR.setCommandText(u"SELECT * FROM TABEMPRESA"_s);
     dm.CdsAUXILIAR.open();
     for (dm.CdsAUXILIAR.first(); !dm.CdsAUXILIAR.eof(); dm.CdsAUXILIAR.next()) {
-        const qint64 empresa = dm.CdsAUXILIAR.fieldByName(QStringLiteral("EMPRESA")).asInteger();
-        const QString numero =
-            empresa < 0 ? QString::number(empresa) : QStringLiteral("%1").arg(empresa, 3, 10, QLatin1Char('0'));
-        t.adicionaItem(Combo::Ent,
-                       numero + QStringLiteral(" - ") + dm.CdsAUXILIAR.fieldByName(QStringLiteral("nome")).asString(),
-                       empresa);
+        const qint64 empresa = dm.CdsAUXILIAR.fieldByName(u"EMPRESA"_s).asInteger();
+        const QString numero = empresa < 0 ? QString::number(empresa) : u"%1"_s.arg(empresa, 3, 10, QLatin1Char('0'));
+        t.adicionaItem(Combo::Ent, numero + u" - "_s + dm.CdsAUXILIAR.fieldByName(u"nome"_s).asString(), empresa);
     }
     dm.CdsAUXILIAR.close();
 
@@ -154,7 +151,7 @@ void iniciaForm(TdmGerarBase &g)
         t.mudaIndice(Combo::Mes, 0);
 
     // empty court codes of the chart of accounts become NULL; a failure changes nothing
-    ExecutaSQL(dm.Conexao, QStringLiteral("update CONPLA_TCE A set A.CODIGO_TCE = null where A.CODIGO_TCE = '' "));
+    ExecutaSQL(dm.Conexao, u"update CONPLA_TCE A set A.CODIGO_TCE = null where A.CODIGO_TCE = '' "_s);
 
     t.clicaCaixa(Caixa::MarcarTodos);
     PreencheEscolheArq(t);
@@ -167,22 +164,22 @@ ParametrosRun verificaParametros(const TTela &t, const QString &mexer)
     ParametrosRun p;
     const std::optional<qint64> empresa = t.dado(Combo::Ent);
     if (!empresa) {
-        p.erro = S(u"Entidade inválida: o número da entidade selecionada não foi encontrado.");
+        p.erro = u"Entidade inválida: o número da entidade selecionada não foi encontrado."_s;
         return p;
     }
-    p.empresa = *empresa;
+    p.periodo.empresa = *empresa;
     const QString mes = t.texto(Combo::Mes).left(2);
     if (!doisDigitos(mes, 2) || mes.toInt() < 1 || mes.toInt() > 12) {
-        p.erro = S(u"Mês de referência inválido: \"%1\". Selecione um mês de 01 a 12.").arg(mes);
+        p.erro = u"Mês de referência inválido: \"%1\". Selecione um mês de 01 a 12."_s.arg(mes);
         return p;
     }
-    p.mes = mes.toInt();
+    p.periodo.mes = mes.toInt();
     const QString ano = mexer.trimmed();
     if (!doisDigitos(ano, 4)) {
-        p.erro = S(u"Exercício inválido: \"%1\". O exercício da entidade deve ter quatro dígitos.").arg(ano);
+        p.erro = u"Exercício inválido: \"%1\". O exercício da entidade deve ter quatro dígitos."_s.arg(ano);
         return p;
     }
-    p.ano = ano.toInt();
+    p.periodo.ano = ano.toInt();
     return p;
 }
 
@@ -201,11 +198,11 @@ std::optional<QDate> dataTrava(const std::optional<QDate> &trava, int mes, int a
 QString TravaDiario(const QString &Mes, const QString &COD)
 {
     if (!doisDigitos(Mes, 2) || Mes.toInt() < 1 || Mes.toInt() > 12)
-        throw platform::Exception(S(u"Mês de referência inválido: \"%1\".").arg(Mes));
+        throw platform::Exception(u"Mês de referência inválido: \"%1\"."_s.arg(Mes));
     bool ok = false;
     const qint64 empresa = COD.trimmed().toLongLong(&ok);
     if (!ok)
-        throw platform::Exception(S(u"Entidade inválida: \"%1\".").arg(COD));
+        throw platform::Exception(u"Entidade inválida: \"%1\"."_s.arg(COD));
 
     TDM &dm = exigeDM();
     auto &aux = dm.CdsAUXILIAR;
@@ -215,34 +212,34 @@ QString TravaDiario(const QString &Mes, const QString &COD)
     } fecha{aux};
 
     aux.close();
-    aux.setCommandText(QStringLiteral("SELECT TRAVA FROM TABEMPRESA WHERE EMPRESA = :EMPRESA"));
+    aux.setCommandText(u"SELECT TRAVA FROM TABEMPRESA WHERE EMPRESA = :EMPRESA"_s);
     aux.params().clear();
-    aux.params().set(QStringLiteral("EMPRESA"), empresa);
+    aux.params().set(u"EMPRESA"_s, empresa);
     aux.open();
     std::optional<QDate> trava;
-    if (!aux.eof() && !aux.fieldByName(QStringLiteral("TRAVA")).isNull())
-        trava = aux.fieldByName(QStringLiteral("TRAVA")).asDate();
+    if (!aux.eof() && !aux.fieldByName(u"TRAVA"_s).isNull())
+        trava = aux.fieldByName(u"TRAVA"_s).asDate();
     aux.close();
 
     aux.params().clear();
-    aux.setCommandText(QStringLiteral("SELECT MEXER FROM CADCLI"));
+    aux.setCommandText(u"SELECT MEXER FROM CADCLI"_s);
     aux.open();
-    const QString mexer = aux.eof() ? QString() : aux.fieldByName(QStringLiteral("MEXER")).asString().trimmed();
+    const QString mexer = aux.eof() ? QString() : aux.fieldByName(u"MEXER"_s).asString().trimmed();
     aux.close();
     if (!doisDigitos(mexer, 4))
-        throw platform::Exception(S(u"Exercício inválido: \"%1\".").arg(mexer));
+        throw platform::Exception(u"Exercício inválido: \"%1\"."_s.arg(mexer));
 
     const std::optional<QDate> nova = dataTrava(trava, Mes.toInt(), mexer.toInt());
     if (!nova)
         return QString();
 
     dm.QrAtualiza.close();
-    dm.QrAtualiza.setSQL(QStringLiteral("UPDATE TABEMPRESA SET TRAVADIARIO = :TRAVADIARIO WHERE EMPRESA = :EMPRESA"));
+    dm.QrAtualiza.setSQL(u"UPDATE TABEMPRESA SET TRAVADIARIO = :TRAVADIARIO WHERE EMPRESA = :EMPRESA"_s);
     dm.QrAtualiza.params().clear();
-    dm.QrAtualiza.params().set(QStringLiteral("TRAVADIARIO"), *nova);
-    dm.QrAtualiza.params().set(QStringLiteral("EMPRESA"), empresa);
+    dm.QrAtualiza.params().set(u"TRAVADIARIO"_s, *nova);
+    dm.QrAtualiza.params().set(u"EMPRESA"_s, empresa);
     dm.QrAtualiza.execSQL();
-    return S(u"Contabilidade travada até o dia ") + platform::br::dateToStr(*nova) + QStringLiteral("!!!");
+    return u"Contabilidade travada até o dia "_s + platform::br::dateToStr(*nova) + u"!!!"_s;
 }
 
 // ---------------------------------------------------------------- the run
@@ -263,8 +260,8 @@ bool corpoRun(TdmGerarBase &g, const PlanoGeracao &plano)
     dm.CdsAux2.setIndexFieldNames(QString());
     g.CDS.setIndexFieldNames(QString());
     t.mostraAba(Aba::Erros, false);
-    t.mudaTexto(Rotulo::ErroIgnorado, QStringLiteral("..."));
-    t.mudaTexto(Rotulo::ContaErros, QStringLiteral("..."));
+    t.mudaTexto(Rotulo::ErroIgnorado, u"..."_s);
+    t.mudaTexto(Rotulo::ContaErros, u"..."_s);
     g.ErroIgnorado = 0;
     g.QtdErros = 0;
     g.ErrosGeral = 0;
@@ -277,12 +274,12 @@ bool corpoRun(TdmGerarBase &g, const PlanoGeracao &plano)
 
     // 3, 4. entity and target folder; a blank folder is no folder (never the root)
     if (t.indice(Combo::Ent) < 0) {
-        t.mensagem(QStringLiteral("Selecione uma Entidade."), DlgType::Information);
+        t.mensagem(u"Selecione uma Entidade."_s, DlgType::Information);
         return false;
     }
     const QString pasta = t.pasta().trimmed();
     if (pasta.isEmpty() || !QDir(g.getCaminho()).exists()) {
-        t.mensagem(S(u"Local onde o Arquivo será gerado Inexistente!"), DlgType::Warning);
+        t.mensagem(u"Local onde o Arquivo será gerado Inexistente!"_s, DlgType::Warning);
         t.abrePasta();
         return false;
     }
@@ -298,10 +295,9 @@ bool corpoRun(TdmGerarBase &g, const PlanoGeracao &plano)
     g.Lista.fill(QString());
     gravaIni(t);
 
-    // 7. EMPRESA and MES from checked numbers
-    g.EMPRESA = QString::number(p.empresa);
-    const QString mes = QStringLiteral("%1").arg(p.mes, 2, 10, QLatin1Char('0'));
-    g.MES = u'\'' + mes + u'\'';
+    // 7. the checked period: EMPRESA, MES and Mexer follow from it
+    g.definePeriodo(p.periodo);
+    const QString mes = u"%1"_s.arg(p.periodo.mes, 2, 10, QLatin1Char('0'));
 
     // 8. running state
     t.ativaBarraLateral(false);
@@ -318,14 +314,14 @@ bool corpoRun(TdmGerarBase &g, const PlanoGeracao &plano)
     // 10. a cancel ends the run quietly: no message, no log save, no lock
     if (!g.PararProgresso) {
         if (g.ErrosGeral > 0) {
-            t.mensagem(QStringLiteral("Existem Arquivos Gerados com Erro!"), DlgType::Error);
+            t.mensagem(u"Existem Arquivos Gerados com Erro!"_s, DlgType::Error);
             t.mostraAba(Aba::Erros, true);
             g.salvaLog();
             t.ativaAba(1);
             g.CdsLog.first();
         } else {
             const QString trava = TravaDiario(mes, g.EMPRESA);
-            t.mensagem(QStringLiteral("Arquivos Gerados com Sucesso!") + u'\r' + trava, DlgType::Information);
+            t.mensagem(u"Arquivos Gerados com Sucesso!"_s + u'\r' + trava, DlgType::Information);
             t.mostraAba(Aba::Erros, true);
             g.salvaLog();
         }

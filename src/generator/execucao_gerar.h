@@ -33,9 +33,7 @@ void iniciaForm(TdmGerarBase &g);
 // The values a run is made of, checked before anything is written. A bad value gives the
 // message that stops the run.
 struct ParametrosRun {
-    qint64 empresa = 0;
-    int mes = 0;
-    int ano = 0;
+    Periodo periodo;
     QString erro; // empty: all good
 };
 ParametrosRun verificaParametros(const TTela &t, const QString &mexer);

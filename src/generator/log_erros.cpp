@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+using namespace Qt::StringLiterals;
+
 namespace generator {
 
 using platform::db::FieldDef;
@@ -45,7 +47,7 @@ void recriaLog(platform::db::ClientDataSet &log)
 void reiniciaLog(platform::db::ClientDataSet &log, const QString &arquivo)
 {
     if (QFile::exists(arquivo) && !QFile::remove(arquivo))
-        throw platform::EFileError(QStringLiteral("Não foi possível apagar o arquivo \"%1\".").arg(arquivo));
+        throw platform::EFileError(u"Não foi possível apagar o arquivo \"%1\"."_s.arg(arquivo));
     recriaLog(log);
     salvaLog(log, arquivo);
     log.emptyDataSet();
@@ -55,14 +57,14 @@ void adicionaAchado(platform::db::ClientDataSet &log, const Achado &a)
 {
     log.append();
     // the fields cut texts to their width as they take them
-    log.fieldByName(QStringLiteral("STATUS")).setAsString(a.STATUS);
-    log.fieldByName(QStringLiteral("TIPOARQUIVO")).setAsString(a.TIPOARQUIVO);
-    log.fieldByName(QStringLiteral("ARQUIVO")).setAsString(a.ARQUIVO);
-    log.fieldByName(QStringLiteral("DESCRICAO")).setAsString(a.DESCRICAO);
-    log.fieldByName(QStringLiteral("RESOLVER")).setAsString(a.RESOLVER);
-    log.fieldByName(QStringLiteral("REGISTRO")).setAsInteger(a.REGISTRO);
-    log.fieldByName(QStringLiteral("DATA")).setAsDate(a.DATA);
-    log.fieldByName(QStringLiteral("HORA")).setValue(Value(a.HORA));
+    log.fieldByName(u"STATUS"_s).setAsString(a.STATUS);
+    log.fieldByName(u"TIPOARQUIVO"_s).setAsString(a.TIPOARQUIVO);
+    log.fieldByName(u"ARQUIVO"_s).setAsString(a.ARQUIVO);
+    log.fieldByName(u"DESCRICAO"_s).setAsString(a.DESCRICAO);
+    log.fieldByName(u"RESOLVER"_s).setAsString(a.RESOLVER);
+    log.fieldByName(u"REGISTRO"_s).setAsInteger(a.REGISTRO);
+    log.fieldByName(u"DATA"_s).setAsDate(a.DATA);
+    log.fieldByName(u"HORA"_s).setValue(Value(a.HORA));
     log.post();
 }
 
@@ -90,8 +92,7 @@ void carregaLog(platform::db::ClientDataSet &log, const QString &arquivo)
                                             && platform::db::isIntegerType(packet.fields.at(i).type)));
         if (!ok)
             throw platform::db::EDataPacketError(
-                QStringLiteral("O arquivo \"%1\" não é um log de erros da geração: falta o campo %2.")
-                    .arg(arquivo, esperado.name));
+                u"O arquivo \"%1\" não é um log de erros da geração: falta o campo %2."_s.arg(arquivo, esperado.name));
     }
     log.close();
     log.setFiltered(false);

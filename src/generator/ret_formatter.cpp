@@ -4,6 +4,10 @@
 #include "platform/text/brformat.h"
 #include "platform/text/exceptions.h"
 
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
 namespace generator::json {
 
 namespace {
@@ -27,7 +31,7 @@ QString cut(const QString &s, int width) { return width <= 0 ? QString() : s.lef
 QString digitString(const QString &campo, int tamanho)
 {
     QString s = campo;
-    s.remove(QStringLiteral("  "));
+    s.remove(u"  "_s);
     s.removeIf([](QChar c) { return c == u' ' || c == u'.' || c == u'/' || c == u'x' || c == u'X' || c == u'-'; });
     s = cut(s, tamanho);
     if (s.size() < tamanho)
@@ -38,12 +42,9 @@ QString digitString(const QString &campo, int tamanho)
 QString dateDigits(const QString &campo)
 {
     if (trimmedBlanks(campo).isEmpty())
-        return QStringLiteral("00000000");
+        return u"00000000"_s;
     const QDate d = platform::br::strToDate(campo);
-    return QStringLiteral("%1%2%3")
-        .arg(d.year(), 4, 10, QChar(u'0'))
-        .arg(d.month(), 2, 10, QChar(u'0'))
-        .arg(d.day(), 2, 10, QChar(u'0'));
+    return u"%1%2%3"_s.arg(d.year(), 4, 10, QChar(u'0')).arg(d.month(), 2, 10, QChar(u'0')).arg(d.day(), 2, 10, QChar(u'0'));
 }
 
 char16_t baseLetter(char16_t c)
@@ -284,14 +285,14 @@ QString twoDecimals(i128 unitsOf4)
 } // namespace
 
 EValorForaDoIntervalo::EValorForaDoIntervalo(const QString &valor)
-    : platform::EConvertError(QStringLiteral("O valor %1 está fora do intervalo dos valores monetários (até %2)")
-                                  .arg(valor.trimmed(), QStringLiteral("9223372036854775807"))),
+    : platform::EConvertError(u"O valor %1 está fora do intervalo dos valores monetários (até %2)"_s.arg(
+        valor.trimmed(), u"9223372036854775807"_s)),
       m_valor(valor.trimmed())
 {}
 
 QString formatAmount(const QString &text)
 {
-    const QString campo = text.isEmpty() ? QStringLiteral("0") : text;
+    const QString campo = text.isEmpty() ? u"0"_s : text;
     Number num;
     if (!parseNumber(campo, num))
         throw platform::EConvertError(platform::br::invalidFloatMessage(campo));

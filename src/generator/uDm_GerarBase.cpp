@@ -3,6 +3,7 @@
 #include "app/BaseDados.h"
 #include "app/TrataErros.h"
 #include "app/uAppException.h"
+#include "generator/execucao_gerar.h"
 #include "generator/log_erros.h"
 #include "generator/ret_formatter.h"
 #include "pcasp/uTPCASP.h"
@@ -17,12 +18,16 @@
 #include <QDir>
 #include <QFileInfo>
 
+using namespace Qt::StringLiterals;
+
 using generator::Combo;
 using generator::ImagemArquivo;
 using generator::ListaMarcavel;
 using generator::Rotulo;
 
 namespace generator {
+QString TEdicaoJson::extensao() const { return u".JSON"_s; }
+
 QString TEdicaoJson::Ret(QStringView Tipo, const QString &Campo, int Tamanho) const
 {
     return json::Ret(Tipo, Campo, Tamanho);
@@ -43,21 +48,21 @@ AoSair(F) -> AoSair<F>;
 generator::TTela &exigeTela(generator::TTela *tela)
 {
     if (!tela)
-        throw platform::Exception(QStringLiteral("A janela de geração não foi informada ao gerador."));
+        throw platform::Exception(u"A janela de geração não foi informada ao gerador."_s);
     return *tela;
 }
 
 } // namespace
 
 TdmGerarBase::TdmGerarBase(std::shared_ptr<const generator::TEdicaoGerar> edicao, QObject *owner)
-    : TdmBase(owner), CDS(QStringLiteral("CDS")), CDSXML(QStringLiteral("CDSXML")), cdsPPA(QStringLiteral("cdsPPA")),
-      CdsLog(QStringLiteral("CdsLog")), m_edicao(std::move(edicao))
+    : TdmBase(owner), CDS(u"CDS"_s), CDSXML(u"CDSXML"_s), cdsPPA(u"cdsPPA"_s), CdsLog(u"CdsLog"_s),
+      m_edicao(std::move(edicao))
 {
     if (!m_edicao)
         m_edicao = std::make_shared<generator::TEdicaoJson>();
     CDS.setFilterCaseInsensitive(true);
     registraQuery(CDS);
-    cdsPPA.setCommandText(QStringLiteral("SELECT FIRST 1 *  FROM PPA_CADASTRO WHERE MODULO = 'PPA'"));
+    cdsPPA.setCommandText(u"SELECT FIRST 1 *  FROM PPA_CADASTRO WHERE MODULO = 'PPA'"_s);
     registraQuery(cdsPPA);
     registraClientDataSet(CDSXML);
     registraClientDataSet(CdsLog);
@@ -85,8 +90,8 @@ void TdmGerarBase::DataModuleCreate()
         return;
     if (!DM->CdsCliente.active())
         DM->CdsCliente.open();
-    const QString est = DM->CdsCliente.fieldByName(QStringLiteral("est")).asString();
-    const QString mexer = DM->CdsCliente.fieldByName(QStringLiteral("mexer")).asString();
+    const QString est = DM->CdsCliente.fieldByName(u"est"_s).asString();
+    const QString mexer = DM->CdsCliente.fieldByName(u"mexer"_s).asString();
     auto objeto = std::make_shared<pcasp::TPCASP>(est, mexer, std::make_shared<pcasp::TPCASPDataVoverer>(), -1);
     if (pcasp::IPCASPPtr *global = m_edicao->PCASP_OBJ())
         *global = std::move(objeto);
@@ -137,14 +142,13 @@ bool TdmGerarBase::Cria_Arquivo()
 
     // a blank folder field would send the files to the root folder
     if (t.pasta().trimmed().isEmpty())
-        throw platform::EFileError(QStringLiteral("Local onde o Arquivo será gerado Inexistente!"));
+        throw platform::EFileError(u"Local onde o Arquivo será gerado Inexistente!"_s);
     const QString caminho = getCaminho() + Arq;
     if (QFileInfo::exists(caminho) && !QFile::remove(caminho))
-        throw platform::EFileError(QStringLiteral("Não foi possível apagar o arquivo \"%1\".").arg(caminho));
+        throw platform::EFileError(u"Não foi possível apagar o arquivo \"%1\"."_s.arg(caminho));
     auto arquivo = std::make_unique<QFile>(caminho);
     if (!arquivo->open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw platform::EFileError(
-            QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(caminho, arquivo->errorString()));
+        throw platform::EFileError(u"Não foi possível criar o arquivo \"%1\": %2"_s.arg(caminho, arquivo->errorString()));
     m_arquivo = std::move(arquivo);
     m_inicioLinha = -1;
 
@@ -163,7 +167,7 @@ bool TdmGerarBase::Cria_Arquivo()
 void TdmGerarBase::PREENCHEPROGRESS()
 {
     generator::TTela &t = exigeTela(tela);
-    t.adicionaSubItem(m_linha, QStringLiteral("Concluído!"));
+    t.adicionaSubItem(m_linha, u"Concluído!"_s);
     t.criaBarraArquivo(m_linha);
     m_temBarra = true;
 }
@@ -171,11 +175,11 @@ void TdmGerarBase::PREENCHEPROGRESS()
 void TdmGerarBase::SQL(const QString &T, bool FILTER)
 {
     generator::TTela &t = exigeTela(tela);
-    t.adicionaLinhaMemo(QStringLiteral("--********** ") + ArqJSON.toUpper() + QStringLiteral(" **********"));
-    t.adicionaLinhaMemo(QStringLiteral(" "));
+    t.adicionaLinhaMemo(u"--********** "_s + ArqJSON.toUpper() + u" **********"_s);
+    t.adicionaLinhaMemo(u" "_s);
     t.adicionaLinhaMemo(T);
     for (int i = 0; i < 3; ++i)
-        t.adicionaLinhaMemo(QStringLiteral(" "));
+        t.adicionaLinhaMemo(u" "_s);
 
     CDS.setFiltered(false);
     CDS.setFilter(QString());
@@ -185,7 +189,7 @@ void TdmGerarBase::SQL(const QString &T, bool FILTER)
     if (FILTER && !EMPRESA.isEmpty()) {
         // the entity goes into the filter as a number written back, never as typed text
         const qint64 empresa = platform::br::strToInt(EMPRESA.trimmed());
-        CDS.setFilter(QStringLiteral(" EMPRESA = '") + QString::number(empresa) + QStringLiteral("' "));
+        CDS.setFilter(u" EMPRESA = '"_s + QString::number(empresa) + u"' "_s);
         CDS.setFiltered(true);
     }
     CDS.first();
@@ -214,7 +218,7 @@ void TdmGerarBase::Incrementa()
 void TdmGerarBase::Log(const QString &DESCRICAO, const QString &RESOLVER, int REGISTRO)
 {
     generator::TTela &t = exigeTela(tela);
-    tipoERRO = Advertencia ? QStringLiteral("ADVERTENCIA") : QStringLiteral("ERRO");
+    tipoERRO = Advertencia ? u"ADVERTENCIA"_s : u"ERRO"_s;
     for (QString &slot : ErrosTabelas) {
         if (slot == ArqJSON)
             break;
@@ -228,8 +232,7 @@ void TdmGerarBase::Log(const QString &DESCRICAO, const QString &RESOLVER, int RE
         ++ErrosGeral;
         ++QtdErros;
         t.mudaTexto(Rotulo::ContaErros,
-                    QString::number(ErrosGeral)
-                        + (ErrosGeral == 1 ? QStringLiteral(" Erro Encontrado.") : QStringLiteral(" Erros Encontrados.")));
+                    QString::number(ErrosGeral) + (ErrosGeral == 1 ? u" Erro Encontrado."_s : u" Erros Encontrados."_s));
     }
     if (!CdsLog.active())
         generator::recriaLog(CdsLog);
@@ -238,7 +241,7 @@ void TdmGerarBase::Log(const QString &DESCRICAO, const QString &RESOLVER, int RE
     generator::adicionaAchado(CdsLog, generator::Achado{tipoERRO, TipoREM, ArqJSON, REGISTRO, DESCRICAO, RESOLVER,
                                                         agora.date(), QTime(hora.hour(), hora.minute(), hora.second())});
     CdsLog.setFiltered(false);
-    CdsLog.setFilter(QStringLiteral(" "));
+    CdsLog.setFilter(u" "_s);
     ProcessMessages();
     Advertencia = false;
 }
@@ -275,10 +278,10 @@ void TdmGerarBase::GravaFimLinha(QByteArrayView bytes)
 void TdmGerarBase::grava(QByteArrayView bytes, bool fimLinha)
 {
     if (!m_arquivo)
-        throw platform::EFileError(QStringLiteral("Nenhum arquivo aberto para gravar."));
+        throw platform::EFileError(u"Nenhum arquivo aberto para gravar."_s);
     const auto falha = [this] {
-        return platform::EFileError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
-                                        .arg(m_arquivo->fileName(), m_arquivo->errorString()));
+        return platform::EFileError(
+            u"Não foi possível gravar o arquivo \"%1\": %2"_s.arg(m_arquivo->fileName(), m_arquivo->errorString()));
     };
     if (m_inicioLinha < 0 && !fimLinha)
         m_inicioLinha = m_arquivo->pos();
@@ -324,9 +327,9 @@ void TdmGerarBase::completaLinha()
 
     t.adicionaSubItem(linha, QString::number(Quantaslin(caminho)));
     t.adicionaSubItem(linha, platform::br::dateToStr(QDate::currentDate()));
-    t.adicionaSubItem(linha, QString::number(kb) + QStringLiteral(" Kb"));
+    t.adicionaSubItem(linha, QString::number(kb) + u" Kb"_s);
     if (QtdErros > 0) {
-        t.adicionaSubItem(linha, QString::number(QtdErros) + QStringLiteral(" REGISTROS COM ERROS!"));
+        t.adicionaSubItem(linha, QString::number(QtdErros) + u" REGISTROS COM ERROS!"_s);
         t.mudaImagem(linha, ImagemArquivo::ComErros);
         ExisteErro = true;
         ++Erro;
@@ -453,22 +456,36 @@ bool TdmGerarBase::executaGeracao(const std::function<void()> &corpo)
     return ok;
 }
 
+void TdmGerarBase::definePeriodo(const generator::Periodo &p)
+{
+    m_periodo = p;
+    EMPRESA = QString::number(p.empresa);
+    MES = u"'%1'"_s.arg(p.mes, 2, 10, QLatin1Char('0'));
+    Mexer = QString::number(p.ano);
+}
+
 void TdmGerarBase::executaPlano(const generator::PlanoGeracao &plano)
 {
     generator::TTela &t = exigeTela(tela);
-    const int exercicio = Mexer.trimmed().toInt(); // 0 when it is not a number
     for (const generator::GrupoPlano &grupo : plano) {
         if (!t.marcada(grupo.caixa))
             continue;
         TipoREM = grupo.TipoREM;
-        for (const generator::EscritorPlano &escritor : grupo.escritores) {
-            if (escritor.porta && !escritor.porta(exercicio))
-                continue;
-            if (escritor.escreve)
-                escritor.escreve(*this);
-        }
+        for (const generator::EntradaPlano &entrada : grupo.escritores)
+            if (entrada.porta.abre(m_periodo.ano))
+                generator::escritores::executaEscritor(*this, entrada.escritor);
     }
 }
+
+void TdmGerarBase::iniciaForm() { generator::iniciaForm(*this); }
+
+void TdmGerarBase::leINI() { generator::leINI(exigeTela(tela)); }
+
+void TdmGerarBase::gravaIni() { generator::gravaIni(exigeTela(tela)); }
+
+void TdmGerarBase::PreencheEscolheArq() { generator::PreencheEscolheArq(exigeTela(tela)); }
+
+bool TdmGerarBase::botaoGerar() { return generator::botaoGerar(*this, m_edicao->plano()); }
 
 bool TdmGerarBase::Cancelar()
 {
@@ -512,7 +529,7 @@ void TdmGerarBase::executaCancelamento()
     tela->ativaBarraLateral(true);
     // a window that is closing says nothing more
     if (!m_fecharPedido)
-        tela->mensagem(QStringLiteral("Progresso Cancelado"), platform::ui::DlgType::Information);
+        tela->mensagem(u"Progresso Cancelado"_s, platform::ui::DlgType::Information);
 }
 
 // ---------------------------------------------------------------- the error-log report
@@ -522,8 +539,7 @@ void TdmGerarBase::imprimirLOG(QWidget *parent)
     if (CdsLog.active() && CdsLog.recordCount() > 0)
         imprimir(RelLog, parent);
     else
-        platform::ui::messageDlg(QStringLiteral("Não há registros para Imprimir!!!"), platform::ui::DlgType::Warning,
-                                 platform::ui::Ok);
+        platform::ui::messageDlg(u"Não há registros para Imprimir!!!"_s, platform::ui::DlgType::Warning, platform::ui::Ok);
 }
 
 void TdmGerarBase::imprimir(generator::TRelLog &relatorio, QWidget *parent) { relatorio.Print(parent); }

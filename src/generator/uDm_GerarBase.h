@@ -3,7 +3,8 @@
 // TTela), the client dataset through which each writer reads its rows, the remittance file
 // being written, the counters of the file and of the run, the error log and the cancel flag,
 // and offers what every writer calls: Cria_Arquivo, SQL, Log, Ret, Incrementa, GravaLinha,
-// Fechar_Arquivo. The edition supplies what differs (TEdicaoGerar).
+// Fechar_Arquivo. The edition supplies what differs (TEdicaoGerar): extension, field formatter,
+// row output and run plan; the run itself (botaoGerar) is the same in every edition.
 //
 // Everything runs on the user-interface thread. The engine processes window events at fixed
 // points (a new file, every row, every finding, a closed file, a skipped type; between rows
@@ -14,6 +15,7 @@
 #include "generator/RelLog.h"
 #include "generator/edicao_gerar.h"
 #include "generator/log_erros.h"
+#include "generator/periodo.h"
 #include "generator/tela_gerar.h"
 #include "platform/db/value.h"
 
@@ -23,6 +25,14 @@
 #include <exception>
 #include <functional>
 #include <memory>
+
+class TdmGerarBase;
+
+namespace generator {
+// The engine of the edition of an exercise, owned by `dono` while it lives. The program's
+// start routine is the one place that knows every edition; the windows ask it through this.
+using FabricaMotor = std::function<std::unique_ptr<TdmGerarBase>(int exercicio, QObject *dono)>;
+} // namespace generator
 
 class TdmGerarBase : public TdmBase {
 public:
@@ -38,8 +48,8 @@ public:
     QString Mexer;             // exercise year of the entity row
     QString ArqJSON;           // upper-case name of the current file ("EMPENHO.JSON"), set by each writer
     QString &ArqREM = ArqJSON; // its name in the fixed-width edition
-    QString EMPRESA;           // entity number in decimal, set by the run
-    QString MES;               // month as an SQL literal ('05'), set by the run
+    QString EMPRESA;           // entity number in decimal, from the run's period
+    QString MES;               // month as an SQL literal ('05'), from the run's period
     QString Arq;               // current file name in lower case, as on disk
     QString TipoREM;           // group being run
     QString tipoERRO;
@@ -67,6 +77,10 @@ public:
     platform::db::ClientDataSet CdsLog;
     // Its report; before printing, DM's logo and entity rows are read again.
     generator::TRelLog RelLog{CdsLog, [this] { RelLogBeforePrint(); }};
+
+    // ---- the run's period, checked once at its start; EMPRESA, MES and Mexer are its texts
+    const generator::Periodo &periodo() const { return m_periodo; }
+    void definePeriodo(const generator::Periodo &p);
 
     // ---- operations of the writers
     bool Cria_Arquivo();
@@ -120,6 +134,14 @@ public:
     void executaPlano(const generator::PlanoGeracao &plano);
     void executaPlano() { executaPlano(m_edicao->plano()); }
 
+    // ---- the run frame of every edition (execucao_gerar.h): the window's opening, the
+    // checklist, the parameter file and "&Gerar Arquivos" (true when the run reached its end)
+    void iniciaForm();
+    void leINI();
+    void gravaIni();
+    void PreencheEscolheArq();
+    bool botaoGerar();
+
     // "Cancela&r" during a run: recorded; acted on at the next checkpoint. Answers false when
     // no run is going (the window then closes instead).
     bool Cancelar();
@@ -143,6 +165,7 @@ private:
     void grava(QByteArrayView bytes, bool fimLinha);
 
     std::shared_ptr<const generator::TEdicaoGerar> m_edicao;
+    generator::Periodo m_periodo;
     std::unique_ptr<QFile> m_arquivo; // ARQUIVO
     qint64 m_inicioLinha = -1;        // where a line begun by GravaTrecho starts; -1: none
     int m_linha = -1;                 // ILst: the current file's row in the list

@@ -1,22 +1,18 @@
 #include "generator/writers_base.h"
 
 #include "app/Funcoes.h"
-#include "generator/json_array_writer.h"
 #include "generator/ret_formatter.h"
+#include "generator/saida_registros.h"
 #include "generator/uDm_GerarBase.h"
 #include "platform/db/fieldconv.h"
 
+#include <stdexcept>
+
 namespace generator::escritores {
 
-namespace {
+using namespace Qt::StringLiterals;
 
-// The whole text as a non-negative number; 0 when it holds no digit or is too long.
-int numero(const QString &texto)
-{
-    bool ok = false;
-    const int n = OnlyDigit(texto).toInt(&ok);
-    return ok ? n : 0;
-}
+namespace {
 
 // The query's parameters live on CDS only while its rows are fetched.
 struct ParametrosDaConsulta {
@@ -25,19 +21,24 @@ struct ParametrosDaConsulta {
     ~ParametrosDaConsulta() { g.CDS.params().clear(); }
 };
 
-} // namespace
+QString utf8(const char *s) { return QString::fromUtf8(s); }
 
-Periodo periodoDe(const TdmGerarBase &g, int edicao) { return Periodo{edicao, numero(g.MES), numero(g.Mexer)}; }
-
-Consulta consultaDoPeriodo(const QString &sql, const Periodo &p)
+// The one field of the key; raises when there is none or more than one.
+std::vector<Campo>::iterator campoDe(Escritor &e, const char *chave)
 {
-    Consulta c{sql, {}};
-    c.params.set(QStringLiteral("MES"), p.mes);
-    c.params.set(QStringLiteral("ANO"), p.ano);
-    return c;
+    const QString k = utf8(chave);
+    auto achado = e.campos.end();
+    for (auto it = e.campos.begin(); it != e.campos.end(); ++it) {
+        if (it->chave != k)
+            continue;
+        if (achado != e.campos.end())
+            throw std::logic_error((u"A chave \"%1\" aparece mais de uma vez em %2."_s.arg(k, e.tipo)).toStdString());
+        achado = it;
+    }
+    if (achado == e.campos.end())
+        throw std::logic_error((u"A chave \"%1\" não existe em %2."_s.arg(k, e.tipo)).toStdString());
+    return achado;
 }
-
-namespace {
 
 // A column of the current row, by name: the name is kept so that a failure can name it.
 struct LeituraDeColuna {
@@ -52,57 +53,102 @@ QString formataCampo(const TdmGerarBase &g, const Campo &c, const QString &valor
         return g.Ret(c.letra, valor, c.largura);
     } catch (const json::EValorForaDoIntervalo &e) {
         const LeituraDeColuna *coluna = c.fonte.target<LeituraDeColuna>();
-        const QString origem = coluna ? QStringLiteral("da coluna %1 (%2)").arg(coluna->nome, c.chave)
-                                      : QStringLiteral("do campo %1").arg(c.chave);
+        const QString origem = coluna ? u"da coluna %1 (%2)"_s.arg(coluna->nome, c.chave) : u"do campo %1"_s.arg(c.chave);
         throw platform::EConvertError(
-            QStringLiteral("O valor %1 %2 no arquivo %3, registro %4, está fora do intervalo dos valores "
-                           "monetários (até 9223372036854775807). Corrija o valor no banco de dados.")
-                .arg(e.valor(), origem, g.ArqJSON)
+            u"O valor %1 %2 no arquivo %3, registro %4, está fora do intervalo dos valores "
+            u"monetários (até 9223372036854775807). Corrija o valor no banco de dados."_s.arg(e.valor(), origem, g.ArqJSON)
                 .arg(g.CDS.recNo()));
     }
 }
 
 } // namespace
 
-void executaEscritor(TdmGerarBase &g, const Escritor &e, int edicao)
+Consulta consultaDoPeriodo(const QString &sql, const Periodo &p)
+{
+    Consulta c{sql, {}};
+    c.params.set(u"MES"_s, p.mes);
+    c.params.set(u"ANO"_s, p.ano);
+    return c;
+}
+
+Consulta consultaDoPeriodo(QStringView modelo, std::initializer_list<sql::Fragmento> fragmentos, const Periodo &p)
+{
+    return consultaDoPeriodo(sql::comando(modelo, fragmentos), p);
+}
+
+void executaEscritor(TdmGerarBase &g, const Escritor &e)
 {
     g.ArqJSON = e.tipo + g.edicao().extensao();
     if (!g.Cria_Arquivo())
         return;
-    const Consulta consulta = e.consulta(periodoDe(g, edicao));
+    if (e.linhasFixas) {
+        for (const QString &linha : *e.linhasFixas)
+            g.GravaLinha(linha);
+        g.Fechar_Arquivo();
+        return;
+    }
+    const Consulta consulta = e.consulta(g.periodo());
     {
         ParametrosDaConsulta p(g, consulta.params);
         g.SQL(consulta.sql, e.filtraEmpresa);
     }
 
-    // The array goes to the file in pieces as its rows are serialised (GravaTrecho), so that
-    // neither the rows nor the whole line are ever held in memory; a cancel or a failure
-    // before GravaFimLinha leaves the file as it was.
-    json::StreamedArray linhas([&g](QByteArrayView trecho) { g.GravaTrecho(trecho); });
-    json::Object o; // one object, its memory reused row after row
+    const std::unique_ptr<SaidaRegistros> saida = e.saida ? e.saida(g) : g.edicao().saidaRegistros(g);
     while (!g.CDS.eof()) {
         for (const Verificacao &v : e.verificacoes)
             if (v.falha(g))
                 g.Log(v.problema(g), v.remedio(g), g.CDS.recNo());
         if (e.edita)
             e.edita(g);
-        o.clear();
         for (const Campo &c : e.campos) {
             const QString valor = c.fonte(g);
-            o.AddPair(c.chave, c.letra.isEmpty() ? valor : formataCampo(g, c, valor));
+            saida->campo(c.chave, c.letra.isEmpty() ? valor : formataCampo(g, c, valor));
         }
-        linhas.AddElement(o);
+        saida->fimRegistro();
         g.Incrementa();
     }
-    g.GravaFimLinha(linhas.finish());
+    saida->fim();
     g.Fechar_Arquivo();
 }
 
-Fonte coluna(const QString &nome) { return LeituraDeColuna{nome}; }
-
-Fonte constante(const QString &valor)
+Escritor arquivoFixo(const char *tipo, const QStringList &linhas)
 {
-    return [valor](const TdmGerarBase &) { return valor; };
+    Escritor e;
+    e.tipo = utf8(tipo);
+    e.linhasFixas = linhas;
+    return e;
+}
+
+Campo campo(const char *chave, const char *letra, int largura, Fonte fonte)
+{
+    return Campo{utf8(chave), utf8(letra), largura, std::move(fonte)};
+}
+
+Verificacao verifica(Condicao falha, Fonte problema, Fonte remedio)
+{
+    return Verificacao{std::move(falha), std::move(problema), std::move(remedio)};
+}
+
+Fonte col(const char *nome) { return LeituraDeColuna{utf8(nome)}; }
+
+Fonte texto(const char *valor)
+{
+    return [v = utf8(valor)](const TdmGerarBase &) { return v; };
+}
+
+Fonte vazio()
+{
+    return [](const TdmGerarBase &) { return QString(); };
+}
+
+Fonte semEnter(const char *nome)
+{
+    return [f = col(nome)](const TdmGerarBase &g) { return TiraEnter(f(g)); };
+}
+
+Fonte textoCom(const char *inicio, const char *coluna, const char *fim)
+{
+    return [i = utf8(inicio), c = col(coluna), f = utf8(fim)](const TdmGerarBase &g) { return i + c(g) + f; };
 }
 
 Fonte competencia()
@@ -115,32 +161,46 @@ Fonte exercicio()
     return [](const TdmGerarBase &g) { return g.Mexer; };
 }
 
+Condicao vazia(const char *nome)
+{
+    return [n = utf8(nome)](const TdmGerarBase &g) { return colunaVazia(g, n); };
+}
+
 bool colunaVazia(const TdmGerarBase &g, const QString &nome)
 {
     return g.CDS.fieldByName(nome).asString().trimmed().isEmpty();
 }
 
+void substitui(Escritor &e, const char *chave, Campo novo) { *campoDe(e, chave) = std::move(novo); }
+
+void retira(Escritor &e, const char *chave) { e.campos.erase(campoDe(e, chave)); }
+
+void insereApos(Escritor &e, const char *chave, Campo novo)
+{
+    const auto it = campoDe(e, chave);
+    e.campos.insert(it + 1, std::move(novo));
+}
+
+void mudaLargura(Escritor &e, const char *chave, int largura) { campoDe(e, chave)->largura = largura; }
+
 namespace sql {
 
 QString mesAno(const QString &coluna)
 {
-    return QStringLiteral("EXTRACT(MONTH FROM %1) = :MES AND EXTRACT(YEAR FROM %1) = :ANO").arg(coluna);
+    return u"EXTRACT(MONTH FROM %1) = :MES AND EXTRACT(YEAR FROM %1) = :ANO"_s.arg(coluna);
 }
 
-QString anoCadcli() { return QStringLiteral("(SELECT FIRST 1 MEXER FROM CADCLI ORDER BY EMPRESA, CGC)"); }
+QString anoCadcli() { return u"(SELECT FIRST 1 MEXER FROM CADCLI ORDER BY EMPRESA, CGC)"_s; }
 
 QString codigoReceita(const QString &codTce, const QString &codre, int tamanho)
 {
-    return QStringLiteral("SUBSTRING(REPLACE(COALESCE(NULLIF(%1, ''), %2),'.','') FROM 1 FOR %3)")
-        .arg(codTce, codre, QString::number(tamanho));
+    return u"SUBSTRING(REPLACE(COALESCE(NULLIF(%1, ''), %2),'.','') FROM 1 FOR %3)"_s.arg(codTce, codre,
+                                                                                          QString::number(tamanho));
 }
 
-QString codigoDeducao(const QString &codTce, const QString &codre)
-{
-    return QStringLiteral("'9'||") + codigoReceita(codTce, codre, 9);
-}
+QString codigoDeducao(const QString &codTce, const QString &codre) { return u"'9'||"_s + codigoReceita(codTce, codre, 9); }
 
-QString semReceita95(const QString &codre) { return QStringLiteral("SUBSTRING(%1 FROM 1 FOR 2) NOT IN ('95')").arg(codre); }
+QString semReceita95(const QString &codre) { return u"SUBSTRING(%1 FROM 1 FOR 2) NOT IN ('95')"_s.arg(codre); }
 
 } // namespace sql
 

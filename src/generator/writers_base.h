@@ -1,30 +1,33 @@
 #pragma once
-// The writers of the JSON editions as data. A writer is its file's type, a query builder
-// (edition, month, year -> SQL text with bound parameters), its checks (problem and remedy
-// texts), an optional edit of the in-memory row and its ordered fields (key, type letter,
-// width, source). One loop, executaEscritor, runs any of them on the engine:
+// The writers as data. A writer (Escritor) is its file's type, a query builder (the run's
+// period -> SQL text with bound parameters), its checks (problem and remedy texts), an
+// optional edit of the in-memory row and its ordered fields (key, type letter, width,
+// source); a type whose file never changes holds its lines instead. One loop,
+// executaEscritor, runs any of them on the engine:
 //   Cria_Arquivo; SQL (rows of every entity, filtered in memory to the chosen one); per row:
-//   checks -> Log, edit, one object of the fields through Ret, Incrementa; GravaLinha of the
-//   array; Fechar_Arquivo.
-// Edition differences are data: each edition builds its own definitions from the shared
-// SQL pieces below.
+//   checks -> Log, edit, the fields through Ret into the edition's row output, Incrementa;
+//   the output's end; Fechar_Arquivo.
+// A writer that two editions share is defined once: the later edition takes the earlier
+// definition and states what differs by key (substitui, retira, insereApos, mudaLargura)
+// and through the options its query builder takes (OpcoesConsulta).
+#include "generator/periodo.h"
+#include "generator/sql_texto.h"
 #include "platform/db/sqlparams.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 class TdmGerarBase;
 
-namespace generator::escritores {
+namespace generator {
+class SaidaRegistros;
+}
 
-// What a query is built from: the layout edition (2025, 2024, ...), the chosen month and
-// the exercise year.
-struct Periodo {
-    int edicao = 2025;
-    int mes = 0;
-    int ano = 0;
-};
+namespace generator::escritores {
 
 // SQL text whose values go in as named parameters (":MES", ":ANO", ...).
 struct Consulta {
@@ -32,13 +35,16 @@ struct Consulta {
     platform::db::Params params;
 };
 
-// The query's :MES and :ANO bound to the period's month and year.
+// The query's :MES and :ANO bound to the period's month and exercise.
 Consulta consultaDoPeriodo(const QString &sql, const Periodo &p);
+// The same for a statement written whole with its slots (sql::comando).
+Consulta consultaDoPeriodo(QStringView modelo, std::initializer_list<sql::Fragmento> fragmentos, const Periodo &p);
 
 using Construtor = std::function<Consulta(const Periodo &)>;
 using Fonte = std::function<QString(const TdmGerarBase &)>;
+using Condicao = std::function<bool(const TdmGerarBase &)>;
 
-// One key of the object: Ret(letra, fonte, largura). An empty letter writes the source as is.
+// One key of the record: Ret(letra, fonte, largura). An empty letter writes the source as is.
 struct Campo {
     QString chave;
     QString letra;
@@ -48,7 +54,7 @@ struct Campo {
 
 // A check of the current row: when falha answers true, Log(problema, remedio, row number).
 struct Verificacao {
-    std::function<bool(const TdmGerarBase &)> falha;
+    Condicao falha;
     Fonte problema;
     Fonte remedio;
 };
@@ -60,33 +66,53 @@ struct Escritor {
     std::function<void(TdmGerarBase &)> edita; // in memory only; may be empty
     std::vector<Campo> campos;
     bool filtraEmpresa = true;
+    // A file of fixed content, written without a query: each text one line; an empty list
+    // leaves the file empty.
+    std::optional<QStringList> linhasFixas;
+    // The row output when it is not the edition's; empty: the edition's.
+    std::function<std::unique_ptr<SaidaRegistros>(TdmGerarBase &)> saida;
 };
 
-// The period of the engine's current run: MES ("'05'") and Mexer ("2025") read as numbers.
-Periodo periodoDe(const TdmGerarBase &g, int edicao);
+// Runs one writer on the engine, for the engine's period.
+void executaEscritor(TdmGerarBase &g, const Escritor &e);
 
-// Runs one writer on the engine (the shape every writer of the JSON editions shares).
-void executaEscritor(TdmGerarBase &g, const Escritor &e, int edicao = 2025);
+// A writer whose file always holds the same lines (none: an empty file).
+Escritor arquivoFixo(const char *tipo, const QStringList &linhas);
+
+// Switches that several query builders share, so that an edition states each of them once.
+struct OpcoesConsulta {
+    // The columns and joins of the national procurement portal (PNCP).
+    bool colunasPortal = true;
+    // The source of funds from FONTE_STN instead of FONINDUSO and FONGRUPO.
+    bool fonteStn = false;
+};
+
+// ---- one form for the definitions. Keys, letters, column names and texts are plain
+// literals in UTF-8 (the source files are UTF-8).
+Campo campo(const char *chave, const char *letra, int largura, Fonte fonte);
+Verificacao verifica(Condicao falha, Fonte problema, Fonte remedio);
 
 // ---- sources
-Fonte coluna(const QString &nome); // text of a column of the current row; NULL: empty
-Fonte constante(const QString &valor);
-Fonte competencia();                                          // Mexer followed by the digits of MES
-Fonte exercicio();                                            // Mexer as the engine holds it
-bool colunaVazia(const TdmGerarBase &g, const QString &nome); // empty after trimming blanks
+Fonte col(const char *nome);      // text of a column of the current row; NULL: empty
+Fonte texto(const char *valor);   // a fixed text
+Fonte vazio();                    // the empty text
+Fonte semEnter(const char *nome); // a text column without CR and LF (TiraEnter)
+// A fixed start, a column of the current row and a fixed end.
+Fonte textoCom(const char *inicio, const char *coluna, const char *fim = "");
+Fonte competencia(); // Mexer followed by the digits of MES
+Fonte exercicio();   // Mexer as the engine holds it
 
-// Short forms for the definitions (keys, letters and column names are plain ASCII).
-inline QString L(const char16_t *s) { return QString::fromUtf16(s); }
-inline Campo campo(const char *chave, const QString &letra, int largura, Fonte fonte)
-{
-    return Campo{QString::fromUtf8(chave), letra, largura, std::move(fonte)};
-}
-inline Campo campo(const char *chave, const char *letra, int largura, Fonte fonte)
-{
-    return campo(chave, QString::fromUtf8(letra), largura, std::move(fonte));
-}
-inline Fonte col(const char *nome) { return coluna(QString::fromUtf8(nome)); }
-inline bool vazia(const TdmGerarBase &g, const char *nome) { return colunaVazia(g, QString::fromUtf8(nome)); }
+// ---- conditions
+Condicao vazia(const char *nome);                             // empty after trimming blanks
+bool colunaVazia(const TdmGerarBase &g, const QString &nome); // the same, read now
+
+// ---- edition differences, by key. Each raises std::logic_error naming the writer and the
+// key when the key is not among the writer's fields or stands there more than once, so a
+// change to the base writer cannot silently drop a difference.
+void substitui(Escritor &e, const char *chave, Campo novo);
+void retira(Escritor &e, const char *chave);
+void insereApos(Escritor &e, const char *chave, Campo novo);
+void mudaLargura(Escritor &e, const char *chave, int largura);
 
 // ---- SQL pieces shared by the writers
 namespace sql {

@@ -23,17 +23,30 @@ QString unidadeDoContrato(const QString &contrato, const QString &entidade);
 // City of the client record; the first CADCLI row by EMPRESA and CGC, so that a second row
 // never breaks the sub-select.
 QString cidadeCadcli();
+// Budget unit of a commitment (DESPES alias) on its allocation (DESDIS alias): the unit it
+// had in the year of origin, CODLO_ANT, when set, else the allocation's CODLO.
+QString unidadeDoEmpenho(const QString &despes, const QString &desdis);
+// A date column read as a date, with 30.12.1899 (the empty date) as NULL.
+QString dataOuNula(const QString &coluna);
 } // namespace sql
 
-// Source-of-funds code: the digits of FONINDUSO followed by FONGRUPO of the current row.
-Fonte fonteRecurso();
+// Source-of-funds code of the current row: the digits of FONINDUSO followed by FONGRUPO, or
+// with the option fonteStn the digits of FONTE_STN.
+Fonte fonteRecurso(const OpcoesConsulta &opcoes = {});
+
+// Date column of the current row; NULL and the empty date 30/12/1899 give an empty text.
+Fonte data(const char *nome);
+bool dataVazia(const TdmGerarBase &g, const QString &nome);
+Condicao dataVazia(const char *nome);
+
+// Procurement portal identifier: when the trimmed SITUACAOPNCP is "1", the 14 digits of the
+// column `cnpj`, "-1-", SEQUENCIAPNCP in 6 digits, "/" and ANOPNCP in 4 digits; else empty.
+Fonte idContratacaoPNCP(const char *cnpj);
 
 } // namespace generator::escritores
 
 // ---- procurement processes (CADLIC and its items, bidding sessions, publications)
-namespace generator::escritores {
-
-namespace sql {
+namespace generator::escritores::sql {
 // Supplier document of a DESFOR alias without points, dashes and slashes.
 QString documentoFornecedor(const QString &alias);
 // Number of the latest bidding session of the process `numlic` (an SQL expression).
@@ -58,24 +71,4 @@ QString tipoAquisicao(const QString &processo);
 // row in one fixed order (earliest real date first, then number, kind, vehicle, notice flag),
 // so that two values read with two sub-selects of the same filter come from the same row.
 QString primeiraPublicacao(const QString &expressao, const QString &processo, const QString &filtro);
-// A date column read as a date, with 30.12.1899 (the empty date) as NULL.
-QString dataOuNula(const QString &coluna);
-} // namespace sql
-
-// Date column of the current row; NULL and the empty date 30/12/1899 give an empty text.
-Fonte data(const QString &nome);
-bool dataVazia(const TdmGerarBase &g, const QString &nome);
-// Text column with CR and LF removed (TiraEnter).
-Fonte semEnter(const QString &nome);
-// Procurement portal identifier: when the trimmed SITUACAOPNCP is "1", the 14 digits of the
-// column `cnpj`, "-1-", SEQUENCIAPNCP in 6 digits, "/" and ANOPNCP in 4 digits; else empty.
-Fonte idContratacaoPNCP(const QString &cnpj);
-
-} // namespace generator::escritores
-
-// ---- budget execution (payments, retentions, annulments)
-namespace generator::escritores::sql {
-// Budget unit of a commitment (DESPES alias) on its allocation (DESDIS alias): the unit it
-// had in the year of origin, CODLO_ANT, when set, else the allocation's CODLO.
-QString unidadeDoEmpenho(const QString &despes, const QString &desdis);
 } // namespace generator::escritores::sql

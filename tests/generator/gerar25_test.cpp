@@ -1,5 +1,6 @@
-// The generation window and the 2025 run end to end on a fixture installation: the user
-// picks entity, month and folder and clicks "&Gerar Arquivos"; the writers are the tests'.
+// The generation window and the run end to end on a fixture installation: the user picks
+// entity, month and folder and clicks "&Gerar Arquivos"; the engine the window asks of its
+// factory runs a plan of the tests' writers.
 #include "generator/UGerar25.h"
 
 #include "app/BaseDados.h"
@@ -9,7 +10,7 @@
 #include "app/encerra_programa.h"
 #include "app/instalacao_teste.h"
 #include "generator/execucao_gerar.h"
-#include "generator/json_array_writer.h"
+#include "generator/writers_base.h"
 #include "generator/log_erros.h"
 #include "platform/db/gridmodel.h"
 #include "platform/db/sqlparams.h"
@@ -22,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -41,40 +44,33 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-namespace json = generator::json;
+using namespace Qt::StringLiterals;
+
+using namespace generator::escritores;
 
 namespace {
 
-QString S(const char16_t *s) { return QString::fromUtf16(s); }
-
 using PorLinha = std::function<void(TdmGerarBase &)>;
 
-// A writer in the shape of the real ones over TABEMPRESA (one row per entity).
-TdmGerar25::Escritor escritor(const QString &tipo, PorLinha porLinha = {})
-{
-    return [tipo, porLinha](TdmGerarBase &g) {
-        g.ArqJSON = tipo + QStringLiteral(".JSON");
-        if (!g.Cria_Arquivo())
-            return;
-        g.SQL(QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA ORDER BY EMPRESA"));
-        json::Array a;
-        while (!g.CDS.eof()) {
-            json::Object o;
-            o.AddPair(QStringLiteral("empresa"), g.Ret(u"N", g.CDS.fieldByName(QStringLiteral("EMPRESA")).value(), 4));
-            if (porLinha)
-                porLinha(g);
-            a.AddElement(o);
-            g.Incrementa();
-        }
-        g.GravaLinha(a.ToString());
-        g.Fechar_Arquivo();
-    };
-}
+// What a test writer does besides writing its rows: a step on each row, or a failure once its
+// file is open. A test may change it between two runs of the same window.
+struct Comportamento {
+    PorLinha porLinha;
+    bool falha = false;
+};
+
+// The groups of the tests' writers, in the order of the 2025 plan.
+const std::pair<const char *, std::pair<const char16_t *, generator::Caixa>> kGrupos[] = {
+    {"DOTACAO", {u"ORÇAMENTO", generator::Caixa::Orcam}},
+    {"MOVDOTMENSAL", {u"ORÇAMENTO", generator::Caixa::Orcam}},
+    {"EMPENHO", {u"EXECUÇÃO ORÇAMENTÁRIA", generator::Caixa::Execucao}},
+    {"OBRA", {u"OBRAS", generator::Caixa::Obras}},
+    {"UNIDADE", {u"OBRAS", generator::Caixa::Obras}},
+};
 
 void achado(TdmGerarBase &g)
 {
-    g.Log(QStringLiteral("ENTIDADE SEM CÓDIGO"), QStringLiteral("MÓDULO RIVAR AM - MENU CONFIGURAÇÕES > BOTÃO ENTIDADES"),
-          g.CDS.recNo());
+    g.Log(u"ENTIDADE SEM CÓDIGO"_s, u"MÓDULO RIVAR AM - MENU CONFIGURAÇÕES > BOTÃO ENTIDADES"_s, g.CDS.recNo());
 }
 
 class GerarJanelaTest : public ::testing::Test {
@@ -83,7 +79,6 @@ protected:
     {
         setEncerraPrograma([](int) {});
         TDM::setVerificaBibliotecaCliente(nullptr);
-        TdmGerar25::limpaEscritores();
         TFrmGerar25::setEscolhePasta([this](QWidget *, const QString &) {
             ++dialogosPasta;
             return QString(); // the user cancels
@@ -93,9 +88,48 @@ protected:
     {
         janela.reset();
         dm.reset();
-        TdmGerar25::limpaEscritores();
         TFrmGerar25::setEscolhePasta(nullptr);
         setEncerraPrograma(nullptr);
+    }
+
+    // A writer of the tests' plan over TABEMPRESA (one row per entity), in the shape of the
+    // real ones.
+    void registra(const QString &tipo, PorLinha porLinha = {}) { comportamentos[tipo] = {std::move(porLinha), false}; }
+    void registraFalha(const QString &tipo) { comportamentos[tipo] = {{}, true}; }
+
+    Escritor escritor(const QString &tipo)
+    {
+        Escritor e;
+        e.tipo = tipo;
+        e.consulta = [this, tipo](const generator::Periodo &) {
+            if (comportamentos[tipo].falha)
+                throw platform::Exception(u"falha do escritor de teste"_s);
+            return Consulta{u"SELECT EMPRESA, NOME FROM TABEMPRESA ORDER BY EMPRESA"_s, {}};
+        };
+        e.edita = [this, tipo](TdmGerarBase &g) {
+            if (const PorLinha &f = comportamentos[tipo].porLinha)
+                f(g);
+        };
+        e.campos = {campo("empresa", "N", 4, col("EMPRESA"))};
+        return e;
+    }
+
+    // The engine the window asks for: the tests' writers registered so far, in their groups.
+    generator::FabricaMotor fabrica()
+    {
+        return [this](int, QObject *dono) {
+            generator::PlanoGeracao plano;
+            for (const auto &[tipo, grupo] : kGrupos) {
+                const QString t = QString::fromLatin1(tipo);
+                if (!comportamentos.contains(t))
+                    continue;
+                const QString nome = QString::fromUtf16(grupo.first);
+                if (plano.empty() || plano.back().TipoREM != nome)
+                    plano.push_back({nome, grupo.second, {}});
+                plano.back().escritores.push_back(escritor(t));
+            }
+            return std::make_unique<TdmGerarBase>(std::make_shared<generator::TEdicaoJson>(std::move(plano)), dono);
+        };
     }
 
     // The program with its main data module and the window shown, as the user finds it.
@@ -103,7 +137,7 @@ protected:
     {
         if (!dm)
             dm = std::make_unique<TDM>();
-        janela = std::make_unique<TFrmGerar25>();
+        janela = std::make_unique<TFrmGerar25>(fabrica());
         janela->setAttribute(Qt::WA_DontShowOnScreen);
         janela->show();
     }
@@ -135,28 +169,28 @@ protected:
     // TRAVADIARIO of an entity, read through the program's own connection.
     QString travaDiario(int empresa = 1) const
     {
-        platform::db::Query q(QStringLiteral("q"), &DM->Conexao);
-        q.setSQL(QStringLiteral("SELECT TRAVADIARIO FROM TABEMPRESA WHERE EMPRESA = :E"));
-        q.params().set(QStringLiteral("E"), empresa);
+        platform::db::Query q(u"q"_s, &DM->Conexao);
+        q.setSQL(u"SELECT TRAVADIARIO FROM TABEMPRESA WHERE EMPRESA = :E"_s);
+        q.params().set(u"E"_s, empresa);
         q.open();
-        const QString r = q.fieldByName(QStringLiteral("TRAVADIARIO")).isNull()
-                              ? QStringLiteral("<nulo>")
-                              : q.fieldByName(QStringLiteral("TRAVADIARIO")).asDate().toString(Qt::ISODate);
+        const QString r = q.fieldByName(u"TRAVADIARIO"_s).isNull()
+                              ? u"<nulo>"_s
+                              : q.fieldByName(u"TRAVADIARIO"_s).asDate().toString(Qt::ISODate);
         q.close();
         return r;
     }
     void mudaTrava(const QVariant &trava, int empresa = 1) const
     {
         platform::db::Params p;
-        p.set(QStringLiteral("T"), trava.isNull() ? platform::db::Value() : platform::db::Value(trava.toDate()));
-        p.set(QStringLiteral("E"), empresa);
-        ASSERT_TRUE(ExecutaSQL(
-            DM->Conexao, QStringLiteral("UPDATE TABEMPRESA SET TRAVA = :T, TRAVADIARIO = NULL WHERE EMPRESA = :E"), p));
+        p.set(u"T"_s, trava.isNull() ? platform::db::Value() : platform::db::Value(trava.toDate()));
+        p.set(u"E"_s, empresa);
+        ASSERT_TRUE(
+            ExecutaSQL(DM->Conexao, u"UPDATE TABEMPRESA SET TRAVA = :T, TRAVADIARIO = NULL WHERE EMPRESA = :E"_s, p));
     }
     int linhasLogSalvo() const
     {
-        platform::db::ClientDataSet log(QStringLiteral("log"));
-        generator::carregaLog(log, PastaPrograma() + QStringLiteral("LOG_ERROS.XML"));
+        platform::db::ClientDataSet log(u"log"_s);
+        generator::carregaLog(log, PastaPrograma() + u"LOG_ERROS.XML"_s);
         return log.recordCount();
     }
 
@@ -166,6 +200,7 @@ protected:
     platform::ui::ScopedMessageService guarda{rec};
     std::unique_ptr<TDM> dm;
     std::unique_ptr<TFrmGerar25> janela;
+    std::map<QString, Comportamento> comportamentos;
     int dialogosPasta = 0;
 };
 
@@ -174,7 +209,7 @@ TEST_F(GerarJanelaTest, OpeningFillsTheListsAndTheChecklistFromTheGroups)
     abre();
     ASSERT_TRUE(rec.shown().empty()) << mensagens().join(u'|').toStdString();
     ASSERT_EQ(janela->Cbent->count(), 2);
-    EXPECT_EQ(janela->Cbent->itemText(0), S(u"001 - PREFEITURA MUNICIPAL DE SÃO JOÃO DO IGARAPÉ"));
+    EXPECT_EQ(janela->Cbent->itemText(0), u"001 - PREFEITURA MUNICIPAL DE SÃO JOÃO DO IGARAPÉ"_s);
     EXPECT_EQ(janela->Cbent->itemData(1).toLongLong(), 2);
     EXPECT_EQ(janela->Cbent->currentIndex(), 0);
     EXPECT_EQ(janela->CbMes->currentIndex(), 0);
@@ -187,11 +222,11 @@ TEST_F(GerarJanelaTest, OpeningFillsTheListsAndTheChecklistFromTheGroups)
     // CONTÁBIL first, then ORÇAMENTO ... OBRAS; vetoed items disabled and unchecked
     QListWidget *l = janela->CheckREM;
     ASSERT_EQ(l->count(), 5 + 7 + 17 + 25 + 5);
-    EXPECT_EQ(l->item(0)->text(), QStringLiteral("CONTAS"));
-    EXPECT_EQ(l->item(5)->text(), QStringLiteral("INDICADORPROGRAMA"));
-    EXPECT_EQ(l->item(l->count() - 1)->text(), QStringLiteral("UNIDADE"));
+    EXPECT_EQ(l->item(0)->text(), u"CONTAS"_s);
+    EXPECT_EQ(l->item(5)->text(), u"INDICADORPROGRAMA"_s);
+    EXPECT_EQ(l->item(l->count() - 1)->text(), u"UNIDADE"_s);
     for (int i = 0; i < l->count(); ++i) {
-        const bool vetado = l->item(i)->text().endsWith(QStringLiteral("(Vetado)"));
+        const bool vetado = l->item(i)->text().endsWith(u"(Vetado)"_s);
         EXPECT_EQ(l->item(i)->checkState() == Qt::Checked, !vetado) << l->item(i)->text().toStdString();
         EXPECT_EQ(bool(l->item(i)->flags() & Qt::ItemIsEnabled), !vetado);
     }
@@ -199,62 +234,62 @@ TEST_F(GerarJanelaTest, OpeningFillsTheListsAndTheChecklistFromTheGroups)
     // unchecking a group takes its types out at once; checking it puts them back in place
     janela->CkContab->click();
     EXPECT_EQ(l->count(), 7 + 17 + 25 + 5);
-    EXPECT_EQ(l->item(0)->text(), QStringLiteral("INDICADORPROGRAMA"));
+    EXPECT_EQ(l->item(0)->text(), u"INDICADORPROGRAMA"_s);
     janela->CkContab->click();
-    EXPECT_EQ(l->item(0)->text(), QStringLiteral("CONTAS"));
+    EXPECT_EQ(l->item(0)->text(), u"CONTAS"_s);
     // master box off: every item unchecked, vetoed ones still disabled
     janela->CheckBoxREM->click();
     for (int i = 0; i < l->count(); ++i)
         EXPECT_EQ(l->item(i)->checkState(), Qt::Unchecked);
     janela->CheckBoxREM->click();
-    const int vetado = janela->indiceDe(generator::ListaMarcavel::REM, QStringLiteral("CONVENIOEMPENHO (Vetado)"));
+    const int vetado = janela->indiceDe(generator::ListaMarcavel::REM, u"CONVENIOEMPENHO (Vetado)"_s);
     ASSERT_GE(vetado, 0);
     EXPECT_EQ(l->item(vetado)->checkState(), Qt::Unchecked);
 }
 
 TEST_F(GerarJanelaTest, CleanRunWritesTheFilesLocksTheJournalAndSavesAnEmptyLog)
 {
-    TdmGerar25::registraEscritor(QStringLiteral("DOTACAO"), escritor(QStringLiteral("DOTACAO")));
-    TdmGerar25::registraEscritor(QStringLiteral("OBRA"), escritor(QStringLiteral("OBRA")));
+    registra(u"DOTACAO"_s);
+    registra(u"OBRA"_s);
     abre();
     gera(5);
-    EXPECT_EQ(mensagens(), QStringList{S(u"Arquivos Gerados com Sucesso!\rContabilidade travada até o dia 31/05/2025!!!")});
-    EXPECT_EQ(arquivos(), (QStringList{QStringLiteral("dotacao.json"), QStringLiteral("obra.json")}));
-    EXPECT_EQ(linhasLista(), (QStringList{QStringLiteral("dotacao.json"), QStringLiteral("obra.json")}));
-    EXPECT_EQ(janela->LstArqs->topLevelItem(1)->text(2), QStringLiteral("OBRAS"));
+    EXPECT_EQ(mensagens(), QStringList{u"Arquivos Gerados com Sucesso!\rContabilidade travada até o dia 31/05/2025!!!"_s});
+    EXPECT_EQ(arquivos(), (QStringList{u"dotacao.json"_s, u"obra.json"_s}));
+    EXPECT_EQ(linhasLista(), (QStringList{u"dotacao.json"_s, u"obra.json"_s}));
+    EXPECT_EQ(janela->LstArqs->topLevelItem(1)->text(2), u"OBRAS"_s);
     // only the chosen entity's row
-    QFile f(saida.file(QStringLiteral("dotacao.json")));
+    QFile f(saida.file(u"dotacao.json"_s));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("[{\"empresa\":\"0001\"}]\r\n"));
-    EXPECT_EQ(travaDiario(1), QStringLiteral("2025-05-31"));
-    EXPECT_EQ(travaDiario(2), QStringLiteral("<nulo>"));
+    EXPECT_EQ(travaDiario(1), u"2025-05-31"_s);
+    EXPECT_EQ(travaDiario(2), u"<nulo>"_s);
     EXPECT_EQ(linhasLogSalvo(), 0);
     EXPECT_TRUE(janela->PnSelecao->isEnabled());
     EXPECT_TRUE(janela->PageGeral->isTabVisible(1));
     EXPECT_EQ(janela->PageGeral->currentIndex(), 0); // the log tab stays in the background
     // the choices are kept for the next opening
     const platform::IniFile ini(generator::arquivoIni());
-    EXPECT_EQ(ini.readString(QStringLiteral("ZEVIZUV"), QStringLiteral("REFERENCIA")), QStringLiteral("4"));
-    EXPECT_EQ(ini.readString(QStringLiteral("ZEVIZUV"), QStringLiteral("CAMINHO")), saida.path() + u'/');
+    EXPECT_EQ(ini.readString(u"ZEVIZUV"_s, u"REFERENCIA"_s), u"4"_s);
+    EXPECT_EQ(ini.readString(u"ZEVIZUV"_s, u"CAMINHO"_s), saida.path() + u'/');
 }
 
 TEST_F(GerarJanelaTest, RunWithFindingsShowsTheLogAndDoesNotLock)
 {
-    TdmGerar25::registraEscritor(QStringLiteral("EMPENHO"), escritor(QStringLiteral("EMPENHO"), achado));
-    TdmGerar25::registraEscritor(QStringLiteral("UNIDADE"), escritor(QStringLiteral("UNIDADE")));
+    registra(u"EMPENHO"_s, achado);
+    registra(u"UNIDADE"_s);
     abre();
     gera(5, 1); // the second entity
-    EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Existem Arquivos Gerados com Erro!")});
+    EXPECT_EQ(mensagens(), QStringList{u"Existem Arquivos Gerados com Erro!"_s});
     EXPECT_EQ(rec.shown().at(0).icon, platform::ui::Icon::Error);
-    EXPECT_EQ(arquivos(), (QStringList{QStringLiteral("empenho.json"), QStringLiteral("unidade.json")}));
+    EXPECT_EQ(arquivos(), (QStringList{u"empenho.json"_s, u"unidade.json"_s}));
     EXPECT_TRUE(janela->PageGeral->isTabVisible(1));
     EXPECT_EQ(janela->PageGeral->currentWidget(), janela->TabErros);
     EXPECT_EQ(janela->DBGrid1->model()->rowCount(), 1);
-    EXPECT_EQ(janela->LabContaErros->text(), QStringLiteral("1 Erro Encontrado."));
-    EXPECT_EQ(janela->LstArqs->topLevelItem(0)->text(6), QStringLiteral("1 REGISTROS COM ERROS!"));
+    EXPECT_EQ(janela->LabContaErros->text(), u"1 Erro Encontrado."_s);
+    EXPECT_EQ(janela->LstArqs->topLevelItem(0)->text(6), u"1 REGISTROS COM ERROS!"_s);
     EXPECT_EQ(janela->LstArqs->topLevelItem(0)->background(0).color(), QColor(255, 230, 230));
     EXPECT_EQ(linhasLogSalvo(), 1);
-    EXPECT_EQ(travaDiario(2), QStringLiteral("<nulo>"));
+    EXPECT_EQ(travaDiario(2), u"<nulo>"_s);
     EXPECT_TRUE(janela->PnSelecao->isEnabled());
 
     // "Imprimir" hands the engine with its log to the report
@@ -271,38 +306,37 @@ TEST_F(GerarJanelaTest, RunWithFindingsShowsTheLogAndDoesNotLock)
 
     // a title click sorts the grid; the next run hides the log tab again and resets it
     janela->DsLog->titleClicked(2);
-    TdmGerar25::registraEscritor(QStringLiteral("EMPENHO"), escritor(QStringLiteral("EMPENHO")));
+    registra(u"EMPENHO"_s);
     gera(5, 1);
-    EXPECT_EQ(mensagens().value(0).left(29), QStringLiteral("Arquivos Gerados com Sucesso!"));
+    EXPECT_EQ(mensagens().value(0).left(29), u"Arquivos Gerados com Sucesso!"_s);
     EXPECT_EQ(linhasLogSalvo(), 0);
     EXPECT_EQ(janela->DBGrid1->model()->rowCount(), 0);
     // an empty log has nothing to print
     rec.clear();
     janela->RzBitBtn1->click();
-    EXPECT_EQ(mensagens(), QStringList{S(u"Não há registros para Imprimir!!!")});
+    EXPECT_EQ(mensagens(), QStringList{u"Não há registros para Imprimir!!!"_s});
 }
 
 TEST_F(GerarJanelaTest, CancelInTheMiddleStopsWithoutLockOrLogSave)
 {
     bool cancelado = false;
-    TdmGerar25::registraEscritor(QStringLiteral("DOTACAO"), escritor(QStringLiteral("DOTACAO"), [&](TdmGerarBase &g) {
-                                     achado(g); // a finding in memory that must not reach the saved log
-                                     if (!cancelado) {
-                                         cancelado = true;
-                                         // the user's click arrives with the next event processing
-                                         QMetaObject::invokeMethod(janela->BtnCancel, &QPushButton::click,
-                                                                   Qt::QueuedConnection);
-                                     }
-                                 }));
-    TdmGerar25::registraEscritor(QStringLiteral("MOVDOTMENSAL"), escritor(QStringLiteral("MOVDOTMENSAL")));
-    TdmGerar25::registraEscritor(QStringLiteral("OBRA"), escritor(QStringLiteral("OBRA")));
+    registra(u"DOTACAO"_s, [&](TdmGerarBase &g) {
+        achado(g); // a finding in memory that must not reach the saved log
+        if (!cancelado) {
+            cancelado = true;
+            // the user's click arrives with the next event processing
+            QMetaObject::invokeMethod(janela->BtnCancel, &QPushButton::click, Qt::QueuedConnection);
+        }
+    });
+    registra(u"MOVDOTMENSAL"_s);
+    registra(u"OBRA"_s);
     abre();
     gera(5);
     EXPECT_TRUE(cancelado);
-    EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Progresso Cancelado")});
-    EXPECT_EQ(linhasLista(), QStringList{QStringLiteral("dotacao.json")}); // later writers skipped
-    EXPECT_EQ(arquivos(), QStringList{QStringLiteral("dotacao.json")});
-    EXPECT_EQ(travaDiario(1), QStringLiteral("<nulo>"));
+    EXPECT_EQ(mensagens(), QStringList{u"Progresso Cancelado"_s});
+    EXPECT_EQ(linhasLista(), QStringList{u"dotacao.json"_s}); // later writers skipped
+    EXPECT_EQ(arquivos(), QStringList{u"dotacao.json"_s});
+    EXPECT_EQ(travaDiario(1), u"<nulo>"_s);
     EXPECT_EQ(linhasLogSalvo(), 0);
     EXPECT_TRUE(janela->PnSelecao->isEnabled());
     EXPECT_TRUE(janela->isVisible()); // the cancel did not close the window
@@ -313,32 +347,27 @@ TEST_F(GerarJanelaTest, CancelInTheMiddleStopsWithoutLockOrLogSave)
 
 TEST_F(GerarJanelaTest, WriterThatThrowsLeavesTheWindowUsableAndUnlocked)
 {
-    TdmGerar25::registraEscritor(QStringLiteral("DOTACAO"), [](TdmGerarBase &g) {
-        g.ArqJSON = QStringLiteral("DOTACAO.JSON");
-        if (!g.Cria_Arquivo())
-            return;
-        throw platform::Exception(QStringLiteral("falha do escritor de teste"));
-    });
-    TdmGerar25::registraEscritor(QStringLiteral("OBRA"), escritor(QStringLiteral("OBRA")));
+    registraFalha(u"DOTACAO"_s);
+    registra(u"OBRA"_s);
     abre();
     gera(5);
     ASSERT_EQ(rec.shown().size(), 1u) << mensagens().join(u'|').toStdString();
-    EXPECT_TRUE(mensagens().at(0).contains(QStringLiteral("falha do escritor de teste")));
-    EXPECT_EQ(linhasLista(), QStringList{QStringLiteral("dotacao.json")}); // nothing after the failure
-    EXPECT_EQ(travaDiario(1), QStringLiteral("<nulo>"));
+    EXPECT_TRUE(mensagens().at(0).contains(u"falha do escritor de teste"_s));
+    EXPECT_EQ(linhasLista(), QStringList{u"dotacao.json"_s}); // nothing after the failure
+    EXPECT_EQ(travaDiario(1), u"<nulo>"_s);
     EXPECT_TRUE(janela->PnSelecao->isEnabled());
-    EXPECT_EQ(janela->LstArqs->topLevelItem(0)->text(1), QStringLiteral("Concluído!"));
+    EXPECT_EQ(janela->LstArqs->topLevelItem(0)->text(1), u"Concluído!"_s);
 
     // the window runs again
-    TdmGerar25::registraEscritor(QStringLiteral("DOTACAO"), escritor(QStringLiteral("DOTACAO")));
+    registra(u"DOTACAO"_s);
     gera(5);
-    EXPECT_EQ(mensagens().value(0).left(29), QStringLiteral("Arquivos Gerados com Sucesso!"));
-    EXPECT_EQ(travaDiario(1), QStringLiteral("2025-05-31"));
+    EXPECT_EQ(mensagens().value(0).left(29), u"Arquivos Gerados com Sucesso!"_s);
+    EXPECT_EQ(travaDiario(1), u"2025-05-31"_s);
 }
 
 TEST_F(GerarJanelaTest, BadChoicesStopTheRunBeforeAnyFile)
 {
-    TdmGerar25::registraEscritor(QStringLiteral("OBRA"), escritor(QStringLiteral("OBRA")));
+    registra(u"OBRA"_s);
     abre();
     struct Caso {
         const char *nome;
@@ -347,12 +376,12 @@ TEST_F(GerarJanelaTest, BadChoicesStopTheRunBeforeAnyFile)
         QString mensagem;
         int dialogos;
     };
-    const QString inexistente = S(u"Local onde o Arquivo será gerado Inexistente!");
+    const QString inexistente = u"Local onde o Arquivo será gerado Inexistente!"_s;
     const Caso casos[] = {
-        {"empty folder", QStringLiteral(""), 0, inexistente, 1},
-        {"blank folder", QStringLiteral("   "), 0, inexistente, 1},
-        {"missing folder", saida.file(QStringLiteral("nao_existe")), 0, inexistente, 1},
-        {"no entity", saida.path(), -1, QStringLiteral("Selecione uma Entidade."), 0},
+        {"empty folder", u""_s, 0, inexistente, 1},
+        {"blank folder", u"   "_s, 0, inexistente, 1},
+        {"missing folder", saida.file(u"nao_existe"_s), 0, inexistente, 1},
+        {"no entity", saida.path(), -1, u"Selecione uma Entidade."_s, 0},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -363,52 +392,51 @@ TEST_F(GerarJanelaTest, BadChoicesStopTheRunBeforeAnyFile)
         EXPECT_TRUE(arquivos().isEmpty());
         EXPECT_EQ(janela->LstArqs->topLevelItemCount(), 0);
         EXPECT_TRUE(janela->PnSelecao->isEnabled());
-        EXPECT_EQ(travaDiario(1), QStringLiteral("<nulo>"));
+        EXPECT_EQ(travaDiario(1), u"<nulo>"_s);
     }
 
     // a month item that is not 01-12, an entity without its number, an exercise that is no year
-    janela->CbMes->setItemText(4, QStringLiteral("xx - Maio"));
+    janela->CbMes->setItemText(4, u"xx - Maio"_s);
     gera(5);
-    EXPECT_TRUE(mensagens().value(0).startsWith(S(u"Mês de referência inválido"))) << mensagens().join(u'|').toStdString();
-    janela->CbMes->setItemText(4, QStringLiteral("05 - Maio "));
-    janela->Cbent->addItem(QStringLiteral("1000 - SEM NÚMERO"));
+    EXPECT_TRUE(mensagens().value(0).startsWith(u"Mês de referência inválido"_s)) << mensagens().join(u'|').toStdString();
+    janela->CbMes->setItemText(4, u"05 - Maio "_s);
+    janela->Cbent->addItem(u"1000 - SEM NÚMERO"_s);
     gera(5, 2);
-    EXPECT_TRUE(mensagens().value(0).startsWith(S(u"Entidade inválida"))) << mensagens().join(u'|').toStdString();
-    janela->_dmGerar25->Mexer = QStringLiteral("25");
+    EXPECT_TRUE(mensagens().value(0).startsWith(u"Entidade inválida"_s)) << mensagens().join(u'|').toStdString();
+    janela->motor()->Mexer = u"25"_s;
     gera(5);
-    EXPECT_TRUE(mensagens().value(0).startsWith(S(u"Exercício inválido"))) << mensagens().join(u'|').toStdString();
+    EXPECT_TRUE(mensagens().value(0).startsWith(u"Exercício inválido"_s)) << mensagens().join(u'|').toStdString();
     EXPECT_TRUE(arquivos().isEmpty());
-    EXPECT_EQ(travaDiario(1), QStringLiteral("<nulo>"));
+    EXPECT_EQ(travaDiario(1), u"<nulo>"_s);
 }
 
 TEST_F(GerarJanelaTest, EntityNumberComesFromTheItemNotItsText)
 {
-    ASSERT_NO_THROW(
-        inst.isql(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (1000, 'CONSORCIO MIL');\nCOMMIT;\n")));
-    TdmGerar25::registraEscritor(QStringLiteral("OBRA"), escritor(QStringLiteral("OBRA")));
+    ASSERT_NO_THROW(inst.isql(u"INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (1000, 'CONSORCIO MIL');\nCOMMIT;\n"_s));
+    registra(u"OBRA"_s);
     abre();
     ASSERT_EQ(janela->Cbent->count(), 3);
     const int mil = janela->Cbent->findData(qint64(1000));
     ASSERT_GE(mil, 0);
-    EXPECT_EQ(janela->Cbent->itemText(mil), QStringLiteral("1000 - CONSORCIO MIL"));
+    EXPECT_EQ(janela->Cbent->itemText(mil), u"1000 - CONSORCIO MIL"_s);
     gera(3, mil);
-    EXPECT_EQ(janela->_dmGerar25->EMPRESA, QStringLiteral("1000"));
-    QFile f(saida.file(QStringLiteral("obra.json")));
+    EXPECT_EQ(janela->motor()->EMPRESA, u"1000"_s);
+    QFile f(saida.file(u"obra.json"_s));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("[{\"empresa\":\"1000\"}]\r\n"));
-    EXPECT_EQ(travaDiario(1000), QStringLiteral("2025-03-31"));
-    EXPECT_EQ(travaDiario(1), QStringLiteral("<nulo>"));
+    EXPECT_EQ(travaDiario(1000), u"2025-03-31"_s);
+    EXPECT_EQ(travaDiario(1), u"<nulo>"_s);
 }
 
 TEST_F(GerarJanelaTest, NoTypeTickedWritesNothingButReportsSuccessAndLocks)
 {
-    TdmGerar25::registraEscritor(QStringLiteral("OBRA"), escritor(QStringLiteral("OBRA")));
+    registra(u"OBRA"_s);
     abre();
     janela->CheckBoxREM->click(); // master box off: nothing ticked
     gera(2);
     EXPECT_TRUE(arquivos().isEmpty());
-    EXPECT_EQ(mensagens(), QStringList{S(u"Arquivos Gerados com Sucesso!\rContabilidade travada até o dia 28/02/2025!!!")});
-    EXPECT_EQ(travaDiario(1), QStringLiteral("2025-02-28"));
+    EXPECT_EQ(mensagens(), QStringList{u"Arquivos Gerados com Sucesso!\rContabilidade travada até o dia 28/02/2025!!!"_s});
+    EXPECT_EQ(travaDiario(1), u"2025-02-28"_s);
 }
 
 TEST_F(GerarJanelaTest, ChoicesAreRestoredOnTheNextOpening)
@@ -432,8 +460,8 @@ TEST_F(GerarJanelaTest, ChoicesAreRestoredOnTheNextOpening)
 
     // indexes that do not exist leave the entity without selection and the month at January
     platform::IniFile ini(generator::arquivoIni());
-    ini.writeInteger(QStringLiteral("ZEVIZUV"), QStringLiteral("ENTIDADE"), 7);
-    ini.writeInteger(QStringLiteral("ZEVIZUV"), QStringLiteral("REFERENCIA"), 40);
+    ini.writeInteger(u"ZEVIZUV"_s, u"ENTIDADE"_s, 7);
+    ini.writeInteger(u"ZEVIZUV"_s, u"REFERENCIA"_s, 40);
     janela.reset();
     abre();
     EXPECT_EQ(janela->Cbent->currentIndex(), -1);
@@ -442,35 +470,34 @@ TEST_F(GerarJanelaTest, ChoicesAreRestoredOnTheNextOpening)
 
 TEST_F(GerarJanelaTest, OpeningTurnsEmptyCourtCodesIntoNull)
 {
-    ASSERT_NO_THROW(
-        inst.isql(QStringLiteral("INSERT INTO CONPLA_TCE (BALCO, CODIGO_TCE) VALUES ('1.1', '');\n"
-                                 "INSERT INTO CONPLA_TCE (BALCO, CODIGO_TCE) VALUES ('1.2', '111');\nCOMMIT;\n")));
+    ASSERT_NO_THROW(inst.isql(u"INSERT INTO CONPLA_TCE (BALCO, CODIGO_TCE) VALUES ('1.1', '');\n"
+                              "INSERT INTO CONPLA_TCE (BALCO, CODIGO_TCE) VALUES ('1.2', '111');\nCOMMIT;\n"_s));
     abre();
-    platform::db::Query q(QStringLiteral("q"), &DM->Conexao);
-    q.setSQL(QStringLiteral("SELECT BALCO, CODIGO_TCE FROM CONPLA_TCE ORDER BY BALCO"));
+    platform::db::Query q(u"q"_s, &DM->Conexao);
+    q.setSQL(u"SELECT BALCO, CODIGO_TCE FROM CONPLA_TCE ORDER BY BALCO"_s);
     q.open();
     ASSERT_EQ(q.recordCount(), 2);
-    EXPECT_TRUE(q.fieldByName(QStringLiteral("CODIGO_TCE")).isNull());
+    EXPECT_TRUE(q.fieldByName(u"CODIGO_TCE"_s).isNull());
     q.next();
-    EXPECT_EQ(q.fieldByName(QStringLiteral("CODIGO_TCE")).asString(), QStringLiteral("111"));
+    EXPECT_EQ(q.fieldByName(u"CODIGO_TCE"_s).asString(), u"111"_s);
     q.close();
 }
 
 TEST_F(GerarJanelaTest, ClosingDuringARunWaitsForTheRunToStop)
 {
-    TdmGerar25::registraEscritor(QStringLiteral("DOTACAO"), escritor(QStringLiteral("DOTACAO"), [&](TdmGerarBase &) {
-                                     // the close box and a second click on "&Gerar Arquivos" while the rows are written
-                                     QMetaObject::invokeMethod(janela.get(), &QWidget::close, Qt::QueuedConnection);
-                                     QMetaObject::invokeMethod(janela->BtnOk, &QPushButton::click, Qt::QueuedConnection);
-                                 }));
-    TdmGerar25::registraEscritor(QStringLiteral("OBRA"), escritor(QStringLiteral("OBRA")));
+    registra(u"DOTACAO"_s, [&](TdmGerarBase &) {
+        // the close box and a second click on "&Gerar Arquivos" while the rows are written
+        QMetaObject::invokeMethod(janela.get(), &QWidget::close, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(janela->BtnOk, &QPushButton::click, Qt::QueuedConnection);
+    });
+    registra(u"OBRA"_s);
     abre();
     gera(5);
     EXPECT_TRUE(janela->isVisible()); // still there while the run unwinds
-    EXPECT_EQ(linhasLista(), QStringList{QStringLiteral("dotacao.json")});
+    EXPECT_EQ(linhasLista(), QStringList{u"dotacao.json"_s});
     QCoreApplication::processEvents(); // the queued close
     EXPECT_FALSE(janela->isVisible());
-    EXPECT_EQ(travaDiario(1), QStringLiteral("<nulo>"));
+    EXPECT_EQ(travaDiario(1), u"<nulo>"_s);
 }
 
 // ---------------------------------------------------------------- journal lock
@@ -490,7 +517,7 @@ TEST(DataTrava, YearAndMonthDecide)
         {QDate(2026, 3, 15), 5, 2025, std::nullopt},       // a later year, an earlier month
     };
     for (const Caso &c : casos) {
-        SCOPED_TRACE((c.trava ? c.trava->toString(Qt::ISODate) : QStringLiteral("vazio")).toStdString());
+        SCOPED_TRACE((c.trava ? c.trava->toString(Qt::ISODate) : u"vazio"_s).toStdString());
         EXPECT_EQ(generator::dataTrava(c.trava, c.mes, c.ano), c.esperado);
     }
 }
@@ -505,27 +532,26 @@ TEST_F(GerarJanelaTest, TravaDiarioOnTheDatabase)
         QString mensagem;
     };
     const Caso casos[] = {
-        {QVariant(), "05", QStringLiteral("2025-05-31"), S(u"Contabilidade travada até o dia 31/05/2025!!!")},
-        {QDate(2025, 3, 15), "05", QStringLiteral("2025-03-15"), S(u"Contabilidade travada até o dia 15/03/2025!!!")},
-        {QDate(2025, 5, 10), "05", QStringLiteral("<nulo>"), QString()},
-        {QDate(2025, 7, 20), "05", QStringLiteral("<nulo>"), QString()},
-        {QDate(2024, 7, 20), "05", QStringLiteral("2024-07-20"), S(u"Contabilidade travada até o dia 20/07/2024!!!")},
-        {QDate(2026, 3, 15), "05", QStringLiteral("<nulo>"), QString()},
-        {QVariant(), "12", QStringLiteral("2025-12-31"), S(u"Contabilidade travada até o dia 31/12/2025!!!")},
+        {QVariant(), "05", u"2025-05-31"_s, u"Contabilidade travada até o dia 31/05/2025!!!"_s},
+        {QDate(2025, 3, 15), "05", u"2025-03-15"_s, u"Contabilidade travada até o dia 15/03/2025!!!"_s},
+        {QDate(2025, 5, 10), "05", u"<nulo>"_s, QString()},
+        {QDate(2025, 7, 20), "05", u"<nulo>"_s, QString()},
+        {QDate(2024, 7, 20), "05", u"2024-07-20"_s, u"Contabilidade travada até o dia 20/07/2024!!!"_s},
+        {QDate(2026, 3, 15), "05", u"<nulo>"_s, QString()},
+        {QVariant(), "12", u"2025-12-31"_s, u"Contabilidade travada até o dia 31/12/2025!!!"_s},
     };
     for (const Caso &c : casos) {
-        SCOPED_TRACE((c.trava.isNull() ? QStringLiteral("vazio") : c.trava.toDate().toString(Qt::ISODate)).toStdString());
+        SCOPED_TRACE((c.trava.isNull() ? u"vazio"_s : c.trava.toDate().toString(Qt::ISODate)).toStdString());
         mudaTrava(c.trava);
-        EXPECT_EQ(generator::TravaDiario(QString::fromLatin1(c.mes), QStringLiteral("1")), c.mensagem);
+        EXPECT_EQ(generator::TravaDiario(QString::fromLatin1(c.mes), u"1"_s), c.mensagem);
         EXPECT_EQ(travaDiario(1), c.travaDiario);
-        EXPECT_EQ(travaDiario(2), QStringLiteral("<nulo>"));
+        EXPECT_EQ(travaDiario(2), u"<nulo>"_s);
     }
     // February of a leap exercise
-    ASSERT_TRUE(ExecutaSQL(DM->Conexao, QStringLiteral("UPDATE CADCLI SET MEXER = '2028'")));
+    ASSERT_TRUE(ExecutaSQL(DM->Conexao, u"UPDATE CADCLI SET MEXER = '2028'"_s));
     mudaTrava(QVariant());
-    EXPECT_EQ(generator::TravaDiario(QStringLiteral("02"), QStringLiteral("1")),
-              S(u"Contabilidade travada até o dia 29/02/2028!!!"));
-    EXPECT_EQ(travaDiario(1), QStringLiteral("2028-02-29"));
+    EXPECT_EQ(generator::TravaDiario(u"02"_s, u"1"_s), u"Contabilidade travada até o dia 29/02/2028!!!"_s);
+    EXPECT_EQ(travaDiario(1), u"2028-02-29"_s);
     // bad month or entity text never reaches the database
     for (const auto &[mes, cod] : {std::pair{"13", "1"}, {"5", "1"}, {"05", "1' OR '1'='1"}, {"05", ""}}) {
         SCOPED_TRACE(std::string(mes) + " / " + cod);
@@ -535,97 +561,19 @@ TEST_F(GerarJanelaTest, TravaDiarioOnTheDatabase)
 
 } // namespace
 
-// ---------------------------------------------------------------- the test driver
-
-namespace {
-
-struct Execucao {
-    int codigo = -1;
-    QStringList linhas;
-};
-
-Execucao driver(const QStringList &args)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(QStringLiteral(GERAR_DRIVER), args);
-    Execucao e;
-    if (!p.waitForFinished(240000)) {
-        p.kill();
-        p.waitForFinished();
-        return e;
-    }
-    e.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    e.linhas = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    return e;
-}
-
-} // namespace
-
-TEST(GerarDriver, RunsOneGenerationOnAProgramFolder)
-{
-    setEncerraPrograma([](int) {});
-    testapp::Instalacao inst;
-    testsupport::TempDir destino;
-    const QString programa = QDir(inst.base()).absoluteFilePath(QStringLiteral(".."));
-    const Execucao e = driver({programa, QStringLiteral("1"), QStringLiteral("05"), destino.path() + u'/'});
-    setEncerraPrograma(nullptr);
-    ASSERT_EQ(e.codigo, 0) << e.linhas.join(u'\n').toStdString();
-
-    const QStringList mensagens = e.linhas.filter(QRegularExpression(QStringLiteral("^mensagem: ")));
-    ASSERT_EQ(mensagens.size(), 1) << e.linhas.join(u'\n').toStdString();
-    const QStringList achados = e.linhas.filter(QRegularExpression(QStringLiteral("^achados: \\d+$")));
-    ASSERT_EQ(achados.size(), 1) << e.linhas.join(u'\n').toStdString();
-    const bool comAchados = achados.at(0) != QStringLiteral("achados: 0");
-    EXPECT_EQ(mensagens.at(0),
-              comAchados ? QStringLiteral("mensagem: Existem Arquivos Gerados com Erro!")
-                         : S(u"mensagem: Arquivos Gerados com Sucesso! Contabilidade travada até o dia 31/05/2025!!!"));
-
-    // one line per file written, with its size on disk; the registered writers wrote them
-    QStringList listados;
-    for (const QString &l : e.linhas.filter(QRegularExpression(QStringLiteral("^arquivo: ")))) {
-        const QStringList partes = l.mid(9).split(u' ');
-        ASSERT_EQ(partes.size(), 2) << l.toStdString();
-        EXPECT_EQ(partes.at(1).toLongLong(), QFileInfo(QDir(destino.path()).filePath(partes.at(0))).size())
-            << l.toStdString();
-        listados << partes.at(0);
-    }
-    EXPECT_TRUE(listados.contains(QStringLiteral("dotacao.json"))) << e.linhas.join(u'\n').toStdString();
-    EXPECT_TRUE(listados.contains(QStringLiteral("movconmensal.json")));
-    listados.sort();
-    EXPECT_EQ(listados, QDir(destino.path()).entryList(QDir::Files, QDir::Name));
-}
-
-TEST(GerarDriver, RefusesBadArgumentsAndStopsOnAMissingFolder)
-{
-    setEncerraPrograma([](int) {});
-    testapp::Instalacao inst;
-    testsupport::TempDir destino;
-    const QString programa = QDir(inst.base()).absoluteFilePath(QStringLiteral(".."));
-    EXPECT_EQ(driver({programa, QStringLiteral("1"), QStringLiteral("13"), destino.path()}).codigo, 2);
-    EXPECT_EQ(driver({programa, QStringLiteral("1")}).codigo, 2);
-    // a target that does not exist: the run stops at its check and writes nothing
-    const Execucao e = driver({programa, QStringLiteral("1"), QStringLiteral("05"), destino.file(QStringLiteral("nada"))});
-    setEncerraPrograma(nullptr);
-    EXPECT_EQ(e.codigo, 1);
-    EXPECT_TRUE(e.linhas.contains(S(u"mensagem: Local onde o Arquivo será gerado Inexistente!")))
-        << e.linhas.join(u'\n').toStdString();
-    EXPECT_TRUE(QDir(destino.path()).entryList(QDir::Files).isEmpty());
-}
-
 TEST_F(GerarJanelaTest, FolderButtonAndTextViewer)
 {
-    TdmGerar25::registraEscritor(QStringLiteral("OBRA"), escritor(QStringLiteral("OBRA")));
+    registra(u"OBRA"_s);
     abre();
     // the chosen folder ends with a separator; a cancelled dialog changes nothing
     struct Caso {
         QString escolhida, esperado;
     };
     const Caso casos[] = {
-        {QStringLiteral("/tmp"), QStringLiteral("/tmp/")},
-        {QStringLiteral("/"), QStringLiteral("/")},
-        {QStringLiteral("/srv/remessa/"), QStringLiteral("/srv/remessa/")},
-        {QString(), QStringLiteral("/srv/remessa/")},
+        {u"/tmp"_s, u"/tmp/"_s},
+        {u"/"_s, u"/"_s},
+        {u"/srv/remessa/"_s, u"/srv/remessa/"_s},
+        {QString(), u"/srv/remessa/"_s},
     };
     QString inicial;
     for (const Caso &c : casos) {
@@ -636,12 +584,12 @@ TEST_F(GerarJanelaTest, FolderButtonAndTextViewer)
         janela->BtnAbre->click();
         EXPECT_EQ(janela->EdPasta->text(), c.esperado) << c.escolhida.toStdString();
     }
-    EXPECT_EQ(inicial, QStringLiteral("/srv/remessa/")); // the current folder is preselected
+    EXPECT_EQ(inicial, u"/srv/remessa/"_s); // the current folder is preselected
 
     // the viewer of VOVERER.INI gets the file as its one argument
     gera(5);
-    platform::IniFile(PastaPrograma() + QStringLiteral("VOVERER.INI"))
-        .writeString(QStringLiteral("ZUZODIDE2013"), QStringLiteral("BLOCO_NOTAS"), QCoreApplication::applicationFilePath());
+    platform::IniFile(PastaPrograma() + u"VOVERER.INI"_s)
+        .writeString(u"ZUZODIDE2013"_s, u"BLOCO_NOTAS"_s, QCoreApplication::applicationFilePath());
     QStringList chamadas;
     TFrmGerar25::setAbreVisualizador([&](const QString &programa, const QStringList &args) {
         chamadas << programa << args;
@@ -653,26 +601,25 @@ TEST_F(GerarJanelaTest, FolderButtonAndTextViewer)
     janela->LstArqs->setCurrentItem(janela->LstArqs->topLevelItem(0));
     janela->LstArqsDblClick();
     TFrmGerar25::setAbreVisualizador(nullptr);
-    EXPECT_EQ(chamadas, (QStringList{QCoreApplication::applicationFilePath(), saida.file(QStringLiteral("obra.json"))}));
+    EXPECT_EQ(chamadas, (QStringList{QCoreApplication::applicationFilePath(), saida.file(u"obra.json"_s)}));
 }
 
 TEST_F(GerarJanelaTest, MainWindowSideBarOpensOneWindowAndIsDisabledDuringTheRun)
 {
-    QFile::copy(testsupport::fixture(QStringLiteral("tabdef/AM_RECEITAS_2015.xml")),
-                CaminhoDB(QStringLiteral("TD")) + QStringLiteral("AM_RECEITAS_2015.xml"));
+    QFile::copy(testsupport::fixture(u"tabdef/AM_RECEITAS_2015.xml"_s), CaminhoDB(u"TD"_s) + u"AM_RECEITAS_2015.xml"_s);
     dm = std::make_unique<TDM>();
     TFrmPrincipal principal;
     principal.setAttribute(Qt::WA_DontShowOnScreen);
     principal.show();
     ASSERT_TRUE(rec.shown().empty()) << mensagens().join(u'|').toStdString();
     JanelasPrincipal janelas;
-    janelas.geracao = [](int exercicio) -> QWidget * { return exercicio < 2025 ? new TFrmGerar : new TFrmGerar25; };
+    janelas.geracao = [this](int exercicio) -> QWidget * {
+        return exercicio < 2025 ? new TFrmGerar(fabrica()) : new TFrmGerar25(fabrica());
+    };
     setJanelasPrincipal(std::move(janelas));
 
     std::optional<bool> barraDuranteRun;
-    TdmGerar25::registraEscritor(QStringLiteral("OBRA"), escritor(QStringLiteral("OBRA"), [&](TdmGerarBase &) {
-                                     barraDuranteRun = principal.GrPrinc->isEnabled();
-                                 }));
+    registra(u"OBRA"_s, [&](TdmGerarBase &) { barraDuranteRun = principal.GrPrinc->isEnabled(); });
     principal.BtnGerar->click();
     ASSERT_NE(FrmGerar25, nullptr);
     TFrmGerar25 *primeira = FrmGerar25;
@@ -693,7 +640,7 @@ TEST_F(GerarJanelaTest, MainWindowSideBarOpensOneWindowAndIsDisabledDuringTheRun
     FrmGerar25->BtnOk->click();
     EXPECT_EQ(barraDuranteRun, std::optional<bool>(false));
     EXPECT_TRUE(principal.GrPrinc->isEnabled());
-    EXPECT_EQ(arquivos(), QStringList{QStringLiteral("obra.json")});
+    EXPECT_EQ(arquivos(), QStringList{u"obra.json"_s});
 
     // the exit button closes and frees the window
     QPointer<TFrmGerar25> atual(FrmGerar25);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using generator::json::Array;
 using generator::json::Object;
 using generator::json::quoted;
@@ -15,18 +17,18 @@ TEST(JsonArrayWriter, EscapesEachCodeUnit)
         const char *out;
     };
     const Case cases[] = {
-        {QStringLiteral("abc 123"), R"("abc 123")"},
-        {QStringLiteral("Ação"), R"("A\u00E7\u00E3o")"},
-        {QStringLiteral("endereço"), R"("endere\u00E7o")"},
-        {QStringLiteral("ÿ\u00A0\u0080"), R"("\u00FF\u00A0\u0080")"},
-        {QStringLiteral("€"), R"("\u20AC")"},
-        {QStringLiteral("diz \"sim\""), R"("diz \"sim\"")"},
-        {QStringLiteral("C:\\dados"), R"("C:\\dados")"},
-        {QStringLiteral("01/2025"), R"("01/2025")"}, // the solidus stays as it is
-        {QStringLiteral("\b\t\n\f\r"), R"("\b\t\n\f\r")"},
+        {u"abc 123"_s, R"("abc 123")"},
+        {u"Ação"_s, R"("A\u00E7\u00E3o")"},
+        {u"endereço"_s, R"("endere\u00E7o")"},
+        {u"ÿ\u00A0\u0080"_s, R"("\u00FF\u00A0\u0080")"},
+        {u"€"_s, R"("\u20AC")"},
+        {u"diz \"sim\""_s, R"("diz \"sim\"")"},
+        {u"C:\\dados"_s, R"("C:\\dados")"},
+        {u"01/2025"_s, R"("01/2025")"}, // the solidus stays as it is
+        {u"\b\t\n\f\r"_s, R"("\b\t\n\f\r")"},
         {QString(QChar(0)), R"("\u0000")"},
-        {QStringLiteral("\x01\x0B\x1F"), R"("\u0001\u000B\u001F")"},
-        {QStringLiteral(" ~\x7F"), "\" ~\x7F\""}, // blank, tilde and DEL unchanged
+        {u"\x01\x0B\x1F"_s, R"("\u0001\u000B\u001F")"},
+        {u" ~\x7F"_s, "\" ~\x7F\""}, // blank, tilde and DEL unchanged
         {QString::fromUcs4(U"\U0001F600"), R"("\uD83D\uDE00")"},
         {QString(QChar(0xD800)), R"("\uD800")"}, // a lone surrogate is a code unit like any other
         {QString(), R"("")"},
@@ -38,11 +40,8 @@ TEST(JsonArrayWriter, EscapesEachCodeUnit)
 TEST(JsonArrayWriter, MembersKeepOrderAndRepetitions)
 {
     Object o;
-    o.AddPair(QStringLiteral("z"), QStringLiteral("1"))
-        .AddPair(QStringLiteral("a"), QStringLiteral("2"))
-        .AddPair(QStringLiteral("z"), QStringLiteral("3"))
-        .AddPair(QStringLiteral("vazio"), QString());
-    EXPECT_EQ(o.ToString(), QStringLiteral(R"({"z":"1","a":"2","z":"3","vazio":""})"));
+    o.AddPair(u"z"_s, u"1"_s).AddPair(u"a"_s, u"2"_s).AddPair(u"z"_s, u"3"_s).AddPair(u"vazio"_s, QString());
+    EXPECT_EQ(o.ToString(), uR"({"z":"1","a":"2","z":"3","vazio":""})"_s);
     EXPECT_EQ(o.count(), 4);
 }
 
@@ -50,23 +49,23 @@ TEST(JsonArrayWriter, EmptyKeyIsNotWritten)
 {
     // first, middle and last place: no stray comma in any of them
     Object o;
-    o.AddPair(QString(), QStringLiteral("x"))
-        .AddPair(QStringLiteral("a"), QStringLiteral("1"))
-        .AddPair(QString(), QStringLiteral("y"))
-        .AddPair(QStringLiteral("b"), QStringLiteral("2"))
+    o.AddPair(QString(), u"x"_s)
+        .AddPair(u"a"_s, u"1"_s)
+        .AddPair(QString(), u"y"_s)
+        .AddPair(u"b"_s, u"2"_s)
         .AddPair(QString(), QString());
-    EXPECT_EQ(o.ToString(), QStringLiteral(R"({"a":"1","b":"2"})"));
+    EXPECT_EQ(o.ToString(), uR"({"a":"1","b":"2"})"_s);
     EXPECT_EQ(o.count(), 2);
 
     Object onlyEmpty;
-    onlyEmpty.AddPair(QString(), QStringLiteral("x"));
-    EXPECT_EQ(onlyEmpty.ToString(), QStringLiteral("{}"));
+    onlyEmpty.AddPair(QString(), u"x"_s);
+    EXPECT_EQ(onlyEmpty.ToString(), u"{}"_s);
 }
 
 TEST(JsonArrayWriter, EmptyArrayIsBracketsAndLineEnd)
 {
     const Array a;
-    EXPECT_EQ(a.ToString(), QStringLiteral("[]"));
+    EXPECT_EQ(a.ToString(), u"[]"_s);
     EXPECT_EQ(a.fileBytes(), QByteArray("[]\r\n"));
     EXPECT_EQ(a.count(), 0);
 }
@@ -75,11 +74,10 @@ TEST(JsonArrayWriter, WholeFileIsOneAsciiLine)
 {
     Array a;
     Object first;
-    first.AddPair(QStringLiteral("endereço"), QStringLiteral("Rua \"A\"\nNº 5"))
-        .AddPair(QStringLiteral("vl"), QStringLiteral("10.00"));
+    first.AddPair(u"endereço"_s, u"Rua \"A\"\nNº 5"_s).AddPair(u"vl"_s, u"10.00"_s);
     a.AddElement(first);
     Object second;
-    second.AddPair(QStringLiteral("vl"), QStringLiteral("0.02"));
+    second.AddPair(u"vl"_s, u"0.02"_s);
     a.AddElement(second);
     a.AddElement(Object());
 
@@ -99,10 +97,10 @@ TEST(JsonArrayWriter, ElementIsCopiedWhenAdded)
     // a writer reuses one object variable per row; later pairs must not reach earlier rows
     Array a;
     Object row;
-    row.AddPair(QStringLiteral("n"), QStringLiteral("1"));
+    row.AddPair(u"n"_s, u"1"_s);
     a.AddElement(row);
-    row.AddPair(QStringLiteral("m"), QStringLiteral("2"));
-    EXPECT_EQ(a.ToString(), QStringLiteral(R"([{"n":"1"}])"));
+    row.AddPair(u"m"_s, u"2"_s);
+    EXPECT_EQ(a.ToString(), uR"([{"n":"1"}])"_s);
 }
 
 TEST(JsonArrayWriter, StreamedArrayPiecesMakeTheSameLine)
@@ -121,7 +119,7 @@ TEST(JsonArrayWriter, StreamedArrayPiecesMakeTheSameLine)
         Object o;
         for (int i = 0; i < linhas; ++i) {
             o.clear();
-            o.AddPair(QStringLiteral("n"), QString::number(i)).AddPair(QStringLiteral("açã"), QStringLiteral("\"x\"\n"));
+            o.AddPair(u"n"_s, QString::number(i)).AddPair(u"açã"_s, u"\"x\"\n"_s);
             inteiro.AddElement(o);
             aos.AddElement(o);
         }

@@ -10,13 +10,13 @@
 
 #include <QFile>
 
+using namespace Qt::StringLiterals;
+
 using namespace generator;
 using platform::db::ClientDataSet;
 using platform::db::FieldType;
 
 namespace {
-
-QString S(const char16_t *s) { return QString::fromUtf16(s); }
 
 void grava(const QString &path, const QByteArray &bytes)
 {
@@ -27,12 +27,12 @@ void grava(const QString &path, const QByteArray &bytes)
 
 QString texto(ClientDataSet &log, const char *campo) { return log.fieldByName(QString::fromLatin1(campo)).asString(); }
 
-const Achado kAchado{S(u"ERRO"),
-                     S(u"EXECUÇÃO ORÇAMENTÁRIA"),
-                     S(u"EMPENHO.JSON"),
+const Achado kAchado{u"ERRO"_s,
+                     u"EXECUÇÃO ORÇAMENTÁRIA"_s,
+                     u"EMPENHO.JSON"_s,
                      3,
-                     S(u"EMPENHO 12/2025 SEM CPF/CNPJ DO CREDOR \"JOSÉ\" & CIA"),
-                     S(u"MÓDULO RARAZ - MENU CADASTROS > CREDORES"),
+                     u"EMPENHO 12/2025 SEM CPF/CNPJ DO CREDOR \"JOSÉ\" & CIA"_s,
+                     u"MÓDULO RARAZ - MENU CADASTROS > CREDORES"_s,
                      QDate(2025, 3, 5),
                      QTime(14, 7, 9)};
 
@@ -40,7 +40,7 @@ const Achado kAchado{S(u"ERRO"),
 
 TEST(LogErros, EightFieldsInOrder)
 {
-    ClientDataSet log(QStringLiteral("CdsLog"));
+    ClientDataSet log(u"CdsLog"_s);
     recriaLog(log);
     ASSERT_TRUE(log.active());
     EXPECT_EQ(log.recordCount(), 0);
@@ -70,12 +70,12 @@ TEST(LogErros, EightFieldsInOrder)
 TEST(LogErros, RoundTripKeepsPortugueseTextAndCutsLongTexts)
 {
     testsupport::TempDir dir;
-    const QString arquivo = dir.file(QStringLiteral("LOG_ERROS.XML"));
-    ClientDataSet log(QStringLiteral("CdsLog"));
+    const QString arquivo = dir.file(u"LOG_ERROS.XML"_s);
+    ClientDataSet log(u"CdsLog"_s);
     recriaLog(log);
     adicionaAchado(log, kAchado);
     Achado longo = kAchado;
-    longo.ARQUIVO = S(u"LIQUIDACAO.JSON");
+    longo.ARQUIVO = u"LIQUIDACAO.JSON"_s;
     longo.REGISTRO = 1;
     longo.DESCRICAO = QString(5999, u'Ç') + u'X'; // 6000 characters: the last thousand go
     longo.RESOLVER = QString(6000, u'é');
@@ -93,69 +93,69 @@ TEST(LogErros, RoundTripKeepsPortugueseTextAndCutsLongTexts)
     for (const char b : bytes)
         ASSERT_LT(static_cast<unsigned char>(b), 128u);
 
-    ClientDataSet lido(QStringLiteral("CdsLog"));
+    ClientDataSet lido(u"CdsLog"_s);
     carregaLog(lido, arquivo);
     ASSERT_EQ(lido.recordCount(), 2);
     lido.first();
-    EXPECT_EQ(texto(lido, "STATUS").trimmed(), S(u"ERRO"));
-    EXPECT_EQ(texto(lido, "TIPOARQUIVO").trimmed(), S(u"EXECUÇÃO ORÇAMENTÁRIA"));
-    EXPECT_EQ(texto(lido, "ARQUIVO").trimmed(), S(u"EMPENHO.JSON"));
-    EXPECT_EQ(lido.fieldByName(QStringLiteral("REGISTRO")).asInteger(), 3);
+    EXPECT_EQ(texto(lido, "STATUS").trimmed(), u"ERRO"_s);
+    EXPECT_EQ(texto(lido, "TIPOARQUIVO").trimmed(), u"EXECUÇÃO ORÇAMENTÁRIA"_s);
+    EXPECT_EQ(texto(lido, "ARQUIVO").trimmed(), u"EMPENHO.JSON"_s);
+    EXPECT_EQ(lido.fieldByName(u"REGISTRO"_s).asInteger(), 3);
     EXPECT_EQ(texto(lido, "DESCRICAO").trimmed(), kAchado.DESCRICAO);
     EXPECT_EQ(texto(lido, "RESOLVER").trimmed(), kAchado.RESOLVER);
-    EXPECT_EQ(lido.fieldByName(QStringLiteral("DATA")).asDate(), QDate(2025, 3, 5));
-    EXPECT_EQ(lido.fieldByName(QStringLiteral("HORA")).value(), platform::db::Value(QTime(14, 7, 9)));
+    EXPECT_EQ(lido.fieldByName(u"DATA"_s).asDate(), QDate(2025, 3, 5));
+    EXPECT_EQ(lido.fieldByName(u"HORA"_s).value(), platform::db::Value(QTime(14, 7, 9)));
     lido.next();
     EXPECT_EQ(texto(lido, "DESCRICAO").trimmed(), QString(5000, u'Ç'));
     EXPECT_EQ(texto(lido, "RESOLVER").trimmed(), QString(5000, u'é'));
     EXPECT_EQ(texto(lido, "TIPOARQUIVO").trimmed(), QString(50, u'A'));
     // read back into a log of the same definition: the fields the report binds to are there
-    EXPECT_EQ(lido.fieldByName(QStringLiteral("DESCRICAO")).size(), 5000);
-    EXPECT_EQ(lido.fieldByName(QStringLiteral("REGISTRO")).dataType(), FieldType::Integer);
+    EXPECT_EQ(lido.fieldByName(u"DESCRICAO"_s).size(), 5000);
+    EXPECT_EQ(lido.fieldByName(u"REGISTRO"_s).dataType(), FieldType::Integer);
 }
 
 TEST(LogErros, ReadsAFileWrittenByHandInThePlatformFormat)
 {
     // as the platform writes it: ANSI text, fixed-width strings, dates yyyymmdd, times with ms
     const QByteArray xml = platform::text::toWin1252(
-        S(uR"(<?xml version="1.0" standalone="yes"?>  <DATAPACKET Version="2.0"><METADATA><FIELDS>)"
-          uR"(<FIELD attrname="STATUS" fieldtype="string" SUBTYPE="FixedChar" WIDTH="11"/>)"
-          uR"(<FIELD attrname="TIPOARQUIVO" fieldtype="string" SUBTYPE="FixedChar" WIDTH="50"/>)"
-          uR"(<FIELD attrname="ARQUIVO" fieldtype="string" SUBTYPE="FixedChar" WIDTH="50"/>)"
-          uR"(<FIELD attrname="REGISTRO" fieldtype="i4"/>)"
-          uR"(<FIELD attrname="DESCRICAO" fieldtype="string" SUBTYPE="FixedChar" WIDTH="5000"/>)"
-          uR"(<FIELD attrname="RESOLVER" fieldtype="string" SUBTYPE="FixedChar" WIDTH="5000"/>)"
-          uR"(<FIELD attrname="DATA" fieldtype="date"/><FIELD attrname="HORA" fieldtype="time"/>)"
-          uR"(</FIELDS><PARAMS CHANGE_LOG="1 0 4 2 0 4"/></METADATA><ROWDATA>)"
-          uR"(<ROW RowState="4" STATUS="ERRO" TIPOARQUIVO="ORÇAMENTO" ARQUIVO="DOTACAO.JSON" REGISTRO="7" )"
-          uR"(DESCRICAO="DOTAÇÃO 12 SEM FONTE &amp; &quot;SEM&quot; AÇÃO" RESOLVER="MÓDULO RARAZ - LOA" )"
-          uR"(DATA="20250305" HORA="14:07:09000"/>)"
-          uR"(<ROW RowState="4" STATUS="ERRO" TIPOARQUIVO="OBRAS" ARQUIVO="OBRA.JSON" REGISTRO="1" )"
-          uR"(DESCRICAO="OBRA SEM MEDIÇÃO" RESOLVER="INFORMAR EM ROREZ &gt;&gt; OBRAS" DATA="20251231" HORA="23:59:59000"/>)"
-          uR"(</ROWDATA></DATAPACKET>)"));
+        uR"(<?xml version="1.0" standalone="yes"?>  <DATAPACKET Version="2.0"><METADATA><FIELDS>)"
+        uR"(<FIELD attrname="STATUS" fieldtype="string" SUBTYPE="FixedChar" WIDTH="11"/>)"
+        uR"(<FIELD attrname="TIPOARQUIVO" fieldtype="string" SUBTYPE="FixedChar" WIDTH="50"/>)"
+        uR"(<FIELD attrname="ARQUIVO" fieldtype="string" SUBTYPE="FixedChar" WIDTH="50"/>)"
+        uR"(<FIELD attrname="REGISTRO" fieldtype="i4"/>)"
+        uR"(<FIELD attrname="DESCRICAO" fieldtype="string" SUBTYPE="FixedChar" WIDTH="5000"/>)"
+        uR"(<FIELD attrname="RESOLVER" fieldtype="string" SUBTYPE="FixedChar" WIDTH="5000"/>)"
+        uR"(<FIELD attrname="DATA" fieldtype="date"/><FIELD attrname="HORA" fieldtype="time"/>)"
+        uR"(</FIELDS><PARAMS CHANGE_LOG="1 0 4 2 0 4"/></METADATA><ROWDATA>)"
+        uR"(<ROW RowState="4" STATUS="ERRO" TIPOARQUIVO="ORÇAMENTO" ARQUIVO="DOTACAO.JSON" REGISTRO="7" )"
+        uR"(DESCRICAO="DOTAÇÃO 12 SEM FONTE &amp; &quot;SEM&quot; AÇÃO" RESOLVER="MÓDULO RARAZ - LOA" )"
+        uR"(DATA="20250305" HORA="14:07:09000"/>)"
+        uR"(<ROW RowState="4" STATUS="ERRO" TIPOARQUIVO="OBRAS" ARQUIVO="OBRA.JSON" REGISTRO="1" )"
+        uR"(DESCRICAO="OBRA SEM MEDIÇÃO" RESOLVER="INFORMAR EM ROREZ &gt;&gt; OBRAS" DATA="20251231" HORA="23:59:59000"/>)"
+        uR"(</ROWDATA></DATAPACKET>)"_s);
     testsupport::TempDir dir;
-    const QString arquivo = dir.file(QStringLiteral("LOG_ERROS.XML"));
+    const QString arquivo = dir.file(u"LOG_ERROS.XML"_s);
     grava(arquivo, xml);
 
-    ClientDataSet log(QStringLiteral("CdsLog"));
+    ClientDataSet log(u"CdsLog"_s);
     carregaLog(log, arquivo);
     ASSERT_EQ(log.recordCount(), 2);
     log.first();
-    EXPECT_EQ(texto(log, "TIPOARQUIVO").trimmed(), S(u"ORÇAMENTO"));
-    EXPECT_EQ(texto(log, "DESCRICAO").trimmed(), S(u"DOTAÇÃO 12 SEM FONTE & \"SEM\" AÇÃO"));
-    EXPECT_EQ(texto(log, "RESOLVER").trimmed(), S(u"MÓDULO RARAZ - LOA"));
-    EXPECT_EQ(log.fieldByName(QStringLiteral("REGISTRO")).asInteger(), 7);
-    EXPECT_EQ(log.fieldByName(QStringLiteral("DATA")).asDate(), QDate(2025, 3, 5));
+    EXPECT_EQ(texto(log, "TIPOARQUIVO").trimmed(), u"ORÇAMENTO"_s);
+    EXPECT_EQ(texto(log, "DESCRICAO").trimmed(), u"DOTAÇÃO 12 SEM FONTE & \"SEM\" AÇÃO"_s);
+    EXPECT_EQ(texto(log, "RESOLVER").trimmed(), u"MÓDULO RARAZ - LOA"_s);
+    EXPECT_EQ(log.fieldByName(u"REGISTRO"_s).asInteger(), 7);
+    EXPECT_EQ(log.fieldByName(u"DATA"_s).asDate(), QDate(2025, 3, 5));
     log.last();
-    EXPECT_EQ(texto(log, "RESOLVER").trimmed(), S(u"INFORMAR EM ROREZ >> OBRAS"));
-    EXPECT_EQ(log.fieldByName(QStringLiteral("HORA")).value(), platform::db::Value(QTime(23, 59, 59)));
+    EXPECT_EQ(texto(log, "RESOLVER").trimmed(), u"INFORMAR EM ROREZ >> OBRAS"_s);
+    EXPECT_EQ(log.fieldByName(u"HORA"_s).value(), platform::db::Value(QTime(23, 59, 59)));
 }
 
 TEST(LogErros, ResetLeavesAnEmptyPacketWithTheFields)
 {
     testsupport::TempDir dir;
-    const QString arquivo = dir.file(QStringLiteral("LOG_ERROS.XML"));
-    ClientDataSet log(QStringLiteral("CdsLog"));
+    const QString arquivo = dir.file(u"LOG_ERROS.XML"_s);
+    ClientDataSet log(u"CdsLog"_s);
     recriaLog(log);
     adicionaAchado(log, kAchado);
     salvaLog(log, arquivo);
@@ -166,7 +166,7 @@ TEST(LogErros, ResetLeavesAnEmptyPacketWithTheFields)
     const auto packet = platform::db::DataPacket::loadFromFile(arquivo);
     EXPECT_TRUE(packet.rows.isEmpty());
     ASSERT_EQ(packet.fields.size(), 8);
-    EXPECT_EQ(packet.fields.at(4).name, QStringLiteral("DESCRICAO"));
+    EXPECT_EQ(packet.fields.at(4).name, u"DESCRICAO"_s);
 
     // and the emptied log takes findings again
     adicionaAchado(log, kAchado);
@@ -176,7 +176,7 @@ TEST(LogErros, ResetLeavesAnEmptyPacketWithTheFields)
 TEST(LogErros, BadFileRaisesAndLeavesTheLogAsItWas)
 {
     testsupport::TempDir dir;
-    ClientDataSet log(QStringLiteral("CdsLog"));
+    ClientDataSet log(u"CdsLog"_s);
     recriaLog(log);
     adicionaAchado(log, kAchado);
 
@@ -193,7 +193,7 @@ TEST(LogErros, BadFileRaisesAndLeavesTheLogAsItWas)
                     R"(<ROWDATA><ROW CODRE="1.1"/></ROWDATA></DATAPACKET>)")},
     };
     for (const auto &c : casos) {
-        const QString arquivo = dir.file(QString::fromLatin1(c.nome) + QStringLiteral(".XML"));
+        const QString arquivo = dir.file(QString::fromLatin1(c.nome) + u".XML"_s);
         grava(arquivo, c.bytes);
         try {
             carregaLog(log, arquivo);
@@ -203,8 +203,8 @@ TEST(LogErros, BadFileRaisesAndLeavesTheLogAsItWas)
         }
         ASSERT_TRUE(log.active()) << c.nome;
         EXPECT_EQ(log.recordCount(), 1) << c.nome;
-        EXPECT_EQ(texto(log, "ARQUIVO").trimmed(), S(u"EMPENHO.JSON")) << c.nome;
+        EXPECT_EQ(texto(log, "ARQUIVO").trimmed(), u"EMPENHO.JSON"_s) << c.nome;
     }
-    EXPECT_THROW(carregaLog(log, dir.file(QStringLiteral("NAO_EXISTE.XML"))), platform::Exception);
+    EXPECT_THROW(carregaLog(log, dir.file(u"NAO_EXISTE.XML"_s)), platform::Exception);
     EXPECT_EQ(log.recordCount(), 1);
 }

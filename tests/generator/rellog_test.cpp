@@ -10,6 +10,7 @@
 #include "app/instalacao_teste.h"
 #include "generator/log_erros.h"
 #include "generator/uDm_GerarBase.h"
+#include "generator/visualiza_log.h"
 #include "platform/ui/messages.h"
 #include "support/qt_print.h"
 
@@ -24,6 +25,8 @@
 #include <algorithm>
 #include <set>
 
+using namespace Qt::StringLiterals;
+
 using namespace platform::report;
 
 namespace {
@@ -31,8 +34,8 @@ namespace {
 generator::Achado achado(const QString &arquivo, int registro, const QString &problema, const QString &solucao)
 {
     generator::Achado a;
-    a.STATUS = QStringLiteral("ERRO");
-    a.TIPOARQUIVO = QStringLiteral("EXECUÇÃO ORÇAMENTÁRIA");
+    a.STATUS = u"ERRO"_s;
+    a.TIPOARQUIVO = u"EXECUÇÃO ORÇAMENTÁRIA"_s;
     a.ARQUIVO = arquivo;
     a.REGISTRO = registro;
     a.DESCRICAO = problema;
@@ -47,7 +50,7 @@ int paginasDoPdf(const QString &arquivo)
     QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly))
         return -1;
-    return int(QString::fromLatin1(f.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![s\\w])"))));
+    return int(QString::fromLatin1(f.readAll()).count(QRegularExpression(u"/Type\\s*/Page(?![s\\w])"_s)));
 }
 
 // What the preview was asked to show, instead of the modal dialog.
@@ -59,7 +62,7 @@ struct PreviewGravado {
     {
         setPreviewFunction([this](const Report &r, QWidget *) {
             ++vezes;
-            QPdfWriter medidas(dir.file(QStringLiteral("m.pdf")));
+            QPdfWriter medidas(dir.file(u"m.pdf"_s));
             medidas.setResolution(600);
             const Document d = r.layout(medidas);
             paginas = d.pageCount();
@@ -87,7 +90,7 @@ protected:
     }
     Document layout(const Report &r)
     {
-        QPdfWriter medidas(dir.file(QStringLiteral("medidas.pdf")));
+        QPdfWriter medidas(dir.file(u"medidas.pdf"_s));
         medidas.setResolution(600);
         return r.layout(medidas);
     }
@@ -96,7 +99,7 @@ protected:
     platform::ui::ScopedMessageService guard{rec};
     testapp::Instalacao inst;
     std::unique_ptr<TDM> dm;
-    platform::db::ClientDataSet log{QStringLiteral("CdsLog")};
+    platform::db::ClientDataSet log{u"CdsLog"_s};
     testsupport::TempDir dir;
 };
 
@@ -146,7 +149,7 @@ TEST_F(RelLogTest, HeadingsGroupFindingsByFileAndRowInTheLogsOrder)
     // the problem in red, the solution in black
     for (const Placed &p : doc.pages[0].items) {
         if (p.kind == ItemKind::Memo) {
-            EXPECT_EQ(p.item->color, p.text.startsWith(QStringLiteral("PROBLEMA")) ? QColor(Qt::red) : QColor(Qt::black));
+            EXPECT_EQ(p.item->color, p.text.startsWith(u"PROBLEMA"_s) ? QColor(Qt::red) : QColor(Qt::black));
         }
     }
 }
@@ -156,11 +159,11 @@ TEST_F(RelLogTest, RowsPrintInTheSortOrderOfTheGridAndTheCursorStays)
     generator::adicionaAchado(log, achado("EMPENHO.JSON", 2, "P1", "S1"));
     generator::adicionaAchado(log, achado("CONTRATO.JSON", 1, "P2", "S2"));
     generator::adicionaAchado(log, achado("EMPENHO.JSON", 1, "P3", "S3"));
-    log.setIndexFieldNames(QStringLiteral("ARQUIVO;REGISTRO"));
+    log.setIndexFieldNames(u"ARQUIVO;REGISTRO"_s);
     log.setRecNo(2);
     const Document doc = layout(generator::TRelLog(log).relatorio());
     EXPECT_EQ(log.recNo(), 2);
-    EXPECT_EQ(doc.texts().filter(QRegularExpression(QStringLiteral("^(Arquivo|Registro|P\\d)"))),
+    EXPECT_EQ(doc.texts().filter(QRegularExpression(u"^(Arquivo|Registro|P\\d)"_s)),
               (QStringList{"Arquivo: CONTRATO.JSON", "Registro: 1", "P2", "Arquivo: EMPENHO.JSON", "Registro: 1", "P3",
                            "Registro: 2", "P1"}));
 }
@@ -169,9 +172,9 @@ TEST_F(RelLogTest, FindingTextsOfSixThousandCharactersPrintCutToFiveThousandAcro
 {
     QString problema, solucao;
     while (problema.size() < 6000)
-        problema += QStringLiteral("FALTA O CÓDIGO DA FONTE DE RECURSO NO EMPENHO ");
+        problema += u"FALTA O CÓDIGO DA FONTE DE RECURSO NO EMPENHO "_s;
     while (solucao.size() < 6000)
-        solucao += QStringLiteral("MÓDULO RIVAR AM > CADASTROS > FONTES ");
+        solucao += u"MÓDULO RIVAR AM > CADASTROS > FONTES "_s;
     problema.truncate(6000);
     solucao.truncate(6000);
     generator::adicionaAchado(log, achado("EMPENHO.JSON", 1, "CURTO", "MENU A"));
@@ -186,14 +189,14 @@ TEST_F(RelLogTest, FindingTextsOfSixThousandCharactersPrintCutToFiveThousandAcro
     std::set<int> paginasComPedaco;
     for (int pg = 0; pg < doc.pageCount(); ++pg) {
         const QStringList t = doc.pages[pg].texts();
-        EXPECT_EQ(t.first(), QStringLiteral("Página: %1 de %2").arg(pg + 1).arg(doc.pageCount()));
-        EXPECT_TRUE(t.contains(QStringLiteral("ARQUIVO DE LOG DA GERAÇÃO DOS ARQUIVOS")));
+        EXPECT_EQ(t.first(), u"Página: %1 de %2"_s.arg(pg + 1).arg(doc.pageCount()));
+        EXPECT_TRUE(t.contains(u"ARQUIVO DE LOG DA GERAÇÃO DOS ARQUIVOS"_s));
         for (const Placed &pl : doc.pages[pg].items) {
-            if (pl.kind == ItemKind::Memo && pl.memoText.startsWith(QStringLiteral("FALTA"))) {
+            if (pl.kind == ItemKind::Memo && pl.memoText.startsWith(u"FALTA"_s)) {
                 p += pl.text;
                 paginasComPedaco.insert(pg);
             }
-            if (pl.kind == ItemKind::Memo && pl.memoText.startsWith(QStringLiteral("MÓDULO")))
+            if (pl.kind == ItemKind::Memo && pl.memoText.startsWith(u"MÓDULO"_s))
                 s += pl.text;
         }
     }
@@ -202,11 +205,11 @@ TEST_F(RelLogTest, FindingTextsOfSixThousandCharactersPrintCutToFiveThousandAcro
     EXPECT_EQ(s.remove(u'\n').remove(u' '), solucao.left(5000).remove(u' '));
     // the next row follows the end of the long solution
     const QStringList textos = doc.texts();
-    EXPECT_EQ(textos.filter(QRegularExpression(QStringLiteral("^(Registro|Problema|Solução)"))),
+    EXPECT_EQ(textos.filter(QRegularExpression(u"^(Registro|Problema|Solução)"_s)),
               (QStringList{"Registro: 1", "Problema:", "Solução:", "Registro: 2", "Problema:", "Solução:", "Registro: 3",
                            "Problema:", "Solução:"}));
 
-    const QString pdf = dir.file(QStringLiteral("log.pdf"));
+    const QString pdf = dir.file(u"log.pdf"_s);
     QString erro;
     ASSERT_TRUE(r.writePdf(pdf, &erro)) << erro.toStdString();
     QFile f(pdf);
@@ -225,23 +228,29 @@ TEST_F(RelLogTest, ImprimirWarnsOnAnEmptyOrClosedLogAndPreviewsAFilledOne)
     eng.imprimirLOG();
     ASSERT_EQ(rec.shown().size(), 2u);
     for (const auto &m : rec.shown()) {
-        EXPECT_EQ(m.text, QStringLiteral("Não há registros para Imprimir!!!"));
-        EXPECT_EQ(m.caption, QStringLiteral("Aviso"));
+        EXPECT_EQ(m.text, u"Não há registros para Imprimir!!!"_s);
+        EXPECT_EQ(m.caption, u"Aviso"_s);
     }
     EXPECT_EQ(preview.vezes, 0);
 
     generator::recriaLog(eng.CdsLog);
     generator::adicionaAchado(eng.CdsLog, achado("EMPENHO.JSON", 4, "SEM FONTE", "MENU X"));
     // the header shows the entity as it is now: the report reads DM's row again
-    ASSERT_TRUE(ExecutaSQL(DM->Conexao, QStringLiteral("UPDATE CADCLI SET CLNT1 = 'PREFEITURA NOVA'")));
+    ASSERT_TRUE(ExecutaSQL(DM->Conexao, u"UPDATE CADCLI SET CLNT1 = 'PREFEITURA NOVA'"_s));
     eng.imprimirLOG();
     EXPECT_EQ(preview.vezes, 1);
-    EXPECT_TRUE(preview.textos.contains(QStringLiteral("PREFEITURA NOVA"))) << preview.textos.join(u'|').toStdString();
-    EXPECT_TRUE(preview.textos.contains(QStringLiteral("SEM FONTE")));
+    EXPECT_TRUE(preview.textos.contains(u"PREFEITURA NOVA"_s)) << preview.textos.join(u'|').toStdString();
+    EXPECT_TRUE(preview.textos.contains(u"SEM FONTE"_s));
     EXPECT_EQ(rec.shown().size(), 2u);
 }
 
 // Watches the modules that the main window gets while "Log de Erros" runs.
+// An engine of the JSON editions, as the program's factory makes one for the log's preview.
+std::unique_ptr<TdmGerarBase> motorDeTeste(int, QObject *dono)
+{
+    return std::make_unique<TdmGerarBase>(std::make_shared<generator::TEdicaoJson>(), dono);
+}
+
 class Modulos : public QObject {
 public:
     explicit Modulos(QObject *dono) { dono->installEventFilter(this); }
@@ -270,17 +279,17 @@ TEST_F(RelLogTest, LogDeErrosOverAMissingAnEmptyAndAFilledFile)
     TFrmPrincipal w;
     w.setAttribute(Qt::WA_DontShowOnScreen);
     JanelasPrincipal j;
-    j.logErros = generator::VisualizaLogErros;
+    j.logErros = [](int exercicio, QObject *dono) { generator::VisualizaLogErros(motorDeTeste, exercicio, dono); };
     setJanelasPrincipal(j);
     Modulos modulos(&w);
-    const QString arquivo = PastaPrograma() + QStringLiteral("/LOG_ERROS.XML");
+    const QString arquivo = PastaPrograma() + u"/LOG_ERROS.XML"_s;
     rec.clear();
 
     // no file
     w.BtnErros->click();
     ASSERT_EQ(rec.shown().size(), 1u);
-    EXPECT_EQ(rec.shown()[0].text, QStringLiteral("Arquivo de Log não Econtrado!"));
-    EXPECT_EQ(rec.shown()[0].caption, QStringLiteral("Atenção"));
+    EXPECT_EQ(rec.shown()[0].text, u"Arquivo de Log não Econtrado!"_s);
+    EXPECT_EQ(rec.shown()[0].caption, u"Atenção"_s);
     EXPECT_EQ(modulos.criados(), 0);
 
     // the file of a clean run: a log without rows
@@ -288,9 +297,8 @@ TEST_F(RelLogTest, LogDeErrosOverAMissingAnEmptyAndAFilledFile)
     rec.clear();
     w.BtnErros->click();
     ASSERT_EQ(rec.shown().size(), 1u);
-    EXPECT_EQ(rec.shown()[0].text,
-              QStringLiteral("Não existe(m) erro(s) para a última geração de arquivos\ndo módulo Duveduv."));
-    EXPECT_EQ(rec.shown()[0].caption, QStringLiteral("Aviso"));
+    EXPECT_EQ(rec.shown()[0].text, u"Não existe(m) erro(s) para a última geração de arquivos\ndo módulo Duveduv."_s);
+    EXPECT_EQ(rec.shown()[0].caption, u"Aviso"_s);
     EXPECT_EQ(preview.vezes, 0);
     EXPECT_EQ(modulos.criados(), 1);
     EXPECT_EQ(modulos.vivos(), 0) << "the module is freed with an empty log too";
@@ -304,7 +312,7 @@ TEST_F(RelLogTest, LogDeErrosOverAMissingAnEmptyAndAFilledFile)
     w.BtnErros->click();
     EXPECT_TRUE(rec.shown().empty());
     EXPECT_EQ(preview.vezes, 1);
-    EXPECT_EQ(preview.textos.filter(QStringLiteral("ACHADO")), (QStringList{"ACHADO 1", "ACHADO 2", "ACHADO 3"}));
+    EXPECT_EQ(preview.textos.filter(u"ACHADO"_s), (QStringList{"ACHADO 1", "ACHADO 2", "ACHADO 3"}));
     EXPECT_EQ(modulos.criados(), 2);
     EXPECT_EQ(modulos.vivos(), 0);
 
@@ -316,16 +324,16 @@ TEST_F(RelLogTest, UnreadableLogFileRaisesNamingTheFileAndFreesTheModule)
     PreviewGravado preview;
     QObject dono;
     Modulos modulos(&dono);
-    const QString arquivo = PastaPrograma() + QStringLiteral("/LOG_ERROS.XML");
+    const QString arquivo = PastaPrograma() + u"/LOG_ERROS.XML"_s;
     QFile f(arquivo);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("isto não é um pacote de dados");
     f.close();
     try {
-        generator::VisualizaLogErros(2025, &dono);
+        generator::VisualizaLogErros(motorDeTeste, 2025, &dono);
         ADD_FAILURE() << "no error";
     } catch (const std::exception &e) {
-        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("LOG_ERROS.XML"))) << e.what();
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(u"LOG_ERROS.XML"_s)) << e.what();
     }
     EXPECT_EQ(preview.vezes, 0);
     EXPECT_EQ(modulos.criados(), 1);
@@ -336,12 +344,12 @@ TEST_F(RelLogTest, ExerciseBefore2025UsesTheSameLogAndReport)
 {
     PreviewGravado preview;
     QObject dono;
-    const QString arquivo = PastaPrograma() + QStringLiteral("/LOG_ERROS.XML");
+    const QString arquivo = PastaPrograma() + u"/LOG_ERROS.XML"_s;
     generator::adicionaAchado(log, achado("EMPENHO.REM", 7, "ANTIGO", "MENU"));
     generator::salvaLog(log, arquivo);
-    generator::VisualizaLogErros(2019, &dono);
+    generator::VisualizaLogErros(motorDeTeste, 2019, &dono);
     EXPECT_EQ(preview.vezes, 1);
-    EXPECT_TRUE(preview.textos.contains(QStringLiteral("Arquivo: EMPENHO.REM")));
+    EXPECT_TRUE(preview.textos.contains(u"Arquivo: EMPENHO.REM"_s));
 }
 
 } // namespace

@@ -5,10 +5,10 @@
 #include "app/BaseDados.h"
 #include "app/encerra_programa.h"
 #include "app/instalacao_teste.h"
-#include "fake_tela.h"
-#include "generator/json_array_writer.h"
+#include "generator/fake_tela.h"
 #include "generator/writers_base.h"
 #include "platform/text/brformat.h"
+#include "platform/text/win1252.h"
 #include "platform/ui/messages.h"
 #include "support/qt_print.h"
 
@@ -18,51 +18,38 @@
 #include <QFile>
 #include <QFileInfo>
 
+using namespace Qt::StringLiterals;
+
 using namespace testgen;
-namespace json = generator::json;
+using namespace generator::escritores;
 
 namespace {
 
-QString S(const char16_t *s) { return QString::fromUtf16(s); }
+const QString kEmpresas = u"SELECT EMPRESA, NOME FROM TABEMPRESA ORDER BY EMPRESA"_s;
+const QString kPrefeitura = u"PREFEITURA MUNICIPAL DE SAO JOAO DO IGARAPE"_s;
+const QString kCamara = u"CAMARA MUNICIPAL DE SAO JOAO DO IGARAPE"_s;
 
-const QString kEmpresas = QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA ORDER BY EMPRESA");
-const QString kPrefeitura = QStringLiteral("PREFEITURA MUNICIPAL DE SAO JOAO DO IGARAPE");
-const QString kCamara = QStringLiteral("CAMARA MUNICIPAL DE SAO JOAO DO IGARAPE");
+using PorLinha = std::function<void(TdmGerarBase &)>;
 
-using PorLinha = std::function<void(TdmGerarBase &, json::Object &)>;
-
-// A writer in the shape of the real ones: one query, each row formatted, one line.
-void escreve(TdmGerarBase &g, const QString &tipo, const QString &sql = kEmpresas, const PorLinha &porLinha = {},
-             bool filtra = true)
+// A writer in the shape of the real ones over TABEMPRESA: one query, each row formatted, one
+// line; porLinha runs on each row before its fields, extras are fields after the two.
+Escritor escritor(const QString &tipo, const PorLinha &porLinha = {}, const QString &sql = kEmpresas,
+                  std::vector<Campo> extras = {})
 {
-    g.ArqJSON = tipo + QStringLiteral(".JSON");
-    if (!g.Cria_Arquivo())
-        return;
-    g.SQL(sql, filtra);
-    json::Array a;
-    while (!g.CDS.eof()) {
-        json::Object o;
-        o.AddPair(QStringLiteral("empresa"), g.Ret(u"N", g.CDS.fieldByName(QStringLiteral("EMPRESA")).value(), 3));
-        o.AddPair(QStringLiteral("nome"), g.Ret(u"C", g.CDS.fieldByName(QStringLiteral("NOME")).value(), 80));
-        if (porLinha)
-            porLinha(g, o);
-        a.AddElement(o);
-        g.Incrementa();
-    }
-    g.GravaLinha(a.ToString());
-    g.Fechar_Arquivo();
+    Escritor e;
+    e.tipo = tipo;
+    e.consulta = [sql](const generator::Periodo &) { return Consulta{sql, {}}; };
+    e.edita = porLinha;
+    e.campos = {campo("empresa", "N", 3, col("EMPRESA")), campo("nome", "C", 80, col("NOME"))};
+    for (Campo &c : extras)
+        e.campos.push_back(std::move(c));
+    return e;
 }
 
-generator::EscritorPlano escritor(const QString &tipo, const PorLinha &porLinha = {}, const QString &sql = kEmpresas)
+void achado(TdmGerarBase &g)
 {
-    return {tipo, [=](TdmGerarBase &g) { escreve(g, tipo, sql, porLinha); }, {}};
-}
-
-void achado(TdmGerarBase &g, json::Object &)
-{
-    g.Log(QStringLiteral("ENTIDADE ") + g.CDS.fieldByName(QStringLiteral("EMPRESA")).asString()
-              + QStringLiteral(" SEM CÓDIGO"),
-          QStringLiteral("MÓDULO RIVAR AM - MENU CONFIGURAÇÕES > BOTÃO ENTIDADES"), g.CDS.recNo());
+    g.Log(u"ENTIDADE "_s + g.CDS.fieldByName(u"EMPRESA"_s).asString() + u" SEM CÓDIGO"_s,
+          u"MÓDULO RIVAR AM - MENU CONFIGURAÇÕES > BOTÃO ENTIDADES"_s, g.CDS.recNo());
 }
 
 class GeradorTest : public ::testing::Test {
@@ -83,8 +70,8 @@ protected:
                 erros << QString::fromUtf8(e.what());
             }
         };
-        eng->Mexer = QStringLiteral("2025");
-        eng->EMPRESA = QStringLiteral("1");
+        eng->Mexer = u"2025"_s;
+        eng->EMPRESA = u"1"_s;
         eng->reiniciaLog();
     }
     void TearDown() override
@@ -107,8 +94,7 @@ protected:
     {
         tela = std::make_unique<FakeTela>();
         tela->pastaAtual = saida.path() + u'/';
-        tela->tipos({QStringLiteral("DOTACAO"), QStringLiteral("MOVDOTMENSAL"), QStringLiteral("PREVISAORECEITA"),
-                     QStringLiteral("MOVCONINICIAL")});
+        tela->tipos({u"DOTACAO"_s, u"MOVDOTMENSAL"_s, u"PREVISAORECEITA"_s, u"MOVCONINICIAL"_s});
         eng->tela = tela.get();
     }
 
@@ -135,11 +121,10 @@ protected:
     generator::PlanoGeracao planoTres(const PorLinha &porLinha = {})
     {
         return {
-            {S(u"ORÇAMENTO"),
+            {u"ORÇAMENTO"_s,
              Caixa::Orcam,
-             {escritor(QStringLiteral("DOTACAO"), porLinha), escritor(QStringLiteral("REFORCOEMPENHO")),
-              escritor(QStringLiteral("MOVDOTMENSAL"), porLinha)}},
-            {S(u"CONTÁBEIS"), Caixa::Contab, {escritor(QStringLiteral("MOVCONINICIAL"), porLinha)}},
+             {escritor(u"DOTACAO"_s, porLinha), escritor(u"REFORCOEMPENHO"_s), escritor(u"MOVDOTMENSAL"_s, porLinha)}},
+            {u"CONTÁBEIS"_s, Caixa::Contab, {escritor(u"MOVCONINICIAL"_s, porLinha)}},
         };
     }
 
@@ -180,23 +165,22 @@ TEST_F(GeradorTest, CreationBuildsTheEditionsChartOfAccountsObject)
 
 TEST_F(GeradorTest, NormalFileIsOneLineAndCompletesItsRow)
 {
-    ASSERT_TRUE(roda({{S(u"ORÇAMENTO"), Caixa::Orcam, {escritor(QStringLiteral("DOTACAO"))}}}));
-    EXPECT_EQ(conteudo(QStringLiteral("dotacao.json")),
+    ASSERT_TRUE(roda({{u"ORÇAMENTO"_s, Caixa::Orcam, {escritor(u"DOTACAO"_s)}}}));
+    EXPECT_EQ(conteudo(u"dotacao.json"_s),
               QByteArray("[{\"empresa\":\"001\",\"nome\":\"") + kPrefeitura.toLatin1() + "\"}]\r\n");
     ASSERT_EQ(tela->arquivos.size(), 1u);
     const LinhaArquivo &l = tela->arquivos[0];
-    EXPECT_EQ(l.arquivo, QStringLiteral("dotacao.json"));
+    EXPECT_EQ(l.arquivo, u"dotacao.json"_s);
     EXPECT_EQ(l.imagem, ImagemArquivo::Gerado);
-    EXPECT_EQ(l.subItens, QStringList({S(u"Concluído!"), S(u"ORÇAMENTO"), QStringLiteral("1"), hoje(),
-                                       QStringLiteral("0 Kb"), QString()}));
+    EXPECT_EQ(l.subItens, QStringList({u"Concluído!"_s, u"ORÇAMENTO"_s, u"1"_s, hoje(), u"0 Kb"_s, QString()}));
     EXPECT_TRUE(l.temBarra);
     EXPECT_FALSE(l.barraVisivel);
     EXPECT_EQ(l.partes, 2);    // one row + 1
     EXPECT_EQ(l.completas, 2); // the row step and the closing step
     EXPECT_EQ(tela->posicaoP1, 1);
-    EXPECT_EQ(tela->memo, QStringList({QStringLiteral("--********** DOTACAO.JSON **********"), QStringLiteral(" "),
-                                       kEmpresas, QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" ")}));
-    EXPECT_EQ(eng->Arq, QStringLiteral("dotacao.json"));
+    EXPECT_EQ(tela->memo,
+              QStringList({u"--********** DOTACAO.JSON **********"_s, u" "_s, kEmpresas, u" "_s, u" "_s, u" "_s}));
+    EXPECT_EQ(eng->Arq, u"dotacao.json"_s);
     EXPECT_TRUE(eng->TemRegistro);
     EXPECT_EQ(eng->QtdLinha, 0);
     EXPECT_FALSE(eng->ExisteErro);
@@ -227,13 +211,13 @@ TEST_F(GeradorTest, RowsAreFilteredByEntityInMemory)
     for (const auto &c : casos) {
         novaTela();
         eng->EMPRESA = QString::fromLatin1(c.empresa);
-        ASSERT_TRUE(roda({{S(u"ORÇAMENTO"), Caixa::Orcam, {escritor(QStringLiteral("DOTACAO"))}}})) << c.empresa;
-        EXPECT_EQ(conteudo(QStringLiteral("dotacao.json")), c.bytes) << c.empresa;
+        ASSERT_TRUE(roda({{u"ORÇAMENTO"_s, Caixa::Orcam, {escritor(u"DOTACAO"_s)}}})) << c.empresa;
+        EXPECT_EQ(conteudo(u"dotacao.json"_s), c.bytes) << c.empresa;
         ASSERT_EQ(tela->arquivos.size(), 1u);
         EXPECT_EQ(tela->arquivos[0].imagem, c.imagem) << c.empresa;
         // a file without rows: "[]" and CR LF, one line, 0 Kb
-        EXPECT_EQ(tela->arquivos[0].subItens.at(2), QStringLiteral("1")) << c.empresa;
-        EXPECT_EQ(tela->arquivos[0].subItens.at(4), QStringLiteral("0 Kb")) << c.empresa;
+        EXPECT_EQ(tela->arquivos[0].subItens.at(2), u"1"_s) << c.empresa;
+        EXPECT_EQ(tela->arquivos[0].subItens.at(4), u"0 Kb"_s) << c.empresa;
     }
 }
 
@@ -245,43 +229,42 @@ TEST_F(GeradorTest, FindingsAreCountedListedAndLogged)
     ASSERT_TRUE(roda(planoTres(achado)));
 
     EXPECT_EQ(eng->ErrosGeral, 6);
-    EXPECT_EQ(tela->rotulos[Rotulo::ContaErros], QStringLiteral("6 Erros Encontrados."));
-    EXPECT_TRUE(rotulos.contains(QStringLiteral("1 Erro Encontrado.")));
-    EXPECT_TRUE(rotulos.contains(QStringLiteral("2 Erros Encontrados.")));
-    EXPECT_EQ(eng->ErrosTabelas[0], QStringLiteral("DOTACAO.JSON"));
-    EXPECT_EQ(eng->ErrosTabelas[1], QStringLiteral("MOVDOTMENSAL.JSON"));
-    EXPECT_EQ(eng->ErrosTabelas[2], QStringLiteral("MOVCONINICIAL.JSON"));
+    EXPECT_EQ(tela->rotulos[Rotulo::ContaErros], u"6 Erros Encontrados."_s);
+    EXPECT_TRUE(rotulos.contains(u"1 Erro Encontrado."_s));
+    EXPECT_TRUE(rotulos.contains(u"2 Erros Encontrados."_s));
+    EXPECT_EQ(eng->ErrosTabelas[0], u"DOTACAO.JSON"_s);
+    EXPECT_EQ(eng->ErrosTabelas[1], u"MOVDOTMENSAL.JSON"_s);
+    EXPECT_EQ(eng->ErrosTabelas[2], u"MOVCONINICIAL.JSON"_s);
     EXPECT_TRUE(eng->ErrosTabelas[3].isEmpty());
     EXPECT_EQ(tela->combos[Combo::XML].itens,
-              QStringList({QStringLiteral("DOTACAO.JSON"), QStringLiteral("MOVDOTMENSAL.JSON"),
-                           QStringLiteral("MOVCONINICIAL.JSON")}));
+              QStringList({u"DOTACAO.JSON"_s, u"MOVDOTMENSAL.JSON"_s, u"MOVCONINICIAL.JSON"_s}));
     EXPECT_TRUE(eng->ExisteErro);
     EXPECT_EQ(eng->Erro, 3);
 
     ASSERT_EQ(tela->arquivos.size(), 3u); // REFORCOEMPENHO is in no checklist item
     for (const LinhaArquivo &l : tela->arquivos) {
         EXPECT_EQ(l.imagem, ImagemArquivo::ComErros) << l.arquivo.toStdString();
-        EXPECT_EQ(l.subItens.value(5), QStringLiteral("2 REGISTROS COM ERROS!"));
+        EXPECT_EQ(l.subItens.value(5), u"2 REGISTROS COM ERROS!"_s);
     }
-    EXPECT_EQ(tela->arquivos[2].subItens.at(1), S(u"CONTÁBEIS"));
+    EXPECT_EQ(tela->arquivos[2].subItens.at(1), u"CONTÁBEIS"_s);
     // the rows are written with what they have
-    EXPECT_TRUE(conteudo(QStringLiteral("movconinicial.json")).startsWith("[{\"empresa\":\"001\""));
+    EXPECT_TRUE(conteudo(u"movconinicial.json"_s).startsWith("[{\"empresa\":\"001\""));
 
     platform::db::ClientDataSet &log = eng->CdsLog;
     ASSERT_EQ(log.recordCount(), 6);
     log.first();
     const auto campo = [&](const char *n) { return log.fieldByName(QString::fromLatin1(n)).asString().trimmed(); };
-    EXPECT_EQ(campo("STATUS"), QStringLiteral("ERRO"));
-    EXPECT_EQ(campo("TIPOARQUIVO"), S(u"ORÇAMENTO"));
-    EXPECT_EQ(campo("ARQUIVO"), QStringLiteral("DOTACAO.JSON"));
-    EXPECT_EQ(campo("DESCRICAO"), S(u"ENTIDADE 1 SEM CÓDIGO"));
-    EXPECT_EQ(campo("RESOLVER"), S(u"MÓDULO RIVAR AM - MENU CONFIGURAÇÕES > BOTÃO ENTIDADES"));
-    EXPECT_EQ(log.fieldByName(QStringLiteral("REGISTRO")).asInteger(), 1);
-    EXPECT_EQ(log.fieldByName(QStringLiteral("DATA")).asDate(), QDate::currentDate());
+    EXPECT_EQ(campo("STATUS"), u"ERRO"_s);
+    EXPECT_EQ(campo("TIPOARQUIVO"), u"ORÇAMENTO"_s);
+    EXPECT_EQ(campo("ARQUIVO"), u"DOTACAO.JSON"_s);
+    EXPECT_EQ(campo("DESCRICAO"), u"ENTIDADE 1 SEM CÓDIGO"_s);
+    EXPECT_EQ(campo("RESOLVER"), u"MÓDULO RIVAR AM - MENU CONFIGURAÇÕES > BOTÃO ENTIDADES"_s);
+    EXPECT_EQ(log.fieldByName(u"REGISTRO"_s).asInteger(), 1);
+    EXPECT_EQ(log.fieldByName(u"DATA"_s).asDate(), QDate::currentDate());
     log.next();
-    EXPECT_EQ(log.fieldByName(QStringLiteral("REGISTRO")).asInteger(), 2);
+    EXPECT_EQ(log.fieldByName(u"REGISTRO"_s).asInteger(), 2);
     log.last();
-    EXPECT_EQ(campo("TIPOARQUIVO"), S(u"CONTÁBEIS"));
+    EXPECT_EQ(campo("TIPOARQUIVO"), u"CONTÁBEIS"_s);
     EXPECT_FALSE(log.filtered());
 
     // saved and read back as the main window's preview does
@@ -314,44 +297,50 @@ TEST_F(GeradorTest, ChecklistDecidesWhichTypesAreWritten)
         tela->tipos({QString::fromLatin1(c.item)}, c.marcado);
         eng->tela = tela.get();
         {
-            QFile antigo(saida.file(QStringLiteral("empenho.json")));
+            QFile antigo(saida.file(u"empenho.json"_s));
             ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
             antigo.write("antigo");
         }
-        ASSERT_TRUE(roda({{S(u"EXECUÇÃO ORÇAMENTÁRIA"), Caixa::Execucao, {escritor(QStringLiteral("EMPENHO"))}}}));
+        ASSERT_TRUE(roda({{u"EXECUÇÃO ORÇAMENTÁRIA"_s, Caixa::Execucao, {escritor(u"EMPENHO"_s)}}}));
         EXPECT_EQ(tela->arquivos.size(), c.escreve ? 1u : 0u) << c.item;
-        EXPECT_EQ(conteudo(QStringLiteral("empenho.json")) == "antigo", !c.escreve) << c.item;
+        EXPECT_EQ(conteudo(u"empenho.json"_s) == "antigo", !c.escreve) << c.item;
     }
     // a group whose box is not checked runs none of its writers
     novaTela();
     tela->caixas[Caixa::Orcam] = false;
     ASSERT_TRUE(roda(planoTres()));
     ASSERT_EQ(tela->arquivos.size(), 1u);
-    EXPECT_EQ(tela->arquivos[0].arquivo, QStringLiteral("movconinicial.json"));
+    EXPECT_EQ(tela->arquivos[0].arquivo, u"movconinicial.json"_s);
 }
 
 TEST_F(GeradorTest, YearGatesOfThePlan)
 {
     std::vector<QString> escritos;
-    const auto marca = [&](const char *nome, std::function<bool(int)> porta) {
-        return generator::EscritorPlano{QString::fromLatin1(nome),
-                                        [&escritos, nome](TdmGerarBase &) { escritos.push_back(QString::fromLatin1(nome)); },
-                                        std::move(porta)};
+    const auto marca = [&](const char *nome) {
+        Escritor e = escritor(QString::fromLatin1(nome));
+        e.consulta = [&escritos, nome](const generator::Periodo &) {
+            escritos.push_back(QString::fromLatin1(nome));
+            return Consulta{kEmpresas, {}};
+        };
+        return e;
     };
-    const generator::PlanoGeracao plano{{S(u"OBRAS"),
+    tela->tipos({u"OBRA"_s, u"OBRARESPONSAVEL"_s, u"DISPENSAEMPENHO"_s});
+    const generator::PlanoGeracao plano{{u"OBRAS"_s,
                                          Caixa::Obras,
-                                         {marca("OBRA", {}), marca("OBRARESPONSAVEL", [](int a) { return a >= 2024; }),
-                                          marca("DISPENSAEMPENHO", [](int a) { return a < 2024; })}}};
-    for (const auto &[mexer, esperado] : std::vector<std::pair<QString, std::vector<QString>>>{
-             {QStringLiteral("2025"), {QStringLiteral("OBRA"), QStringLiteral("OBRARESPONSAVEL")}},
-             {QStringLiteral("2023"), {QStringLiteral("OBRA"), QStringLiteral("DISPENSAEMPENHO")}},
-             {QStringLiteral("xx"), {QStringLiteral("OBRA"), QStringLiteral("DISPENSAEMPENHO")}}, // not a number: 0
+                                         {marca("OBRA"),
+                                          {marca("OBRARESPONSAVEL"), generator::aPartirDe(2024)},
+                                          {marca("DISPENSAEMPENHO"), generator::antesDe(2024)}}}};
+    for (const auto &[exercicio, esperado] : std::vector<std::pair<int, std::vector<QString>>>{
+             {2025, {u"OBRA"_s, u"OBRARESPONSAVEL"_s}},
+             {2024, {u"OBRA"_s, u"OBRARESPONSAVEL"_s}},
+             {2023, {u"OBRA"_s, u"DISPENSAEMPENHO"_s}},
+             {0, {u"OBRA"_s, u"DISPENSAEMPENHO"_s}}, // no period set
          }) {
         escritos.clear();
-        eng->Mexer = mexer;
+        eng->definePeriodo({1, 5, exercicio});
         ASSERT_TRUE(roda(plano));
-        EXPECT_EQ(escritos, esperado) << mexer.toStdString();
-        EXPECT_EQ(eng->TipoREM, S(u"OBRAS"));
+        EXPECT_EQ(escritos, esperado) << exercicio;
+        EXPECT_EQ(eng->TipoREM, u"OBRAS"_s);
     }
 }
 
@@ -359,7 +348,7 @@ TEST_F(GeradorTest, CancelBetweenRowsStopsTheFileAndEveryLaterWriter)
 {
     eng->EMPRESA.clear(); // two rows
     {
-        QFile antigo(saida.file(QStringLiteral("movdotmensal.json")));
+        QFile antigo(saida.file(u"movdotmensal.json"_s));
         ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
         antigo.write("antigo");
     }
@@ -376,19 +365,18 @@ TEST_F(GeradorTest, CancelBetweenRowsStopsTheFileAndEveryLaterWriter)
     EXPECT_TRUE(eng->PararProgresso);
     EXPECT_TRUE(eng->CDS.eof());
     EXPECT_FALSE(eng->arquivoAberto());
-    EXPECT_EQ(conteudo(QStringLiteral("dotacao.json")), QByteArray()); // no line after the cancel
-    EXPECT_EQ(conteudo(QStringLiteral("movdotmensal.json")), QByteArray("antigo"));
-    EXPECT_EQ(arquivosNaPasta(), QStringList({QStringLiteral("dotacao.json"), QStringLiteral("movdotmensal.json")}));
+    EXPECT_EQ(conteudo(u"dotacao.json"_s), QByteArray()); // no line after the cancel
+    EXPECT_EQ(conteudo(u"movdotmensal.json"_s), QByteArray("antigo"));
+    EXPECT_EQ(arquivosNaPasta(), QStringList({u"dotacao.json"_s, u"movdotmensal.json"_s}));
     ASSERT_EQ(tela->arquivos.size(), 1u);
     const LinhaArquivo &l = tela->arquivos[0];
     EXPECT_EQ(l.imagem, ImagemArquivo::Advertencia);
-    EXPECT_EQ(l.subItens, QStringList({S(u"Concluído!"), S(u"ORÇAMENTO"), QStringLiteral("0"), hoje(),
-                                       QStringLiteral("0 Kb"), QString()}));
+    EXPECT_EQ(l.subItens, QStringList({u"Concluído!"_s, u"ORÇAMENTO"_s, u"0"_s, hoje(), u"0 Kb"_s, QString()}));
     EXPECT_FALSE(l.barraVisivel);
     EXPECT_TRUE(tela->selecaoAtiva);
     EXPECT_TRUE(tela->barraLateralAtiva);
     ASSERT_EQ(tela->mensagens.size(), 1u);
-    EXPECT_EQ(tela->mensagens[0].texto, QStringLiteral("Progresso Cancelado"));
+    EXPECT_EQ(tela->mensagens[0].texto, u"Progresso Cancelado"_s);
     EXPECT_FALSE(tela->fechada);
     // the request alone changed nothing: the cancel ran at the checkpoint
     EXPECT_FALSE(eng->Cancelar()); // no run now
@@ -421,7 +409,7 @@ TEST_F(GeradorTest, CancelAtEveryEventPoint)
         ASSERT_TRUE(roda(planoTres(achado)));
         EXPECT_TRUE(eng->PararProgresso);
         EXPECT_FALSE(eng->arquivoAberto());
-        EXPECT_EQ(tela->textosMensagens(), QStringList({QStringLiteral("Progresso Cancelado")}));
+        EXPECT_EQ(tela->textosMensagens(), QStringList({u"Progresso Cancelado"_s}));
         EXPECT_TRUE(tela->selecaoAtiva);
         EXPECT_TRUE(tela->barraLateralAtiva);
         // nothing was created after the cancel, and every row is complete
@@ -441,62 +429,49 @@ TEST_F(GeradorTest, CancelAtEveryEventPoint)
 
 TEST_F(GeradorTest, FailuresInARunCloseTheFileAndBringTheWindowBack)
 {
+    const auto dotacao = [](const QString &sql, const PorLinha &porLinha = {}, std::vector<Campo> extras = {}) {
+        return escritor(u"DOTACAO"_s, porLinha, sql, std::move(extras));
+    };
     struct Caso {
         const char *nome;
-        std::function<void(TdmGerarBase &)> escritor;
-        const char *erro; // part of the message handed to the handler
-        bool linha;       // a row of the file list was started
+        Escritor escritor;
+        std::function<void(TdmGerarBase &)> antes; // before the run
+        const char *erro;                          // part of the message handed to the handler
+        bool linha;                                // a row of the file list was started
     };
     const Caso casos[] = {
         {"Ret",
-         [](TdmGerarBase &g) {
-             escreve(g, QStringLiteral("DOTACAO"), kEmpresas, [](TdmGerarBase &g, json::Object &o) {
-                 o.AddPair(QStringLiteral("vl"), g.Ret(u"V", QStringLiteral("abc"), 16));
-             });
-         },
-         "'abc' is not a valid floating point value", true},
-        {"consulta",
-         [](TdmGerarBase &g) { escreve(g, QStringLiteral("DOTACAO"), QStringLiteral("SELECT NADA FROM NAO_EXISTE")); },
-         "NAO_EXISTE", true},
-        {"sem coluna EMPRESA",
-         [](TdmGerarBase &g) { escreve(g, QStringLiteral("DOTACAO"), QStringLiteral("SELECT NOME FROM TABEMPRESA")); },
-         "EMPRESA", true},
-        {"pasta inexistente",
-         [](TdmGerarBase &g) {
-             g.tela->mudaPasta(QStringLiteral("/nao/existe/pasta/"));
-             escreve(g, QStringLiteral("DOTACAO"));
-         },
+         dotacao(kEmpresas, {}, {campo("vl", "V", 16, texto("abc"))}),
+         {},
+         "'abc' is not a valid floating point value",
+         true},
+        {"consulta", dotacao(u"SELECT NADA FROM NAO_EXISTE"_s), {}, "NAO_EXISTE", true},
+        {"sem coluna EMPRESA", dotacao(u"SELECT NOME FROM TABEMPRESA"_s), {}, "EMPRESA", true},
+        {"pasta inexistente", dotacao(kEmpresas), [](TdmGerarBase &g) { g.tela->mudaPasta(u"/nao/existe/pasta/"_s); },
          "/nao/existe/pasta/dotacao.json", false},
-        {"pasta em branco",
-         [](TdmGerarBase &g) {
-             g.tela->mudaPasta(QStringLiteral("  "));
-             escreve(g, QStringLiteral("DOTACAO"));
-         },
-         "Inexistente", false},
-        {"entidade que não é número",
-         [](TdmGerarBase &g) {
-             g.EMPRESA = QStringLiteral("1' OR '1'='1");
-             escreve(g, QStringLiteral("DOTACAO"));
-         },
+        {"pasta em branco", dotacao(kEmpresas), [](TdmGerarBase &g) { g.tela->mudaPasta(u"  "_s); }, "Inexistente", false},
+        {"entidade que não é número", dotacao(kEmpresas), [](TdmGerarBase &g) { g.EMPRESA = u"1' OR '1'='1"_s; },
          "is not a valid integer value", true},
         {"erro de programa",
-         [](TdmGerarBase &g) {
-             escreve(g, QStringLiteral("DOTACAO"), kEmpresas,
-                     [](TdmGerarBase &, json::Object &) { throw std::runtime_error("falha interna"); });
-         },
-         "falha interna", true},
+         dotacao(kEmpresas, [](TdmGerarBase &) { throw std::runtime_error("falha interna"); }),
+         {},
+         "falha interna",
+         true},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nome);
         novaTela();
         erros.clear();
-        eng->EMPRESA = QStringLiteral("1");
+        eng->EMPRESA = u"1"_s;
+        if (c.antes)
+            c.antes(*eng);
         bool depois = false;
-        const generator::PlanoGeracao plano{
-            {S(u"ORÇAMENTO"),
-             Caixa::Orcam,
-             {{QStringLiteral("DOTACAO"), c.escritor, {}},
-              {QStringLiteral("MOVDOTMENSAL"), [&](TdmGerarBase &) { depois = true; }, {}}}}};
+        Escritor seguinte = escritor(u"MOVDOTMENSAL"_s);
+        seguinte.consulta = [&depois](const generator::Periodo &) {
+            depois = true;
+            return Consulta{kEmpresas, {}};
+        };
+        const generator::PlanoGeracao plano{{u"ORÇAMENTO"_s, Caixa::Orcam, {c.escritor, seguinte}}};
         EXPECT_FALSE(roda(plano));
         ASSERT_EQ(erros.size(), 1);
         EXPECT_TRUE(erros[0].contains(QString::fromUtf8(c.erro))) << erros[0].toStdString();
@@ -512,11 +487,11 @@ TEST_F(GeradorTest, FailuresInARunCloseTheFileAndBringTheWindowBack)
             EXPECT_EQ(tela->arquivos[0].imagem, ImagemArquivo::Advertencia); // never shown as written
             EXPECT_FALSE(tela->arquivos[0].barraVisivel);
         }
-        EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/dotacao.json")));
+        EXPECT_FALSE(QFileInfo::exists(u"/dotacao.json"_s));
     }
     // the engine runs again after a failure
     novaTela();
-    EXPECT_TRUE(roda({{S(u"ORÇAMENTO"), Caixa::Orcam, {escritor(QStringLiteral("DOTACAO"))}}}));
+    EXPECT_TRUE(roda({{u"ORÇAMENTO"_s, Caixa::Orcam, {escritor(u"DOTACAO"_s)}}}));
     EXPECT_EQ(tela->arquivos.at(0).imagem, ImagemArquivo::Gerado);
 }
 
@@ -527,48 +502,41 @@ TEST_F(GeradorTest, FailuresInARunCloseTheFileAndBringTheWindowBack)
 TEST_F(GeradorTest, AmountsCoverTheWholeRangeOfTheAmountColumns)
 {
     namespace esc = generator::escritores;
-    alteraBase(QStringLiteral("INSERT INTO DESALD (NLANC, VALOR) VALUES (1, 922337203685477.59);\n"
-                              "INSERT INTO DESALD (NLANC, VALOR) VALUES (2, 92233720368547758.07);\n"
-                              "INSERT INTO DESALD (NLANC, VALOR) VALUES (3, -1234567890123.45);\n"
-                              "COMMIT;\n"));
+    alteraBase(u"INSERT INTO DESALD (NLANC, VALOR) VALUES (1, 922337203685477.59);\n"
+               u"INSERT INTO DESALD (NLANC, VALOR) VALUES (2, 92233720368547758.07);\n"
+               u"INSERT INTO DESALD (NLANC, VALOR) VALUES (3, -1234567890123.45);\n"
+               u"COMMIT;\n"_s);
     const auto valores = [](const QString &sql) {
         esc::Escritor e;
-        e.tipo = QStringLiteral("DOTACAO");
-        e.consulta = [sql](const esc::Periodo &) { return esc::Consulta{sql, {}}; };
+        e.tipo = u"DOTACAO"_s;
+        e.consulta = [sql](const generator::Periodo &) { return esc::Consulta{sql, {}}; };
         e.campos = {esc::campo("nlanc", "N", 1, esc::col("NLANC")), esc::campo("vlDotacao", "V", 16, esc::col("VALOR"))};
         e.filtraEmpresa = false;
         return e;
     };
-    const auto plano = [](const esc::Escritor &e) {
-        return generator::PlanoGeracao{
-            {S(u"ORÇAMENTO"),
-             Caixa::Orcam,
-             {{QStringLiteral("DOTACAO"), [e](TdmGerarBase &g) { esc::executaEscritor(g, e); }, {}}}}};
-    };
+    const auto plano = [](const esc::Escritor &e) { return generator::PlanoGeracao{{u"ORÇAMENTO"_s, Caixa::Orcam, {e}}}; };
 
-    ASSERT_TRUE(roda(plano(valores(QStringLiteral("SELECT NLANC, VALOR FROM DESALD ORDER BY NLANC")))))
+    ASSERT_TRUE(roda(plano(valores(u"SELECT NLANC, VALOR FROM DESALD ORDER BY NLANC"_s))))
         << erros.join(u'\n').toStdString();
-    EXPECT_EQ(conteudo(QStringLiteral("dotacao.json")),
-              QByteArray("[{\"nlanc\":\"1\",\"vlDotacao\":\"922337203685477.59\"},"
-                         "{\"nlanc\":\"2\",\"vlDotacao\":\"92233720368547758.07\"},"
-                         "{\"nlanc\":\"3\",\"vlDotacao\":\"-1234567890123.45\"}]\r\n"));
+    EXPECT_EQ(conteudo(u"dotacao.json"_s), QByteArray("[{\"nlanc\":\"1\",\"vlDotacao\":\"922337203685477.59\"},"
+                                                      "{\"nlanc\":\"2\",\"vlDotacao\":\"92233720368547758.07\"},"
+                                                      "{\"nlanc\":\"3\",\"vlDotacao\":\"-1234567890123.45\"}]\r\n"));
 
     novaTela();
-    EXPECT_FALSE(roda(plano(valores(
-        QStringLiteral("SELECT NLANC, CAST(VALOR AS DOUBLE PRECISION) * 1000 AS VALOR FROM DESALD WHERE NLANC = 2")))));
+    EXPECT_FALSE(roda(
+        plano(valores(u"SELECT NLANC, CAST(VALOR AS DOUBLE PRECISION) * 1000 AS VALOR FROM DESALD WHERE NLANC = 2"_s))));
     ASSERT_EQ(erros.size(), 1);
-    EXPECT_EQ(erros[0], S(u"O valor 9,22337203685478E19 da coluna VALOR (vlDotacao) no arquivo DOTACAO.JSON, "
-                          u"registro 1, está fora do intervalo dos valores monetários (até 9223372036854775807). "
-                          u"Corrija o valor no banco de dados."));
+    EXPECT_EQ(erros[0], u"O valor 9,22337203685478E19 da coluna VALOR (vlDotacao) no arquivo DOTACAO.JSON, "
+                        u"registro 1, está fora do intervalo dos valores monetários (até 9223372036854775807). "
+                        u"Corrija o valor no banco de dados."_s);
 }
 
 TEST_F(GeradorTest, ErrorsReachTheApplicationWideHandlerByDefault)
 {
     eng->aoErro = nullptr;
-    const bool ok =
-        roda({{S(u"ORÇAMENTO"), Caixa::Orcam, {escritor(QStringLiteral("DOTACAO"), [](TdmGerarBase &g, json::Object &) {
-                   g.Ret(u"D", QStringLiteral("31/02/2025"), 8);
-               })}}});
+    const bool ok = roda({{u"ORÇAMENTO"_s,
+                           Caixa::Orcam,
+                           {escritor(u"DOTACAO"_s, {}, kEmpresas, {campo("dt", "D", 8, texto("31/02/2025"))})}}});
     EXPECT_FALSE(ok);
     ASSERT_EQ(rec.shown().size(), 1u);
     EXPECT_TRUE(tela->selecaoAtiva);
@@ -576,11 +544,13 @@ TEST_F(GeradorTest, ErrorsReachTheApplicationWideHandlerByDefault)
 
 TEST_F(GeradorTest, ASecondRunCannotStartWhileOneRuns)
 {
-    int corpos = 0;
-    const generator::PlanoGeracao plano{
-        {S(u"ORÇAMENTO"),
-         Caixa::Orcam,
-         {{QStringLiteral("X"), [&](TdmGerarBase &) { ++corpos; }, {}}, escritor(QStringLiteral("DOTACAO"))}}};
+    int corpos = 0; // queries built: one per run that reaches the writer
+    Escritor dotacao = escritor(u"DOTACAO"_s);
+    dotacao.consulta = [&corpos](const generator::Periodo &) {
+        ++corpos;
+        return Consulta{kEmpresas, {}};
+    };
+    const generator::PlanoGeracao plano{{u"ORÇAMENTO"_s, Caixa::Orcam, {dotacao}}};
     bool segunda = true;
     tela->aoProcessarEventos = [&](int n) {
         if (n == 1) {
@@ -592,7 +562,7 @@ TEST_F(GeradorTest, ASecondRunCannotStartWhileOneRuns)
     EXPECT_FALSE(segunda);
     EXPECT_EQ(corpos, 1);
     EXPECT_EQ(tela->arquivos.size(), 1u);
-    EXPECT_EQ(conteudo(QStringLiteral("dotacao.json")).count("{"), 1);
+    EXPECT_EQ(conteudo(u"dotacao.json"_s).count("{"), 1);
 }
 
 TEST_F(GeradorTest, CloseDuringARunWaitsForTheRunToStop)
@@ -656,6 +626,118 @@ TEST(GeradorAuxiliares, SizesAndLineCounts)
         f.close();
         EXPECT_EQ(TdmGerarBase::Quantaslin(arquivo), esperado) << bytes.left(20).toStdString();
     }
-    EXPECT_EQ(TdmGerarBase::Quantaslin(dir.file(QStringLiteral("nao_existe"))), 0);
-    EXPECT_EQ(TdmGerarBase::DoubleQuotedStr(QStringLiteral("a b")), QStringLiteral("\"a b\""));
+    EXPECT_EQ(TdmGerarBase::Quantaslin(dir.file(u"nao_existe"_s)), 0);
+    EXPECT_EQ(TdmGerarBase::DoubleQuotedStr(u"a b"_s), u"\"a b\""_s);
+}
+
+// ---------------------------------------------------------------- writers as values
+
+namespace {
+
+// A fixed-width edition in small: ".REM" files, a formatter that fits text to its width and
+// one line per row.
+class EdicaoLinhas : public generator::TEdicaoGerar {
+public:
+    QString extensao() const override { return u".REM"_s; }
+    QString Ret(QStringView Tipo, const QString &Campo, int Tamanho) const override
+    {
+        return Tipo == u"N" ? Campo.rightJustified(Tamanho, u'0', true) : Campo.leftJustified(Tamanho, u' ', true);
+    }
+    std::unique_ptr<generator::SaidaRegistros> saidaRegistros(TdmGerarBase &g) const override
+    {
+        return generator::saidaLinhas(g);
+    }
+    const generator::PlanoGeracao &plano() const override { return m_plano; }
+
+private:
+    generator::PlanoGeracao m_plano;
+};
+
+} // namespace
+
+TEST_F(GeradorTest, TheEditionDecidesTheRowOutput)
+{
+    // the same writer as value: one JSON array in the JSON edition, one line per row here
+    eng->EMPRESA.clear();
+    ASSERT_TRUE(roda({{u"ORÇAMENTO"_s, Caixa::Orcam, {escritor(u"DOTACAO"_s)}}}));
+    EXPECT_TRUE(conteudo(u"dotacao.json"_s).startsWith("[{\"empresa\":\"001\""));
+
+    TdmGerarBase linhas(std::make_shared<EdicaoLinhas>());
+    linhas.aoErro = eng->aoErro;
+    linhas.reiniciaLog();
+    novaTela();
+    linhas.tela = tela.get();
+    ASSERT_TRUE(linhas.executaGeracao([&] {
+        linhas.executaPlano({{u"ORÇAMENTO"_s, Caixa::Orcam, {escritor(u"DOTACAO"_s)}}});
+    })) << erros.join(u'|').toStdString();
+    // the edition's formatter keeps the accents: the lines are Windows-1252
+    const QByteArray esperado = platform::text::toWin1252(
+        u"001"_s + u"PREFEITURA MUNICIPAL DE SÃO JOÃO DO IGARAPÉ"_s.leftJustified(80) + u"\r\n002"_s
+        + u"CÂMARA MUNICIPAL DE SÃO JOÃO DO IGARAPÉ"_s.leftJustified(80) + u"\r\n"_s);
+    EXPECT_EQ(conteudo(u"dotacao.rem"_s), esperado);
+    ASSERT_EQ(tela->arquivos.size(), 1u);
+    EXPECT_EQ(tela->arquivos[0].subItens.at(2), u"2"_s); // two lines
+
+    // no rows: no bytes at all
+    novaTela();
+    linhas.tela = tela.get();
+    linhas.EMPRESA = u"7"_s;
+    ASSERT_TRUE(linhas.executaGeracao([&] {
+        linhas.executaPlano({{u"ORÇAMENTO"_s, Caixa::Orcam, {escritor(u"DOTACAO"_s)}}});
+    }));
+    EXPECT_EQ(conteudo(u"dotacao.rem"_s), QByteArray());
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'|').toStdString();
+}
+
+TEST_F(GeradorTest, AWriterMayCarryARowOutputOfItsOwn)
+{
+    Escritor e = escritor(u"DOTACAO"_s);
+    e.saida = generator::saidaLinhas;
+    ASSERT_TRUE(roda({{u"ORÇAMENTO"_s, Caixa::Orcam, {e}}}));
+    // the JSON edition's formatter, the writer's lines
+    EXPECT_EQ(conteudo(u"dotacao.json"_s), "001" + kPrefeitura.toLatin1() + "\r\n");
+}
+
+TEST_F(GeradorTest, FilesOfFixedContentAreWritersToo)
+{
+    tela->listas[ListaMarcavel::REM].at(1).marcado = false; // MOVDOTMENSAL not ticked
+    {
+        QFile antigo(saida.file(u"movdotmensal.json"_s));
+        ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+        antigo.write("antigo");
+    }
+    ASSERT_TRUE(
+        roda({{u"ORÇAMENTO"_s,
+               Caixa::Orcam,
+               {arquivoFixo("DOTACAO", {u"[]"_s}), arquivoFixo("MOVDOTMENSAL", {}), arquivoFixo("PREVISAORECEITA", {})}}}));
+    EXPECT_EQ(conteudo(u"dotacao.json"_s), QByteArray("[]\r\n"));
+    EXPECT_EQ(conteudo(u"movdotmensal.json"_s), QByteArray("antigo")); // not ticked: untouched
+    EXPECT_EQ(conteudo(u"previsaoreceita.json"_s), QByteArray());      // created, empty
+    ASSERT_EQ(tela->arquivos.size(), 2u);
+    EXPECT_EQ(tela->arquivos[0].subItens.at(2), u"1"_s);
+    EXPECT_EQ(tela->arquivos[1].subItens.at(2), u"0"_s);
+    EXPECT_TRUE(tela->memo.isEmpty()); // no query
+}
+
+TEST_F(GeradorTest, TheRunsPeriodReachesTheQueriesAndTheTexts)
+{
+    eng->definePeriodo({2, 3, 2024});
+    EXPECT_EQ(eng->EMPRESA, u"2"_s);
+    EXPECT_EQ(eng->MES, u"'03'"_s);
+    EXPECT_EQ(eng->Mexer, u"2024"_s);
+
+    std::optional<generator::Periodo> recebido;
+    Escritor e = escritor(u"DOTACAO"_s, {}, kEmpresas, {campo("competencia", "N", 6, competencia())});
+    e.consulta = [&recebido](const generator::Periodo &p) {
+        recebido = p;
+        return consultaDoPeriodo(u"SELECT EMPRESA, NOME FROM TABEMPRESA WHERE :MES = 3 AND :ANO = 2024 ORDER BY EMPRESA"_s,
+                                 p);
+    };
+    ASSERT_TRUE(roda({{u"ORÇAMENTO"_s, Caixa::Orcam, {e}}}));
+    ASSERT_TRUE(recebido.has_value());
+    EXPECT_EQ(recebido->empresa, 2);
+    EXPECT_EQ(recebido->mes, 3);
+    EXPECT_EQ(recebido->ano, 2024);
+    EXPECT_EQ(conteudo(u"dotacao.json"_s),
+              "[{\"empresa\":\"002\",\"nome\":\"" + kCamara.toLatin1() + "\",\"competencia\":\"202403\"}]\r\n");
 }

@@ -1,8 +1,8 @@
 // A court liquidation number cleared in the unpaid-commitment liquidation window is stored as
 // NULL, so the next 2025 run writes the program's own number for that liquidation.
-#include "generator/writers_empenho.h"
-#include "generator/writers_test_support.h"
 #include "screens/uDm_ConfigRestos.h"
+#include "writers2025/writers_empenho.h"
+#include "writers2025/writers_test_support.h"
 
 using namespace testgen;
 
@@ -27,7 +27,7 @@ protected:
     }
     QByteArray liquidacaoDeMarco()
     {
-        roda(generator::LIQUIDACAO, QStringLiteral("'03'"), S(u"EXECUÇÃO ORÇAMENTÁRIA"));
+        roda(writers2025::LIQUIDACAO, QStringLiteral("'03'"), S(u"EXECUÇÃO ORÇAMENTÁRIA"));
         return conteudo(QStringLiteral("liquidacao.json"));
     }
 };

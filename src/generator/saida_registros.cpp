@@ -1,0 +1,49 @@
+#include "generator/saida_registros.h"
+
+#include "generator/json_array_writer.h"
+#include "generator/uDm_GerarBase.h"
+
+namespace generator {
+
+namespace {
+
+class SaidaJson final : public SaidaRegistros {
+public:
+    explicit SaidaJson(TdmGerarBase &g) : m_g(g), m_linhas([&g](QByteArrayView trecho) { g.GravaTrecho(trecho); }) {}
+    void campo(const QString &chave, const QString &valor) override { m_objeto.AddPair(chave, valor); }
+    void fimRegistro() override
+    {
+        m_linhas.AddElement(m_objeto);
+        m_objeto.clear(); // its memory is reused by the next row
+    }
+    void fim() override { m_g.GravaFimLinha(m_linhas.finish()); }
+
+private:
+    TdmGerarBase &m_g;
+    json::StreamedArray m_linhas;
+    json::Object m_objeto;
+};
+
+class SaidaLinhas final : public SaidaRegistros {
+public:
+    explicit SaidaLinhas(TdmGerarBase &g) : m_g(g) {}
+    void campo(const QString &, const QString &valor) override { m_linha += valor; }
+    void fimRegistro() override
+    {
+        m_g.GravaLinha(m_linha);
+        m_linha.truncate(0); // the memory stays for the next row
+    }
+    void fim() override {}
+
+private:
+    TdmGerarBase &m_g;
+    QString m_linha;
+};
+
+} // namespace
+
+std::unique_ptr<SaidaRegistros> saidaJson(TdmGerarBase &g) { return std::make_unique<SaidaJson>(g); }
+
+std::unique_ptr<SaidaRegistros> saidaLinhas(TdmGerarBase &g) { return std::make_unique<SaidaLinhas>(g); }
+
+} // namespace generator

@@ -1,0 +1,29 @@
+#include "generator/visualiza_log.h"
+
+#include "platform/text/exceptions.h"
+#include "platform/ui/messages.h"
+
+#include <QWidget>
+
+namespace generator {
+
+using namespace Qt::StringLiterals;
+
+void VisualizaLogErros(const FabricaMotor &fabrica, int exercicio, QObject *dono)
+{
+    const QString arquivo = TdmGerarBase::getCaminhoLogXML() + QString::fromUtf16(kLogErrosXml);
+    std::unique_ptr<TdmGerarBase> modulo = fabrica ? fabrica(exercicio, dono) : nullptr;
+    if (!modulo)
+        throw platform::Exception(u"Nenhuma edição do gerador atende o exercício %1."_s.arg(exercicio));
+    modulo->CdsLog.close();
+    carregaLog(modulo->CdsLog, arquivo);
+    if (modulo->CdsLog.recordCount() > 0) {
+        modulo->RelLog.Print(qobject_cast<QWidget *>(dono));
+    } else {
+        platform::ui::messageBox(u"Não existe(m) erro(s) para a última geração de arquivos\ndo módulo Duveduv."_s,
+                                 u"Aviso"_s, platform::ui::Icon::Information);
+        modulo->CdsLog.close();
+    }
+}
+
+} // namespace generator

@@ -1,0 +1,54 @@
+#include "main/programa.h"
+
+#include "generator/UGerar25.h"
+#include "generator/visualiza_log.h"
+#include "screens/UAnexo15.h"
+#include "screens/UConfigREC.h"
+#include "screens/UConfigRestos.h"
+#include "screens/UEntidade.h"
+#include "writers2025/uDm_Gerar25.h"
+
+#include <QWidget>
+
+namespace programa {
+
+using namespace Qt::StringLiterals;
+
+const std::vector<Edicao> &edicoes()
+{
+    // Until the 2024 and earliest editions are here, the 2025 layout serves every exercise.
+    static const std::vector<Edicao> lista{
+        {u"2025"_s, generator::sempre, [](QObject *dono) { return std::make_unique<TdmGerar25>(dono); }},
+    };
+    return lista;
+}
+
+std::unique_ptr<TdmGerarBase> motorDaEdicao(int exercicio, QObject *dono)
+{
+    for (const Edicao &e : edicoes())
+        if (e.exercicios.abre(exercicio))
+            return e.cria(dono);
+    return nullptr;
+}
+
+JanelasPrincipal janelas()
+{
+    JanelasPrincipal j;
+    j.geracao = [](int exercicio) -> QWidget * {
+        if (exercicio < 2025)
+            return new TFrmGerar(motorDaEdicao);
+        return new TFrmGerar25(motorDaEdicao);
+    };
+    // The log and its report are the same in every edition: below 2025 the module of the
+    // earliest edition's exercises reads it, from 2025 on the 2025 module.
+    j.logErros = [](int exercicio, QObject *dono) {
+        generator::VisualizaLogErros(motorDaEdicao, exercicio < 2025 ? 1999 : exercicio, dono);
+    };
+    j.anexo15 = &AbreAnexo15;
+    j.entidades = &MostraEntidade;
+    j.receitas = &MostraConfigREC;
+    j.restos = &MostraConfigRestos;
+    return j;
+}
+
+} // namespace programa

@@ -1,0 +1,436 @@
+#include "writers2025/writers_orcamento.h"
+
+#include "app/Funcoes.h"
+#include "generator/sql_texto.h"
+#include "generator/uDm_GerarBase.h"
+#include "generator/writers_comum.h"
+#include "platform/db/fieldconv.h"
+
+#include <utility>
+
+namespace writers2025 {
+
+using namespace generator;
+using namespace generator::escritores;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The query of a writer of the plan: only :MES is bound (its rows exist in January only).
+Consulta consultaDoMes(const QString &sql, const Periodo &p)
+{
+    Consulta c{sql, {}};
+    c.params.set(u"MES"_s, p.mes);
+    return c;
+}
+
+// Kind of an action (TABPROJATIV alias): 3 is written 0, 4 is written 9.
+QString tipoProjativ(const QString &t)
+{
+    return u"CASE WHEN %1.TIPO = 3 THEN 0 WHEN %1.TIPO = 4 THEN 9 ELSE %1.TIPO END"_s.arg(t);
+}
+
+// ---- MOVDOTMENSAL
+
+// The source of funds of an allocation row.
+QString fonteDe(const QString &x, const OpcoesConsulta &o)
+{
+    if (o.fonteStn)
+        return u"%1.FONTE_STN"_s.arg(x);
+    return u"COALESCE(%1.FONINDUSO || %1.FONGRUPO , %1.FONTE_STN)"_s.arg(x);
+}
+
+// Allocation row x with the same classification as the allocation b.
+QString mesmaClassificacao(const QString &x, const QString &b, const OpcoesConsulta &o)
+{
+    return sql::comando(uR"(
+        {x}.CATEGORIA||{x}.GRUPO||{x}.MODALIDADE||{x}.ELEMENTO = {b}.CATEGORIA||{b}.GRUPO||{b}.MODALIDADE||{b}.ELEMENTO
+        AND {x}.CODLO = {b}.CODLO AND {x}.FUNCAO = {b}.FUNCAO AND {x}.SUBFUNCAO = {b}.SUBFUNCAO
+        AND {x}.PROGRAMA = {b}.PROGRAMA AND {x}.PROJATIV = {b}.PROJATIV AND {fonteX} = {fonteB}
+    )",
+                        {{u"x", x}, {u"b", b}, {u"fonteX", fonteDe(x, o)}, {u"fonteB", fonteDe(b, o)}});
+}
+
+// Event code of the allocation x and its change y (the first matching line).
+QString eventoDotacao(const QString &x, const QString &y)
+{
+    const QString dotacao = u"(%1.DOTAC <> 0 OR (%1.DOTAC = 0 AND %1.CREDITO = 'OR'))"_s.arg(x);
+    const QString especialSemReabertura =
+        u"%1.DOTAC = 0 AND %1.CREDITO = 'ES' AND COALESCE(%1.REABERTURA, 'N') = 'N'"_s.arg(x);
+    QString porLancamento;
+    for (const auto &[ie, codigo] : {std::pair{2, "200032"}, {3, "200033"}, {1, "200035"}, {4, "200036"}})
+        porLancamento += u"WHEN %1.IE = %2 AND %3 THEN '%4' "_s.arg(y).arg(ie).arg(dotacao, QLatin1String(codigo));
+    for (const auto &[ie, codigo] : {std::pair{3, "200037"}, {1, "200038"}, {4, "200039"}, {2, "200040"}})
+        porLancamento +=
+            u"WHEN %1.IE = %2 AND %3 THEN '%4' "_s.arg(y).arg(ie).arg(especialSemReabertura, QLatin1String(codigo));
+    return sql::comando(uR"(
+        CAST(CASE
+             WHEN {x}.DOTAC = 0 AND {x}.CREDITO = 'EX' AND {x}.REABERTURA = 'S' THEN '200025'
+             WHEN {x}.DOTAC = 0 AND {x}.CREDITO = 'EX' AND COALESCE({x}.REABERTURA, 'N') <> 'S' THEN '200030'
+             {porLancamento}
+             WHEN {x}.DOTAC = 0 AND {x}.CREDITO = 'ES' AND {x}.REABERTURA = 'S' THEN '2000044'
+             ELSE '000000' END AS VARCHAR(7))
+    )",
+                        {{u"x", x}, {u"porLancamento", porLancamento}});
+}
+
+// Account code of the allocation x (the first matching line).
+QString contaDotacao(const QString &x)
+{
+    return sql::comando(uR"(
+        CAST(CASE WHEN {x}.DOTAC <> 0 THEN '522120100'
+                  WHEN {x}.DOTAC = 0 AND {x}.CREDITO = 'EX' AND COALESCE({x}.REABERTURA, 'N') = 'N' THEN '522120301'
+                  WHEN {x}.DOTAC = 0 AND {x}.CREDITO = 'EX' AND {x}.REABERTURA = 'S' THEN '522120302'
+                  WHEN {x}.DOTAC = 0 AND {x}.CREDITO = 'ES' AND COALESCE({x}.REABERTURA, 'N') = 'N' THEN '522120201'
+                  WHEN {x}.DOTAC = 0 AND {x}.CREDITO = 'ES' AND {x}.REABERTURA = 'S' THEN '522120202'
+                  ELSE '522120100' END AS VARCHAR(9))
+    )",
+                        {{u"x", x}});
+}
+
+// Sum of the changes of the month and year that match the group of tab with the sign given
+// (valor_asc_dia: "> 0", valor_red_dia: "< 0"); 0 outside groups of tipoAlter.
+QString mesmoDia(int tipoAlter, const QString &sinal, const OpcoesConsulta &o)
+{
+    return sql::comando(uR"(
+        CASE WHEN TAB.TIPO_ALTER = {tipoAlter} THEN COALESCE((SELECT SUM(AA.VALOR) FROM DESALD AA
+             INNER JOIN CADDECRETO CC ON CC.PK_CADDECRETO = AA.FK_DECRETO
+             INNER JOIN DESDIS BB ON BB.FICHA = AA.FICHA AND BB.EXTRA = 'N'
+             INNER JOIN TABPROJATIV PAA ON PAA.PROJATIV = BB.PROJATIV
+             WHERE AA.VALOR {sinal} 0 AND {doMes}
+               AND BB.CATEGORIA = TAB.CATEGORIA AND BB.GRUPO = TAB.GRUPO AND BB.MODALIDADE = TAB.MODALIDADE
+               AND BB.ELEMENTO = TAB.ELEMENTO AND BB.PODER||BB.ORGAO||BB.UNIDADE = TAB.UNIDADE
+               AND BB.SUBFUNCAO = TAB.SUBFUNCAO AND BB.PROGRAMA = TAB.PROGRAMA AND BB.PROJATIV = TAB.PROJATIV
+               AND BB.FUNCAO = TAB.FUNCAO AND {fonte} = TAB.FONTE_STN AND CC.DTLAN = TAB.DTLAN
+               AND '00' = tab.foncodigo
+               AND cc.DECRETO || EXTRACT(YEAR FROM Aa.dtlan)  = TAB.DECRETO AND {conta} = TAB.CONTABIL
+               AND {evento} = TAB.TIPOEVENTODOTACAO), 0) ELSE 0 END
+    )",
+                        {{u"tipoAlter", QString::number(tipoAlter)},
+                         {u"sinal", sinal},
+                         {u"doMes", sql::mesAno(u"CC.DTLAN"_s)},
+                         {u"fonte", fonteDe(u"BB"_s, o)},
+                         {u"conta", contaDotacao(u"BB"_s)},
+                         {u"evento", eventoDotacao(u"BB"_s, u"AA"_s)}});
+}
+
+Consulta consultaMovDotMensal(const Periodo &p, const OpcoesConsulta &o)
+{
+    const QString asc = mesmoDia(2, u">"_s, o);
+    const QString desc = mesmoDia(1, u"<"_s, o);
+    const QString semAcrescimo = u"MAX(TODAS_DOTAC) + MAX(LOOKMAIS) + MAX(LOOKMENOS) "
+                                 u"+ (CASE when SUM(VALOR) > 0 then SUM(VALOR) else 0 end)"_s;
+    // tab: one row per change of the month, with the sums of the same classification that
+    // come before it (LOOKMENOS, LOOKMAIS); then one row per group of tab.
+    return consultaDoPeriodo(uR"(
+        WITH RECURSIVE tab AS (
+            SELECT DISTINCT A.NLANC, A.FICHA, B.CATEGORIA, B.GRUPO, B.MODALIDADE, B.ELEMENTO,
+                   B.PODER||B.ORGAO||B.UNIDADE AS UNIDADE, '00' AS FONCODIGO, B.PROJATIV, {fonteB} AS FONTE_STN,
+                   c.DECRETO||EXTRACT(YEAR FROM a.dtlan) AS DECRETO, CAST('1' AS VARCHAR(1)) AS TIPO_FUNDAMENTO,
+                   {eventoBA} AS TipoEventoDotacao, {contaB} AS CONTABIL, C.DTLAN, B.FUNCAO, B.SUBFUNCAO,
+                   {tipoProjativ} AS TIPO_PROJATIV, B.programa, B.EMPRESA, CAST(NULL AS VARCHAR(2)) AS TIPODOC,
+                   CAST(NULL AS VARCHAR(10)) AS NUMDOC, CASE WHEN A.VALOR < 0 THEN 2 ELSE 1 END AS TIPO_ALTER,
+                   A.VALOR, B.DOTAC,
+                   COALESCE((SELECT SUM(X.DOTAC) FROM DESDIS X WHERE {mesmaClasse}), 0) AS TODAS_DOTAC,
+                   COALESCE((SELECT SUM(DESALD.VALOR) FROM DESALD INNER JOIN DESDIS X ON X.PK_DESDIS = DESALD.FK_DESDIS
+                             WHERE DESALD.valor < 0 AND {mesmaClasse}
+                               AND EXTRACT(MONTH FROM DESALD.DTLAN) <= EXTRACT(MONTH FROM C.DTLAN)
+                               AND ( A.VALOR  <0 or (A.VALOR > 0 AND EXTRACT(MONTH FROM DESALD.DTLAN) < EXTRACT(MONTH FROM C.DTLAN)  ))), 0)
+                   AS LOOKMENOS,
+                   COALESCE((SELECT SUM(DESALD.VALOR) FROM DESALD INNER JOIN DESDIS X ON X.PK_DESDIS = DESALD.FK_DESDIS
+                             WHERE DESALD.valor > 0 AND {mesmaClasse}
+                               AND EXTRACT(MONTH FROM DESALD.DTLAN) < EXTRACT(MONTH FROM C.DTLAN)), 0)
+                   + COALESCE((SELECT SUM(DESALD.VALOR) FROM DESALD
+                               INNER JOIN DESDIS X ON X.PK_DESDIS = DESALD.FK_DESDIS
+                               WHERE DESALD.valor > 0 AND EXTRACT(MONTH FROM DESALD.DTLAN) = EXTRACT(MONTH FROM C.DTLAN)
+                                 AND {mesmaClasse} AND (A.nlanc < desald.nlanc or (a.valor < 0))
+                                 AND {eventoXDesald} <> {eventoBA}), 0) AS LOOKMAIS
+            FROM DESALD A
+            INNER JOIN DESDIS B ON B.FICHA = A.FICHA
+            INNER JOIN CADDECRETO C ON C.PK_CADDECRETO = A.FK_DECRETO
+            INNER JOIN TABPROJATIV PA ON PA.PROJATIV = B.PROJATIV
+            WHERE B.EXTRA = 'N' AND {doMes})
+        SELECT CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, UNIDADE, FONCODIGO, PROJATIV, DECRETO, TIPO_FUNDAMENTO,
+               TIPOEVENTODOTACAO, CONTABIL, DTLAN, FUNCAO, SUBFUNCAO, FONTE_STN, TIPO_PROJATIV, PROGRAMA, EMPRESA,
+               TIPODOC, NUMDOC, TIPO_ALTER, SUM(VALOR) AS VALOR,
+               CASE WHEN SUM(VALOR) < 0 THEN SUM(VALOR) * -1 ELSE SUM(VALOR) END AS VALOR_REDU,
+               {asc} AS valor_asc_dia, {desc} AS valor_red_dia,
+               ROUND( ({semAcrescimo}), 2) + {asc} + {desc} AS VL_ATUALIZADO
+        FROM tab
+        GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21
+        HAVING ({asc} = 0 AND {desc} = 0) OR (TIPO_ALTER = 1 AND sum(VALOR) > ({desc}) * -1)
+            OR (TIPO_ALTER = 2 AND sum(VALOR*-1) > {asc})
+        ORDER BY CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, FONTE_STN, UNIDADE,
+                 TIPO_ALTER, CASE WHEN TIPO_ALTER = 2 THEN {semAcrescimo} END DESC, VL_ATUALIZADO, DTLAN, DECRETO,
+                 TIPOEVENTODOTACAO, CONTABIL
+    )",
+                             {{u"fonteB", fonteDe(u"B"_s, o)},
+                              {u"eventoBA", eventoDotacao(u"B"_s, u"A"_s)},
+                              {u"contaB", contaDotacao(u"B"_s)},
+                              {u"tipoProjativ", tipoProjativ(u"PA"_s)},
+                              {u"mesmaClasse", mesmaClassificacao(u"X"_s, u"B"_s, o)},
+                              {u"eventoXDesald", eventoDotacao(u"X"_s, u"DESALD"_s)},
+                              {u"doMes", sql::mesAno(u"C.DTLAN"_s)},
+                              {u"asc", asc},
+                              {u"desc", desc},
+                              {u"semAcrescimo", semAcrescimo}},
+                             p);
+}
+
+// vlAcrescimoReducao: the absolute amount of the group, less the opposite changes of the same
+// day when there are any (reductions less valor_asc_dia, increases less valor_red_dia),
+// computed exactly on the decimal amounts.
+QString valorAcrescimoReducao(const TdmGerarBase &g)
+{
+    const auto decimal = [&g](const QString &nome) { return platform::db::valueAsDecimal(g.CDS.fieldByName(nome).value()); };
+    const platform::Decimal asc = decimal(u"VALOR_ASC_DIA"_s);
+    const platform::Decimal desc = decimal(u"VALOR_RED_DIA"_s);
+    if (asc.isZero() && desc.isZero())
+        return g.CDS.fieldByName(u"VALOR_REDU"_s).asString();
+    const bool reducao = g.CDS.fieldByName(u"TIPO_ALTER"_s).asString().trimmed() == u'2';
+    return platform::db::decimalDisplayText(decimal(u"VALOR_REDU"_s) - (reducao ? asc : desc));
+}
+
+// ---- the plan writers (January only)
+
+// The plan's first or last year as the run's cdsPPA holds it, line breaks removed.
+Fonte anoPPA(const char *campo)
+{
+    return [c = QString::fromUtf8(campo)](const TdmGerarBase &g) {
+        return TiraEnter(platform::db::valueAsString(g.cdsPPA.fieldByName(c).value()));
+    };
+}
+
+// The actions of the budget (of one function when funcao is given): allocations and budget
+// lines joined with their action.
+QString consultaAcoes(const QString &funcao)
+{
+    return sql::comando(uR"(
+        SELECT DISTINCT A.EMPRESA, A.PODER||A.ORGAO||A.UNIDADE AS UNIDADE, A.PROGRAMA, A.PROJATIV,
+               SUBSTRING(B.nome FROM 1 FOR 100) AS DESCR, SUBSTRING(B.nome FROM 1 FOR 240) AS DESCR_DETAL,
+               {tipo} AS TIPO
+        FROM DESDIS A INNER JOIN TABPROJATIV B ON B.PROJATIV = A.PROJATIV
+        WHERE A.EXTRA = 'N' AND CAST(:MES AS INTEGER) = 1{daFuncao}
+        UNION
+        SELECT DISTINCT A.EMPRESA, A.PODER||A.ORGAO||A.UNIDADE AS UNIDADE, A.PROGRAMA, A.PROJATIV,
+               SUBSTRING(B.nome FROM 1 FOR 100) AS DESCR, SUBSTRING(B.nome FROM 1 FOR 240) AS DESCR_DETAL,
+               {tipo} AS TIPO
+        FROM DESORC A INNER JOIN TABPROJATIV B ON B.PROJATIV = A.PROJATIV
+        WHERE CAST(:MES AS INTEGER) = 1{daFuncao}
+        ORDER BY 4, 2, 3, 1, 5, 6, 7
+    )",
+                        {{u"tipo", tipoProjativ(u"B"_s)},
+                         {u"daFuncao", funcao.isEmpty() ? QString() : u" AND A.FUNCAO IN (%1)"_s.arg(funcao)}});
+}
+
+std::vector<Verificacao> verificacoesAcao()
+{
+    const Fonte remedio = texto("MÓDULO RARAZ > CADASTROS AUXILIARES > TABELA DA DESPESA > TABELA FUNCIONAL PROGRAMÁTICA");
+    return {
+        verifica(vazia("PROJATIV"), texto("PROJETO/ATIVIDADE VAZIO"), remedio),
+        verifica(vazia("DESCR"), textoCom("DESCRIÇÃO DO PROJETO/ATIVIDADE ", "PROJATIV", " VAZIO"), remedio),
+    };
+}
+
+// The programmes of each unit from the budget lines and the allocations; with its budgeted
+// amount (grouped) when comValor.
+QString consultaProgramas(bool comValor)
+{
+    return sql::comando(uR"(
+        SELECT DISTINCT A.EMPRESA, A.PODER||A.ORGAO||A.UNIDADE AS UNIDADE, A.PROGRAMA,
+               SUBSTRING(B.nome FROM 1 FOR 100) AS NOME,
+               CAST(SUBSTRING(B.objetivo FROM 1 FOR 255) AS VARCHAR(255)) AS OBJETIVO{valor}
+        FROM DESORC A INNER JOIN tabprograma B ON B.programa = A.programa
+        WHERE CAST(:MES AS INTEGER) = 1{grupo}
+        UNION
+        SELECT DISTINCT A.EMPRESA, A.PODER||A.ORGAO||A.UNIDADE AS UNIDADE, A.PROGRAMA,
+               SUBSTRING(B.nome FROM 1 FOR 100) AS NOME,
+               CAST(SUBSTRING(B.objetivo FROM 1 FOR 255) AS VARCHAR(255)) AS OBJETIVO{valor}
+        FROM DESDIS A INNER JOIN tabprograma B ON B.programa = A.programa
+        WHERE CAST(:MES AS INTEGER) = 1 AND A.EXTRA = 'N'{grupo}
+        ORDER BY {ordem}
+    )",
+                        {{u"valor", comValor ? u", SUM(A.DOTAC) AS VALOR"_s : QString()},
+                         {u"grupo", comValor ? u" GROUP BY 1, 2, 3, 4, 5"_s : QString()},
+                         {u"ordem", comValor ? u"3, 2, 1, 4, 5, 6"_s : u"3, 2, 1, 4, 5"_s}});
+}
+
+} // namespace
+
+Escritor DOTACAO()
+{
+    Escritor e;
+    e.tipo = u"DOTACAO"_s;
+    // Rows in the order of the file's key: classification, unit, source, action, sub-function,
+    // function, action type, programme.
+    e.consulta = [](const Periodo &p) {
+        return consultaDoMes(sql::comando(uR"(
+            SELECT A.EMPRESA, A.CATEGORIA, A.GRUPO, A.MODALIDADE, A.ELEMENTO, A.PODER||A.ORGAO||A.UNIDADE AS UNIDADE,
+                   A.FONINDUSO, A.FONGRUPO, A.PROJATIV, A.SUBFUNCAO, A.FUNCAO, {tipo} AS TIPO, A.PROGRAMA,
+                   '522110100' AS CONTABIL, SUM(A.DOTAC) AS DOTACAO
+            FROM DESDIS A
+            INNER JOIN TABPROJATIV B ON B.PROJATIV = A.PROJATIV
+            WHERE (CAST(:MES AS INTEGER) = 1 OR EXISTS (SELECT 1 FROM DESALD D
+                                                         INNER JOIN CADDECRETO C ON C.DECRETO = d.DECRETO
+                                                         WHERE D.FICHA  = A.FICHA AND EXTRACT(MONTH FROM C.DTLAN) = :MES))
+              AND A.EXTRA = 'N' AND A.DOTAC <> 0
+            GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14
+            ORDER BY 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13
+        )",
+                                          {{u"tipo", tipoProjativ(u"B"_s)}}),
+                             p);
+    };
+    e.campos = {
+        campo("codCategoriaEconomica", "N", 1, col("CATEGORIA")),
+        campo("codGrupoNatureza", "N", 1, col("GRUPO")),
+        campo("codModalidadeAplicacao", "N", 2, col("MODALIDADE")),
+        campo("codElemento", "N", 2, col("ELEMENTO")),
+        campo("codUnidadeOrcamentaria", "N", 6, col("UNIDADE")),
+        campo("codFonteRecurso", "S", 10, fonteRecurso()),
+        campo("numProjetoAtividade", "N", 7, col("PROJATIV")),
+        campo("tpFonteRecursoUtilizada", "N", 3, texto("710")),
+        campo("codSubFuncao", "N", 3, col("SUBFUNCAO")),
+        campo("vlDotacao", "V", 16, col("DOTACAO")),
+        campo("codFuncao", "N", 2, col("FUNCAO")),
+        campo("tpProjetoAtividade", "N", 1, col("TIPO")),
+        campo("codPrograma", "N", 4, col("PROGRAMA")),
+        campo("codOrigemDotacao", "S", 34, col("CONTABIL")),
+        campo("exercicio", "", 0, exercicio()),
+    };
+    return e;
+}
+
+Escritor MOVDOTMENSAL() { return MOVDOTMENSAL(OpcoesConsulta{}); }
+
+Escritor MOVDOTMENSAL(const OpcoesConsulta &opcoes)
+{
+    Escritor e;
+    e.tipo = u"MOVDOTMENSAL"_s;
+    // Rows in the stated order (classification, unit, kind of change, updated amount), then,
+    // where that leaves ties, by date, decree, event code and account.
+    e.consulta = [opcoes](const Periodo &p) { return consultaMovDotMensal(p, opcoes); };
+    const Fonte raraz = texto("MÓDULO RARAZ");
+    e.verificacoes = {
+        verifica(vazia("FONTE_STN"), texto("NÚMERO DA FONTE DE RECURSO NÃO PODE SER VAZIO"), raraz),
+        verifica(vazia("DECRETO"), texto("NÚMERO DO DECRETO NÃO PODE SER VAZIO"), raraz),
+        verifica(vazia("FONTE_STN"), texto("A FONTE DE RECURSO NÃO PODE SER VAZIO"),
+                 texto("MÓDULO DUVEDUV - MANUTENÇÃO DAS FICHAS DE DESPESA/RECEITA")),
+    };
+    e.campos = {
+        campo("codCategoriaEconomica", "N", 1, col("CATEGORIA")),
+        campo("codGrupoNatureza", "N", 1, col("GRUPO")),
+        campo("codModalidadeAplicacao", "N", 2, col("MODALIDADE")),
+        campo("codElemento", "N", 2, col("ELEMENTO")),
+        campo("codUnidadeOrcamentaria", "N", 6, col("UNIDADE")),
+        campo("codFonteRecurso", "S", 10, fonteRecurso({.fonteStn = true})),
+        campo("numProjetoAtividade", "N", 7, col("PROJATIV")),
+        campo("numFundamento", "C", 16, col("DECRETO")),
+        campo("tpFundamento", "N", 1, col("TIPO_FUNDAMENTO")),
+        campo("vlAtualizadoDotacao", "V", 16, col("VL_ATUALIZADO")),
+        campo("tpAlteracao", "N", 6, col("TIPOEVENTODOTACAO")),
+        campo("tpFonteRecursoUtilizada", "S", 7, texto("710")),
+        campo("dtAlteracao", "D", 8, col("DTLAN")),
+        campo("codFuncao", "N", 2, col("FUNCAO")),
+        campo("codSubFuncao", "N", 3, col("SUBFUNCAO")),
+        campo("tpProjetoAtividade", "N", 1, col("TIPO_PROJATIV")),
+        campo("codPrograma", "N", 4, col("PROGRAMA")),
+        campo("codUnidDesc", "N", 6, col("EMPRESA")),
+        campo("tpDocumento", "S", 2, col("TIPO_FUNDAMENTO")),
+        campo("numDocumento", "N", 5, col("DECRETO")),
+        campo("codContaContabil", "S", 34, col("CONTABIL")),
+        campo("tpAlteracaoAcrescimoReducao", "N", 1, col("TIPO_ALTER")),
+        campo("vlAcrescimoReducao", "V", 16, valorAcrescimoReducao),
+    };
+    return e;
+}
+
+Escritor ACAOGOVERNO()
+{
+    Escritor e;
+    e.tipo = u"ACAOGOVERNO"_s;
+    // Rows by action, then (where the same action shows more than once) unit and programme.
+    e.consulta = [](const Periodo &p) { return consultaDoMes(consultaAcoes(QString()), p); };
+    e.verificacoes = verificacoesAcao();
+    e.campos = {
+        campo("codUnidadeOrcamentaria", "N", 6, col("UNIDADE")),
+        campo("numProjetoAtividade", "N", 7, col("PROJATIV")),
+        campo("desProjetoAtividade", "S", 100, semEnter("DESCR")),
+        campo("desObjetivoProjetoAtividade", "S", 240, semEnter("DESCR_DETAL")),
+        campo("tpProjetoAtividade", "S", 1, col("TIPO")),
+        campo("exercicioInicialPPA", "S", 4, anoPPA("ANOINI")),
+        campo("exercicioFinalPPA", "S", 4, anoPPA("ANOFIM")),
+        campo("codPrograma", "N", 4, col("PROGRAMA")),
+        campo("desProduto", "S", 100, semEnter("DESCR")),
+        campo("unidadeMedidadoProduto", "S", 50, texto("UND")),
+        campo("metaFisica", "V", 16, vazio()),
+        campo("metaFinanceira", "V", 16, vazio()),
+    };
+    return e;
+}
+
+Escritor PROGRAMATRABALHO()
+{
+    Escritor e;
+    e.tipo = u"PROGRAMATRABALHO"_s;
+    // Rows by programme, then unit, then (a programme whose sums differ shows twice) amount.
+    e.consulta = [](const Periodo &p) { return consultaDoMes(consultaProgramas(true), p); };
+    e.verificacoes = {
+        verifica(vazia("NOME"), textoCom("DESCRIÇÃO DO PROGRAMA ", "PROGRAMA", " VAZIO"),
+                 texto("MÓDULO RARAZ > CADASTROS AUXILIARES > TABELA DA DESPESA > TABELA FUNCIONAL PROGRAMÁTICA > "
+                       "PROGRAMA")),
+        verifica(vazia("OBJETIVO"), textoCom("OBJETIVO DO PROGRAMA ", "PROGRAMA", " VAZIO"),
+                 texto("MÓDULO REDUD > TABELAS AUXILIARES > PROGRAMAS")),
+    };
+    e.campos = {
+        campo("codUnidadeOrcamentaria", "N", 6, col("UNIDADE")), campo("codProgramaGoverno", "N", 4, col("PROGRAMA")),
+        campo("desProgramaGoverno", "S", 100, semEnter("NOME")), campo("desObjetivo", "S", 255, semEnter("OBJETIVO")),
+        campo("exercicioInicialPPA", "S", 4, anoPPA("ANOINI")),  campo("exercicioFinalPPA", "S", 4, anoPPA("ANOFIM")),
+        campo("valorPrograma", "V", 16, col("VALOR")),           campo("valorDespesaCorrente", "V", 16, vazio()),
+        campo("valorDespesadeCapital", "V", 16, vazio()),
+    };
+    return e;
+}
+
+Escritor INDICADORPROGRAMA()
+{
+    Escritor e;
+    e.tipo = u"INDICADORPROGRAMA"_s;
+    // Rows by programme, then unit.
+    e.consulta = [](const Periodo &p) { return consultaDoMes(consultaProgramas(false), p); };
+    e.campos = {
+        campo("codUnidadeOrcamentaria", "N", 6, col("UNIDADE")),
+        campo("numeroProgramaGoverno", "N", 4, col("PROGRAMA")),
+        campo("exercicioInicialPPA", "S", 4, anoPPA("ANOINI")),
+        campo("exercicioFinalPPA", "S", 4, anoPPA("ANOFIM")),
+        campo("codIndicador", "S", 10, [](const TdmGerarBase &g) { return QString::number(g.CDS.recNo()); }),
+        campo("desIndicador", "S", 50, vazio()),
+        campo("dtIndicador", "S", 8, [ini = anoPPA("ANOINI")](const TdmGerarBase &g) { return ini(g) + u"0101"_s; }),
+        campo("indiceReferencia", "NDIR", 16, vazio()),
+        campo("indicesPrevistoFinalAno1PPA", "NDIR", 16, vazio()),
+        campo("indicesPrevistoFinalAno2PPA", "NDIR", 16, vazio()),
+        campo("indicesPrevistoFinalAno3PPA", "NDIR", 16, vazio()),
+        campo("indicesPrevistoFinalAno4PPA", "NDIR", 16, vazio()),
+    };
+    return e;
+}
+
+Escritor METAACAOGOVERNOPNE()
+{
+    Escritor e;
+    e.tipo = u"METAACAOGOVERNOPNE"_s;
+    // Rows by action, then unit and programme.
+    e.consulta = [](const Periodo &p) { return consultaDoMes(consultaAcoes(u"12"_s), p); };
+    e.verificacoes = verificacoesAcao();
+    e.campos = {
+        campo("codUnidadeOrcamentaria", "N", 6, col("UNIDADE")),
+        campo("numeroProgramaGoverno", "N", 4, col("PROGRAMA")),
+        campo("numProjetoAtividade", "N", 7, col("PROJATIV")),
+        campo("tpProjeto", "S", 1, col("TIPO")),
+        campo("exercicioInicialPPA", "S", 4, anoPPA("ANOINI")),
+        campo("exercicioFinalPPA", "S", 4, anoPPA("ANOFIM")),
+        campo("metaPNE", "NDIR", 2, vazio()),
+    };
+    return e;
+}
+
+} // namespace writers2025

@@ -1,0 +1,16 @@
+#pragma once
+// Budget writers of the 2025 layout: the plan's actions, programmes, programme indicators and
+// education actions (January only), the initial allocations (all in January, in later months
+// those changed by a decree of the month) and the allocation changes of the month.
+#include "generator/writers_base.h"
+
+namespace writers2025 {
+generator::escritores::Escritor DOTACAO();
+// The option fonteStn reads the allocations' source of funds from FONTE_STN alone.
+generator::escritores::Escritor MOVDOTMENSAL();
+generator::escritores::Escritor MOVDOTMENSAL(const generator::escritores::OpcoesConsulta &opcoes);
+generator::escritores::Escritor ACAOGOVERNO();
+generator::escritores::Escritor PROGRAMATRABALHO();
+generator::escritores::Escritor INDICADORPROGRAMA();
+generator::escritores::Escritor METAACAOGOVERNOPNE();
+} // namespace writers2025

@@ -1,0 +1,433 @@
+#include "writers2025/writers_pagamento.h"
+
+#include "app/BaseDados.h"
+#include "generator/sql_texto.h"
+#include "generator/uDm_GerarBase.h"
+#include "generator/writers_comum.h"
+#include "platform/db/fieldconv.h"
+#include "platform/text/exceptions.h"
+
+namespace writers2025 {
+
+using namespace generator;
+using namespace generator::escritores;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+qint64 inteiro(const TdmGerarBase &g, const QString &nome)
+{
+    return platform::db::valueAsInteger(g.CDS.fieldByName(nome).value());
+}
+
+// Invoices of each liquidation, one row per commitment and sub-number however many invoices
+// it has: joined to a payment, retention or annulment row it decides the document type
+// ('NL' with an invoice, else 'OB') without repeating the row, so no amount is summed twice.
+QString notasDe(const QString &alias)
+{
+    return sql::comando(uR"(
+        LEFT JOIN (SELECT DISTINCT NN.PKEMP, NN.NUMSUB FROM NOTA NN) N ON N.PKEMP = {alias}.PKEMP AND N.NUMSUB = {alias}.NUMSUB
+    )",
+                        {{u"alias", alias}});
+}
+const QString kTipoDocumento = u"CASE WHEN N.PKEMP > 0 THEN 'NL' ELSE 'OB' END"_s;
+
+// The first ITEM (lowest, NULL last) of the other distribution rows of the payment order,
+// commitment and liquidation of a retention whose account passes `teste`; 0 when none.
+QString primeiroItem(const QString &teste)
+{
+    return sql::comando(uR"(
+        COALESCE((SELECT FIRST 1 RA.ITEM FROM RATEIO_PAGAMENTO RA
+                  INNER JOIN DESPES ON DESPES.PKEMP = RA.PKEMP
+                  WHERE RA.ORDPG = R.ORDPG AND {empenhoRateio} = {empenho} AND RA.NUMSUB = {liquidacao}
+                    AND RA.CONTA {teste} DES.CONTA AND RA.CHEQN <> 'DESCONTO'
+                  ORDER BY RA.ITEM NULLS LAST), 0)
+    )",
+                        {{u"empenhoRateio", sql::numeroEmpenho(u"DESPES"_s)},
+                         {u"empenho", sql::numeroEmpenho(u"A"_s)},
+                         {u"liquidacao", sql::numeroLiquidacao(u"V"_s)},
+                         {u"teste", teste}});
+}
+
+// ---- PAGAMENTOMENSAL
+
+// Distribution rows of the same order and commitment on another account.
+QString quantidadeItens()
+{
+    return sql::comando(uR"(
+        (SELECT COUNT(RA.ITEM) FROM RATEIO_PAGAMENTO RA
+         INNER JOIN DESPES ON DESPES.PKEMP = RA.PKEMP
+         WHERE RA.ORDPG = R.ORDPG AND {empenhoRateio} = {empenho} AND RA.CONTA <> C.CONTA)
+    )",
+                        {{u"empenhoRateio", sql::numeroEmpenho(u"DESPES"_s)}, {u"empenho", sql::numeroEmpenho(u"A"_s)}});
+}
+
+Intercept_Tclientdataset::TClientDataSet &auxiliar()
+{
+    if (!DM)
+        throw platform::Exception(u"O módulo de dados principal não foi criado."_s);
+    return DM->CdsAUXILIAR;
+}
+
+// A payment split over several accounts: the item of this account's distribution row, read
+// into CdsAUXILIAR with the row's values bound.
+void buscaItem(TdmGerarBase &g)
+{
+    if (inteiro(g, u"QTDITENS"_s) <= 0)
+        return;
+    auto &aux = auxiliar();
+    aux.close();
+    if (aux.commandText() != consultaItemPagamento())
+        aux.setCommandText(consultaItemPagamento());
+    // prepared once for the whole file, the row's values bound at each open, each open in a
+    // read-only transaction (nothing written when it ends)
+    aux.setKeepPrepared(true);
+    aux.setReadOnly(true);
+    aux.params().clear();
+    for (const QString &nome : {u"NEMPG"_s, u"ORDPG"_s, u"CONTA"_s, u"AGENCIA"_s, u"BANCO"_s})
+        aux.params().set(nome, g.CDS.fieldByName(nome).asString());
+    aux.open();
+}
+
+// The order number, followed by the item of the account's distribution row when the payment
+// is split and that item is above 0.
+QString eventoPagamento(const TdmGerarBase &g)
+{
+    const QString ordem = g.CDS.fieldByName(u"ORDPG"_s).asString();
+    if (inteiro(g, u"QTDITENS"_s) <= 0)
+        return ordem;
+    auto &aux = auxiliar();
+    if (!aux.active() || aux.eof())
+        return ordem;
+    const qint64 item = platform::db::valueAsInteger(aux.fieldByName(u"ITEM"_s).value());
+    return item > 0 ? ordem + QString::number(item) : ordem;
+}
+
+// Receiving bank data: the paying account's for an order without invoice ("OB").
+Fonte seOB(const char *nome, const QString &senao)
+{
+    return [f = col(nome), documento = col("TPDOCUMENTO"), senao](const TdmGerarBase &g) {
+        return documento(g).trimmed() == u"OB"_s ? f(g) : senao;
+    };
+}
+
+// ---- RETENCAOEMPENHO
+
+// One of the two selects of the retentions: `juncoes` reach the retention's liquidation (V),
+// commitment (A), allocation (B) and payment order (R), `data` is the column that dates it.
+// ITEM_EVENTO depends on grouped columns only (account, order, commitment, liquidation), so
+// grouping on it as well leaves the groups as they are.
+QString selectRetencao(const QString &juncoes, const QString &data, const QString &condicoes)
+{
+    return sql::comando(uR"(
+        SELECT DES.CONTA, R.EMPRESA, R.ORDPG AS OPORIG, {liquidacao} AS LIQORIG,
+               CASE WHEN C.EXTRA = 'S' THEN C.BALCO_TCE ELSE REC.BALCO_PATRIM END AS BALCO_TCE,
+               EXTRACT(YEAR FROM A.DATAE) AS ANO_EMPENHO, {unidade} AS UNIDADE, {empenho} AS EMPENHO,
+               {data} AS DT_PAG, {tipoDocumento} AS TPDOCUMENTO,
+               CASE WHEN {outroItem} > 0 THEN {mesmoItem} END AS ITEM_EVENTO, SUM(DES.VALOR) AS VLR_RET
+        FROM DESCSUB DES
+        {juncoes}
+        INNER JOIN RECDIS C ON C.FICHA = DES.FICHA
+        LEFT JOIN CONPLA_TCE CP ON CP.BALCO = C.BALCO_TCE
+        LEFT JOIN RECEIT REC ON REC.PKEMP = DES.PKEMP AND REC.NUMSUB = DES.NUMSUB AND REC.FICHA = DES.FICHA
+        {notas}
+        WHERE B.EXTRA = 'N' AND {condicoes}
+        GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11
+    )",
+                        {{u"liquidacao", sql::numeroLiquidacao(u"V"_s)},
+                         {u"unidade", sql::unidadeOrcamentaria(u"B"_s)},
+                         {u"empenho", sql::numeroEmpenho(u"A"_s)},
+                         {u"data", data},
+                         {u"tipoDocumento", kTipoDocumento},
+                         {u"outroItem", primeiroItem(u"<>"_s)},
+                         {u"mesmoItem", primeiroItem(u"="_s)},
+                         {u"juncoes", juncoes},
+                         {u"notas", notasDe(u"DES"_s)},
+                         {u"condicoes", condicoes}});
+}
+
+// ---- RESTOSAPAGAR and RESTOSAPAGARMOVIMENTACAO
+
+// Unpaid commitments of earlier years (A, DESPES) on extra-budgetary allocations (B): entity,
+// year of origin, unit and number, then the writer's own columns.
+QString consultaRestos(const QString &colunas, const QString &condicoes, const QString &ordem)
+{
+    return sql::comando(uR"(
+        SELECT DISTINCT B.EMPRESA, A.ANO_RESTO, COALESCE(A.CODLO_ANT, {unidade}) AS UNIDADE,
+               {empenho} AS NRO_EMPENHO, {colunas}
+        FROM DESPES A
+        INNER JOIN DESDIS B ON B.FICHA = A.FICHA
+        INNER JOIN TABEMPRESA ENT ON ENT.EMPRESA = B.EMPRESA
+        INNER JOIN DESFOR C ON C.CODIF = A.CODIF
+        WHERE {condicoes}
+        ORDER BY 1, 2, 4, {ordem}
+    )",
+                        {{u"unidade", sql::unidadeOrcamentaria(u"B"_s)},
+                         {u"empenho", sql::numeroEmpenho(u"A"_s)},
+                         {u"colunas", colunas},
+                         {u"condicoes", condicoes},
+                         {u"ordem", ordem}});
+}
+
+} // namespace
+
+const QString &consultaItemPagamento()
+{
+    // The first item in item order (NULL last), so that the answer never depends on how the
+    // database happens to return the rows.
+    static const QString texto = sql::comando(uR"(
+        SELECT FIRST 1 R.ITEM FROM RATEIO_PAGAMENTO R
+        INNER JOIN DESPES A ON A.PKEMP = R.PKEMP
+        INNER JOIN DESDIS B ON B.FICHA = A.FICHA
+        INNER JOIN DESCON C ON C.CONTA = R.CONTA
+        WHERE R.NEMPG = :NEMPG AND R.ORDPG = :ORDPG AND C.CONTA = :CONTA AND C.AGENCIA = :AGENCIA
+          AND C.BANCO = :BANCO AND R.CHEQN <> 'DESCONTO'
+        ORDER BY R.ITEM NULLS LAST
+    )");
+    return texto;
+}
+
+Escritor PAGAMENTOMENSAL()
+{
+    Escritor e;
+    e.tipo = u"PAGAMENTOMENSAL"_s;
+    // Rows by commitment (year, unit, number), liquidation, order, date and paying account.
+    e.consulta = [](const Periodo &p) {
+        return consultaDoPeriodo(uR"(
+            SELECT R.EMPRESA, EXTRACT(YEAR FROM A.DATAE) AS ANO_EMPENHO, {unidade} AS UNIDADE, R.ORDPG,
+                   {liquidacao} AS NUMLIQ, {empenho} AS NEMPG, R.DTLAN, C.BANCO, C.AGENCIA, C.CONTA,
+                   {tipoDocumento} AS TPDOCUMENTO, {quantidadeItens} AS QTDITENS, SUM(R.VALOR) AS VAPAG
+            FROM RATEIO_PAGAMENTO R
+            INNER JOIN DESPES A ON A.PKEMP = R.PKEMP
+            INNER JOIN DESDIS B ON B.FICHA = A.FICHA
+            INNER JOIN DESCON C ON C.CONTA = R.CONTA
+            INNER JOIN DESSUB D ON D.PKEMP = R.PKEMP AND D.NUMSUB = R.NUMSUB
+            INNER JOIN VIEWLIQ E ON E.PK_VIEWLIQ = D.FK_VIEWLIQ
+            {notas}
+            WHERE (B.EXTRA = 'N') AND R.VALOR > 0 AND {doMes}
+            GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12
+            ORDER BY 2, 3, 6, 5, 4, 7, 8, 9, 10, 11, 12
+        )",
+                                 {{u"unidade", sql::unidadeDoEmpenho(u"A"_s, u"B"_s)},
+                                  {u"liquidacao", sql::numeroLiquidacao(u"E"_s)},
+                                  {u"empenho", sql::numeroEmpenho(u"A"_s)},
+                                  {u"tipoDocumento", kTipoDocumento},
+                                  {u"quantidadeItens", quantidadeItens()},
+                                  {u"notas", notasDe(u"R"_s)},
+                                  {u"doMes", sql::mesAno(u"R.DTLAN"_s)}},
+                                 p);
+    };
+    e.edita = buscaItem;
+    e.campos = {
+        campo("anoEmpenho", "N", 4, col("ANO_EMPENHO")),
+        campo("codUnidadeOrcamentaria", "N", 6, col("UNIDADE")),
+        campo("numEmpenho", "S", 10, col("NEMPG")),
+        campo("vlPagamento", "V", 16, col("VAPAG")),
+        campo("dtPagamentoEmpenho", "D", 8, data("DTLAN")),
+        campo("codBancoPag1", "N", 4, col("BANCO")),
+        campo("codAgenciaPag1", "N", 6, col("AGENCIA")),
+        campo("numContaPag1", "S", 10, col("CONTA")),
+        campo("codBancoPag2", "N", 4, texto("0")),
+        campo("codAgenciaPag2", "N", 6, texto("0")),
+        campo("numContaPag2", "S", 10, vazio()),
+        campo("codBancoPag3", "N", 4, texto("0")),
+        campo("codAgenciaPag3", "N", 6, texto("0")),
+        campo("numContaPag3", "S", 10, vazio()),
+        campo("codBancoRec", "N", 4, seOB("BANCO", u"0"_s)),
+        campo("codAgenciaRec", "N", 6, seOB("AGENCIA", u"0"_s)),
+        campo("numContaRec", "S", 10, seOB("CONTA", QString())),
+        campo("dtExigibilidade", "D", 8, data("DTLAN")),
+        campo("dtJustificativa", "D", 8, data("DTLAN")),
+        campo("numOrdemBancaria", "N", 5, col("ORDPG")),
+        campo("numNotaLiquidacao", "N", 5, col("NUMLIQ")),
+        campo("codEvento", "N", 6, eventoPagamento),
+        campo("tpDocumento", "S", 2, col("TPDOCUMENTO")),
+    };
+    return e;
+}
+
+Escritor RETENCAOEMPENHO()
+{
+    Escritor e;
+    e.tipo = u"RETENCAOEMPENHO"_s;
+    // Rows by commitment (year, unit, number), liquidation, order, date, account of the
+    // retention, paying account and document type.
+    e.consulta = [](const Periodo &p) {
+        const QString retidas = selectRetencao(sql::comando(uR"(
+            INNER JOIN DESSUB P ON P.PKEMP = DES.PKEMP AND P.NUMSUB = DES.NUMSUB
+            INNER JOIN VIEWLIQ V ON V.PKEMP = P.PKEMP AND V.NUMSUB = P.NUMLIQ
+            INNER JOIN DESPES A ON A.PKEMP = V.PKEMP
+            INNER JOIN DESDIS B ON B.FICHA = A.FICHA
+            LEFT JOIN SUBORD G ON G.PKEMP = P.PKEMP AND G.NUMSUB = P.NUMSUB
+            LEFT JOIN ORDPAG R ON R.ORDPG = G.ORDPG
+        )"),
+                                               u"R.DTPAG"_s, u"DES.VALOR > 0 AND "_s + sql::mesAno(u"R.DTPAG"_s));
+        const QString anuladas =
+            selectRetencao(sql::comando(uR"(
+            INNER JOIN DESSUB PARC_AN ON PARC_AN.PKEMP = DES.PKEMP AND PARC_AN.NUMSUB = DES.NUMSUB
+            INNER JOIN DESSUB PARC_ORIG ON PARC_ORIG.PKEMP = PARC_AN.PKEMP AND PARC_ORIG.NUMSUB = PARC_AN.NUMSUBA
+            INNER JOIN VIEWLIQ V ON V.PKEMP = PARC_ORIG.PKEMP AND V.NUMSUB = PARC_ORIG.NUMLIQ
+            INNER JOIN DESPES A ON A.PKEMP = V.PKEMP
+            INNER JOIN DESDIS B ON B.FICHA = A.FICHA
+            LEFT JOIN SUBORD G ON G.PKEMP = PARC_ORIG.PKEMP AND G.NUMSUB = PARC_ORIG.NUMSUB
+            LEFT JOIN ORDPAG R ON R.ORDPG = G.ORDPG
+        )"),
+                           u"PARC_AN.DTPAG"_s, u"DES.VALOR < 0 AND "_s + sql::mesAno(u"PARC_AN.DTPAG"_s));
+        return consultaDoPeriodo(uR"(
+            SELECT CONTA, EMPRESA, OPORIG, LIQORIG, BALCO_TCE, ANO_EMPENHO, UNIDADE, EMPENHO, DT_PAG, TPDOCUMENTO,
+                   AVG(ITEM_EVENTO) AS ITEM_EVENTO, SUM(VLR_RET) AS VLR_RET
+            FROM ({retidas} UNION ALL {anuladas})
+            GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10
+            ORDER BY 6, 7, 8, 4, 3, 9, 5, 1, 10
+        )",
+                                 {{u"retidas", retidas}, {u"anuladas", anuladas}}, p);
+    };
+    e.campos = {
+        campo("anoEmpenho", "N", 4, col("ANO_EMPENHO")),
+        campo("codUnidadeOrcamentaria", "N", 6, col("UNIDADE")),
+        campo("numEmpenho", "S", 10, col("EMPENHO")),
+        campo("dtAnoCriacao", "N", 4, exercicio()),
+        campo("codContaContabil", "S", 34, col("BALCO_TCE")),
+        campo("vlRetencao", "V", 16, col("VLR_RET")),
+        campo("dtPagamentoEmpenho", "D", 8, data("DT_PAG")),
+        campo("numNotaLiquidacao", "N", 5, col("LIQORIG")),
+        campo("numOrdemBancaria", "N", 5, col("OPORIG")),
+        campo("tpDocumento", "S", 2, col("TPDOCUMENTO")),
+        campo("codEventoPagamento", "N", 6,
+              [ordem = col("OPORIG")](const TdmGerarBase &g) {
+                  const qint64 item = inteiro(g, u"ITEM_EVENTO"_s);
+                  return item <= 0 ? ordem(g) : ordem(g) + QString::number(item);
+              }),
+    };
+    return e;
+}
+
+Escritor ANULACAOPAGAMENTOMENSAL()
+{
+    Escritor e;
+    e.tipo = u"ANULACAOPAGAMENTOMENSAL"_s;
+    // Rows by commitment (year, unit, number), liquidation, annulled order, annulling order
+    // and date.
+    e.consulta = [](const Periodo &p) {
+        return consultaDoPeriodo(uR"(
+            SELECT R.EMPRESA, EXTRACT(YEAR FROM A.DATAE) AS ANO_EMPENHO, {unidade} AS UNIDADE, R.ORDPG AS OPESTORNO,
+                   COALESCE(E.NUMSUB_TCE, E.NUMSUB, 0) AS LIQORIG, F.ORDPG AS OPORIG, {empenho} AS NEMPG, R.DTLAN,
+                   {tipoDocumento} AS TPDOCUMENTO, (SUM(R.VALOR) * -1) AS VAPAG
+            FROM RATEIO_PAGAMENTO R
+            INNER JOIN DESPES A ON A.PKEMP = R.PKEMP
+            INNER JOIN DESDIS B ON B.FICHA = A.FICHA
+            INNER JOIN DESCON C ON C.CONTA = R.CONTA
+            INNER JOIN DESSUB D ON D.PKEMP = R.PKEMP AND D.NUMSUB = R.NUMSUB
+            INNER JOIN VIEWLIQ E ON E.PKEMP = D.PKEMP AND E.NUMSUB = D.NUMLIQ
+            INNER JOIN SUBORD F ON F.PKEMP = A.PKEMP AND F.NUMSUB = D.NUMSUBA
+            {notas}
+            WHERE (B.EXTRA = 'N') AND R.VALOR < 0 AND {doMes}
+            GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9
+            ORDER BY 2, 3, 7, 5, 6, 4, 8, 9
+        )",
+                                 {{u"unidade", sql::unidadeDoEmpenho(u"A"_s, u"B"_s)},
+                                  {u"empenho", sql::numeroEmpenho(u"A"_s)},
+                                  {u"tipoDocumento", kTipoDocumento},
+                                  {u"notas", notasDe(u"R"_s)},
+                                  {u"doMes", sql::mesAno(u"R.DTLAN"_s)}},
+                                 p);
+    };
+    e.campos = {
+        campo("anoEmpenho", "N", 4, col("ANO_EMPENHO")),
+        campo("codUnidadeOrcamentaria", "N", 6, col("UNIDADE")),
+        campo("numEmpenho", "S", 10, col("NEMPG")),
+        campo("numNotaLiquidacao", "N", 5, col("LIQORIG")),
+        campo("numOrdemBancaria", "N", 5, col("OPORIG")),
+        campo("numAnulacaoPagamento", "N", 5, col("OPESTORNO")),
+        campo("vlAnulacaoPagamento", "V", 16, col("VAPAG")),
+        campo("dtAnulacaoPagamento", "D", 8, data("DTLAN")),
+        campo("tpDocumentoCancelamento", "S", 2, texto("NS")),
+        campo("codEventoPagamento", "N", 6, col("OPORIG")),
+        campo("tpDocumentoPagamento", "S", 2, col("TPDOCUMENTO")),
+    };
+    return e;
+}
+
+Escritor ADIANTAMENTO()
+{
+    Escritor e;
+    e.tipo = u"ADIANTAMENTO"_s;
+    // Rows by commitment (year, unit, number), date of the advance, parcel and amount.
+    e.consulta = [](const Periodo &p) {
+        return consultaDoPeriodo(
+            uR"(
+            SELECT D.EMPRESA, EXTRACT(YEAR FROM C.DATAE) AS ANO_EMPENHO, {unidade} AS UNIDADE, C.NEMPG AS NRO_EMPENHO,
+                   E.NOME AS NOME_TOMADOR, E.AUDESP_NUMERO AS CPF_CNPJ_TOMADOR, A.DATAADIANT AS DATA_CREDITO_RECURSO,
+                   (A.VALOR_ADIANT - COALESCE(A.VALOR_DEVOL, 0)) AS VALOR, B.DATAFIMGASTOS AS PRAZO_APLICACAO,
+                   B.DT_PREST_AD AS PRAZO_PRESTACAO
+            FROM ADIANTAMENTO A
+            INNER JOIN DESSUB B ON B.PKEMP = A.PKEMP AND B.NUMSUB = A.NUMSUB
+            INNER JOIN DESPES C ON C.PKEMP = B.PKEMP
+            INNER JOIN DESDIS D ON D.FICHA = C.FICHA
+            INNER JOIN DESFOR E ON E.CODIF = C.CODIF
+            WHERE {doMes}
+            ORDER BY 2, 3, 4, 7, A.NUMSUB, 8
+        )",
+            {{u"unidade", sql::unidadeOrcamentaria(u"D"_s)}, {u"doMes", sql::mesAno(u"A.DATAADIANT"_s)}}, p);
+    };
+    e.campos = {
+        campo("anoEmpenho", "N", 4, col("ANO_EMPENHO")),
+        campo("codUnidadeOrcamentaria", "N", 6, col("UNIDADE")),
+        campo("numEmpenho", "S", 10, col("NRO_EMPENHO")),
+        campo("nomeTomador", "S", 50, col("NOME_TOMADOR")),
+        campo("cpfCnpj", "N", 14, col("CPF_CNPJ_TOMADOR")),
+        campo("dtCredito", "D", 8, data("DATA_CREDITO_RECURSO")),
+        campo("valor", "V", 16, col("VALOR")),
+        campo("dtPrazoAplicacao", "D", 8, data("PRAZO_APLICACAO")),
+        campo("dtPrazoPC", "D", 8, data("PRAZO_PRESTACAO")),
+    };
+    return e;
+}
+
+Escritor RESTOSAPAGAR()
+{
+    Escritor e;
+    e.tipo = u"RESTOSAPAGAR"_s;
+    // Rows by entity, year of origin and number, then unit and amounts.
+    e.consulta = [](const Periodo &) {
+        return Consulta{consultaRestos(u"A.VAORIGINAL, IIF(B.RPROC = 'S', A.VADEM, 0) AS PROCESSADO, "
+                                       u"IIF(B.RPROC = 'N', A.VADEM, 0) AS NAO_PROCESSADO"_s,
+                                       u"(A.VADEM > 0) AND (B.EXTRA = 'S')   AND (A.ANO_RESTO IS NOT NULL)"_s,
+                                       u"3, 5, 6, 7"_s),
+                        {}};
+    };
+    e.campos = {
+        campo("anoEmpenho", "N", 4, col("ANO_RESTO")),
+        campo("unidadeOrcamentariaEmpenho", "N", 6, col("UNIDADE")),
+        campo("numEmpenho", "S", 10, col("NRO_EMPENHO")),
+        campo("valorOriginalEmpenho", "V", 16, col("VAORIGINAL")),
+        campo("valorEmpenhoProcessado", "V", 16, col("PROCESSADO")),
+        campo("valorEmpenhoNaoProcessado", "V", 16, col("NAO_PROCESSADO")),
+    };
+    return e;
+}
+
+Escritor RESTOSAPAGARMOVIMENTACAO()
+{
+    Escritor e;
+    e.tipo = u"RESTOSAPAGARMOVIMENTACAO"_s;
+    // Rows by entity, year of origin and number, then date, unit and kind.
+    e.consulta = [](const Periodo &p) {
+        return consultaDoPeriodo(
+            consultaRestos(
+                u"IIF(B.RPROC = 'S', 1, 2) AS TIPO_RP, 1 AS TIPO_MOV, A.DATAE"_s,
+                u"A.TPEM IN ('AN', 'DA') AND (A.VADEM < 0) AND (B.EXTRA = 'S') AND (A.ANO_RESTO IS NOT NULL) AND "_s
+                    + sql::mesAno(u"A.DATAE"_s),
+                u"7, 3, 5"_s),
+            p);
+    };
+    e.campos = {
+        campo("anoEmpenho", "N", 4, col("ANO_RESTO")),    campo("unidadeOrcamentariaEmpenho", "N", 6, col("UNIDADE")),
+        campo("numEmpenho", "S", 10, col("NRO_EMPENHO")), campo("tpRestosAPagar", "N", 1, col("TIPO_RP")),
+        campo("tpMovimentacao", "N", 1, col("TIPO_MOV")), campo("dtMovimentacao", "D", 8, data("DATAE")),
+        campo("cnpjOrgaoResponsavel", "S", 14, vazio()),  campo("codUnidadeOrcamentariaResposavel", "S", 6, vazio()),
+    };
+    return e;
+}
+
+} // namespace writers2025

@@ -1,0 +1,153 @@
+// The program's editions and windows: each exercise has one edition, and every entry of every
+// edition's plan writes its file when its type is ticked. A plan entry that wrote nothing
+// would let a run find nothing and lock the journal as if all had gone well.
+#include "main/programa.h"
+
+#include "app/BaseDados.h"
+#include "app/encerra_programa.h"
+#include "app/instalacao_teste.h"
+#include "generator/UGerar25.h"
+#include "generator/fake_tela.h"
+#include "support/fixture_db.h"
+#include "platform/ui/messages.h"
+#include "support/qt_print.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <limits>
+#include <set>
+
+using namespace Qt::StringLiterals;
+
+using namespace testgen;
+
+namespace {
+
+// The exercises at which the gates of the edition's plan open or close, inside the exercises
+// the edition serves (a year of each stretch where every gate is open or shut alike).
+std::set<int> exerciciosDeTeste(const programa::Edicao &e)
+{
+    const auto dentro = [&e](int ano) {
+        return std::clamp(ano, std::max(e.exercicios.de, 1900), std::min(e.exercicios.ate, 2100));
+    };
+    std::set<int> anos{dentro(2025)};
+    std::unique_ptr<TdmGerarBase> motor = e.cria(nullptr);
+    for (const generator::GrupoPlano &g : motor->edicao().plano())
+        for (const generator::EntradaPlano &p : g.escritores) {
+            if (p.porta.de != std::numeric_limits<int>::min())
+                anos.insert(dentro(p.porta.de));
+            if (p.porta.ate != std::numeric_limits<int>::max())
+                anos.insert(dentro(p.porta.ate));
+        }
+    return anos;
+}
+
+class EdicoesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setEncerraPrograma([](int) {});
+        TDM::setVerificaBibliotecaCliente(nullptr);
+        dm = std::make_unique<TDM>();
+        ASSERT_TRUE(rec.shown().empty()) << rec.shown()[0].text.toStdString();
+    }
+    void TearDown() override
+    {
+        dm.reset();
+        setEncerraPrograma(nullptr);
+    }
+
+    platform::ui::RecordingMessageService rec;
+    platform::ui::ScopedMessageService guard{rec};
+    testapp::Instalacao inst;
+    std::unique_ptr<TDM> dm;
+};
+
+} // namespace
+
+TEST(Edicoes, EachExerciseHasExactlyOneEdition)
+{
+    ASSERT_FALSE(programa::edicoes().empty());
+    for (int ano : {0, 1995, 1999, 2000, 2014, 2015, 2016, 2023, 2024, 2025, 2026, 2100}) {
+        const auto quantas = std::count_if(programa::edicoes().begin(), programa::edicoes().end(),
+                                           [ano](const programa::Edicao &e) { return e.exercicios.abre(ano); });
+        EXPECT_EQ(quantas, 1) << ano;
+    }
+}
+
+TEST_F(EdicoesTest, EveryPlanEntryOfEveryEditionWritesItsFile)
+{
+    for (const programa::Edicao &edicao : programa::edicoes()) {
+        SCOPED_TRACE(edicao.nome.toStdString());
+        std::set<QString> escritos;
+        std::vector<std::pair<QString, std::set<int>>> entradas; // type, exercises whose gate opens
+        for (int ano : exerciciosDeTeste(edicao)) {
+            SCOPED_TRACE(ano);
+            testsupport::TempDir saida;
+            std::unique_ptr<TdmGerarBase> motor = edicao.cria(nullptr);
+            FakeTela tela;
+            tela.pastaAtual = saida.path() + u'/';
+            QStringList erros;
+            motor->tela = &tela;
+            motor->aoErro = [&erros](std::exception_ptr p) {
+                try {
+                    std::rethrow_exception(p);
+                } catch (const std::exception &e) {
+                    erros << QString::fromUtf8(e.what());
+                }
+            };
+            const generator::PlanoGeracao &plano = motor->edicao().plano();
+            for (const generator::GrupoPlano &g : plano)
+                for (const generator::EntradaPlano &p : g.escritores)
+                    tela.tipos({p.escritor.tipo}); // every type ticked, also those no group lists
+            motor->reiniciaLog();
+            motor->cdsPPA.open();
+            motor->definePeriodo({1, 1, ano});
+            ASSERT_TRUE(motor->executaGeracao([&] { motor->executaPlano(); })) << erros.join(u'|').toStdString();
+
+            const QString extensao = motor->edicao().extensao().toLower();
+            for (const generator::GrupoPlano &g : plano)
+                for (const generator::EntradaPlano &p : g.escritores) {
+                    const QString tipo = p.escritor.tipo;
+                    if (!p.porta.abre(ano))
+                        continue;
+                    const QString arquivo = tipo.toLower() + extensao;
+                    EXPECT_TRUE(QFileInfo::exists(saida.file(arquivo))) << arquivo.toStdString() << " em " << ano;
+                    const bool listado = std::any_of(tela.arquivos.begin(), tela.arquivos.end(),
+                                                     [&](const LinhaArquivo &l) { return l.arquivo == arquivo; });
+                    EXPECT_TRUE(listado) << arquivo.toStdString();
+                    escritos.insert(tipo);
+                }
+            for (const generator::GrupoPlano &g : plano)
+                for (const generator::EntradaPlano &p : g.escritores)
+                    if (!p.porta.abre(ano)) {
+                        EXPECT_FALSE(QFileInfo::exists(saida.file(p.escritor.tipo.toLower() + extensao)))
+                            << p.escritor.tipo.toStdString() << " em " << ano;
+                    }
+        }
+        // no entry whose gate never opens in the edition's exercises
+        std::unique_ptr<TdmGerarBase> motor = edicao.cria(nullptr);
+        for (const generator::GrupoPlano &g : motor->edicao().plano())
+            for (const generator::EntradaPlano &p : g.escritores)
+                EXPECT_TRUE(escritos.count(p.escritor.tipo)) << p.escritor.tipo.toStdString();
+    }
+}
+
+TEST_F(EdicoesTest, TheProgramsWindowsAskTheEngineOfTheExercise)
+{
+    for (int ano : {1999, 2019, 2025, 2031})
+        EXPECT_NE(programa::motorDaEdicao(ano, nullptr), nullptr) << ano;
+
+    const JanelasPrincipal janelas = programa::janelas();
+    ASSERT_TRUE(janelas.geracao);
+    ASSERT_TRUE(janelas.logErros);
+    // the maintenance windows and the Anexo XV filler open from the side bar too
+    EXPECT_TRUE(janelas.anexo15 && janelas.entidades && janelas.receitas && janelas.restos);
+    std::unique_ptr<QWidget> antes(janelas.geracao(2019));
+    std::unique_ptr<QWidget> depois(janelas.geracao(2025));
+    EXPECT_EQ(antes->objectName(), u"FrmGerar"_s);
+    EXPECT_EQ(depois->objectName(), u"FrmGerar25"_s);
+}

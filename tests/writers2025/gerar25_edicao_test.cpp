@@ -1,0 +1,499 @@
+// The whole 2025 edition end to end through the test driver: the program (with its own
+// editions) runs on a program folder whose accounting database is built
+// as the demo's is (every schema and every seed file of tests/fixtures/accounting): entity 1
+// in March 2025, then January and April, and entity 15 in March. The driver picks entity, month and folder, ticks every group and
+// type and clicks "&Gerar Arquivos"; the test reads the files, the saved log and the journal
+// lock afterwards.
+#include "app/encerra_programa.h"
+#include "app/instalacao_teste.h"
+#include "generator/log_erros.h"
+#include "platform/db/clientdataset.h"
+#include "support/fixture_db.h"
+#include "support/locale_br.h"
+#include "support/qt_print.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <map>
+#include <tuple>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The accounting database of the demo: every schema file, then every seed file, in name order.
+QString contabilDemo() { return testsupport::prebuiltDb(u"demo_contabil"_s); }
+
+struct Execucao {
+    int codigo = -1;
+    QStringList linhas;
+};
+
+Execucao driver(const QStringList &args, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QString::fromUtf8(GERAR_DRIVER), args);
+    Execucao e;
+    if (!p.waitForFinished(600000)) {
+        p.kill();
+        p.waitForFinished();
+        return e;
+    }
+    e.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    e.linhas = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    return e;
+}
+
+QByteArray le(const QString &caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
+}
+
+// The message boxes of a run, and its files in the order the window listed them.
+QStringList mensagens(const Execucao &e) { return e.linhas.filter(QRegularExpression(u"^mensagem: "_s)); }
+
+QStringList listados(const Execucao &e)
+{
+    QStringList r;
+    for (const QString &l : e.linhas.filter(QRegularExpression(u"^arquivo: "_s)))
+        r << l.mid(9).section(u' ', 0, 0);
+    return r;
+}
+
+// The files of the 2025 run plan in run order for 2025: DISPENSAEMPENHO (before 2024 only)
+// and EVENTOSPLANOTRABALHO (not among the group's files) are never written.
+const QStringList kArquivos = {
+    // ORÇAMENTO
+    u"acaogoverno.json"_s,
+    u"programatrabalho.json"_s,
+    u"indicadorprograma.json"_s,
+    u"metaacaogovernopne.json"_s,
+    u"dotacao.json"_s,
+    u"movdotmensal.json"_s,
+    u"previsaoreceita.json"_s,
+    // CONTÁBEIS
+    u"movconinicial.json"_s,
+    u"movconmensal.json"_s,
+    u"movconfinal.json"_s,
+    // EXECUÇÃO ORÇAMENTÁRIA
+    u"empenho.json"_s,
+    u"liquidacaounidade.json"_s,
+    u"reforcoempenho.json"_s,
+    u"liquidacao.json"_s,
+    u"pagamentomensal.json"_s,
+    u"retencaoempenho.json"_s,
+    u"estornoempenho.json"_s,
+    u"anulacaoliquidacao.json"_s,
+    u"anulacaopagamentomensal.json"_s,
+    u"notafiscal.json"_s,
+    u"liquidacaonotafiscal.json"_s,
+    u"cancelamentonotafiscal.json"_s,
+    u"receitalancada.json"_s,
+    u"adiantamento.json"_s,
+    u"restosapagar.json"_s,
+    u"restosapagarmovimentacao.json"_s,
+    // ATOS JURÍDICOS
+    u"contrato.json"_s,
+    u"responsavelcontrato.json"_s,
+    u"itemadesaoata.json"_s,
+    u"adesaoatalicitacao.json"_s,
+    u"licitacao.json"_s,
+    u"itemlicitacao.json"_s,
+    u"licitacaohistorico.json"_s,
+    u"cotacao.json"_s,
+    u"licitacaodispensa.json"_s,
+    u"itemlicitacaodispensa.json"_s,
+    u"certidaolicitacao.json"_s,
+    u"certidaodispensa.json"_s,
+    u"participantelicitacao.json"_s,
+    u"contratoempenho.json"_s,
+    u"publicacao.json"_s,
+    u"adesaoataempenho.json"_s,
+    u"licitacaoempenho.json"_s,
+    u"transferenciavoluntaria.json"_s,
+    u"cronogramatransferenciavoluntaria.json"_s,
+    u"convenentetv.json"_s,
+    u"certidaotv.json"_s,
+    u"transferenciavoluntariaempenho.json"_s,
+    // OBRAS
+    u"obra.json"_s,
+    u"obramedicao.json"_s,
+    u"obralocalizacao.json"_s,
+    u"obraresponsavel.json"_s,
+    u"unidade.json"_s,
+};
+
+// file, row, problem, remedy
+using Achado = std::tuple<QString, int, QString, QString>;
+
+class EdicaoTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setEncerraPrograma([](int) {});
+        QFile::copy(testsupport::fixture(u"tabdef/AM_RECEITAS_2015.xml"_s), inst.base() + u"TABDEF/AM_RECEITAS_2015.xml"_s);
+    }
+    void TearDown() override { setEncerraPrograma(nullptr); }
+
+    QString programa() const { return QDir(inst.base() + u".."_s).absolutePath() + u'/'; }
+
+    Execucao gera(const char *mes) const
+    {
+        return driver({programa(), u"1"_s, QString::fromLatin1(mes), saida.path() + u'/'});
+    }
+
+    std::vector<Achado> achadosSalvos() const
+    {
+        platform::db::ClientDataSet log(u"log"_s);
+        generator::carregaLog(log, programa() + u"LOG_ERROS.XML"_s);
+        std::vector<Achado> r;
+        for (log.first(); !log.eof(); log.next()) {
+            const auto campo = [&](const char *n) { return log.fieldByName(QString::fromLatin1(n)).asString().trimmed(); };
+            r.emplace_back(campo("ARQUIVO"), int(log.fieldByName(u"REGISTRO"_s).asInteger()), campo("DESCRICAO"),
+                           campo("RESOLVER"));
+        }
+        return r;
+    }
+
+    testapp::Instalacao inst{true, contabilDemo()};
+    testsupport::TempDir saida;
+};
+
+} // namespace
+
+// March 2025 on the demo's data: the run reaches its end with the findings the data provokes
+// on purpose, writes every file of the edition in plan order and no other, the files whose
+// rows no other seed touches match their hand-written ones, and the journal stays unlocked.
+TEST_F(EdicaoTest, MarchWritesEveryFileOfTheEdition)
+{
+    const Execucao e = gera("03");
+    ASSERT_EQ(e.codigo, 0) << e.linhas.join(u'\n').toStdString();
+    EXPECT_EQ(mensagens(e), QStringList{u"mensagem: Existem Arquivos Gerados com Erro!"_s});
+
+    // the list of the window, in run order, each with its size on disk
+    for (const QString &l : e.linhas.filter(QRegularExpression(u"^arquivo: "_s))) {
+        const QStringList partes = l.mid(9).split(u' ');
+        ASSERT_EQ(partes.size(), 2) << l.toStdString();
+        EXPECT_EQ(partes.at(1).toLongLong(), QFileInfo(saida.file(partes.at(0))).size()) << l.toStdString();
+    }
+    EXPECT_EQ(listados(e), kArquivos);
+    QStringList ordenados = kArquivos;
+    ordenados.sort();
+    EXPECT_EQ(QDir(saida.path()).entryList(QDir::Files, QDir::Name), ordenados);
+
+    // byte for byte: the hand-checked files of every writer with rows this month; "[]" for the
+    // January-only plan files and the files without rows this month; the schedule holds
+    // nothing at all
+    const std::map<QString, const char *> esperados = {
+        {u"dotacao.json"_s, "dotacao_03.json"},
+        {u"movdotmensal.json"_s, "movdotmensal_03.json"},
+        {u"movconinicial.json"_s, "movconinicial_03.json"},
+        {u"movconmensal.json"_s, "movconmensal_03.json"},
+        {u"movconfinal.json"_s, "movconfinal_03.json"},
+        {u"pagamentomensal.json"_s, "pagamentomensal_03.json"},
+        {u"retencaoempenho.json"_s, "retencaoempenho_03.json"},
+        {u"receitalancada.json"_s, "receitalancada_03.json"},
+        {u"adiantamento.json"_s, "adiantamento_03.json"},
+        {u"restosapagar.json"_s, "restosapagar.json"},
+        {u"restosapagarmovimentacao.json"_s, "restosapagarmovimentacao_03.json"},
+        {u"contrato.json"_s, "contrato_03.json"},
+        {u"responsavelcontrato.json"_s, "responsavelcontrato.json"},
+        {u"itemadesaoata.json"_s, "itemadesaoata_03.json"},
+        {u"adesaoatalicitacao.json"_s, "adesaoatalicitacao_03.json"},
+        {u"licitacao.json"_s, "licitacao_03.json"},
+        {u"itemlicitacao.json"_s, "itemlicitacao_03.json"},
+        {u"licitacaohistorico.json"_s, "licitacaohistorico_03.json"},
+        {u"cotacao.json"_s, "cotacao_03.json"},
+        {u"licitacaodispensa.json"_s, "licitacaodispensa_03.json"},
+        {u"itemlicitacaodispensa.json"_s, "itemlicitacaodispensa_03.json"},
+        {u"certidaolicitacao.json"_s, "certidaolicitacao_03.json"},
+        {u"certidaodispensa.json"_s, "certidaodispensa_03.json"},
+        {u"participantelicitacao.json"_s, "participantelicitacao_03.json"},
+        {u"contratoempenho.json"_s, "contratoempenho_03.json"},
+        {u"publicacao.json"_s, "publicacao_03.json"},
+        {u"adesaoataempenho.json"_s, "adesaoataempenho_03.json"},
+        {u"licitacaoempenho.json"_s, "licitacaoempenho_03.json"},
+        {u"transferenciavoluntaria.json"_s, "transferenciavoluntaria_03.json"},
+        {u"convenentetv.json"_s, "convenentetv_03.json"},
+        {u"certidaotv.json"_s, "certidaotv_03.json"},
+        {u"transferenciavoluntariaempenho.json"_s, "transferenciavoluntariaempenho_03.json"},
+        {u"obra.json"_s, "obra_03.json"},
+        {u"obramedicao.json"_s, "obramedicao_03.json"},
+        {u"obralocalizacao.json"_s, "obralocalizacao_03.json"},
+        {u"unidade.json"_s, "unidade.json"},
+        {u"empenho.json"_s, "entidade01_03/empenho.json"},
+        {u"liquidacaounidade.json"_s, "entidade01_03/liquidacaounidade.json"},
+        {u"reforcoempenho.json"_s, "entidade01_03/reforcoempenho.json"},
+        {u"liquidacao.json"_s, "entidade01_03/liquidacao.json"},
+        {u"estornoempenho.json"_s, "entidade01_03/estornoempenho.json"},
+        {u"anulacaoliquidacao.json"_s, "entidade01_03/anulacaoliquidacao.json"},
+        {u"notafiscal.json"_s, "entidade01_03/notafiscal.json"},
+        {u"liquidacaonotafiscal.json"_s, "entidade01_03/liquidacaonotafiscal.json"},
+        {u"cancelamentonotafiscal.json"_s, "entidade01_03/cancelamentonotafiscal.json"},
+    };
+    for (const auto &[arquivo, modelo] : esperados)
+        EXPECT_EQ(le(saida.file(arquivo)),
+                  le(testsupport::fixture(u"accounting/expected_2025/"_s + QString::fromLatin1(modelo))))
+            << arquivo.toStdString();
+    for (const char *vazio :
+         {"acaogoverno.json", "programatrabalho.json", "indicadorprograma.json", "metaacaogovernopne.json",
+          "previsaoreceita.json", "anulacaopagamentomensal.json", "obraresponsavel.json"})
+        EXPECT_EQ(le(saida.file(QString::fromLatin1(vazio))), QByteArray("[]\r\n")) << vazio;
+    EXPECT_EQ(le(saida.file(u"cronogramatransferenciavoluntaria.json"_s)), QByteArray());
+
+    // the findings: as many in the saved log as the window counted, among them the transfer
+    // writers' own, at their rows
+    const std::vector<Achado> salvos = achadosSalvos();
+    EXPECT_TRUE(e.linhas.contains(u"achados: "_s + QString::number(salvos.size()))) << e.linhas.join(u'\n').toStdString();
+    std::vector<std::pair<int, QString>> transferencias;
+    int certidoes = 0;
+    for (const auto &[arquivo, linha, problema, remedio] : salvos) {
+        if (arquivo == u"TRANSFERENCIAVOLUNTARIA.JSON"_s)
+            transferencias.emplace_back(linha, problema);
+        if (arquivo == u"CERTIDAOTV.JSON"_s)
+            ++certidoes;
+        EXPECT_NE(arquivo, u"CONVENENTETV.JSON"_s);
+        EXPECT_NE(arquivo, u"TRANSFERENCIAVOLUNTARIAEMPENHO.JSON"_s);
+    }
+    ASSERT_FALSE(transferencias.empty());
+    EXPECT_EQ(transferencias.front(), std::make_pair(2, u"DATA DE PUBLICAÇÃO NÃO PODE SER VAZIO"_s));
+    EXPECT_EQ(transferencias.back(), std::make_pair(4, u"DATA DE PUBLICAÇÃO NÃO PODE SER VAZIO"_s));
+    EXPECT_EQ(certidoes, 6 * 4); // four per row without certificate data
+
+    // with findings the journal is not locked
+    EXPECT_TRUE(inst.isql(u"SELECT COALESCE(CAST(TRAVADIARIO AS VARCHAR(10)), 'SEM TRAVA') AS T "
+                          "FROM TABEMPRESA WHERE EMPRESA = 1;"_s)
+                    .contains(u"SEM TRAVA"_s));
+}
+
+// The same month again after mending the data behind every finding (correcoes_marco.sql):
+// no findings, an empty saved log, the closing message of a clean run and the journal locked
+// to the month's last day.
+TEST_F(EdicaoTest, SecondRunAfterMendingLocksTheJournal)
+{
+    const Execucao primeira = gera("03");
+    ASSERT_EQ(primeira.codigo, 0) << primeira.linhas.join(u'\n').toStdString();
+    ASSERT_FALSE(achadosSalvos().empty());
+
+    inst.isql(QString::fromUtf8(le(testsupport::fixture(u"accounting/correcoes_marco.sql"_s))));
+    const Execucao segunda = gera("03");
+    ASSERT_EQ(segunda.codigo, 0) << segunda.linhas.join(u'\n').toStdString();
+    EXPECT_EQ(mensagens(segunda),
+              QStringList{u"mensagem: Arquivos Gerados com Sucesso! Contabilidade travada até o dia 31/03/2025!!!"_s});
+    EXPECT_TRUE(segunda.linhas.contains(u"achados: 0"_s)) << segunda.linhas.join(u'\n').toStdString();
+    EXPECT_TRUE(achadosSalvos().empty());
+    EXPECT_EQ(listados(segunda), kArquivos);
+    EXPECT_TRUE(inst.isql(u"SELECT TRAVADIARIO FROM TABEMPRESA WHERE EMPRESA = 1;"_s).contains(u"2025-03-31"_s));
+}
+
+// The demo month: entity 20 in January 2025 has rows for every file of the edition. Every
+// file matches its hand-checked one and holds rows, but for the two writers that never write
+// any (OBRARESPONSAVEL's "[]" and the empty schedule); the findings are exactly the ones the
+// data provokes on purpose, and with them the journal stays unlocked.
+TEST_F(EdicaoTest, DemoMonthFillsEveryFile)
+{
+    const Execucao e = driver({programa(), u"20"_s, u"01"_s, saida.path() + u'/'});
+    ASSERT_EQ(e.codigo, 0) << e.linhas.join(u'\n').toStdString();
+    EXPECT_EQ(mensagens(e), QStringList{u"mensagem: Existem Arquivos Gerados com Erro!"_s});
+    EXPECT_EQ(listados(e), kArquivos);
+
+    for (const QString &arquivo : kArquivos) {
+        const QByteArray escrito = le(saida.file(arquivo));
+        EXPECT_EQ(escrito, le(testsupport::fixture(u"accounting/expected_2025/entidade20_01/"_s + arquivo)))
+            << arquivo.toStdString();
+        if (arquivo != u"obraresponsavel.json"_s && arquivo != u"cronogramatransferenciavoluntaria.json"_s) {
+            EXPECT_TRUE(escrito.startsWith("[{")) << arquivo.toStdString() << " sem registros";
+        }
+    }
+
+    std::vector<std::tuple<QString, int, QString>> achados;
+    for (const auto &[arquivo, linha, problema, remedio] : achadosSalvos())
+        achados.emplace_back(arquivo, linha, problema);
+    const std::vector<std::tuple<QString, int, QString>> esperados = {
+        {u"MOVDOTMENSAL.JSON"_s, 2, u"NÚMERO DO DECRETO NÃO PODE SER VAZIO"_s},
+        {u"CONTRATO.JSON"_s, 3, u"DATA DE PUBLICAÇÃO DO ADITIVO TA 01/2025-FME NÃO PODE SER VAZIO"_s},
+        {u"ADESAOATALICITACAO.JSON"_s, 1, u"DATA DE REALIZAÇÃO DA LICITAÇÃO NÃO PODE SER VAZIO"_s},
+        {u"CERTIDAODISPENSA.JSON"_s, 1, u"DATA DE EMISSÃO DA CERTIDÃO NÃO PODE SER VAZIO"_s},
+        {u"CERTIDAOTV.JSON"_s, 3, u"DATA DE VALIDADE DA CERTIDÃO NÃO PODE SER VAZIO"_s},
+    };
+    EXPECT_EQ(achados, esperados);
+    EXPECT_TRUE(e.linhas.contains(u"achados: "_s + QString::number(achados.size())));
+
+    EXPECT_TRUE(inst.isql(u"SELECT COALESCE(CAST(TRAVADIARIO AS VARCHAR(10)), 'SEM TRAVA') AS T "
+                          "FROM TABEMPRESA WHERE EMPRESA = 20;"_s)
+                    .contains(u"SEM TRAVA"_s));
+}
+
+// The demo month on a desktop under Brazilian settings, which the application applies to the
+// whole process (decimal comma in LC_NUMERIC): every file byte for byte as under any other.
+TEST_F(EdicaoTest, DemoMonthUnderABrazilianDesktop)
+{
+    QString motivo;
+    if (testsupport::brazilianLocale(&motivo).isEmpty())
+        GTEST_SKIP() << motivo.toStdString();
+    const Execucao e = driver({programa(), u"20"_s, u"01"_s, saida.path() + u'/'}, testsupport::brazilianEnvironment());
+    ASSERT_EQ(e.codigo, 0) << e.linhas.join(u'\n').toStdString();
+    EXPECT_EQ(mensagens(e), QStringList{u"mensagem: Existem Arquivos Gerados com Erro!"_s});
+    EXPECT_EQ(listados(e), kArquivos);
+    for (const QString &arquivo : kArquivos)
+        EXPECT_EQ(le(saida.file(arquivo)), le(testsupport::fixture(u"accounting/expected_2025/entidade20_01/"_s + arquivo)))
+            << arquivo.toStdString();
+}
+
+namespace {
+
+struct CasoEdicao {
+    const char *entidade;
+    const char *mes;
+    std::vector<std::pair<const char *, const char *>> esperados; // file, hand-written file
+    bool restoVazio;                                              // every other file "[]" (the schedule: nothing at all)
+};
+
+void PrintTo(const CasoEdicao &c, std::ostream *os)
+{
+    *os << "entidade " << c.entidade << " mes " << c.mes << ", " << c.esperados.size() << " arquivo(s)"
+        << (c.restoVazio ? ", resto vazio" : "");
+}
+
+class EdicaoOutrasTest : public EdicaoTest, public ::testing::WithParamInterface<CasoEdicao> {};
+
+} // namespace
+
+// The rest of the demo's data through the same run: January writes the plan and forecast
+// files, entity 15 in March the commitments, liquidations and invoices, April the payment
+// annulments; each run writes every file of the edition, the hand-written ones byte for byte.
+TEST_P(EdicaoOutrasTest, RunWritesEveryFileAndTheHandWrittenOnes)
+{
+    const CasoEdicao &c = GetParam();
+    const Execucao e =
+        driver({programa(), QString::fromLatin1(c.entidade), QString::fromLatin1(c.mes), saida.path() + u'/'});
+    ASSERT_EQ(e.codigo, 0) << e.linhas.join(u'\n').toStdString();
+    EXPECT_EQ(mensagens(e), QStringList{u"mensagem: Existem Arquivos Gerados com Erro!"_s});
+    EXPECT_EQ(listados(e), kArquivos);
+    EXPECT_TRUE(e.linhas.contains(u"achados: "_s + QString::number(achadosSalvos().size())));
+
+    QStringList comparados;
+    for (const auto &[arquivo, modelo] : c.esperados) {
+        EXPECT_EQ(le(saida.file(QString::fromLatin1(arquivo))),
+                  le(testsupport::fixture(u"accounting/expected_2025/"_s + QString::fromLatin1(modelo))))
+            << arquivo;
+        comparados << QString::fromLatin1(arquivo);
+    }
+    if (!c.restoVazio)
+        return;
+    for (const QString &arquivo : kArquivos) {
+        if (comparados.contains(arquivo))
+            continue;
+        const bool cronograma = arquivo == u"cronogramatransferenciavoluntaria.json"_s;
+        EXPECT_EQ(le(saida.file(arquivo)), cronograma ? QByteArray() : QByteArray("[]\r\n")) << arquivo.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Demo, EdicaoOutrasTest,
+    ::testing::Values(CasoEdicao{"1",
+                                 "01",
+                                 {{"acaogoverno.json", "acaogoverno_01.json"},
+                                  {"programatrabalho.json", "programatrabalho_01.json"},
+                                  {"indicadorprograma.json", "indicadorprograma_01.json"},
+                                  {"metaacaogovernopne.json", "metaacaogovernopne_01.json"},
+                                  {"dotacao.json", "dotacao_01.json"},
+                                  {"previsaoreceita.json", "previsaoreceita_01.json"},
+                                  {"restosapagar.json", "restosapagar.json"},
+                                  {"responsavelcontrato.json", "responsavelcontrato.json"},
+                                  {"unidade.json", "unidade.json"}},
+                                 true},
+                      CasoEdicao{"15",
+                                 "03",
+                                 {{"empenho.json", "empenho_03.json"},
+                                  {"liquidacaounidade.json", "liquidacaounidade_03.json"},
+                                  {"reforcoempenho.json", "reforcoempenho_03.json"},
+                                  {"liquidacao.json", "liquidacao_03.json"},
+                                  {"estornoempenho.json", "estornoempenho_03.json"},
+                                  {"anulacaoliquidacao.json", "anulacaoliquidacao_03.json"},
+                                  {"notafiscal.json", "notafiscal_03.json"},
+                                  {"liquidacaonotafiscal.json", "liquidacaonotafiscal_03.json"},
+                                  {"cancelamentonotafiscal.json", "cancelamentonotafiscal_03.json"}},
+                                 true},
+                      CasoEdicao{"1",
+                                 "04",
+                                 {{"anulacaopagamentomensal.json", "anulacaopagamentomensal_04.json"},
+                                  {"pagamentomensal.json", "pagamentomensal_04.json"},
+                                  {"retencaoempenho.json", "retencaoempenho_04.json"},
+                                  {"movconmensal.json", "movconmensal_04.json"},
+                                  {"movdotmensal.json", "movdotmensal_04.json"},
+                                  {"receitalancada.json", "receitalancada_04.json"},
+                                  {"adiantamento.json", "adiantamento_04.json"},
+                                  {"restosapagarmovimentacao.json", "restosapagarmovimentacao_04.json"},
+                                  {"contrato.json", "contrato_04.json"},
+                                  {"contratoempenho.json", "contratoempenho_04.json"},
+                                  {"licitacao.json", "licitacao_04.json"},
+                                  {"certidaolicitacao.json", "certidaolicitacao_04.json"},
+                                  {"licitacaoempenho.json", "licitacaoempenho_04.json"},
+                                  {"obramedicao.json", "obramedicao_04.json"},
+                                  {"transferenciavoluntariaempenho.json", "transferenciavoluntariaempenho_04.json"}},
+                                 false}),
+    [](const auto &info) { return "entidade" + std::string(info.param.entidade) + "_" + std::string(info.param.mes); });
+
+// ---------------------------------------------------------------- the test driver itself
+
+TEST(GerarDriver, RunsOneGenerationOnAProgramFolder)
+{
+    setEncerraPrograma([](int) {});
+    testapp::Instalacao inst;
+    testsupport::TempDir destino;
+    const QString programa = QDir(inst.base()).absoluteFilePath(u".."_s);
+    const Execucao e = driver({programa, u"1"_s, u"05"_s, destino.path() + u'/'});
+    setEncerraPrograma(nullptr);
+    ASSERT_EQ(e.codigo, 0) << e.linhas.join(u'\n').toStdString();
+
+    const QStringList mensagens = e.linhas.filter(QRegularExpression(u"^mensagem: "_s));
+    ASSERT_EQ(mensagens.size(), 1) << e.linhas.join(u'\n').toStdString();
+    const QStringList achados = e.linhas.filter(QRegularExpression(u"^achados: \\d+$"_s));
+    ASSERT_EQ(achados.size(), 1) << e.linhas.join(u'\n').toStdString();
+    const bool comAchados = achados.at(0) != u"achados: 0"_s;
+    EXPECT_EQ(mensagens.at(0),
+              comAchados ? u"mensagem: Existem Arquivos Gerados com Erro!"_s
+                         : u"mensagem: Arquivos Gerados com Sucesso! Contabilidade travada até o dia 31/05/2025!!!"_s);
+
+    // one line per file written, with its size on disk; the edition's writers wrote them
+    QStringList listados;
+    for (const QString &l : e.linhas.filter(QRegularExpression(u"^arquivo: "_s))) {
+        const QStringList partes = l.mid(9).split(u' ');
+        ASSERT_EQ(partes.size(), 2) << l.toStdString();
+        EXPECT_EQ(partes.at(1).toLongLong(), QFileInfo(QDir(destino.path()).filePath(partes.at(0))).size())
+            << l.toStdString();
+        listados << partes.at(0);
+    }
+    EXPECT_TRUE(listados.contains(u"dotacao.json"_s)) << e.linhas.join(u'\n').toStdString();
+    EXPECT_TRUE(listados.contains(u"movconmensal.json"_s));
+    listados.sort();
+    EXPECT_EQ(listados, QDir(destino.path()).entryList(QDir::Files, QDir::Name));
+}
+
+TEST(GerarDriver, RefusesBadArgumentsAndStopsOnAMissingFolder)
+{
+    setEncerraPrograma([](int) {});
+    testapp::Instalacao inst;
+    testsupport::TempDir destino;
+    const QString programa = QDir(inst.base()).absoluteFilePath(u".."_s);
+    EXPECT_EQ(driver({programa, u"1"_s, u"13"_s, destino.path()}).codigo, 2);
+    EXPECT_EQ(driver({programa, u"1"_s}).codigo, 2);
+    // a target that does not exist: the run stops at its check and writes nothing
+    const Execucao e = driver({programa, u"1"_s, u"05"_s, destino.file(u"nada"_s)});
+    setEncerraPrograma(nullptr);
+    EXPECT_EQ(e.codigo, 1);
+    EXPECT_TRUE(e.linhas.contains(u"mensagem: Local onde o Arquivo será gerado Inexistente!"_s))
+        << e.linhas.join(u'\n').toStdString();
+    EXPECT_TRUE(QDir(destino.path()).entryList(QDir::Files).isEmpty());
+}

@@ -1,0 +1,125 @@
+// gerar_driver PROGRAM_FOLDER ENTITY MONTH TARGET_FOLDER
+//
+// A test tool: starts the program's data module on a program folder, offscreen, opens the
+// generation window (with the program's editions), picks the entity, the month (01-12) and the target folder, ticks the
+// five groups and every type, clicks "&Gerar Arquivos" and waits for the end. Prints one line
+// per fact:
+//   mensagem: <each message box, the closing one among them>
+//   achados: <number of findings>
+//   arquivo: <file> <size in bytes>
+// Exit code 0 when the run reached its end; 1 when it did not; 2 for bad arguments.
+#include "app/BaseDados.h"
+#include "app/TrataErros.h"
+#include "app/encerra_programa.h"
+#include "generator/UGerar25.h"
+#include "main/programa.h"
+#include "platform/ui/messages.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextStream>
+#include <QTreeWidget>
+
+#include <cstdio>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QTextStream &saida()
+{
+    static QTextStream s(stdout);
+    return s;
+}
+
+void imprimeMensagens(const platform::ui::RecordingMessageService &rec)
+{
+    for (const auto &m : rec.shown()) {
+        QString t = m.text;
+        t.replace(u"\r\n"_s, u" "_s).replace(u'\r', u' ').replace(u'\n', u' ');
+        saida() << "mensagem: " << t << Qt::endl;
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 5) {
+        std::fprintf(stderr, "uso: gerar_driver PASTA_PROGRAMA ENTIDADE MES PASTA_DESTINO\n");
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    bool okEnt = false, okMes = false;
+    const qint64 entidade = args.at(2).toLongLong(&okEnt);
+    const int mes = args.at(3).toInt(&okMes);
+    if (!okEnt || !okMes || args.at(3).size() != 2 || mes < 1 || mes > 12) {
+        std::fprintf(stderr, "gerar_driver: ENTIDADE deve ser um número e MES de 01 a 12\n");
+        return 2;
+    }
+    if (!QFileInfo(args.at(1)).isDir()) {
+        std::fprintf(stderr, "gerar_driver: pasta do programa inexistente\n");
+        return 2;
+    }
+    setPastaPrograma(args.at(1));
+
+    platform::ui::RecordingMessageService rec;
+    platform::ui::ScopedMessageService guarda(rec);
+    int encerrou = -1;
+    setEncerraPrograma([&](int codigo) { encerrou = codigo; });
+    // nobody answers a folder dialog here: it is cancelled
+    TFrmGerar25::setEscolhePasta([](QWidget *, const QString &) { return QString(); });
+
+    auto dm = std::make_unique<TDM>();
+    if (encerrou >= 0 || !rec.shown().empty()) {
+        imprimeMensagens(rec);
+        return 1;
+    }
+
+    int codigo = 1;
+    {
+        TFrmGerar25 janela(programa::motorDaEdicao); // the engine of the entity's exercise, as the program has it
+        janela.setAttribute(Qt::WA_DontShowOnScreen);
+        janela.show();
+        const int item = janela.Cbent->findData(entidade);
+        if (item < 0) {
+            imprimeMensagens(rec);
+            std::fprintf(stderr, "gerar_driver: entidade %lld não encontrada em TABEMPRESA\n", entidade);
+            return 1;
+        }
+        janela.Cbent->setCurrentIndex(item);
+        janela.CbMes->setCurrentIndex(mes - 1);
+        janela.EdPasta->setText(args.at(4));
+        // every group and every type, as a user who ticks them all
+        for (QCheckBox *c : {janela.CkContab, janela.CkOrcam, janela.CkExecucao, janela.CkJurid, janela.CkObras})
+            if (!c->isChecked())
+                c->click();
+        if (!janela.CheckBoxREM->isChecked())
+            janela.CheckBoxREM->click();
+
+        rec.clear();
+        janela.BtnOk->click();
+        QCoreApplication::processEvents();
+
+        imprimeMensagens(rec);
+        saida() << "achados: " << janela.motor()->ErrosGeral << Qt::endl;
+        for (int i = 0; i < janela.LstArqs->topLevelItemCount(); ++i) {
+            const QString nome = janela.LstArqs->topLevelItem(i)->text(0);
+            const QFileInfo info(QDir(args.at(4)).filePath(nome));
+            saida() << "arquivo: " << nome << ' ' << (info.exists() ? info.size() : -1) << Qt::endl;
+        }
+        codigo = janela.geracaoConcluida() ? 0 : 1;
+    }
+    dm.reset();
+    setEncerraPrograma(nullptr);
+    return codigo;
+}
