@@ -11,6 +11,7 @@
 #include "generator/RelLog.h"
 #include "generator/UGerar25.h"
 #include "generator/uDm_Gerar25.h"
+#include "platform/ui/desktop.h"
 #include "platform/ui/messages.h"
 #include "screens/UAnexo15.h"
 #include "screens/UConfigREC.h"
@@ -108,6 +109,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("VAZERAV2018"));
     QApplication::setApplicationVersion(QStringLiteral(VAZERAV_VERSION));
     QApplication::setWindowIcon(DesenhaIcone(Desenho::Predio, 48));
+    // Qt's texts in Portuguese, pt_BR for display only, the windows' font
+    platform::ui::preparaDesktop();
     Intercept_FireDAC::LeParametros(QApplication::arguments());
     encerraComSinais(&app);
     setEncerraPrograma([](int codigo) {

@@ -1,9 +1,12 @@
 #include "generator/RelLog.h"
 
 #include "app/BaseDados.h"
+#include "generator/execucao_gerar.h"
 #include "generator/uDm_GerarBase.h"
+#include "platform/text/inifile.h"
 #include "platform/ui/messages.h"
 
+#include <QDir>
 #include <QWidget>
 
 namespace generator {
@@ -86,12 +89,26 @@ std::shared_ptr<TableData> registroAtual(const platform::db::DataSet *ds, const 
     return t;
 }
 
+// The folder of the last run's files (the generation window's remembered folder); empty when
+// there is none.
+QString pastaDaRemessa()
+{
+    try {
+        const platform::IniFile ini(arquivoIni());
+        const QString pasta = ini.readString(QString::fromUtf16(kSecaoIni), QStringLiteral("CAMINHO"), QString()).trimmed();
+        return !pasta.isEmpty() && QDir(pasta).exists() ? pasta : QString();
+    } catch (const std::exception &) {
+        return QString();
+    }
+}
+
 } // namespace
 
 ReportDef defRelLog()
 {
     ReportDef d;
     d.documentName = QStringLiteral("Report");
+    d.title = QStringLiteral("Log de Erros da Geração");
     d.pageSize = QSizeF(210, 297);
     d.margins = QMarginsF(6.35, 6.35, 6.35, 6.35);
 
@@ -215,9 +232,21 @@ Report TRelLog::relatorio() const
     }
     Report r(defRelLog(), linhas);
     r.setPipeline(QStringLiteral("Logo"), registroAtual(DM ? &DM->CdsLogo : nullptr, {QStringLiteral("LOGO")}));
-    r.setPipeline(QStringLiteral("Cliente"),
-                  registroAtual(DM ? &DM->CdsCliente : nullptr,
-                                {QStringLiteral("CLNT1"), QStringLiteral("ENDERE"), QStringLiteral("CGC")}));
+    const auto cliente = registroAtual(DM ? &DM->CdsCliente : nullptr,
+                                       {QStringLiteral("CLNT1"), QStringLiteral("ENDERE"), QStringLiteral("CGC")});
+    r.setPipeline(QStringLiteral("Cliente"), cliente);
+
+    // "Salvar em PDF" proposes "Log de Erros - <entity> - <date of the run>.pdf" beside the files
+    QStringList nome{QStringLiteral("Log de Erros")};
+    if (const QString entidade = displayText(cliente->rowCount() ? cliente->value(0, QStringLiteral("CLNT1")) : QVariant());
+        !entidade.isEmpty())
+        nome << entidade;
+    const QVariant data = linhas->rowCount() ? linhas->value(0, QStringLiteral("DATA")) : QVariant();
+    nome << (data.isValid() && data.toDate().isValid() ? data.toDate() : r.printTime().date())
+                .toString(QStringLiteral("dd-MM-yyyy"));
+    const QString pasta = pastaDaRemessa();
+    const QString arquivo = safeFileName(nome.join(QStringLiteral(" - "))) + QStringLiteral(".pdf");
+    r.def().pdfPath = pasta.isEmpty() ? QDir::home().filePath(arquivo) : QDir(pasta).filePath(arquivo);
     return r;
 }
 

@@ -8,8 +8,10 @@
 #include "app/UPrincipal.h"
 #include "app/encerra_programa.h"
 #include "app/instalacao_teste.h"
+#include "generator/execucao_gerar.h"
 #include "generator/log_erros.h"
 #include "generator/uDm_GerarBase.h"
+#include "platform/text/inifile.h"
 #include "platform/ui/messages.h"
 #include "support/qt_print.h"
 
@@ -17,6 +19,7 @@
 
 #include <QChildEvent>
 #include <QFile>
+#include <QDir>
 #include <QPointer>
 #include <QPdfWriter>
 #include <QRegularExpression>
@@ -345,3 +348,27 @@ TEST_F(RelLogTest, ExerciseBefore2025UsesTheSameLogAndReport)
 }
 
 } // namespace
+
+// "Salvar em PDF" proposes the report's title, the entity and the run's date, in the folder of
+// the last run's files; the preview's title is Portuguese.
+TEST_F(RelLogTest, PdfIsProposedBesideTheFilesWithTitleEntityAndDate)
+{
+    generator::adicionaAchado(log, achado("EMPENHO.JSON", 3, "PROBLEMA A", "SOLUÇÃO A"));
+    DM->RelLogBeforePrint();
+    const QString nome = QStringLiteral("Log de Erros - PREFEITURA MUNICIPAL DE SÃO JOÃO DO IGARAPÉ - 07-03-2025.pdf");
+
+    platform::IniFile ini(generator::arquivoIni());
+    ini.writeString(QStringLiteral("ZEVIZUV"), QStringLiteral("CAMINHO"), dir.path() + u'/');
+    Report r = generator::TRelLog(log).relatorio();
+    EXPECT_EQ(r.title(), QStringLiteral("Log de Erros da Geração"));
+    EXPECT_EQ(r.def().documentName, QStringLiteral("Report")); // the print job's name
+    EXPECT_EQ(r.proposedPdfPath(), QDir(dir.path()).filePath(nome));
+    QString erro;
+    EXPECT_TRUE(r.writePdf(r.proposedPdfPath(), &erro)) << erro.toStdString();
+
+    // a remembered folder that is gone, or none: the home folder
+    for (const QString &pasta : {dir.file(QStringLiteral("apagada")), QString()}) {
+        ini.writeString(QStringLiteral("ZEVIZUV"), QStringLiteral("CAMINHO"), pasta);
+        EXPECT_EQ(generator::TRelLog(log).relatorio().proposedPdfPath(), QDir::home().filePath(nome)) << pasta.toStdString();
+    }
+}
