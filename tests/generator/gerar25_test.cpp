@@ -28,6 +28,7 @@
 #include <QHeaderView>
 #include <QProgressBar>
 #include <QTest>
+#include <QTranslator>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -960,4 +961,31 @@ TEST_F(GerarJanelaTest, AtTahomaNoTextOfTheWindowIsCut)
             EXPECT_GE(w->height(), w->minimumSizeHint().height()) << w->objectName().toStdString();
         }
     }
+}
+
+// A file that cannot be written: the error box, with the error icon, says why in Portuguese,
+// the system's reason translated by Qt's catalogue.
+TEST_F(GerarJanelaTest, FileThatCannotBeWrittenIsAnErrorBoxWithTheReasonInPortuguese)
+{
+    TdmGerar25::registraEscritor(QStringLiteral("OBRA"), escritor(QStringLiteral("OBRA")));
+    QTranslator *traducao = platform::ui::instalaTraducoesQt();
+    ASSERT_NE(traducao, nullptr);
+    // the file's name leads into a folder that is not there
+    ASSERT_TRUE(QFile::link(saida.file(QStringLiteral("sumiu/obra.json")), saida.file(QStringLiteral("obra.json"))));
+    abre();
+    gera(5);
+    const QString traduzido = QCoreApplication::translate("QIODevice", "No such file or directory");
+    QCoreApplication::removeTranslator(traducao);
+    delete traducao;
+    ASSERT_EQ(rec.shown().size(), 1u) << mensagens().join(u'|').toStdString();
+    const platform::ui::Message &m = rec.shown()[0];
+    EXPECT_EQ(m.icon, platform::ui::Icon::Error);
+    EXPECT_EQ(m.caption, S(u"Atenção"));
+    const QString esperado = S(u"O seguinte erro ocorreu...\nErro: Não foi possível criar o arquivo \"%1\": ")
+                                 .arg(saida.path() + QStringLiteral("/obra.json"));
+    EXPECT_TRUE(m.text.startsWith(esperado)) << m.text.toStdString();
+    const QString motivo = m.text.mid(esperado.size());
+    EXPECT_FALSE(motivo.isEmpty());
+    EXPECT_NE(traduzido, QStringLiteral("No such file or directory"));
+    EXPECT_EQ(motivo, traduzido);
 }

@@ -20,20 +20,20 @@ const char *const kPastasTahoma[] = {"/usr/share/wine/fonts", "/usr/lib/wine/fon
 
 } // namespace
 
-bool instalaTraducoesQt()
+QTranslator *instalaTraducoesQt()
 {
     auto *app = QCoreApplication::instance();
     if (!app)
-        return false;
+        return nullptr;
     const QString pasta = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     // qt_pt_BR gathers the modules' catalogues (qtbase among them); qtbase alone where it is missing
     for (const QString &nome : {QStringLiteral("qt_pt_BR"), QStringLiteral("qtbase_pt_BR")}) {
         auto *traducao = new QTranslator(app);
         if (traducao->load(nome, pasta) && QCoreApplication::installTranslator(traducao))
-            return true;
+            return traducao;
         delete traducao;
     }
-    return false;
+    return nullptr;
 }
 
 void localeDeExibicao() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }

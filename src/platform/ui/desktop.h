@@ -3,12 +3,15 @@
 // display, the font the windows ask for, and the programs that the settings name.
 #include <QString>
 
+class QTranslator;
+
 namespace platform::ui {
 
 // Loads Qt's Brazilian Portuguese translation (qt_pt_BR, else qtbase_pt_BR) from Qt's
 // translations folder into the application: its dialogs, menus, tool tips and file error
-// texts. False when no translation was found (the texts stay in English).
-bool instalaTraducoesQt();
+// texts. Answers the translator, which the application owns; null when no translation was
+// found (the texts stay in English).
+QTranslator *instalaTraducoesQt();
 
 // pt_BR as the default QLocale, for what Qt shows (dialogs, calendars). The program's own
 // number and date conversions never read it: they use fixed formats.

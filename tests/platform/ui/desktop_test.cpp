@@ -46,7 +46,7 @@ QString criaArquivo(const QString &caminho, bool executavel)
 
 TEST(QtTranslations, DialogsAndFileErrorsComeInPortuguese)
 {
-    ASSERT_TRUE(instalaTraducoesQt()) << "qt6-translations-l10n (scripts/deps.sh) installs Qt's translations";
+    ASSERT_NE(instalaTraducoesQt(), nullptr) << "qt6-translations-l10n (scripts/deps.sh) installs Qt's translations";
     // what the user meets: the file dialogs, the edit fields' context menu, the print preview
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Save As"), QStringLiteral("Salvar como"));
     EXPECT_NE(QCoreApplication::translate("QLineEdit", "&Undo"), QStringLiteral("&Undo"));
