@@ -27,7 +27,9 @@ QString unidadeDoContrato(const QString &contrato, const QString &entidade)
 {
     return comando(uR"(
         COALESCE((SELECT FIRST 1 COALESCE(Z.CODLO, '') FROM CONTRATOS_DOTACAO Z
-                  WHERE Z.CONTRATO = {contrato}.CODIGO ORDER BY Z.CODLO NULLS FIRST), {entidade}.CODLO_TCE)
+                  WHERE Z.CONTRATO = {contrato}.CODIGO
+                  ORDER BY CASE WHEN TRIM(COALESCE(Z.CODLO, '')) = '' THEN 1 ELSE 0 END, Z.CODLO),
+                 {entidade}.CODLO_TCE)
     )",
                    {{u"contrato", contrato}, {u"entidade", entidade}});
 }

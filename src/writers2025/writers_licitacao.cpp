@@ -302,13 +302,18 @@ Escritor LICITACAO(const OpcoesConsulta &opcoes)
     return e;
 }
 
-Escritor ITEMLICITACAO()
+Escritor ITEMLICITACAO() { return ITEMLICITACAO(PublicacaoResultado::NaoEdital); }
+
+Escritor ITEMLICITACAO(PublicacaoResultado resultado)
 {
     Escritor e;
     e.tipo = u"ITEMLICITACAO"_s;
+    const QString naoEdital =
+        resultado == PublicacaoResultado::NaoEdital ? u"COALESCE(Z.EDITAL, '') <> 'S'"_s : u"Z.EDITAL <> 'S'"_s;
     // Rows by process number, item sequence and group of items, then by product.
-    e.consulta = [](const Periodo &p) {
-        return consultaDoPeriodo(uR"(
+    e.consulta = [naoEdital](const Periodo &p) {
+        return consultaDoPeriodo(
+            uR"(
             SELECT DISTINCT B.EMPRESA, B.PROCLIC, B.NUMPRO, A.QUAN1 AS QTDE, A.LOTELIC, B.COMP AS MODALIDADE, B.DTHOM,
                    {dataPublicacao} AS DTPUB, {numeroEdital} AS NROPUBLEDITAL, {dataEdital} AS DTPUBEDITAL,
                    {sequencia} AS SEQITEM, {status} AS STATUSITEM, A.CADPRO, C.UNID1 AS UNID, C.DISC1 AS NOME,
@@ -320,16 +325,15 @@ Escritor ITEMLICITACAO()
             WHERE {competitivo} AND {doMes}
             ORDER BY 2, 11, 5, 13, 3, 4, 16, 12, 14, 15, 6, 7, 8, 9, 10, 1
         )",
-                                 {{u"dataPublicacao", sql::primeiraPublicacao(sql::dataOuNula(u"Z.DTPUB"_s), u"B"_s,
-                                                                              u"COALESCE(Z.EDITAL, '') <> 'S'"_s)},
-                                  {u"numeroEdital", sql::primeiraPublicacao(u"Z.NROPUBL"_s, u"B"_s, kEdital)},
-                                  {u"dataEdital", sql::primeiraPublicacao(sql::dataOuNula(u"Z.DTPUB"_s), u"B"_s, kEdital)},
-                                  {u"sequencia", sql::sequenciaItem(u"A"_s)},
-                                  {u"status", statusCompetitivo()},
-                                  {u"ultimaSessao", sql::ultimaSessao(u"B.NUMLIC"_s)},
-                                  {u"competitivo", competitivo(u"B"_s)},
-                                  {u"doMes", sql::mesAno(u"B.DATAE"_s)}},
-                                 p);
+            {{u"dataPublicacao", sql::primeiraPublicacao(sql::dataOuNula(u"Z.DTPUB"_s), u"B"_s, naoEdital)},
+             {u"numeroEdital", sql::primeiraPublicacao(u"Z.NROPUBL"_s, u"B"_s, kEdital)},
+             {u"dataEdital", sql::primeiraPublicacao(sql::dataOuNula(u"Z.DTPUB"_s), u"B"_s, kEdital)},
+             {u"sequencia", sql::sequenciaItem(u"A"_s)},
+             {u"status", statusCompetitivo()},
+             {u"ultimaSessao", sql::ultimaSessao(u"B.NUMLIC"_s)},
+             {u"competitivo", competitivo(u"B"_s)},
+             {u"doMes", sql::mesAno(u"B.DATAE"_s)}},
+            p);
     };
     e.verificacoes = {
         verifica(vazia("UNID"), texto("UNIDADE DE MEDIDA DO PRODUTO NÃO PODE SER VAZIO"),

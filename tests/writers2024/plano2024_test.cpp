@@ -165,20 +165,16 @@ const std::set<QString> kPendentes = {
     u"RETENCAOEMPENHO"_s,
     u"PAGAMENTORETENCAOEMPENHO"_s,
 
-    // contracts, adhesions, tenders, waivers
-    u"CONTRATO"_s,
-    u"ADESAOATALICITACAO"_s,
-    u"LICITACAO"_s,
-    u"COTACAO"_s,
-    u"LICITACAODISPENSA"_s,
-
     // voluntary transfers
     u"TRANSFERENCIAVOLUNTARIA"_s,
 };
 
 // The 2024 forms that are the 2025 writer with differences of their own; an entry here is
 // compared with nothing. Empty while no 2024 form exists.
-const std::set<QString> kProprios = {};
+const std::set<QString> kProprios = {
+    // contracts, adhesions, tenders, waivers
+    u"CONTRATO"_s, u"ADESAOATALICITACAO"_s, u"LICITACAO"_s, u"ITEMLICITACAO"_s, u"COTACAO"_s, u"LICITACAODISPENSA"_s,
+};
 
 namespace {
 
