@@ -5,11 +5,40 @@
 # of Amazonas for 2025, the chart-of-accounts database and the court revenue table.
 # Given two database files (the tests pass the build's copies of the demo's), copies them
 # instead of creating the databases.
+# VOVERER.INI holds absolute paths, so that the program opens its databases whatever folder it
+# is started from; an older demo folder whose VOVERER.INI holds the relative paths this script
+# once wrote is mended in place.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-demo=${1:-$root/build/demo}
 [ $# -le 1 ] || [ $# -eq 3 ] || { echo "uso: $0 [PASTA [EXERCICIO.FDB PLANO.FDB]]" >&2; exit 2; }
-[ -f "$demo/VOVERER.INI" ] && exit 0
+demo=$(realpath -m -- "${1:-$root/build/demo}")
+base="$demo/VOVERER_8/"
+
+if [ -f "$demo/VOVERER.INI" ]; then
+  # the two database keys, when relative and of this script's form, point to the folder's own
+  ini="$demo/VOVERER.INI"
+  LC_ALL=C BASE=$base awk '
+    {
+      linha = $0; fim = ""
+      if (sub(/\r$/, "", linha)) fim = "\r"
+      if (linha ~ /^(Caminho_Base_Dados|Diretorio_Servidor)=/) {
+        i = index(linha, "=")
+        valor = substr(linha, i + 1)
+        if (valor !~ /^\// && valor ~ /(^|\/)VOVERER_8\/$/) {
+          linha = substr(linha, 1, i) ENVIRON["BASE"]; mudou = 1
+        }
+      }
+      printf "%s%s\n", linha, fim
+    }
+    END { exit mudou ? 0 : 1 }' "$ini" >"$ini.novo" && mudou=1 || mudou=0
+  if [ "$mudou" -eq 1 ]; then
+    mv "$ini.novo" "$ini"
+    echo "VOVERER.INI da pasta de demonstração corrigido: caminhos absolutos em $base"
+  else
+    rm -f "$ini.novo"
+  fi
+  exit 0
+fi
 
 tmp="$demo.tmp"
 rm -rf "$tmp"
@@ -28,7 +57,6 @@ else
 fi
 cp "$fx/tabdef/AM_RECEITAS_2015.xml" "$tmp/VOVERER_8/TABDEF/"
 
-base="$demo/VOVERER_8/"
 printf '[VOVERER]\r\nAno=2025\r\nServidor=\r\nCaminho_Base_Dados=%s\r\nDiretorio_Servidor=%s\r\nTERMINAL_SERVICES=N\r\n\r\n[ZUZODIDE2013]\r\nBLOCO_NOTAS=xdg-open\r\n' \
   "$base" "$base" > "$tmp/VOVERER.INI"
 rm -rf "$demo"

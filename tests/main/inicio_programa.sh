@@ -1,25 +1,46 @@
 #!/usr/bin/env bash
 # inicio_programa.sh PROGRAM SOURCE_DIR EXERCISE.FDB CHART.FDB
 # Starts the program on a fresh demo folder (made with copies of the build's demo databases)
-# without a display, checks that it is still running (main window up, no start-up check
-# ended it) and that SIGTERM ends it cleanly.
+# without a display, from a working folder that is not the program's, checks that it is still
+# running (main window up, no start-up check ended it) with its exercise database open, and
+# that SIGTERM ends it cleanly. The demo folder is named relatively, as scripts/run.sh names
+# it, and an older demo folder with relative paths is mended by running the script again.
 set -euo pipefail
 prog=$1
 src=$2
-tmp=$(mktemp -d)
+tmp=$(cd "$(mktemp -d)" && pwd -P)
 trap 'rm -rf "$tmp"' EXIT
 export FIREBIRD_LOCK=$tmp/lock FIREBIRD_TMP=$tmp/lock XDG_RUNTIME_DIR=$tmp/run
-mkdir -p "$FIREBIRD_LOCK" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-bash "$src/scripts/make_demo.sh" "$tmp/demo" "$3" "$4" >/dev/null
+mkdir -p "$FIREBIRD_LOCK" "$XDG_RUNTIME_DIR" "$tmp/outra"
+ini=$tmp/demo/VOVERER.INI
+caminhosAbsolutos() {
+  for chave in Caminho_Base_Dados Diretorio_Servidor; do
+    grep -qxF "$chave=$tmp/demo/VOVERER_8/"$'\r' "$ini" || { echo "$1: $chave não é absoluto:"; cat "$ini"; exit 1; }
+  done
+}
+(cd "$tmp" && bash "$src/scripts/make_demo.sh" demo "$3" "$4" >/dev/null)
+caminhosAbsolutos "pasta nova"
+# a demo folder made before: relative paths, mended when the script runs again
+sed -i "s#=$tmp/demo/VOVERER_8/#=demo/VOVERER_8/#" "$ini"
+grep -qxF "Caminho_Base_Dados=demo/VOVERER_8/"$'\r' "$ini"
+(cd "$tmp" && bash "$src/scripts/make_demo.sh" demo >/dev/null)
+caminhosAbsolutos "pasta antiga"
+grep -qxF "BLOCO_NOTAS=xdg-open"$'\r' "$ini" || { echo "VOVERER.INI alterado além dos caminhos"; exit 1; }
+
 cp "$prog" "$tmp/demo/VAZERAV2018"
-cd "$tmp/demo"
-QT_QPA_PLATFORM=offscreen ./VAZERAV2018 >"$tmp/saida.log" 2>&1 &
+cd "$tmp/outra"
+QT_QPA_PLATFORM=offscreen "$tmp/demo/VAZERAV2018" >"$tmp/saida.log" 2>&1 &
 pid=$!
 sleep 6
 if ! kill -0 "$pid" 2>/dev/null; then
   wait "$pid" && rc=0 || rc=$?
   echo "o programa terminou sozinho (código $rc):"; cat "$tmp/saida.log"
+  exit 1
+fi
+# the embedded engine holds the exercise database open in the program's own process
+if ! ls -l "/proc/$pid/fd" 2>/dev/null | grep -qF "$tmp/demo/VOVERER_8/ARQ2025/VOVERER2025.FDB"; then
+  echo "o banco do exercício não foi aberto:"; cat "$tmp/saida.log"
+  kill -KILL "$pid"
   exit 1
 fi
 kill -TERM "$pid"
@@ -35,5 +56,5 @@ fi
 wait "$pid" && rc=0 || rc=$?
 [ "$rc" -eq 0 ] || { echo "código de saída $rc"; cat "$tmp/saida.log"; exit 1; }
 # nothing is written at exit: no error log, settings untouched
-[ ! -e LOG_ERROS.XML ] || { echo "LOG_ERROS.XML criado"; exit 1; }
+[ ! -e "$tmp/demo/LOG_ERROS.XML" ] && [ ! -e LOG_ERROS.XML ] || { echo "LOG_ERROS.XML criado"; exit 1; }
 echo ok
