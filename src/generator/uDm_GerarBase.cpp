@@ -78,11 +78,8 @@ TdmGerarBase::TdmGerarBase(std::shared_ptr<const generator::TEdicaoGerar> edicao
 
 TdmGerarBase::~TdmGerarBase()
 {
-    if (m_arquivo) {
-        if (m_inicioLinha >= 0)
-            m_arquivo->resize(m_inicioLinha);
-        m_arquivo->close();
-    }
+    // a file still open is not complete: it goes with its temporary file, never under its name
+    m_arquivo.reset();
 }
 
 void TdmGerarBase::DataModuleCreate()

@@ -652,9 +652,10 @@ TEST_F(GeradorTest, AnEmptyCheckTakesBlankAsThePlatformDoes)
         ASSERT_TRUE(roda({{u"ORÇAMENTO"_s, Caixa::Orcam, {e}}})) << erros.join(u'\n').toStdString();
         EXPECT_EQ(eng->CdsLog.recordCount(), c.branco ? 1 : 0);
         EXPECT_EQ(tela->arquivos.at(0).imagem, c.branco ? ImagemArquivo::ComErros : ImagemArquivo::Gerado);
-        if (c.branco)
+        if (c.branco) {
             EXPECT_TRUE(conteudo(u"dotacao.json"_s).contains("\"dt\":\"00000000\""))
                 << conteudo(u"dotacao.json"_s).toStdString();
+        }
     }
 }
 
