@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# inicio_programa.sh PROGRAM SOURCE_DIR EXERCISE.FDB CHART.FDB
+# inicio_programa.sh PROGRAM SOURCE_DIR EXERCISE.FDB CHART.FDB EXERCISE2024.FDB
 # Starts the program on a fresh demo folder (made with copies of the build's demo databases)
 # without a display, from a working folder that is not the program's, checks that it is still
-# running (main window up, no start-up check ended it) with its exercise database open, and
-# that SIGTERM ends it cleanly. The demo folder is named relatively, as scripts/run.sh names
-# it, and an older demo folder with relative paths is mended by running the script again.
+# running (main window up, no start-up check ended it) with the exercise's database open, and
+# that SIGTERM ends it cleanly; then the same with Ano=2024 (the 2024 database). The demo
+# folder is named relatively, as scripts/run.sh names it, and an older demo folder with
+# relative paths is mended by running the script again.
 set -euo pipefail
 prog=$1
 src=$2
@@ -12,13 +13,14 @@ tmp=$(cd "$(mktemp -d)" && pwd -P)
 trap 'rm -rf "$tmp"' EXIT
 export FIREBIRD_LOCK=$tmp/lock FIREBIRD_TMP=$tmp/lock XDG_RUNTIME_DIR=$tmp/run
 mkdir -p "$FIREBIRD_LOCK" "$XDG_RUNTIME_DIR" "$tmp/outra"
+chmod 700 "$XDG_RUNTIME_DIR"
 ini=$tmp/demo/VOVERER.INI
 caminhosAbsolutos() {
   for chave in Caminho_Base_Dados Diretorio_Servidor; do
     grep -qxF "$chave=$tmp/demo/VOVERER_8/"$'\r' "$ini" || { echo "$1: $chave não é absoluto:"; cat "$ini"; exit 1; }
   done
 }
-(cd "$tmp" && bash "$src/scripts/make_demo.sh" demo "$3" "$4" >/dev/null)
+(cd "$tmp" && bash "$src/scripts/make_demo.sh" demo "$3" "$4" "$5" >/dev/null)
 caminhosAbsolutos "pasta nova"
 # a demo folder made before: relative paths, mended when the script runs again
 sed -i "s#=$tmp/demo/VOVERER_8/#=demo/VOVERER_8/#" "$ini"
@@ -29,32 +31,37 @@ grep -qxF "BLOCO_NOTAS=xdg-open"$'\r' "$ini" || { echo "VOVERER.INI alterado al�
 
 cp "$prog" "$tmp/demo/VAZERAV2018"
 cd "$tmp/outra"
-QT_QPA_PLATFORM=offscreen "$tmp/demo/VAZERAV2018" >"$tmp/saida.log" 2>&1 &
-pid=$!
-sleep 6
-if ! kill -0 "$pid" 2>/dev/null; then
+for ano in 2025 2024; do
+  sed -i "s/^Ano=[0-9]*\r\$/Ano=$ano\r/" "$ini"
+  grep -q "^Ano=$ano"$'\r$' "$ini" || { echo "Ano=$ano não gravado"; exit 1; }
+  QT_QPA_PLATFORM=offscreen "$tmp/demo/VAZERAV2018" >"$tmp/saida.log" 2>&1 &
+  pid=$!
+  sleep 6
+  if ! kill -0 "$pid" 2>/dev/null; then
+    wait "$pid" && rc=0 || rc=$?
+    echo "o programa terminou sozinho (código $rc):"; cat "$tmp/saida.log"
+    exit 1
+  fi
+  # the embedded engine holds the exercise's database open in the program's own process
+  banco=$tmp/demo/VOVERER_8/ARQ$ano/VOVERER$ano.FDB
+  if ! ls -l "/proc/$pid/fd" 2>/dev/null | grep -qF "$banco"; then
+    echo "o banco $banco não foi aberto:"; cat "$tmp/saida.log"
+    kill -KILL "$pid"
+    exit 1
+  fi
+  kill -TERM "$pid"
+  for _ in $(seq 1 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.2
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    echo "SIGTERM não encerrou o programa"
+    kill -KILL "$pid"
+    exit 1
+  fi
   wait "$pid" && rc=0 || rc=$?
-  echo "o programa terminou sozinho (código $rc):"; cat "$tmp/saida.log"
-  exit 1
-fi
-# the embedded engine holds the exercise database open in the program's own process
-if ! ls -l "/proc/$pid/fd" 2>/dev/null | grep -qF "$tmp/demo/VOVERER_8/ARQ2025/VOVERER2025.FDB"; then
-  echo "o banco do exercício não foi aberto:"; cat "$tmp/saida.log"
-  kill -KILL "$pid"
-  exit 1
-fi
-kill -TERM "$pid"
-for _ in $(seq 1 50); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.2
+  [ "$rc" -eq 0 ] || { echo "código de saída $rc"; cat "$tmp/saida.log"; exit 1; }
+  # nothing is written at exit: no error log, settings untouched
+  [ ! -e "$tmp/demo/LOG_ERROS.XML" ] && [ ! -e LOG_ERROS.XML ] || { echo "LOG_ERROS.XML criado"; exit 1; }
 done
-if kill -0 "$pid" 2>/dev/null; then
-  echo "SIGTERM não encerrou o programa"
-  kill -KILL "$pid"
-  exit 1
-fi
-wait "$pid" && rc=0 || rc=$?
-[ "$rc" -eq 0 ] || { echo "código de saída $rc"; cat "$tmp/saida.log"; exit 1; }
-# nothing is written at exit: no error log, settings untouched
-[ ! -e "$tmp/demo/LOG_ERROS.XML" ] && [ ! -e LOG_ERROS.XML ] || { echo "LOG_ERROS.XML criado"; exit 1; }
 echo ok
