@@ -4,6 +4,7 @@
 #include "generator/sql_texto.h"
 #include "generator/uDm_GerarBase.h"
 #include "platform/db/fieldconv.h"
+#include "platform/text/blank.h"
 #include "platform/text/brformat.h"
 
 namespace generator::escritores {
@@ -128,7 +129,7 @@ Fonte fonteRecurso(const OpcoesConsulta &opcoes)
 bool dataVazia(const TdmGerarBase &g, const QString &nome)
 {
     const platform::db::Value v = g.CDS.fieldByName(nome).value();
-    if (platform::db::valueAsString(v).trimmed().isEmpty())
+    if (platform::text::isBlank(platform::db::valueAsString(v)))
         return true;
     return platform::db::valueAsDateTime(v).date() == platform::br::zeroDate();
 }
@@ -149,7 +150,7 @@ Fonte idContratacaoPNCP(const char *cnpj)
 {
     return [situacao = col("SITUACAOPNCP"), documento = col(cnpj), sequencia = col("SEQUENCIAPNCP"),
             ano = col("ANOPNCP")](const TdmGerarBase &g) {
-        if (situacao(g).trimmed() != u'1')
+        if (platform::text::trimBlanks(situacao(g)) != u"1")
             return QString();
         return g.Ret(u"N", documento(g), 14) + u"-1-"_s + g.Ret(u"N", sequencia(g), 6) + u'/' + g.Ret(u"N", ano(g), 4);
     };

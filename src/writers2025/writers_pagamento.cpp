@@ -5,6 +5,7 @@
 #include "generator/uDm_GerarBase.h"
 #include "generator/writers_comum.h"
 #include "platform/db/fieldconv.h"
+#include "platform/text/blank.h"
 #include "platform/text/exceptions.h"
 
 namespace writers2025 {
@@ -107,7 +108,7 @@ QString eventoPagamento(const TdmGerarBase &g)
 Fonte seOB(const char *nome, const QString &senao)
 {
     return [f = col(nome), documento = col("TPDOCUMENTO"), senao](const TdmGerarBase &g) {
-        return documento(g).trimmed() == u"OB"_s ? f(g) : senao;
+        return platform::text::trimBlanks(documento(g)) == u"OB" ? f(g) : senao;
     };
 }
 
