@@ -244,12 +244,4 @@ Report TRelLog::relatorio() const
     return r;
 }
 
-void TRelLog::Print(QWidget *parent)
-{
-    if (BeforePrint)
-        BeforePrint();
-    const Report r = relatorio();
-    r.preview(parent);
-}
-
 } // namespace generator
