@@ -22,7 +22,7 @@
 #include "app/encerra_programa.h"
 #include "app/instalacao_teste.h"
 #include "generator/fake_tela.h"
-#include "writers2025/uDm_Gerar25.h"
+#include "main/programa.h"
 #include "platform/db/dataset.h"
 #include "platform/db/fieldconv.h"
 #include "platform/db/sqlparams.h"
@@ -52,6 +52,9 @@ using namespace Qt::StringLiterals;
 using namespace platform::db;
 
 namespace {
+
+// The exercise of the synthetic database; its edition's engine runs the writers.
+constexpr int kExercicio = 2025;
 
 // ---------------------------------------------------------------- memory
 
@@ -881,14 +884,16 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "%s\n", mensagens.shown().front().text.toUtf8().constData());
             return 1;
         }
-        const generator::PlanoGeracao plano = TdmGerar25::Plano();
+        // the engine of the database's exercise, as the program's generation window gets it
+        const std::unique_ptr<TdmGerarBase> engine = programa::motorDaEdicao(kExercicio, nullptr);
+        TdmGerarBase &motor = *engine;
+        const generator::PlanoGeracao &plano = motor.edicao().plano();
 
         TelaBench tela;
         tela.pastaAtual = saida.path() + u'/';
         for (const auto &grupo : plano)
             for (const auto &e : grupo.escritores)
                 tela.tipos({e.escritor.tipo});
-        TdmGerar25 motor;
         motor.tela = &tela;
         tela.motor = &motor;
         QString falha;
@@ -899,7 +904,7 @@ int main(int argc, char **argv)
                 falha = QString::fromUtf8(e.what());
             }
         };
-        motor.definePeriodo({1, 1, 2025});
+        motor.definePeriodo({1, 1, kExercicio});
         motor.reiniciaLog();
         motor.cdsPPA.open();
 

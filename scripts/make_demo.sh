@@ -1,23 +1,47 @@
 #!/usr/bin/env bash
-# make_demo.sh [FOLDER [EXERCISE.FDB CHART.FDB]]  (default build/demo)
+# make_demo.sh [FOLDER [EXERCISE.FDB CHART.FDB [EXERCISE2024.FDB]]]  (default build/demo)
 # Creates the demo suite folder when it does not exist yet: the program folder with
-# VOVERER.INI (local mode, embedded Firebird), the exercise database of a demo municipality
-# of Amazonas for 2025, the chart-of-accounts database and the court revenue table.
-# Given two database files (the tests pass the build's copies of the demo's), copies them
+# VOVERER.INI (local mode, embedded Firebird, Ano=2025), the exercise databases of a demo
+# municipality of Amazonas for 2025 and 2024, the chart-of-accounts database and the court
+# revenue table. A demo folder made before the 2024 exercise existed gets its 2024 database.
+# Given database files (the tests pass the build's copies of the demo's), copies them
 # instead of creating the databases.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 demo=${1:-$root/build/demo}
-[ $# -le 1 ] || [ $# -eq 3 ] || { echo "uso: $0 [PASTA [EXERCICIO.FDB PLANO.FDB]]" >&2; exit 2; }
-[ -f "$demo/VOVERER.INI" ] && exit 0
-
-tmp="$demo.tmp"
-rm -rf "$tmp"
-mkdir -p "$tmp/VOVERER_8/ARQ2025" "$tmp/VOVERER_8/TABDEF"
+[ $# -le 1 ] || [ $# -eq 3 ] || [ $# -eq 4 ] || {
+  echo "uso: $0 [PASTA [EXERCICIO.FDB PLANO.FDB [EXERCICIO2024.FDB]]]" >&2; exit 2; }
 fx=$root/tests/fixtures
 shopt -s nullglob
 export LC_ALL=C  # seed files load in byte order of their names, whatever the locale
-if [ $# -eq 3 ]; then
+
+# The 2024 exercise database at $1: the shared schema, less what only the 2025 layout has,
+# then the 2024 seeds; or a copy of $2.
+exercicio2024() {
+  if [ -n "${2:-}" ]; then
+    cp "$2" "$1"
+  else
+    bash "$root/scripts/create_db.sh" "$1" \
+      "$fx"/accounting/schema*.sql "$fx"/accounting/ex2024/sem_2025.sql "$fx"/accounting/ex2024/seed*.sql
+  fi
+}
+
+if [ -f "$demo/VOVERER.INI" ]; then
+  db2024="$demo/VOVERER_8/ARQ2024/VOVERER2024.FDB"
+  if [ ! -f "$db2024" ]; then
+    mkdir -p "$demo/VOVERER_8/ARQ2024"
+    rm -f "$db2024.tmp"
+    exercicio2024 "$db2024.tmp" "${4:-}"
+    mv "$db2024.tmp" "$db2024"
+    echo "Exercício 2024 acrescentado à pasta de demonstração: $demo"
+  fi
+  exit 0
+fi
+
+tmp="$demo.tmp"
+rm -rf "$tmp"
+mkdir -p "$tmp/VOVERER_8/ARQ2025" "$tmp/VOVERER_8/ARQ2024" "$tmp/VOVERER_8/TABDEF"
+if [ $# -ge 3 ]; then
   cp "$2" "$tmp/VOVERER_8/ARQ2025/VOVERER2025.FDB"
   cp "$3" "$tmp/VOVERER_8/TABDEF/TCE_PCASP.FDB"
 else
@@ -26,6 +50,7 @@ else
   bash "$root/scripts/create_db.sh" "$tmp/VOVERER_8/TABDEF/TCE_PCASP.FDB" \
     "$fx"/reference/schema*.sql "$fx"/reference/seed*.sql
 fi
+exercicio2024 "$tmp/VOVERER_8/ARQ2024/VOVERER2024.FDB" "${4:-}"
 cp "$fx/tabdef/AM_RECEITAS_2015.xml" "$tmp/VOVERER_8/TABDEF/"
 
 base="$demo/VOVERER_8/"

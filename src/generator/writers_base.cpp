@@ -79,6 +79,12 @@ Consulta consultaDoPeriodo(QStringView modelo, std::initializer_list<sql::Fragme
 void executaEscritor(TdmGerarBase &g, const Escritor &e)
 {
     g.ArqJSON = e.tipo + g.edicao().extensao();
+    if (e.pendente) {
+        // the same refusals as Cria_Arquivo (type not ticked, a cancel), but no file is touched
+        if (g.VerificaSeFazREM())
+            g.Log(e.pendente->problema, e.pendente->remedio, 0);
+        return;
+    }
     if (!g.Cria_Arquivo())
         return;
     if (e.linhasFixas) {
@@ -116,6 +122,14 @@ Escritor arquivoFixo(const char *tipo, const QStringList &linhas)
     Escritor e;
     e.tipo = utf8(tipo);
     e.linhasFixas = linhas;
+    return e;
+}
+
+Escritor escritorPendente(const char *tipo, Pendencia pendencia)
+{
+    Escritor e;
+    e.tipo = utf8(tipo);
+    e.pendente = std::move(pendencia);
     return e;
 }
 

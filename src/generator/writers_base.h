@@ -59,6 +59,12 @@ struct Verificacao {
     Fonte remedio;
 };
 
+// What a pending writer reports instead of its file.
+struct Pendencia {
+    QString problema;
+    QString remedio;
+};
+
 struct Escritor {
     QString tipo; // "MOVCONMENSAL": the file is tipo + the edition's extension
     Construtor consulta;
@@ -71,6 +77,10 @@ struct Escritor {
     std::optional<QStringList> linhasFixas;
     // The row output when it is not the edition's; empty: the edition's.
     std::function<std::unique_ptr<SaidaRegistros>(TdmGerarBase &)> saida;
+    // A writer the edition does not have yet. It writes, creates and deletes no file; when
+    // its type is ticked the run gets this finding instead (row 0), so a run that met it
+    // never ends as a clean success nor locks the journal.
+    std::optional<Pendencia> pendente;
 };
 
 // Runs one writer on the engine, for the engine's period.
@@ -78,6 +88,8 @@ void executaEscritor(TdmGerarBase &g, const Escritor &e);
 
 // A writer whose file always holds the same lines (none: an empty file).
 Escritor arquivoFixo(const char *tipo, const QStringList &linhas);
+// A pending writer of the type (see Escritor::pendente).
+Escritor escritorPendente(const char *tipo, Pendencia pendencia);
 
 // Switches that several query builders share, so that an edition states each of them once.
 struct OpcoesConsulta {

@@ -13,6 +13,7 @@
 #include "platform/ui/desktop.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/messages_qt.h"
+#include "writers2024/uDm_Gerar24.h"
 #include "writers2025/uDm_Gerar25.h"
 
 #include <QIcon>
@@ -29,6 +30,7 @@ using namespace Qt::StringLiterals;
 
 TdmBase *dmBase = nullptr;
 TdmNewLog *dmNewLog = nullptr;
+TdmGerar24 *dmGerar24 = nullptr;
 TdmGerar25 *dmGerar25 = nullptr;
 
 namespace {
@@ -149,6 +151,11 @@ int main(int argc, char **argv)
     if (!cria([&] {
             dmNewLog = new TdmNewLog;
             guarda(dmNewLog);
+        }))
+        return fim();
+    if (!cria([&] {
+            dmGerar24 = new TdmGerar24;
+            guarda(dmGerar24);
         }))
         return fim();
     if (!cria([&] {

@@ -6,6 +6,7 @@
 #include "screens/UConfigREC.h"
 #include "screens/UConfigRestos.h"
 #include "screens/UEntidade.h"
+#include "writers2024/uDm_Gerar24.h"
 #include "writers2025/uDm_Gerar25.h"
 
 #include <QWidget>
@@ -16,9 +17,10 @@ using namespace Qt::StringLiterals;
 
 const std::vector<Edicao> &edicoes()
 {
-    // Until the 2024 and earliest editions are here, the 2025 layout serves every exercise.
+    // Until the earliest edition is here, the 2024 layout serves the exercises before 2000 too.
     static const std::vector<Edicao> lista{
-        {u"2025"_s, generator::sempre, [](QObject *dono) { return std::make_unique<TdmGerar25>(dono); }},
+        {u"2024"_s, generator::antesDe(2025), [](QObject *dono) { return std::make_unique<TdmGerar24>(dono); }},
+        {u"2025"_s, generator::aPartirDe(2025), [](QObject *dono) { return std::make_unique<TdmGerar25>(dono); }},
     };
     return lista;
 }

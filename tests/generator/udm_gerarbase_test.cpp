@@ -719,6 +719,46 @@ TEST_F(GeradorTest, FilesOfFixedContentAreWritersToo)
     EXPECT_TRUE(tela->memo.isEmpty()); // no query
 }
 
+// A writer its edition does not have yet: ticked, it touches no file (an older one stays) and
+// leaves one finding, so the run can neither end clean nor lock; unticked or after a cancel,
+// nothing at all.
+TEST_F(GeradorTest, APendingWriterWritesNoFileAndReportsItself)
+{
+    const generator::escritores::Pendencia p{u"ARQUIVO AINDA NÃO GERADO"_s, u"DESMARQUE O ARQUIVO"_s};
+    tela->listas[ListaMarcavel::REM].at(1).marcado = false; // MOVDOTMENSAL not ticked
+    for (const char *nome : {"dotacao.json", "movdotmensal.json"}) {
+        QFile antigo(saida.file(QString::fromLatin1(nome)));
+        ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+        antigo.write("antigo");
+    }
+    ASSERT_TRUE(
+        roda({{u"ORÇAMENTO"_s,
+               Caixa::Orcam,
+               {escritorPendente("DOTACAO", p), escritorPendente("MOVDOTMENSAL", p), escritor(u"PREVISAORECEITA"_s)}}}));
+    EXPECT_EQ(conteudo(u"dotacao.json"_s), QByteArray("antigo"));
+    EXPECT_EQ(conteudo(u"movdotmensal.json"_s), QByteArray("antigo"));
+    ASSERT_EQ(tela->arquivos.size(), 1u); // only the real writer's row
+    EXPECT_EQ(tela->arquivos[0].arquivo, u"previsaoreceita.json"_s);
+    EXPECT_EQ(eng->ErrosGeral, 1);
+    ASSERT_EQ(eng->CdsLog.recordCount(), 1);
+    eng->CdsLog.first();
+    EXPECT_EQ(eng->CdsLog.fieldByName(u"ARQUIVO"_s).asString().trimmed(), u"DOTACAO.JSON"_s);
+    EXPECT_EQ(eng->CdsLog.fieldByName(u"TIPOARQUIVO"_s).asString().trimmed(), u"ORÇAMENTO"_s);
+    EXPECT_EQ(eng->CdsLog.fieldByName(u"REGISTRO"_s).asInteger(), 0);
+    EXPECT_EQ(eng->CdsLog.fieldByName(u"DESCRICAO"_s).asString().trimmed(), p.problema);
+    EXPECT_EQ(eng->CdsLog.fieldByName(u"RESOLVER"_s).asString().trimmed(), p.remedio);
+    EXPECT_EQ(tela->combos[Combo::XML].itens, QStringList{u"DOTACAO.JSON"_s});
+
+    // after a cancel a pending writer reports nothing
+    eng->reiniciaLog();
+    tela->aoProcessarEventos = [this](int) { eng->Cancelar(); };
+    ASSERT_TRUE(roda({{u"ORÇAMENTO"_s, Caixa::Orcam, {escritor(u"PREVISAORECEITA"_s), escritorPendente("DOTACAO", p)}}}));
+    EXPECT_TRUE(eng->PararProgresso);
+    EXPECT_EQ(eng->ErrosGeral, 0);
+    EXPECT_EQ(eng->CdsLog.recordCount(), 0);
+    EXPECT_TRUE(erros.isEmpty());
+}
+
 TEST_F(GeradorTest, TheRunsPeriodReachesTheQueriesAndTheTexts)
 {
     eng->definePeriodo({2, 3, 2024});

@@ -1,6 +1,7 @@
 // The program's editions and windows: each exercise has one edition, and every entry of every
-// edition's plan writes its file when its type is ticked. A plan entry that wrote nothing
-// would let a run find nothing and lock the journal as if all had gone well.
+// edition's plan writes its file when its type is ticked, or, while it is pending, reports
+// that it wrote none. A plan entry that wrote nothing silently would let a run find nothing
+// and lock the journal as if all had gone well.
 #include "main/programa.h"
 
 #include "app/BaseDados.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <set>
 
 using namespace Qt::StringLiterals;
@@ -43,6 +45,15 @@ std::set<int> exerciciosDeTeste(const programa::Edicao &e)
                 anos.insert(dentro(p.porta.ate));
         }
     return anos;
+}
+
+// Whether the run's log holds a finding of the file.
+bool temAchado(TdmGerarBase &motor, const QString &arquivo)
+{
+    for (motor.CdsLog.first(); !motor.CdsLog.eof(); motor.CdsLog.next())
+        if (motor.CdsLog.fieldByName(u"ARQUIVO"_s).asString().trimmed() == arquivo)
+            return true;
+    return false;
 }
 
 class EdicoesTest : public ::testing::Test {
@@ -115,11 +126,18 @@ TEST_F(EdicoesTest, EveryPlanEntryOfEveryEditionWritesItsFile)
                     if (!p.porta.abre(ano))
                         continue;
                     const QString arquivo = tipo.toLower() + extensao;
+                    escritos.insert(tipo);
+                    if (p.escritor.pendente) {
+                        // no file yet, but a finding that keeps the run from locking the journal
+                        EXPECT_FALSE(QFileInfo::exists(saida.file(arquivo))) << arquivo.toStdString();
+                        EXPECT_TRUE(temAchado(*motor, tipo.toUpper() + motor->edicao().extensao()))
+                            << arquivo.toStdString() << " em " << ano;
+                        continue;
+                    }
                     EXPECT_TRUE(QFileInfo::exists(saida.file(arquivo))) << arquivo.toStdString() << " em " << ano;
                     const bool listado = std::any_of(tela.arquivos.begin(), tela.arquivos.end(),
                                                      [&](const LinhaArquivo &l) { return l.arquivo == arquivo; });
                     EXPECT_TRUE(listado) << arquivo.toStdString();
-                    escritos.insert(tipo);
                 }
             for (const generator::GrupoPlano &g : plano)
                 for (const generator::EntradaPlano &p : g.escritores)
@@ -128,11 +146,17 @@ TEST_F(EdicoesTest, EveryPlanEntryOfEveryEditionWritesItsFile)
                             << p.escritor.tipo.toStdString() << " em " << ano;
                     }
         }
-        // no entry whose gate never opens in the edition's exercises
+        // an entry whose gate never opens in the edition's exercises is one the layout lists
+        // on purpose: the 2025 table keeps DISPENSAEMPENHO (before 2024), which never runs there
+        const std::map<QString, std::set<QString>> nuncaAbrem = {{u"2025"_s, {u"DISPENSAEMPENHO"_s}}};
+        std::set<QString> mortas;
         std::unique_ptr<TdmGerarBase> motor = edicao.cria(nullptr);
         for (const generator::GrupoPlano &g : motor->edicao().plano())
             for (const generator::EntradaPlano &p : g.escritores)
-                EXPECT_TRUE(escritos.count(p.escritor.tipo)) << p.escritor.tipo.toStdString();
+                if (!escritos.count(p.escritor.tipo))
+                    mortas.insert(p.escritor.tipo);
+        const auto esperadas = nuncaAbrem.find(edicao.nome);
+        EXPECT_EQ(mortas, esperadas == nuncaAbrem.end() ? std::set<QString>{} : esperadas->second);
     }
 }
 

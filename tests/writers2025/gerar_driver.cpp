@@ -1,9 +1,11 @@
 // gerar_driver PROGRAM_FOLDER ENTITY MONTH TARGET_FOLDER
 //
 // A test tool: starts the program's data module on a program folder, offscreen, opens the
-// generation window (with the program's editions), picks the entity, the month (01-12) and the target folder, ticks the
-// five groups and every type, clicks "&Gerar Arquivos" and waits for the end. Prints one line
-// per fact:
+// generation window the main window would open for the entity row's exercise (TFrmGerar below
+// 2025, TFrmGerar25 from 2025, each with the program's editions), picks the entity, the month
+// (01-12) and the target folder, ticks the five groups and every type, clicks
+// "&Gerar Arquivos" and waits for the end. Prints one line per fact:
+//   janela: <the window's object name, FrmGerar or FrmGerar25>
 //   mensagem: <each message box, the closing one among them>
 //   achados: <number of findings>
 //   arquivo: <file> <size in bytes>
@@ -13,6 +15,7 @@
 #include "app/encerra_programa.h"
 #include "generator/UGerar25.h"
 #include "main/programa.h"
+#include "platform/text/brformat.h"
 #include "platform/ui/messages.h"
 
 #include <QApplication>
@@ -87,7 +90,15 @@ int main(int argc, char **argv)
 
     int codigo = 1;
     {
-        TFrmGerar25 janela(programa::motorDaEdicao); // the engine of the entity's exercise, as the program has it
+        // the window and engine of the entity's exercise, as the main window's side bar makes them
+        const int exercicio = int(platform::br::strToInt(DM->QRCliente.fieldByName(u"MEXER"_s).asString().trimmed()));
+        std::unique_ptr<QWidget> w(programa::janelas().geracao(exercicio));
+        auto *frm = qobject_cast<TFrmGerar25 *>(w.get());
+        if (!frm) {
+            std::fprintf(stderr, "gerar_driver: nenhuma janela de geração para o exercício %d\n", exercicio);
+            return 1;
+        }
+        TFrmGerar25 &janela = *frm;
         janela.setAttribute(Qt::WA_DontShowOnScreen);
         janela.show();
         const int item = janela.Cbent->findData(entidade);
@@ -106,6 +117,7 @@ int main(int argc, char **argv)
         if (!janela.CheckBoxREM->isChecked())
             janela.CheckBoxREM->click();
 
+        saida() << "janela: " << janela.objectName() << Qt::endl;
         rec.clear();
         janela.BtnOk->click();
         QCoreApplication::processEvents();

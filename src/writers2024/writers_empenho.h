@@ -1,0 +1,10 @@
+#pragma once
+// Commitment writers of the 2024 layout.
+// Only what differs from 2025 lives here; the 2024 plan (uDm_Gerar24.cpp) takes the
+// shared writers from writers2025. A writer still pending writes no file (pendente.h).
+#include "generator/writers_base.h"
+
+namespace writers2024 {
+generator::escritores::Escritor EMPENHO();
+generator::escritores::Escritor REFORCOEMPENHO();
+} // namespace writers2024

@@ -1,0 +1,13 @@
+#pragma once
+// Procurement writers of the 2024 layout: no procurement-portal column; COTACAO with its
+// own keys.
+// Only what differs from 2025 lives here; the 2024 plan (uDm_Gerar24.cpp) takes the
+// shared writers from writers2025. A writer still pending writes no file (pendente.h).
+#include "generator/writers_base.h"
+
+namespace writers2024 {
+generator::escritores::Escritor ADESAOATALICITACAO();
+generator::escritores::Escritor LICITACAO();
+generator::escritores::Escritor COTACAO();
+generator::escritores::Escritor LICITACAODISPENSA();
+} // namespace writers2024

@@ -1,0 +1,245 @@
+// The run plan of the 2024 edition: which writers run in each exercise and in what order,
+// which entries are still pending, and that every other entry is the 2025 writer itself.
+#include "writers2024/uDm_Gerar24.h"
+
+#include "generator/fake_tela.h"
+#include "generator/writers_base.h"
+#include "support/fixture_db.h"
+#include "support/qt_print.h"
+#include "writers2025/uDm_Gerar25.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+using namespace Qt::StringLiterals;
+
+using namespace testgen;
+using generator::escritores::Campo;
+using generator::escritores::Escritor;
+
+namespace {
+
+// The groups and writers of the 2024 run in the layout's order, gated writers included.
+const std::vector<std::pair<QString, QStringList>> kOrdem = {
+    {u"ORÇAMENTO"_s,
+     {u"ACAOGOVERNO"_s, u"PROGRAMATRABALHO"_s, u"INDICADORPROGRAMA"_s, u"METAACAOGOVERNOPNE"_s, u"DOTACAO"_s,
+      u"MOVDOTMENSAL"_s, u"PREVISAORECEITA"_s}},
+    {u"CONTÁBEIS"_s, {u"CONTAS"_s, u"MOVCONDETALHE"_s, u"MOVCONINICIAL"_s, u"MOVCONMENSAL"_s, u"MOVCONFINAL"_s}},
+    {u"EXECUÇÃO ORÇAMENTÁRIA"_s,
+     {u"EMPENHO"_s, u"LIQUIDACAOUNIDADE"_s, u"REFORCOEMPENHO"_s, u"LIQUIDACAO"_s, u"PAGAMENTOMENSAL"_s, u"RETENCAOEMPENHO"_s,
+      u"ESTORNOEMPENHO"_s, u"ANULACAOLIQUIDACAO"_s, u"ANULACAOPAGAMENTOMENSAL"_s, u"NOTAFISCAL"_s, u"LIQUIDACAONOTAFISCAL"_s,
+      u"CANCELAMENTONOTAFISCAL"_s, u"PAGAMENTORETENCAOEMPENHO"_s, u"RECEITALANCADA"_s, u"ADIANTAMENTO"_s, u"RESTOSAPAGAR"_s,
+      u"RESTOSAPAGARMOVIMENTACAO"_s}},
+    {u"ATOS JURÍDICOS"_s,
+     {u"CONTRATO"_s,
+      u"RESPONSAVELCONTRATO"_s,
+      u"ITEMADESAOATA"_s,
+      u"ADESAOATALICITACAO"_s,
+      u"LICITACAO"_s,
+      u"ITEMLICITACAO"_s,
+      u"LICITACAOHISTORICO"_s,
+      u"COTACAO"_s,
+      u"LICITACAODISPENSA"_s,
+      u"ITEMLICITACAODISPENSA"_s,
+      u"CERTIDAOLICITACAO"_s,
+      u"CERTIDAODISPENSA"_s,
+      u"PARTICIPANTELICITACAO"_s,
+      u"CONTRATOEMPENHO"_s,
+      u"PUBLICACAO"_s,
+      u"ADESAOATAEMPENHO"_s,
+      u"LICITACAOEMPENHO"_s,
+      u"DISPENSAEMPENHO"_s,
+      u"TRANSFERENCIAVOLUNTARIA"_s,
+      u"CRONOGRAMATRANSFERENCIAVOLUNTARIA"_s,
+      u"EVENTOSPLANOTRABALHO"_s,
+      u"CONVENENTETV"_s,
+      u"CERTIDAOTV"_s,
+      u"TRANSFERENCIAVOLUNTARIAEMPENHO"_s}},
+    {u"OBRAS"_s, {u"OBRA"_s, u"OBRAMEDICAO"_s, u"OBRALOCALIZACAO"_s, u"OBRARESPONSAVEL"_s, u"UNIDADE"_s}},
+};
+
+// The writers that run only in some exercises; every other writer runs in all of them.
+const QStringList kComPorta = {u"CONTAS"_s,       u"MOVCONDETALHE"_s,   u"PAGAMENTORETENCAOEMPENHO"_s,
+                               u"ADIANTAMENTO"_s, u"DISPENSAEMPENHO"_s, u"OBRARESPONSAVEL"_s};
+
+// The plan's writers, each replaced by one that only leaves its (empty) file: the file list
+// of the window then records which ran, in order, and under which group.
+generator::PlanoGeracao planoGravador()
+{
+    generator::PlanoGeracao plano = TdmGerar24::Plano();
+    for (generator::GrupoPlano &g : plano)
+        for (generator::EntradaPlano &e : g.escritores)
+            e.escritor = generator::escritores::arquivoFixo(e.escritor.tipo.toUtf8().constData(), {});
+    return plano;
+}
+
+struct Rodada {
+    QStringList arquivos;               // in the order the run created them
+    std::map<QString, QString> grupoDe; // file -> TipoREM it ran under
+};
+
+Rodada roda(int exercicio, const std::set<generator::Caixa> &desmarcadas = {})
+{
+    testsupport::TempDir saida;
+    TdmGerarBase motor(std::make_shared<generator::TEdicaoJson>(planoGravador()));
+    FakeTela tela;
+    tela.pastaAtual = saida.path() + u'/';
+    for (generator::Caixa c : desmarcadas)
+        tela.caixas[c] = false;
+    for (const auto &[grupo, tipos] : kOrdem)
+        tela.tipos(tipos); // every type ticked, the vetoed and unlisted ones too
+    motor.tela = &tela;
+    motor.reiniciaLog();
+    motor.definePeriodo({20, 1, exercicio});
+    EXPECT_TRUE(motor.executaGeracao([&] { motor.executaPlano(); }));
+    Rodada r;
+    for (const LinhaArquivo &l : tela.arquivos) {
+        r.arquivos << l.arquivo;
+        for (const auto &[grupo, tipos] : kOrdem)
+            if (l.subItens.contains(grupo))
+                r.grupoDe[l.arquivo] = grupo;
+    }
+    return r;
+}
+
+} // namespace
+
+TEST(Plano2024, WritersOfEachExerciseInTheirOrder)
+{
+    // exercise -> the gated writers that run in it
+    const std::map<int, QStringList> casos = {
+        {2014, {u"CONTAS"_s, u"PAGAMENTORETENCAOEMPENHO"_s, u"DISPENSAEMPENHO"_s}},
+        {2015, {u"CONTAS"_s, u"DISPENSAEMPENHO"_s}},
+        {2016, {u"MOVCONDETALHE"_s, u"DISPENSAEMPENHO"_s}},
+        {2020, {u"MOVCONDETALHE"_s, u"DISPENSAEMPENHO"_s}},
+        {2021, {u"MOVCONDETALHE"_s, u"ADIANTAMENTO"_s, u"DISPENSAEMPENHO"_s}},
+        {2023, {u"MOVCONDETALHE"_s, u"ADIANTAMENTO"_s, u"DISPENSAEMPENHO"_s}},
+        {2024, {u"MOVCONDETALHE"_s, u"ADIANTAMENTO"_s, u"OBRARESPONSAVEL"_s}},
+    };
+    for (const auto &[ano, abertos] : casos) {
+        SCOPED_TRACE(ano);
+        QStringList esperados;
+        std::map<QString, QString> grupos;
+        for (const auto &[grupo, tipos] : kOrdem)
+            for (const QString &t : tipos)
+                if (!kComPorta.contains(t) || abertos.contains(t)) {
+                    esperados << t.toLower() + u".json"_s;
+                    grupos[t.toLower() + u".json"_s] = grupo;
+                }
+        const Rodada r = roda(ano);
+        EXPECT_EQ(r.arquivos, esperados);
+        EXPECT_EQ(r.grupoDe, grupos);
+    }
+}
+
+TEST(Plano2024, AnUntickedGroupIsSkippedWhole)
+{
+    const Rodada r = roda(2016, {generator::Caixa::Contab, generator::Caixa::Obras});
+    for (const QString &a : r.arquivos)
+        EXPECT_NE(r.grupoDe.at(a), u"CONTÁBEIS"_s) << a.toStdString();
+    EXPECT_FALSE(r.arquivos.contains(u"movconinicial.json"_s));
+    EXPECT_FALSE(r.arquivos.contains(u"unidade.json"_s));
+    EXPECT_TRUE(r.arquivos.contains(u"acaogoverno.json"_s));
+    EXPECT_EQ(r.arquivos.last(), u"transferenciavoluntariaempenho.json"_s);
+}
+
+// The entries of the 2024 plan that have no 2024 form yet: they write no file and keep the
+// run from a clean end. A family that builds its 2024 writers takes them out of this table.
+const std::set<QString> kPendentes = {
+    // planning and budget, revenue, the chart file
+    u"DOTACAO"_s,
+    u"MOVDOTMENSAL"_s,
+    u"PREVISAORECEITA"_s,
+    u"RECEITALANCADA"_s,
+    u"CONTAS"_s,
+
+    // the current-account detail
+    u"MOVCONDETALHE"_s,
+
+    // budget execution
+    u"EMPENHO"_s,
+    u"REFORCOEMPENHO"_s,
+    u"PAGAMENTOMENSAL"_s,
+    u"RETENCAOEMPENHO"_s,
+    u"PAGAMENTORETENCAOEMPENHO"_s,
+
+    // contracts, adhesions, tenders, waivers
+    u"CONTRATO"_s,
+    u"ADESAOATALICITACAO"_s,
+    u"LICITACAO"_s,
+    u"COTACAO"_s,
+    u"LICITACAODISPENSA"_s,
+
+    // voluntary transfers
+    u"TRANSFERENCIAVOLUNTARIA"_s,
+};
+
+// The 2024 forms that are the 2025 writer with differences of their own; an entry here is
+// compared with nothing. Empty while no 2024 form exists.
+const std::set<QString> kProprios = {};
+
+namespace {
+
+struct Forma {
+    QStringList campos; // key letter width, one item each
+    QString sql;        // the query of entity 20, January 2024
+    int verificacoes = 0;
+    std::optional<QStringList> linhas; // a fixed-content file's
+    bool operator==(const Forma &) const = default;
+};
+
+Forma forma(const Escritor &e)
+{
+    Forma f;
+    for (const Campo &c : e.campos)
+        f.campos << u"%1 %2 %3"_s.arg(c.chave, c.letra).arg(c.largura);
+    if (e.consulta)
+        f.sql = e.consulta({20, 1, 2024}).sql;
+    f.verificacoes = int(e.verificacoes.size());
+    f.linhas = e.linhasFixas;
+    return f;
+}
+
+} // namespace
+
+TEST(Plano2024, PendingEntriesAndSharedOnesAreTheirTables)
+{
+    std::map<QString, Escritor> de2025;
+    for (const generator::GrupoPlano &g : TdmGerar25::Plano())
+        for (const generator::EntradaPlano &e : g.escritores)
+            de2025.emplace(e.escritor.tipo, e.escritor);
+
+    std::set<QString> pendentes;
+    for (const generator::GrupoPlano &g : TdmGerar24::Plano())
+        for (const generator::EntradaPlano &e : g.escritores) {
+            const Escritor &w = e.escritor;
+            SCOPED_TRACE(w.tipo.toStdString());
+            if (w.pendente) {
+                pendentes.insert(w.tipo);
+                // what the log tells the user: the file, and how to go on without it
+                EXPECT_TRUE(w.pendente->problema.contains(w.tipo.toLower() + u".json"_s))
+                    << w.pendente->problema.toStdString();
+                EXPECT_TRUE(w.pendente->remedio.startsWith(u"DESMARQUE ESTE ARQUIVO"_s))
+                    << w.pendente->remedio.toStdString();
+                EXPECT_TRUE(w.campos.empty());
+                EXPECT_FALSE(w.consulta);
+                continue;
+            }
+            if (kProprios.contains(w.tipo))
+                continue;
+            // shared: the 2025 definition itself, nothing copied and changed
+            ASSERT_TRUE(de2025.contains(w.tipo));
+            EXPECT_EQ(forma(w), forma(de2025.at(w.tipo)));
+        }
+    EXPECT_EQ(pendentes, kPendentes);
+}
+
+TEST(Plano2024, TheEngineKeepsItsOwnChartOfAccountsGlobal)
+{
+    // without the main data module nothing is built; the edition still names its global
+    TdmGerar24 motor;
+    EXPECT_EQ(motor.edicao().PCASP_OBJ(), &writers2024::PCASP_OBJ);
+    EXPECT_EQ(motor.edicao().extensao(), u".JSON"_s);
+}
