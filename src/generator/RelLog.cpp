@@ -246,12 +246,4 @@ Report TRelLog::relatorio() const
     return r;
 }
 
-void TRelLog::Print(QWidget *parent)
-{
-    if (BeforePrint)
-        BeforePrint();
-    const Report r = relatorio();
-    r.preview(parent);
-}
-
 } // namespace generator

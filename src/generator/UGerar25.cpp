@@ -6,6 +6,7 @@
 #include "app/UPrincipal.h"
 #include "app/uAppException.h"
 #include "generator/execucao_gerar.h"
+#include "generator/visualiza_log.h"
 #include "platform/db/gridmodel.h"
 #include "platform/text/blank.h"
 #include "platform/text/exceptions.h"
@@ -532,7 +533,7 @@ void TFrmGerar25::RzBitBtn1Click()
     if (g_imprimeLog)
         g_imprimeLog(*m_motor, this);
     else
-        m_motor->imprimirLOG(this);
+        generator::imprimirLOG(*m_motor, this);
 }
 
 void TFrmGerar25::BtnAbreClick()

@@ -550,16 +550,6 @@ void TdmGerarBase::executaCancelamento()
 
 // ---------------------------------------------------------------- the error-log report
 
-void TdmGerarBase::imprimirLOG(QWidget *parent)
-{
-    if (CdsLog.active() && CdsLog.recordCount() > 0)
-        imprimir(RelLog, parent);
-    else
-        platform::ui::messageDlg(u"Não há registros para Imprimir!!!"_s, platform::ui::DlgType::Warning, platform::ui::Ok);
-}
-
-void TdmGerarBase::imprimir(generator::TRelLog &relatorio, QWidget *parent) { relatorio.Print(parent); }
-
 void TdmGerarBase::RelLogBeforePrint()
 {
     if (DM)

@@ -119,9 +119,8 @@ public:
     void reiniciaLog();
     void salvaLog(); // CdsLog into LOG_ERROS.XML
     QString arquivoLog() const { return getCaminhoLogXML() + QString::fromUtf16(generator::kLogErrosXml); }
-    // "Imprimir": the report of an open log with rows, else the warning that there is none.
-    void imprimirLOG(QWidget *parent = nullptr);
-    void imprimir(generator::TRelLog &relatorio, QWidget *parent = nullptr); // the screen preview
+    // The report's before-print step; "Imprimir" (the screen preview) is the window's,
+    // generator::imprimirLOG in generator/visualiza_log.h.
     void RelLogBeforePrint();
 
     // ---- runs
