@@ -158,13 +158,6 @@ const std::set<QString> kPendentes = {
     // the current-account detail
     u"MOVCONDETALHE"_s,
 
-    // budget execution
-    u"EMPENHO"_s,
-    u"REFORCOEMPENHO"_s,
-    u"PAGAMENTOMENSAL"_s,
-    u"RETENCAOEMPENHO"_s,
-    u"PAGAMENTORETENCAOEMPENHO"_s,
-
     // contracts, adhesions, tenders, waivers
     u"CONTRATO"_s,
     u"ADESAOATALICITACAO"_s,
@@ -178,7 +171,14 @@ const std::set<QString> kPendentes = {
 
 // The 2024 forms that are the 2025 writer with differences of their own; an entry here is
 // compared with nothing. Empty while no 2024 form exists.
-const std::set<QString> kProprios = {};
+const std::set<QString> kProprios = {
+    // budget execution
+    u"EMPENHO"_s,
+    u"REFORCOEMPENHO"_s,
+    u"PAGAMENTOMENSAL"_s,
+    u"RETENCAOEMPENHO"_s,
+    u"PAGAMENTORETENCAOEMPENHO"_s, // 2024's own, no 2025 writer
+};
 
 namespace {
 
