@@ -61,20 +61,34 @@ QString selectRetencao(const QString &empresa, const QString &ordem, const QStri
                          {u"condicoes", condicoes}});
 }
 
-// The withholdings of 2014: through the payment split of the parcel, dated by it. A split row
-// without cheque text is no discount.
+// The payment split rows of a parcel (alias R) that are no discount, once per entity, order and
+// date however many accounts paid it, so that a parcel paid from two accounts of one order
+// never counts its withholdings twice. A split row without cheque text is no discount.
+QString pagamentosDaParcela(const QString &condicao)
+{
+    return sql::comando(uR"(
+        INNER JOIN (SELECT DISTINCT RR.EMPRESA, RR.PKEMP, RR.NUMSUB, RR.ORDPG, RR.DTLAN FROM RATEIO_PAGAMENTO RR
+                    WHERE COALESCE(RR.CHEQN, '') NOT LIKE '%DESCON%'{condicao}) R
+              ON R.PKEMP = DES.PKEMP AND R.NUMSUB = DES.NUMSUB
+    )",
+                        {{u"condicao", condicao}});
+}
+
+// The withholdings of 2014: through the payment split of the parcel, dated by it.
 QString retencoes2014()
 {
-    return selectRetencao(u"R.EMPRESA"_s, u"R.ORDPG"_s, u"E"_s, u"R.DTLAN"_s, sql::comando(uR"(
-        INNER JOIN RATEIO_PAGAMENTO R ON R.PKEMP = DES.PKEMP AND R.NUMSUB = DES.NUMSUB
+    return selectRetencao(u"R.EMPRESA"_s, u"R.ORDPG"_s, u"E"_s, u"R.DTLAN"_s,
+                          sql::comando(uR"(
+        {pagamentos}
         INNER JOIN DESPES A ON A.PKEMP = R.PKEMP
         INNER JOIN DESDIS B ON B.FICHA = A.FICHA
         INNER JOIN RECDIS C ON C.FICHA = DES.FICHA
         INNER JOIN DESSUB D ON D.PKEMP = DES.PKEMP AND D.NUMSUB = DES.NUMSUB
         INNER JOIN VIEWLIQ E ON E.PK_VIEWLIQ = D.FK_VIEWLIQ
         INNER JOIN CONPLA_TCE CP ON CP.BALCO = C.BALCO_TCE
-    )"),
-                          u"COALESCE(R.CHEQN, '') NOT LIKE '%DESCON%' AND "_s + sql::mesAno(u"R.DTLAN"_s));
+    )",
+                                       {{u"pagamentos", pagamentosDaParcela(QString())}}),
+                          sql::mesAno(u"R.DTLAN"_s));
 }
 
 // The withholdings of other exercises: those paid in the month (dated by their order) and
@@ -154,7 +168,7 @@ Escritor PAGAMENTORETENCAOEMPENHO()
     Escritor e;
     e.tipo = u"PAGAMENTORETENCAOEMPENHO"_s;
     // Withholdings of 2014 paid through extra-budgetary allocations (not carried-over unpaid
-    // commitments), from the payment split rows with ID -1. Rows by commitment (year, unit,
+    // commitments), from the payment split rows with ID -1 that are no discount. Rows by commitment (year, unit,
     // number), liquidation, order, date and account.
     e.consulta = [](const Periodo &p) {
         return consultaDoPeriodo(uR"(
@@ -162,21 +176,21 @@ Escritor PAGAMENTORETENCAOEMPENHO()
                    COALESCE(CP.CODIGO_TCE_SUP, CP.CODIGO_TCE) AS BALCO, EXTRACT(YEAR FROM A.DATAE) AS ANO_EMPENHO,
                    {unidade} AS UNIDADE, {empenho} AS EMPENHO, R.DTLAN AS DT_PAG, SUM(DES.VALOR) AS VLR_RET
             FROM DESCSUB DES
-            INNER JOIN RATEIO_PAGAMENTO R ON R.PKEMP = DES.PKEMP AND R.NUMSUB = DES.NUMSUB
+            {pagamentos}
             INNER JOIN DESPES A ON A.PKEMP = R.PKEMP
             INNER JOIN DESDIS B ON B.FICHA = A.FICHA
             INNER JOIN RECDIS C ON C.FICHA = DES.FICHA
             INNER JOIN DESSUB D ON D.PKEMP = DES.PKEMP AND D.NUMSUB = DES.NUMSUB
             INNER JOIN VIEWLIQ E ON E.PK_VIEWLIQ = D.FK_VIEWLIQ
             INNER JOIN CONPLA_TCE CP ON CP.BALCO = C.BALCO_TCE
-            WHERE R.ID = -1 AND (B.EXTRA = 'S' AND SUBSTRING(B.BALCO FROM 1 FOR 4) NOT IN ('3211', '3237'))
-              AND COALESCE(R.CHEQN, '') NOT LIKE '%DESCON%' AND {doMes}
+            WHERE (B.EXTRA = 'S' AND SUBSTRING(B.BALCO FROM 1 FOR 4) NOT IN ('3211', '3237')) AND {doMes}
             GROUP BY 1, 2, 3, 4, 5, 6, 7, 8
             ORDER BY 5, 6, 7, 3, 2, 8, 4
         )",
                                  {{u"liquidacao", sql::numeroLiquidacao(u"E"_s)},
                                   {u"unidade", sql::unidadeOrcamentaria(u"B"_s)},
                                   {u"empenho", sql::numeroEmpenho(u"A"_s)},
+                                  {u"pagamentos", pagamentosDaParcela(u" AND RR.ID = -1"_s)},
                                   {u"doMes", sql::mesAno(u"R.DTLAN"_s)}},
                                  p);
     };

@@ -200,7 +200,8 @@ Escritor PAGAMENTOMENSAL(const FormaPagamento &forma)
     e.tipo = u"PAGAMENTOMENSAL"_s;
     // Rows by commitment (year, unit, number), liquidation, order, date and paying account.
     e.consulta = [forma](const Periodo &p) {
-        return consultaDoPeriodo(uR"(
+        return consultaDoPeriodo(
+            uR"(
             SELECT R.EMPRESA, EXTRACT(YEAR FROM A.DATAE) AS ANO_EMPENHO, {unidade} AS UNIDADE, R.ORDPG,
                    {liquidacao} AS NUMLIQ, {empenho} AS NEMPG, R.DTLAN, C.BANCO, C.AGENCIA, C.CONTA,
                    {tipoDocumento} AS TPDOCUMENTO, {quantidadeItens} AS QTDITENS, SUM(R.VALOR) AS VAPAG
@@ -215,16 +216,15 @@ Escritor PAGAMENTOMENSAL(const FormaPagamento &forma)
             GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12
             ORDER BY 2, 3, 6, 5, 4, 7, 8, 9, 10, 11, 12
         )",
-                                 {{u"unidade", sql::unidadeDoEmpenho(u"A"_s, u"B"_s)},
-                                  {u"liquidacao", sql::numeroLiquidacao(u"E"_s)},
-                                  {u"empenho", sql::numeroEmpenho(u"A"_s)},
-                                  {u"tipoDocumento", forma.documentoPelaNota
-                                                         ? kTipoDocumento
-                                                         : u"CASE WHEN A.PKEMP > 0 THEN 'NL' ELSE 'OB' END"_s},
-                                  {u"quantidadeItens", quantidadeItens()},
-                                  {u"notas", forma.documentoPelaNota ? notasDe(u"R"_s) : QString()},
-                                  {u"doMes", sql::mesAno(u"R.DTLAN"_s)}},
-                                 p);
+            {{u"unidade", sql::unidadeDoEmpenho(u"A"_s, u"B"_s)},
+             {u"liquidacao", sql::numeroLiquidacao(u"E"_s)},
+             {u"empenho", sql::numeroEmpenho(u"A"_s)},
+             {u"tipoDocumento",
+              forma.documentoPelaNota ? kTipoDocumento : u"CASE WHEN A.PKEMP > 0 THEN 'NL' ELSE 'OB' END"_s},
+             {u"quantidadeItens", quantidadeItens()},
+             {u"notas", forma.documentoPelaNota ? notasDe(u"R"_s) : QString()},
+             {u"doMes", sql::mesAno(u"R.DTLAN"_s)}},
+            p);
     };
     e.edita = [consulta = forma.consultaItem](TdmGerarBase &g) { buscaItem(g, consulta()); };
     e.campos = {

@@ -165,7 +165,8 @@ TEST_F(Execucao2024Test, TheExerciseDecidesTheSourceOfFundsAndThePaymentDate)
         {writers2024::EMPENHO, 2023, {u"\"codFonteRecurso\":\"0015500000\""_s, u"\"tpFonteRecurso\":\"00000710\""_s}},
         {writers2024::REFORCOEMPENHO, 2022, {u"\"codFonteRecurso\":\"0000001001\""_s, u"\"tpFonteRecurso\":\"000\""_s}},
         {writers2024::REFORCOEMPENHO, 2023, {u"\"codFonteRecurso\":\"0015500000\""_s, u"\"tpFonteRecurso\":\"710\""_s}},
-        {writers2024::RETENCAOEMPENHO, 2014,
+        {writers2024::RETENCAOEMPENHO,
+         2014,
          {u"\"dtPagamentoEmpenho\":\"20140310\""_s, u"\"vlRetencao\":\"60.00\""_s, u"\"numOrdemBancaria\":\"00070\""_s}},
         {writers2024::RETENCAOEMPENHO, 2022, {u"\"dtPagamentoEmpenho\":\"20220316\""_s, u"\"vlRetencao\":\"4.40\""_s}},
         {writers2024::RETENCAOEMPENHO, 2023, {u"\"dtPagamentoEmpenho\":\"20230317\""_s, u"\"vlRetencao\":\"8.80\""_s}},
@@ -295,8 +296,8 @@ TEST_F(Execucao2024Test, In2014TheVetoedEntryWritesNothing)
         }
     }
     ASSERT_TRUE(vetado);
-    for (generator::Caixa c : {generator::Caixa::Orcam, generator::Caixa::Contab, generator::Caixa::Jurid,
-                               generator::Caixa::Obras})
+    for (generator::Caixa c :
+         {generator::Caixa::Orcam, generator::Caixa::Contab, generator::Caixa::Jurid, generator::Caixa::Obras})
         tela.caixas[c] = false;
 
     for (const bool antigo : {false, true}) {
