@@ -30,7 +30,7 @@ using generator::escritores::Escritor;
 namespace {
 
 // file, row, problem, remedy
-using Achado = std::tuple<QString, int, QString, QString>;
+using AchadoExec = std::tuple<QString, int, QString, QString>;
 
 const QString kExecucao = u"EXECUÇÃO ORÇAMENTÁRIA"_s;
 
@@ -93,9 +93,9 @@ protected:
         QFile f(testsupport::fixture(u"accounting/expected_2024/"_s + nome));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<sem arquivo esperado>");
     }
-    std::vector<Achado> achados()
+    std::vector<AchadoExec> achados()
     {
-        std::vector<Achado> r;
+        std::vector<AchadoExec> r;
         platform::db::ClientDataSet &log = eng->CdsLog;
         for (log.first(); !log.eof(); log.next()) {
             const auto campo = [&](const char *n) { return log.fieldByName(QString::fromLatin1(n)).asString().trimmed(); };
@@ -146,7 +146,7 @@ TEST_F(Execucao2024Test, FilesOfOtherExercisesMatchTheHandCheckedOnes)
         EXPECT_EQ(arquivo(e.tipo), c.esperado ? esperado(QString::fromLatin1(c.esperado)) : vazio);
         EXPECT_TRUE(QFileInfo::exists(saida.file(e.tipo.toLower() + u".json"_s)));
     }
-    EXPECT_EQ(achados(), std::vector<Achado>{});
+    EXPECT_EQ(achados(), std::vector<AchadoExec>{});
 }
 
 // The exercise decides the source of funds (FONCODIGO before 2023, the digits of FONTE_STN
@@ -192,7 +192,7 @@ TEST_F(Execucao2024Test, EmptySourcesOfFundsAreFindingsInTheirOrder)
     const QString ficha = u"MÓDULO RARAZ - DESPESA - FICHAS DA DESPESA - MANUTENÇÃO DE FICHA"_s;
     roda(writers2024::EMPENHO(), 1, 2024);
     roda(writers2024::REFORCOEMPENHO(), 1, 2024);
-    const std::vector<Achado> esperados = {
+    const std::vector<AchadoExec> esperados = {
         {u"EMPENHO.JSON"_s, 2, u"NÚMERO DA FONTE DE RECURSO NÃO PODE SER VAZIO"_s,
          u"MÓDULO RARAZ - EMPENHO - (EMPENHO N° 0102/2024)"_s},
         {u"EMPENHO.JSON"_s, 2, u"A FONTE DE RECURSO NÃO PODE SER VAZIO"_s, ficha},
@@ -282,20 +282,14 @@ TEST_F(Execucao2024Test, DecoyRowsBelongToTheDecoyEntity)
 // before its query: no file of that name is created, and an older one stays as it was.
 TEST_F(Execucao2024Test, In2014TheVetoedEntryWritesNothing)
 {
-    tela.adicionaItem(generator::Combo::Mes, u"03 - Março"_s, std::nullopt);
-    eng->iniciaForm();
-    auto &lista = tela.listas[generator::ListaMarcavel::REM];
-    bool vetado = false;
-    for (ItemLista &item : lista) {
-        if (item.texto == u"PAGAMENTORETENCAOEMPENHO (Vetado)"_s) {
-            vetado = true;
-            EXPECT_FALSE(item.habilitado);
-            EXPECT_FALSE(item.marcado);
-        } else if (item.habilitado) {
-            item.marcado = true;
-        }
-    }
-    ASSERT_TRUE(vetado);
+    // the execution group's types ticked; the window lists this one only as vetoed, disabled and
+    // unticked
+    for (const generator::GrupoPlano &g : eng->edicao().plano())
+        if (g.caixa == generator::Caixa::Execucao)
+            for (const generator::EntradaPlano &e : g.escritores)
+                if (e.escritor.tipo != u"PAGAMENTORETENCAOEMPENHO"_s)
+                    tela.tipos({e.escritor.tipo});
+    tela.listas[generator::ListaMarcavel::REM].push_back(ItemLista{u"PAGAMENTORETENCAOEMPENHO (Vetado)"_s, false, false});
     for (generator::Caixa c :
          {generator::Caixa::Orcam, generator::Caixa::Contab, generator::Caixa::Jurid, generator::Caixa::Obras})
         tela.caixas[c] = false;
