@@ -9,8 +9,7 @@ namespace pcasp {
 
 namespace {
 
-constexpr auto Text = ColumnListForm::Text;
-constexpr auto Names = ColumnListForm::Names;
+using enum ColumnListForm;
 
 // An item of a select list: its expression and its alias.
 template<ListText Expression, ListText Alias>

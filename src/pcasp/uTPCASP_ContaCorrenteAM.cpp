@@ -9,8 +9,7 @@ namespace pcasp {
 
 namespace {
 
-constexpr auto Text = ColumnListForm::Text;
-constexpr auto Names = ColumnListForm::Names;
+using enum ColumnListForm;
 
 const ColumnListEntry kAMAte2024[] = {
     {0, u"A", Names, u"UG,BALCO,CODLO,ISF"},

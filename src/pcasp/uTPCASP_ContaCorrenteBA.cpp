@@ -10,9 +10,7 @@ namespace {
 
 using namespace itens;
 
-constexpr auto Text = ColumnListForm::Text;
-constexpr auto Names = ColumnListForm::Names;
-constexpr auto Derived = ColumnListForm::Derived;
+using enum ColumnListForm;
 
 const ColumnListEntry kBAAte2013[] = {
     {8, u"A", Names,

@@ -8,9 +8,7 @@ namespace pcasp {
 
 namespace {
 
-constexpr auto Text = ColumnListForm::Text;
-constexpr auto Names = ColumnListForm::Names;
-constexpr auto Derived = ColumnListForm::Derived;
+using enum ColumnListForm;
 
 const ColumnListEntry kMSAte2023[] = {
     {kAnyKind, u"A", Names, u"UG,BALCO"},

@@ -9,9 +9,7 @@ namespace {
 
 using namespace itens;
 
-constexpr auto Text = ColumnListForm::Text;
-constexpr auto Names = ColumnListForm::Names;
-constexpr auto Derived = ColumnListForm::Derived;
+using enum ColumnListForm;
 
 const ColumnListEntry kMT2015[] = {
     {0, u"A", Names, u"UG,BALCO,ISF"},

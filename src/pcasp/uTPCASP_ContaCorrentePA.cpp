@@ -8,9 +8,7 @@ namespace {
 
 using namespace itens;
 
-constexpr auto Text = ColumnListForm::Text;
-constexpr auto Names = ColumnListForm::Names;
-constexpr auto Derived = ColumnListForm::Derived;
+using enum ColumnListForm;
 
 const ColumnListEntry kPA[] = {
     {0, u"A", Names, u"UG,BALCO,EVTCE,HISTOTCE"},

@@ -11,8 +11,7 @@ namespace {
 
 using namespace itens;
 
-constexpr auto Text = ColumnListForm::Text;
-constexpr auto Names = ColumnListForm::Names;
+using enum ColumnListForm;
 
 // Grouping keys of the PB plan, each one expression over the kind's columns.
 constexpr ListText kPBChave0{u"'Sem conta corrente'"};

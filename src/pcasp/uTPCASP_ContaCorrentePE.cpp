@@ -11,8 +11,7 @@ namespace {
 
 using namespace itens;
 
-constexpr auto Text = ColumnListForm::Text;
-constexpr auto Names = ColumnListForm::Names;
+using enum ColumnListForm;
 
 // The surplus indicator as a code: F 1, P 2, anything else 99.
 constexpr ListText kPECodigoSuperavit{

@@ -10,9 +10,7 @@ namespace {
 
 using namespace itens;
 
-constexpr auto Text = ColumnListForm::Text;
-constexpr auto Names = ColumnListForm::Names;
-constexpr auto Derived = ColumnListForm::Derived;
+using enum ColumnListForm;
 
 // The account type of kind 2: accounts beginning with 111110100 are type 0 up to 2022; from
 // 2023 the stored type 5 is 1 and 6 is 2.

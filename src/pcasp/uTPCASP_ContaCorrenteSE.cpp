@@ -7,9 +7,7 @@ namespace pcasp {
 
 namespace {
 
-constexpr auto Text = ColumnListForm::Text;
-constexpr auto Names = ColumnListForm::Names;
-constexpr auto Derived = ColumnListForm::Derived;
+using enum ColumnListForm;
 
 const ColumnListEntry kSE[] = {
     {0, u"A", Names, u"UG,BALCO"},

@@ -16,8 +16,8 @@ using platform::db::Params;
 
 namespace {
 
-// Texts of the chart-of-accounts specification, with the aliases T, T1 and T2.
-namespace parte {
+// The filters exactly as the service must write them, over the aliases T, T1 and T2.
+namespace esperado {
 const QString kEnsino25CC = u" ((T.FONTE_STN LIKE '_.111%') OR (T.FONTE_STN LIKE '_.001%' AND T.TIPO_MSC = 'ED'))"_s;
 const QString kEnsino25CC2022 =
     u" (((T.FONTE_STN LIKE '_.500%') OR (T.FONTE_STN LIKE '_.502%') OR (T.FONTE_STN LIKE '_.503%')) AND T.COMPFR_STN = '1001') "_s;
@@ -87,7 +87,7 @@ const QString kCovidSPEmpenho =
     u" ((exists (select z.vingrupo from vincodigo z where z.vingrupo = T2.vingrupo and z.vincodigo = T2.vincodigo and upper(filtropadrao) = 'COVID19')) OR (T2.vingrupo = '312') OR (exists (select z.evgrupo from evcodigo z where z.evgrupo = T2.evgrupo and z.evcodigo = T2.evcodigo and upper(z.filtropadrao) = 'COVID19'))) "_s;
 const QString kCovidOutrosEmpenho =
     u" ((exists (select z.vingrupo from vincodigo z where z.vingrupo = T2.vingrupo and z.vincodigo = T2.vincodigo and upper(filtropadrao) = 'COVID19')) or (exists (select z.evgrupo from evcodigo z where z.evgrupo = T2.evgrupo and z.evcodigo = T2.evcodigo and upper(z.filtropadrao) = 'COVID19'))) "_s;
-} // namespace parte
+} // namespace esperado
 
 class SemDados : public IPCASPDataAccess {
 public:
@@ -129,35 +129,35 @@ TEST(FiltrosPadraoCC, EachFilterIsTheTextOfItsExercise)
     // The health filter of 2022 groups its three sources before the complement test.
     const QString saude15De2022 = u"(((T.FONTE_STN LIKE '1.500%') OR (T.FONTE_STN LIKE '1.502%') OR (T.FONTE_STN LIKE "
                                   u"'1.503%')) AND COALESCE(T.COMPFR_STN,0) = 1002)"_s;
-    const QString saude100De2020 = parte::kSaude100CC.chopped(2) + parte::kSaude100CC2020Final;
+    const QString saude100De2020 = esperado::kSaude100CC.chopped(2) + esperado::kSaude100CC2020Final;
     struct Caso {
         V valor;
         int ano;
         QString esperado;
     };
     const Caso casos[] = {
-        {V::TpEnsino25CC, 2019, parte::kEnsino25CC},
-        {V::TpEnsino25CC, 2021, parte::kEnsino25CC},
-        {V::TpEnsino25CC, 2022, parte::kEnsino25CC2022},
-        {V::TpEnsino100CC, 2021, parte::kEnsino100CC},
-        {V::TpEnsino100CC, 2025, parte::kEnsino100CC2022},
-        {V::TpFundeb60CC, 2019, parte::kFundeb60CC},
-        {V::TpFundeb60CC, 2020, parte::kFundeb60CC},
-        {V::TpFundeb60CC, 2021, parte::kFundeb60CC2021},
-        {V::TpFundeb60CC, 2022, parte::kFundeb60CC2022},
-        {V::TpFundeb40CC, 2020, parte::kFundeb40CC},
-        {V::TpFundeb40CC, 2021, parte::kFundeb40CC2021},
-        {V::TpFundeb40CC, 2023, parte::kFundeb40CC2022},
-        {V::TpSaude15CC, 2019, parte::kSaude15CC},
-        {V::TpSaude15CC, 2020, parte::kSaude15CC2020},
-        {V::TpSaude15CC, 2021, parte::kSaude15CC2020},
+        {V::TpEnsino25CC, 2019, esperado::kEnsino25CC},
+        {V::TpEnsino25CC, 2021, esperado::kEnsino25CC},
+        {V::TpEnsino25CC, 2022, esperado::kEnsino25CC2022},
+        {V::TpEnsino100CC, 2021, esperado::kEnsino100CC},
+        {V::TpEnsino100CC, 2025, esperado::kEnsino100CC2022},
+        {V::TpFundeb60CC, 2019, esperado::kFundeb60CC},
+        {V::TpFundeb60CC, 2020, esperado::kFundeb60CC},
+        {V::TpFundeb60CC, 2021, esperado::kFundeb60CC2021},
+        {V::TpFundeb60CC, 2022, esperado::kFundeb60CC2022},
+        {V::TpFundeb40CC, 2020, esperado::kFundeb40CC},
+        {V::TpFundeb40CC, 2021, esperado::kFundeb40CC2021},
+        {V::TpFundeb40CC, 2023, esperado::kFundeb40CC2022},
+        {V::TpSaude15CC, 2019, esperado::kSaude15CC},
+        {V::TpSaude15CC, 2020, esperado::kSaude15CC2020},
+        {V::TpSaude15CC, 2021, esperado::kSaude15CC2020},
         {V::TpSaude15CC, 2022, saude15De2022},
-        {V::TpSaude100CC, 2019, parte::kSaude100CC},
+        {V::TpSaude100CC, 2019, esperado::kSaude100CC},
         {V::TpSaude100CC, 2020, saude100De2020},
         {V::TpSaude100CC, 2021, saude100De2020},
-        {V::TpSaude100CC, 2022, parte::kSaude100CC2022},
-        {V::TpNaoVinculadoCC, 2021, parte::kNaoVinculadoCC},
-        {V::TpNaoVinculadoCC, 2022, parte::kNaoVinculadoCC2022},
+        {V::TpSaude100CC, 2022, esperado::kSaude100CC2022},
+        {V::TpNaoVinculadoCC, 2021, esperado::kNaoVinculadoCC},
+        {V::TpNaoVinculadoCC, 2022, esperado::kNaoVinculadoCC2022},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(testing::Message() << int(c.valor) << ' ' << c.ano);
@@ -166,9 +166,9 @@ TEST(FiltrosPadraoCC, EachFilterIsTheTextOfItsExercise)
     EXPECT_TRUE(saude100De2020.contains(u"(T.fonte_stn like '_.290%')  OR      (T.fonte_stn like '2.211%')"_s));
 
     // COVID-19 by state; from 2022 wrapped with the national sources 602 and 603.
-    const std::pair<const char16_t *, QString> covid[] = {{u"MT", parte::kCovidCCMT},     {u"RS", parte::kCovidCCRS},
-                                                          {u"SP", parte::kCovidCCSP},     {u"RN", parte::kCovidCCRN},
-                                                          {u"AM", parte::kCovidCCOutros}, {u"PA", parte::kCovidCCOutros}};
+    const std::pair<const char16_t *, QString> covid[] = {
+        {u"MT", esperado::kCovidCCMT}, {u"RS", esperado::kCovidCCRS},     {u"SP", esperado::kCovidCCSP},
+        {u"RN", esperado::kCovidCCRN}, {u"AM", esperado::kCovidCCOutros}, {u"PA", esperado::kCovidCCOutros}};
     for (const auto &[uf, w] : covid) {
         SCOPED_TRACE(QString::fromUtf16(uf).toStdString());
         EXPECT_EQ(pcaspDe(QString::fromUtf16(uf), 2021).GetFiltrosPadraoCC(u"T"_s, V::TpCovid19CC, nullptr), entre(w));
@@ -194,16 +194,17 @@ TEST(FiltrosPadraoReceita, CovidFollowsStateAliasAndExercise)
     const auto de2022 = [](const QString &w, const QString &t) {
         return u"(("_s + w + u") OR "_s + t + u".FONTE_STN LIKE '_.602%' OR "_s + t + u".FONTE_STN LIKE '_.603%' )"_s;
     };
-    const QString semAlias = QString(parte::kCovidRec).replace(u"T."_s, u"."_s);
+    const QString semAlias = QString(esperado::kCovidRec).replace(u"T."_s, u"."_s);
     struct Caso {
         const char16_t *uf;
         QString alias;
         QString ate2021;
     };
     const Caso casos[] = {
-        {u"MT", u"T"_s, parte::kCovidRecMT}, {u"MT", QString(), semAlias},        {u"RS", u"T"_s, parte::kCovidRecRS},
-        {u"RS", QString(), semAlias},        {u"SP", u"T"_s, parte::kCovidRecSP}, {u"RN", u"T"_s, parte::kCovidRecRN},
-        {u"AM", u"T"_s, parte::kCovidRec},   {u"AM", QString(), semAlias},
+        {u"MT", u"T"_s, esperado::kCovidRecMT}, {u"MT", QString(), semAlias},
+        {u"RS", u"T"_s, esperado::kCovidRecRS}, {u"RS", QString(), semAlias},
+        {u"SP", u"T"_s, esperado::kCovidRecSP}, {u"RN", u"T"_s, esperado::kCovidRecRN},
+        {u"AM", u"T"_s, esperado::kCovidRec},   {u"AM", QString(), semAlias},
     };
     for (const Caso &c : casos) {
         const QString uf = QString::fromUtf16(c.uf);
@@ -214,9 +215,9 @@ TEST(FiltrosPadraoReceita, CovidFollowsStateAliasAndExercise)
     }
     for (int ano : kAnos) {
         EXPECT_EQ(pcaspDe(u"AM"_s, ano).GetFiltrosPadraoReceita(u"T"_s, V::TpEmendaIndividualRec, nullptr),
-                  entre(parte::kEmendaIndividualRec));
+                  entre(esperado::kEmendaIndividualRec));
         EXPECT_EQ(pcaspDe(u"MT"_s, ano).GetFiltrosPadraoReceita(u"T"_s, V::TpEmendaBancadaRec, nullptr),
-                  entre(parte::kEmendaBancadaRec));
+                  entre(esperado::kEmendaBancadaRec));
     }
 }
 
@@ -225,12 +226,12 @@ TEST(FiltrosPadraoDespesa, BudgetAndCommitmentParts)
     using V = TypeFiltrosPadrao;
     const TPCASP p2019 = pcaspDe(u"AM"_s, 2019);
     EXPECT_EQ(p2019.GetFiltrosPadraoDespesa(u"T1"_s, u"T2"_s, V::TpEnsino25EICreche, nullptr),
-              entre(parte::kCrecheOrcamento2019 + u" OR "_s + parte::kCrecheEmpenho2019));
+              entre(esperado::kCrecheOrcamento2019 + u" OR "_s + esperado::kCrecheEmpenho2019));
     EXPECT_EQ(p2019.GetFiltrosPadraoDespesa(u"T1"_s, QString(), V::TpEnsino25EICreche, nullptr),
-              entre(parte::kCrecheOrcamento2019));
+              entre(esperado::kCrecheOrcamento2019));
     // With only the commitment alias: no leading OR, and the account column unqualified.
     EXPECT_EQ(p2019.GetFiltrosPadraoDespesa(QString(), u"T2"_s, V::TpEnsino25EICreche, nullptr),
-              entre(QString(parte::kCrecheEmpenho2019).replace(u"T1.BALCO"_s, u"BALCO"_s)));
+              entre(QString(esperado::kCrecheEmpenho2019).replace(u"T1.BALCO"_s, u"BALCO"_s)));
     EXPECT_EQ(p2019.GetFiltrosPadraoDespesa(u" "_s, QString(), V::TpEnsino25EICreche, nullptr), QString());
 
     // Pre-school in 2021 without the budget alias is its commitment part alone.
@@ -277,16 +278,16 @@ TEST(FiltrosPadraoDespesa, LinkedEducationIsWrittenWhole)
     };
     const TPCASP p2022 = pcaspDe(u"AM"_s, 2022);
     EXPECT_EQ(p2022.GetFiltrosPadraoDespesa(u"T1"_s, QString(), V::TpEnsino100, nullptr),
-              entre(parte::kEnsino100Orcamento2022));
+              entre(esperado::kEnsino100Orcamento2022));
     EXPECT_EQ(p2022.GetFiltrosPadraoDespesa(u"T1"_s, u"T2"_s, V::TpEnsino100, nullptr),
-              entre(parte::kEnsino100Orcamento2022 + u" OR "_s + empenho(parte::kEnsino100Orcamento2022)));
+              entre(esperado::kEnsino100Orcamento2022 + u" OR "_s + empenho(esperado::kEnsino100Orcamento2022)));
 
     const QString onze = u"T1.FONTE_STN LIKE '_.120%' OR T1.FONTE_STN LIKE '_.121%' OR T1.FONTE_STN LIKE '_.122%' OR "
                          u"T1.FONTE_STN LIKE '_.272%' OR T1.FONTE_STN LIKE '_.123%' OR T1.FONTE_STN LIKE '_.124%' OR "
                          u"T1.FONTE_STN LIKE '_.125%' OR T1.FONTE_STN LIKE '_.130%' OR T1.FONTE_STN LIKE '_.140%' OR "
                          u"T1.FONTE_STN LIKE '_.150%' OR T1.FONTE_STN LIKE '_.190%'"_s;
     const QString orcamento2021 =
-        QString(parte::kEnsino100Orcamento2022)
+        QString(esperado::kEnsino100Orcamento2022)
             .replace(u"T1.FONTE_STN LIKE '_.550%' OR T1.FONTE_STN LIKE '_.551%' OR T1.FONTE_STN LIKE '_.552%' OR "
                      u"T1.FONTE_STN LIKE '_.553%' OR T1.FONTE_STN LIKE '_.569%' OR T1.FONTE_STN LIKE '_.570%' OR "
                      u"T1.FONTE_STN LIKE '_.571%' OR T1.FONTE_STN LIKE '_.572%' OR T1.FONTE_STN LIKE '_.573%' OR "
@@ -294,12 +295,12 @@ TEST(FiltrosPadraoDespesa, LinkedEducationIsWrittenWhole)
                      u"T1.FONTE_STN LIKE '_.599%' OR (((T1.FONTE_STN LIKE '_.500%') OR (T1.FONTE_STN LIKE '_.502%') OR "
                      u"(T1.FONTE_STN LIKE '_.503%')) AND COALESCE(T1.COMPFR_STN,0) = 0)"_s,
                      onze + u" OR (T1.FONTE_STN LIKE '_.001%' AND COALESCE(T1.TIPO_MSC,'N') = 'N')"_s);
-    ASSERT_NE(orcamento2021, parte::kEnsino100Orcamento2022);
+    ASSERT_NE(orcamento2021, esperado::kEnsino100Orcamento2022);
     EXPECT_EQ(pcaspDe(u"AM"_s, 2021).GetFiltrosPadraoDespesa(u"T1"_s, u"T2"_s, V::TpEnsino100, nullptr),
               entre(orcamento2021 + u" OR "_s + empenho(orcamento2021)));
 
     // Up to 2020 the commitment part opens with the account test.
-    const QString orcamento2020 = QString(parte::kEnsino100Orcamento2020)
+    const QString orcamento2020 = QString(esperado::kEnsino100Orcamento2020)
                                       .replace(u"T1.FONTE_STN LIKE '_.120%' OR ... OR T1.FONTE_STN LIKE '_.190%'"_s, onze);
     const QString empenho2020 = u" (T1.BALCO LIKE '3211%' AND "_s + empenho(orcamento2020).mid(2);
     EXPECT_EQ(pcaspDe(u"AM"_s, 2020).GetFiltrosPadraoDespesa(u"T1"_s, u"T2"_s, V::TpEnsino100, nullptr),
@@ -340,26 +341,26 @@ TEST(FiltrosPadraoDespesa, CovidByStateAndAliases)
         const char16_t *uf;
         QString t1, t2, esperado;
     };
-    const QString receitaSP = QString(parte::kCovidRecSP).replace(u"T."_s, u"T1."_s);
-    const QString receitaRN = QString(parte::kCovidRecRN).replace(u"T."_s, u"T1."_s);
-    const QString receita = QString(parte::kCovidRec).replace(u"T."_s, u"T1."_s);
+    const QString receitaSP = QString(esperado::kCovidRecSP).replace(u"T."_s, u"T1."_s);
+    const QString receitaRN = QString(esperado::kCovidRecRN).replace(u"T."_s, u"T1."_s);
+    const QString receita = QString(esperado::kCovidRec).replace(u"T."_s, u"T1."_s);
     const QString rnEmpenho =
-        QString(parte::kCovidSPEmpenho).replace(u"(T2.vingrupo = '312') OR"_s, u"(T2.foncodigo = '919') or"_s);
+        QString(esperado::kCovidSPEmpenho).replace(u"(T2.vingrupo = '312') OR"_s, u"(T2.foncodigo = '919') or"_s);
     const Caso casos[] = {
-        {u"MT", u"T1"_s, u"T2"_s, parte::kCovidMTAmbos},
-        {u"MT", QString(), u"T2"_s, parte::kCovidMTEmpenho},
-        {u"MT", u"T1"_s, QString(), parte::kCovidMTOrcamento},
+        {u"MT", u"T1"_s, u"T2"_s, esperado::kCovidMTAmbos},
+        {u"MT", QString(), u"T2"_s, esperado::kCovidMTEmpenho},
+        {u"MT", u"T1"_s, QString(), esperado::kCovidMTOrcamento},
         {u"MT", QString(), QString(), QString()},
-        {u"RS", u"T1"_s, u"T2"_s, parte::kCovidRSAmbos},
-        {u"RS", QString(), u"T2"_s, parte::kCovidRSEmpenho},
-        {u"RS", u"T1"_s, QString(), parte::kCovidRSOrcamento},
+        {u"RS", u"T1"_s, u"T2"_s, esperado::kCovidRSAmbos},
+        {u"RS", QString(), u"T2"_s, esperado::kCovidRSEmpenho},
+        {u"RS", u"T1"_s, QString(), esperado::kCovidRSOrcamento},
         {u"RS", QString(), QString(), QString()},
-        {u"SP", u"T1"_s, u"T2"_s, parte::kCovidSPEmpenho},
-        {u"SP", QString(), u"T2"_s, parte::kCovidSPEmpenho},
+        {u"SP", u"T1"_s, u"T2"_s, esperado::kCovidSPEmpenho},
+        {u"SP", QString(), u"T2"_s, esperado::kCovidSPEmpenho},
         {u"SP", u"T1"_s, QString(), receitaSP},
         {u"RN", u"T1"_s, u"T2"_s, rnEmpenho},
         {u"RN", u"T1"_s, QString(), receitaRN},
-        {u"AM", u"T1"_s, u"T2"_s, parte::kCovidOutrosEmpenho},
+        {u"AM", u"T1"_s, u"T2"_s, esperado::kCovidOutrosEmpenho},
         {u"AM", u"T1"_s, QString(), receita},
         {u"AM", QString(), QString(), QString()},
     };
@@ -409,19 +410,19 @@ TEST(FiltrosPadrao, CombineModeJoinsTheTickedFilters)
     EXPECT_EQ(pcasp.GetFiltrosPadraoCC(u"T"_s, CC::TpIndiceComponenteCC, &lista), QString()); // nothing ticked
     lista.marcados = {0, 2};
     EXPECT_EQ(pcasp.GetFiltrosPadraoCC(u"T"_s, CC::TpIndiceComponenteCC, &lista),
-              u'(' + parte::kEnsino25CC + u" OR "_s + parte::kFundeb60CC2021 + u')');
+              u'(' + esperado::kEnsino25CC + u" OR "_s + esperado::kFundeb60CC2021 + u')');
     // Positions past the filters (the modes) contribute nothing.
     lista.itens << u"extra"_s << u"extra"_s << u"extra"_s;
     lista.marcados = {8, 9, 10};
     EXPECT_EQ(pcasp.GetFiltrosPadraoCC(u"T"_s, CC::TpIndiceComponenteCC, &lista), QString());
     lista.marcados = {7, 8};
-    EXPECT_EQ(pcasp.GetFiltrosPadraoCC(u"T"_s, CC::TpIndiceComponenteCC, &lista), entre(parte::kNaoVinculadoCC));
+    EXPECT_EQ(pcasp.GetFiltrosPadraoCC(u"T"_s, CC::TpIndiceComponenteCC, &lista), entre(esperado::kNaoVinculadoCC));
 
     CheckList receitas;
     pcasp.GetFiltrosPadraoReceita(u"T"_s, TypeFiltrosPadraoRec::TpListaRec, &receitas);
     receitas.marcados = {1, 2};
     EXPECT_EQ(pcasp.GetFiltrosPadraoReceita(u"T"_s, TypeFiltrosPadraoRec::TpIndiceComponenteRec, &receitas),
-              u'(' + parte::kEmendaIndividualRec + u" OR "_s + parte::kEmendaBancadaRec + u')');
+              u'(' + esperado::kEmendaIndividualRec + u" OR "_s + esperado::kEmendaBancadaRec + u')');
 
     // The expense filter also takes whole numbers; values without a caption are skipped.
     using D = TypeFiltrosPadrao;

@@ -2,7 +2,7 @@
 // database (no procurement-portal table or column), March 2024 of entity 20, whose rows come
 // from ex2024/seed_contratos_licitacoes.sql; entity 2 is the decoy. Each file byte for byte
 // against its hand-checked one, the findings as tables.
-#include "writers2024/uDm_Gerar24.h"
+#include "writers2024/motor2024_teste.h"
 
 #include "app/BaseDados.h"
 #include "app/encerra_programa.h"
@@ -26,8 +26,7 @@ using generator::escritores::Escritor;
 
 namespace {
 
-// file, row, problem, remedy
-using LinhaAchado = std::tuple<QString, int, QString, QString>;
+using LinhaAchado = test2024::Achado;
 
 const QStringList kTipos = {
     u"CONTRATO"_s,         u"RESPONSAVELCONTRATO"_s, u"ITEMADESAOATA"_s,     u"ADESAOATALICITACAO"_s,
@@ -48,85 +47,15 @@ Escritor doPlano(const QString &tipo)
     return {};
 }
 
-class Atos2024Test : public ::testing::Test {
+class Atos2024Test : public test2024::Motor2024Test {
 protected:
     void SetUp() override
     {
-        setEncerraPrograma([](int) {});
-        TDM::setVerificaBibliotecaCliente(nullptr);
-        tela.pastaAtual = saida.path() + u'/';
         tela.tipos(kTipos);
-        abre();
-    }
-    void TearDown() override
-    {
-        eng.reset();
-        dm.reset();
-        setEncerraPrograma(nullptr);
-    }
-    void abre()
-    {
-        dm = std::make_unique<TDM>();
-        ASSERT_TRUE(rec.shown().empty()) << rec.shown()[0].text.toStdString();
-        eng = std::make_unique<TdmGerar24>();
-        eng->tela = &tela;
-        eng->aoErro = [this](std::exception_ptr p) {
-            try {
-                std::rethrow_exception(p);
-            } catch (const std::exception &e) {
-                erros << QString::fromUtf8(e.what());
-            }
-        };
-        eng->reiniciaLog();
-    }
-    // Changes the database with the program closed, then opens it again (log emptied).
-    void alteraBase(const QString &sql)
-    {
-        eng.reset();
-        dm.reset();
-        testsupport::isql(inst.exercicio(), sql);
-        abre();
+        Motor2024Test::SetUp();
     }
     // The plan's writer of the type for the month of 2024, entity 20.
-    void roda(const QString &tipo, int mes)
-    {
-        const Escritor e = doPlano(tipo);
-        eng->definePeriodo({20, mes, 2024});
-        eng->TipoREM = u"ATOS JURÍDICOS"_s;
-        ASSERT_TRUE(eng->executaGeracao([&] { generator::escritores::executaEscritor(*eng, e); }))
-            << erros.join(u'\n').toStdString();
-        ASSERT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
-    }
-    QByteArray conteudo(const QString &tipo) const
-    {
-        QFile f(saida.file(tipo.toLower() + u".json"_s));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
-    }
-    static QByteArray esperado(const QString &nome)
-    {
-        QFile f(testsupport::fixture(u"accounting/expected_2024/"_s + nome));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<sem arquivo esperado>");
-    }
-    std::vector<LinhaAchado> achados()
-    {
-        std::vector<LinhaAchado> r;
-        platform::db::ClientDataSet &log = eng->CdsLog;
-        for (log.first(); !log.eof(); log.next()) {
-            const auto campo = [&](const char *n) { return log.fieldByName(QString::fromLatin1(n)).asString().trimmed(); };
-            r.emplace_back(campo("ARQUIVO"), int(log.fieldByName(u"REGISTRO"_s).asInteger()), campo("DESCRICAO"),
-                           campo("RESOLVER"));
-        }
-        return r;
-    }
-
-    platform::ui::RecordingMessageService rec;
-    platform::ui::ScopedMessageService guarda{rec};
-    test2024::Instalacao2024 inst{test2024::sqlDemo2024()};
-    testsupport::TempDir saida;
-    std::unique_ptr<TDM> dm;
-    std::unique_ptr<TdmGerar24> eng;
-    FakeTela tela;
-    QStringList erros;
+    void roda(const QString &tipo, int mes) { executa(doPlano(tipo), 20, mes, 2024, u"ATOS JURÍDICOS"_s); }
 };
 
 struct CasoArquivo {
@@ -147,7 +76,7 @@ TEST_P(Arquivo2024Test, FileMatchesTheHandCheckedOne)
     const CasoArquivo &c = GetParam();
     const QString tipo = QString::fromLatin1(c.tipo);
     roda(tipo, c.mes);
-    const QByteArray feito = conteudo(tipo);
+    const QByteArray feito = arquivo(tipo);
     EXPECT_EQ(feito, c.esperado ? esperado(QString::fromLatin1(c.esperado)) : QByteArray("[]\r\n"));
     for (const char *alheio : {"0090/2024", "090/2024", "091/2024", "092/2024", "alhei", "010109", "99888777", "777777",
                                "4444.44", "1899", "901"})
@@ -297,7 +226,7 @@ TEST_F(Atos2024Test, ItemNumberFollowsThePurchasingParameters)
         for (const Item &i : itens) {
             SCOPED_TRACE(i.tipo);
             roda(QString::fromLatin1(i.tipo), 3);
-            const QString feito = QString::fromUtf8(conteudo(QString::fromLatin1(i.tipo)));
+            const QString feito = QString::fromUtf8(arquivo(QString::fromLatin1(i.tipo)));
             const QRegularExpressionMatch m =
                 QRegularExpression(u"\"%1\":\"([^\"]*)\""_s.arg(QString::fromLatin1(i.chave))).match(feito);
             ASSERT_TRUE(m.hasMatch()) << feito.toStdString();
@@ -333,7 +262,7 @@ TEST_F(Atos2024Test, ResultPublicationOfAnItemIsAFlaggedOneIn2024)
         eng->definePeriodo({20, 3, 2024});
         eng->TipoREM = u"ATOS JURÍDICOS"_s;
         ASSERT_TRUE(eng->executaGeracao([&] { generator::escritores::executaEscritor(*eng, c.escritor); }));
-        const QString feito = QString::fromUtf8(conteudo(u"ITEMLICITACAO"_s));
+        const QString feito = QString::fromUtf8(arquivo(u"ITEMLICITACAO"_s));
         const QRegularExpressionMatch m =
             QRegularExpression(u"\"numSequencialItem\":\"00103\"[^}]*\"dtPublicacaoHomologacao\":\"(\\d{8})\""_s)
                 .match(feito);

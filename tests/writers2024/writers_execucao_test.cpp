@@ -2,7 +2,7 @@
 // ex2024/seed_execucao.sql among them): entity 20 generated, entity 2 the decoy. January 2024
 // is the demo month (its files are compared in edicao2024_test); here the files of other
 // months and exercises, the findings, the exercise rules and the cases of the mends.
-#include "writers2024/uDm_Gerar24.h"
+#include "writers2024/motor2024_teste.h"
 #include "writers2024/writers_empenho.h"
 #include "writers2024/writers_pagamento.h"
 
@@ -29,90 +29,18 @@ using generator::escritores::Escritor;
 
 namespace {
 
-// file, row, problem, remedy
-using AchadoExec = std::tuple<QString, int, QString, QString>;
+using AchadoExec = test2024::Achado;
 
 const QString kExecucao = u"EXECUÇÃO ORÇAMENTÁRIA"_s;
 
-class Execucao2024Test : public ::testing::Test {
+class Execucao2024Test : public test2024::Motor2024Test {
 protected:
-    Execucao2024Test() : inst(test2024::sqlDemo2024()) {}
-    void SetUp() override
-    {
-        setEncerraPrograma([](int) {});
-        TDM::setVerificaBibliotecaCliente(nullptr);
-        tela.pastaAtual = saida.path() + u'/';
-        abre();
-    }
-    void TearDown() override
-    {
-        eng.reset();
-        dm.reset();
-        setEncerraPrograma(nullptr);
-    }
-    void abre()
-    {
-        dm = std::make_unique<TDM>();
-        ASSERT_TRUE(rec.shown().empty()) << rec.shown()[0].text.toStdString();
-        eng = std::make_unique<TdmGerar24>();
-        eng->tela = &tela;
-        eng->aoErro = [this](std::exception_ptr p) {
-            try {
-                std::rethrow_exception(p);
-            } catch (const std::exception &e) {
-                erros << QString::fromUtf8(e.what());
-            }
-        };
-        eng->reiniciaLog();
-    }
-    // Changes the exercise's database with the program closed, then opens it again.
-    void alteraBase(const QString &sql)
-    {
-        eng.reset();
-        dm.reset();
-        testsupport::isql(inst.exercicio(), sql);
-        abre();
-    }
     // One writer, its type ticked, for entity 20 (or `empresa`), the month and the exercise.
     void roda(const Escritor &e, int mes, int ano, qint64 empresa = 20)
     {
         tela.tipos({e.tipo});
-        eng->definePeriodo({empresa, mes, ano});
-        eng->TipoREM = kExecucao;
-        ASSERT_TRUE(eng->executaGeracao([&] { generator::escritores::executaEscritor(*eng, e); }))
-            << erros.join(u'\n').toStdString();
-        ASSERT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+        executa(e, empresa, mes, ano, kExecucao);
     }
-    QByteArray arquivo(const QString &tipo) const
-    {
-        QFile f(saida.file(tipo.toLower() + u".json"_s));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
-    }
-    static QByteArray esperado(const QString &nome)
-    {
-        QFile f(testsupport::fixture(u"accounting/expected_2024/"_s + nome));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<sem arquivo esperado>");
-    }
-    std::vector<AchadoExec> achados()
-    {
-        std::vector<AchadoExec> r;
-        platform::db::ClientDataSet &log = eng->CdsLog;
-        for (log.first(); !log.eof(); log.next()) {
-            const auto campo = [&](const char *n) { return log.fieldByName(QString::fromLatin1(n)).asString().trimmed(); };
-            r.emplace_back(campo("ARQUIVO"), int(log.fieldByName(u"REGISTRO"_s).asInteger()), campo("DESCRICAO"),
-                           campo("RESOLVER"));
-        }
-        return r;
-    }
-
-    platform::ui::RecordingMessageService rec;
-    platform::ui::ScopedMessageService guard{rec};
-    test2024::Instalacao2024 inst;
-    testsupport::TempDir saida;
-    std::unique_ptr<TDM> dm;
-    std::unique_ptr<TdmGerar24> eng;
-    FakeTela tela;
-    QStringList erros;
 };
 
 } // namespace
