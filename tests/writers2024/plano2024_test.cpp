@@ -148,13 +148,6 @@ TEST(Plano2024, AnUntickedGroupIsSkippedWhole)
 // The entries of the 2024 plan that have no 2024 form yet: they write no file and keep the
 // run from a clean end. A family that builds its 2024 writers takes them out of this table.
 const std::set<QString> kPendentes = {
-    // planning and budget, revenue, the chart file
-    u"DOTACAO"_s,
-    u"MOVDOTMENSAL"_s,
-    u"PREVISAORECEITA"_s,
-    u"RECEITALANCADA"_s,
-    u"CONTAS"_s,
-
     // the current-account detail
     u"MOVCONDETALHE"_s,
 
@@ -178,7 +171,12 @@ const std::set<QString> kPendentes = {
 
 // The 2024 forms that are the 2025 writer with differences of their own; an entry here is
 // compared with nothing. Empty while no 2024 form exists.
-const std::set<QString> kProprios = {};
+const std::set<QString> kProprios = {
+    // planning and budget, revenue
+    u"DOTACAO"_s, u"MOVDOTMENSAL"_s, u"PREVISAORECEITA"_s, u"RECEITALANCADA"_s,
+    // CONTAS is the 2024 edition's own (it has no 2025 twin)
+    u"CONTAS"_s,
+};
 
 namespace {
 
