@@ -16,8 +16,8 @@ namespace {
 // not part of the file.
 bool contaSemBanco(const TdmGerarBase &g)
 {
-    return g.CDS.fieldByName(u"BALCO"_s).asString().startsWith(u"11111"_s) &&
-           g.CDS.fieldByName(u"CONTA"_s).asString().isEmpty() && g.CDS.fieldByName(u"TIPO"_s).asString() == u"A"_s;
+    return g.CDS.fieldByName(u"BALCO"_s).asString().startsWith(u"11111"_s)
+           && g.CDS.fieldByName(u"CONTA"_s).asString().isEmpty() && g.CDS.fieldByName(u"TIPO"_s).asString() == u"A"_s;
 }
 
 // One text line per account, the pieces one after the other; the rows of contaSemBanco are

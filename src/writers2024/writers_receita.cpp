@@ -34,8 +34,8 @@ bool codigosTceCompletos(TdmGerarBase &g, const QString &sqlVerificacao)
     bool completos = true;
     for (cds.first(); !cds.eof(); cds.next()) {
         completos = false;
-        g.Log(u"CÓDIGO DE RECEITA TCE NÃO PODE SER VAZIO. (RECEITA VOVERER N° "_s +
-                  cds.fieldByName(u"CODRE"_s).asString() + u')',
+        g.Log(u"CÓDIGO DE RECEITA TCE NÃO PODE SER VAZIO. (RECEITA VOVERER N° "_s + cds.fieldByName(u"CODRE"_s).asString()
+                  + u')',
               u"MÓDULO RIVAR AM - CONFIGURAÇÕES - RELACIONAR RECEITAS"_s, cds.recNo());
     }
     cds.close();
@@ -109,7 +109,7 @@ Escritor PREVISAORECEITA()
         WHERE CAST(:MES AS INTEGER) = 1 AND COALESCE(C.COD_TCE,'') = '' AND {sem95}
         ORDER BY 2
     )",
-                                                      {{u"sem95", sql::semReceita95(u"A.CODRE"_s)}}));
+                                      {{u"sem95", sql::semReceita95(u"A.CODRE"_s)}}));
     return e;
 }
 
@@ -124,8 +124,7 @@ Escritor RECEITALANCADA()
         WHERE {doMes} AND COALESCE(C.COD_TCE,'') = '' AND {sem95}
         ORDER BY 2
     )",
-                                                      {{u"doMes", sql::mesAno(u"A.DTLAN"_s)},
-                                                       {u"sem95", sql::semReceita95(u"B.CODRE"_s)}}));
+                                      {{u"doMes", sql::mesAno(u"A.DTLAN"_s)}, {u"sem95", sql::semReceita95(u"B.CODRE"_s)}}));
     return e;
 }
 

@@ -74,16 +74,15 @@ TEST_P(Arquivos2024Test, FileMatchesTheHandCheckedOne)
 
 INSTANTIATE_TEST_SUITE_P(
     Ano2024, Arquivos2024Test,
-    ::testing::Values(CasoArquivo{"DOTACAO", writers2024::DOTACAO, "'01'", "dotacao_01.json"},
-                      CasoArquivo{"DOTACAO", writers2024::DOTACAO, "'03'", nullptr},
-                      CasoArquivo{"MOVDOTMENSAL", writers2024::MOVDOTMENSAL, "'01'", "entidade20_01/movdotmensal.json"},
-                      CasoArquivo{"MOVDOTMENSAL", writers2024::MOVDOTMENSAL, "'03'", "movdotmensal_03.json"},
-                      CasoArquivo{"PREVISAORECEITA", writers2024::PREVISAORECEITA, "'01'",
-                                  "entidade20_01/previsaoreceita.json"},
-                      CasoArquivo{"PREVISAORECEITA", writers2024::PREVISAORECEITA, "'03'", nullptr},
-                      CasoArquivo{"RECEITALANCADA", writers2024::RECEITALANCADA, "'01'",
-                                  "entidade20_01/receitalancada.json"},
-                      CasoArquivo{"RECEITALANCADA", writers2024::RECEITALANCADA, "'03'", nullptr}),
+    ::testing::Values(
+        CasoArquivo{"DOTACAO", writers2024::DOTACAO, "'01'", "dotacao_01.json"},
+        CasoArquivo{"DOTACAO", writers2024::DOTACAO, "'03'", nullptr},
+        CasoArquivo{"MOVDOTMENSAL", writers2024::MOVDOTMENSAL, "'01'", "entidade20_01/movdotmensal.json"},
+        CasoArquivo{"MOVDOTMENSAL", writers2024::MOVDOTMENSAL, "'03'", "movdotmensal_03.json"},
+        CasoArquivo{"PREVISAORECEITA", writers2024::PREVISAORECEITA, "'01'", "entidade20_01/previsaoreceita.json"},
+        CasoArquivo{"PREVISAORECEITA", writers2024::PREVISAORECEITA, "'03'", nullptr},
+        CasoArquivo{"RECEITALANCADA", writers2024::RECEITALANCADA, "'01'", "entidade20_01/receitalancada.json"},
+        CasoArquivo{"RECEITALANCADA", writers2024::RECEITALANCADA, "'03'", nullptr}),
     [](const auto &info) { return std::string(info.param.tipo) + "_" + std::string(info.param.mes).substr(1, 2); });
 
 // The findings of the budget writers in 2024: the allocation without source of funds in
@@ -154,8 +153,8 @@ TEST_P(RegrasDoExercicioTest, FileAndFindingsOfTheExercise)
     std::vector<AchadoLinha> esperados;
     for (const auto &[linha, codre] : c.semCodigoTce)
         esperados.emplace_back(tipo + u".JSON"_s, linha,
-                               u"CÓDIGO DE RECEITA TCE NÃO PODE SER VAZIO. (RECEITA VOVERER N° "_s +
-                                   QString::fromLatin1(codre) + u')',
+                               u"CÓDIGO DE RECEITA TCE NÃO PODE SER VAZIO. (RECEITA VOVERER N° "_s
+                                   + QString::fromLatin1(codre) + u')',
                                u"MÓDULO RIVAR AM - CONFIGURAÇÕES - RELACIONAR RECEITAS"_s);
     EXPECT_EQ(achados(), esperados);
 }
@@ -178,47 +177,52 @@ INSTANTIATE_TEST_SUITE_P(
                       "",
                       {},
                       {{1, "1.1.1.3.03.1.1"}, {2, "1.3.2.1.00.1.1"}}},
-        CasoExercicio{"Lancada2017Abril",
-                      writers2024::RECEITALANCADA,
-                      2017,
-                      "'04'",
-                      R"([{"codUnidadeOrcamentaria":"050101","codTipoLancamentoReceita":"00001","codItemReceita":"000000017115111","vlLancado":"30.00","competencia":"201704"}])",
-                      {},
-                      {}},
-        CasoExercicio{"Previsao2020",
-                      writers2024::PREVISAORECEITA,
-                      2020,
-                      "'01'",
-                      R"([{"codUnidadeOrcamentaria":"050101","codItemReceita":"13210011","vlItemReceita":"1200.00","exercicio":"2020","codFonteRecurso":"0015000000"},)"
-                      R"({"codUnidadeOrcamentaria":"050101","codItemReceita":"17115111","vlItemReceita":"250000.00","exercicio":"2020","codFonteRecurso":"0015400000"},)"
-                      R"({"codUnidadeOrcamentaria":"050101","codItemReceita":"913210011","vlItemReceita":"240.00","exercicio":"2020","codFonteRecurso":"0015000000"},)"
-                      R"({"codUnidadeOrcamentaria":"050101","codItemReceita":"917213401","vlItemReceita":"50000.00","exercicio":"2020","codFonteRecurso":"0015400000"}])",
-                      {},
-                      {}},
-        CasoExercicio{"Lancada2020",
-                      writers2024::RECEITALANCADA,
-                      2020,
-                      "'01'",
-                      R"([{"codUnidadeOrcamentaria":"050101","codTipoLancamentoReceita":"00002","codItemReceita":"000000917213401","vlLancado":"400.00","competencia":"202001"}])",
-                      {},
-                      {}},
-        CasoExercicio{"Previsao2022",
-                      writers2024::PREVISAORECEITA,
-                      2022,
-                      "'01'",
-                      R"([{"codUnidadeOrcamentaria":"050101","codItemReceita":"13210011","vlItemReceita":"1200.00","exercicio":"2022","codFonteRecurso":"0015000000"},)"
-                      R"({"codUnidadeOrcamentaria":"050101","codItemReceita":"17115111","vlItemReceita":"250000.00","exercicio":"2022","codFonteRecurso":"0015400000"},)"
-                      R"({"codUnidadeOrcamentaria":"050101","codItemReceita":"13210011","vlItemReceita":"240.00","exercicio":"2022","codFonteRecurso":"0015000000"},)"
-                      R"({"codUnidadeOrcamentaria":"050101","codItemReceita":"17115111","vlItemReceita":"50000.00","exercicio":"2022","codFonteRecurso":"0015400000"}])",
-                      {},
-                      {}},
-        CasoExercicio{"Lancada2022",
-                      writers2024::RECEITALANCADA,
-                      2022,
-                      "'01'",
-                      R"([{"codUnidadeOrcamentaria":"050101","codTipoLancamentoReceita":"00002","codItemReceita":"000000017115111","vlLancado":"500.00","competencia":"202201"}])",
-                      {},
-                      {}},
+        CasoExercicio{
+            "Lancada2017Abril",
+            writers2024::RECEITALANCADA,
+            2017,
+            "'04'",
+            R"([{"codUnidadeOrcamentaria":"050101","codTipoLancamentoReceita":"00001","codItemReceita":"000000017115111","vlLancado":"30.00","competencia":"201704"}])",
+            {},
+            {}},
+        CasoExercicio{
+            "Previsao2020",
+            writers2024::PREVISAORECEITA,
+            2020,
+            "'01'",
+            R"([{"codUnidadeOrcamentaria":"050101","codItemReceita":"13210011","vlItemReceita":"1200.00","exercicio":"2020","codFonteRecurso":"0015000000"},)"
+            R"({"codUnidadeOrcamentaria":"050101","codItemReceita":"17115111","vlItemReceita":"250000.00","exercicio":"2020","codFonteRecurso":"0015400000"},)"
+            R"({"codUnidadeOrcamentaria":"050101","codItemReceita":"913210011","vlItemReceita":"240.00","exercicio":"2020","codFonteRecurso":"0015000000"},)"
+            R"({"codUnidadeOrcamentaria":"050101","codItemReceita":"917213401","vlItemReceita":"50000.00","exercicio":"2020","codFonteRecurso":"0015400000"}])",
+            {},
+            {}},
+        CasoExercicio{
+            "Lancada2020",
+            writers2024::RECEITALANCADA,
+            2020,
+            "'01'",
+            R"([{"codUnidadeOrcamentaria":"050101","codTipoLancamentoReceita":"00002","codItemReceita":"000000917213401","vlLancado":"400.00","competencia":"202001"}])",
+            {},
+            {}},
+        CasoExercicio{
+            "Previsao2022",
+            writers2024::PREVISAORECEITA,
+            2022,
+            "'01'",
+            R"([{"codUnidadeOrcamentaria":"050101","codItemReceita":"13210011","vlItemReceita":"1200.00","exercicio":"2022","codFonteRecurso":"0015000000"},)"
+            R"({"codUnidadeOrcamentaria":"050101","codItemReceita":"17115111","vlItemReceita":"250000.00","exercicio":"2022","codFonteRecurso":"0015400000"},)"
+            R"({"codUnidadeOrcamentaria":"050101","codItemReceita":"13210011","vlItemReceita":"240.00","exercicio":"2022","codFonteRecurso":"0015000000"},)"
+            R"({"codUnidadeOrcamentaria":"050101","codItemReceita":"17115111","vlItemReceita":"50000.00","exercicio":"2022","codFonteRecurso":"0015400000"}])",
+            {},
+            {}},
+        CasoExercicio{
+            "Lancada2022",
+            writers2024::RECEITALANCADA,
+            2022,
+            "'01'",
+            R"([{"codUnidadeOrcamentaria":"050101","codTipoLancamentoReceita":"00002","codItemReceita":"000000017115111","vlLancado":"500.00","competencia":"202201"}])",
+            {},
+            {}},
         CasoExercicio{"Dotacao2022",
                       writers2024::DOTACAO,
                       2022,
@@ -250,4 +254,12 @@ TEST_F(Escritores2024Test, ChartFileOf2015MatchesTheHandCheckedOne)
     roda24(writers2024::CONTAS, 2015, "'01'");
     EXPECT_EQ(conteudo(u"contas.json"_s), esperado24(u"contas_2015.json"_s));
     EXPECT_TRUE(achados().empty());
+}
+
+// A chart without rows leaves the file empty (no bytes), never "[]".
+TEST_F(Escritores2024Test, EmptyChartLeavesTheChartFileEmpty)
+{
+    alteraBase(u"DELETE FROM DESCON;\nDELETE FROM CONPLA_TCE;\nCOMMIT;"_s);
+    roda24(writers2024::CONTAS, 2015, "'01'");
+    EXPECT_EQ(conteudo(u"contas.json"_s), QByteArray());
 }

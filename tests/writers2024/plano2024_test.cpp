@@ -173,7 +173,10 @@ const std::set<QString> kPendentes = {
 // compared with nothing. Empty while no 2024 form exists.
 const std::set<QString> kProprios = {
     // planning and budget, revenue
-    u"DOTACAO"_s, u"MOVDOTMENSAL"_s, u"PREVISAORECEITA"_s, u"RECEITALANCADA"_s,
+    u"DOTACAO"_s,
+    u"MOVDOTMENSAL"_s,
+    u"PREVISAORECEITA"_s,
+    u"RECEITALANCADA"_s,
     // CONTAS is the 2024 edition's own (it has no 2025 twin)
     u"CONTAS"_s,
 };
