@@ -6,7 +6,6 @@
 #include "writers2024/writers_orcamento.h"
 #include "writers2024/writers_receita.h"
 
-#include "exercicio2024.h"
 #include "writers2025/writers_test_support.h"
 
 using namespace Qt::StringLiterals;
@@ -14,23 +13,9 @@ using namespace testgen;
 
 namespace {
 
-const QString &base2024()
-{
-    static testsupport::TempDir dir;
-    static const QString p = [] {
-        const QString caminho = dir.file(u"ex2024_orcamento.fdb"_s);
-        QStringList sql = test2024::sqlDemo2024();
-        sql << testsupport::fixture(u"accounting/ex2024/orcamento_casos.sql"_s)
-            << testsupport::fixture(u"accounting/ex2024/contas_casos.sql"_s);
-        testsupport::createDatabase(caminho, sql);
-        return caminho;
-    }();
-    return p;
-}
-
 class Escritores2024Test : public EscritoresTest {
 protected:
-    Escritores2024Test() : EscritoresTest(base2024()) {}
+    Escritores2024Test() : EscritoresTest(testsupport::prebuiltDb(u"contabil_2024_orcamento"_s)) {}
     void SetUp() override
     {
         EscritoresTest::SetUp();
