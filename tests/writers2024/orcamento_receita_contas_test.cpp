@@ -15,7 +15,13 @@ namespace {
 
 class Escritores2024Test : public EscritoresTest {
 protected:
-    Escritores2024Test() : EscritoresTest(testsupport::prebuiltDb(u"contabil_2024_orcamento"_s)) {}
+    // the chart-of-accounts database with the 2018 correlation of revenue codes
+    Escritores2024Test() : EscritoresTest(testsupport::prebuiltDb(u"contabil_2024_orcamento"_s))
+    {
+        const QString referencia = inst.base() + u"TABDEF/TCE_PCASP.FDB"_s;
+        QFile::remove(referencia);
+        testsupport::copyDatabase(testsupport::prebuiltDb(u"referencia_correlacao"_s), referencia);
+    }
     void SetUp() override
     {
         EscritoresTest::SetUp();
