@@ -117,6 +117,7 @@ struct CasoExercicio {
     const char *arquivo;
     std::vector<const char *> trechos;
     std::vector<std::pair<int, const char *>> semCodigoTce;
+    int semFonte = 0; // row of the allocation without source of funds (DOTACAO); 0: none
 };
 
 class RegrasDoExercicioTest : public Escritores2024Test, public ::testing::WithParamInterface<CasoExercicio> {};
@@ -137,8 +138,9 @@ TEST_P(RegrasDoExercicioTest, FileAndFindingsOfTheExercise)
     roda24(c.escritor, c.ano, c.mes);
     const QString tipo = c.escritor().tipo;
     const QByteArray feito = conteudo(tipo.toLower() + u".json"_s);
-    if (c.arquivo)
+    if (c.arquivo) {
         EXPECT_EQ(feito, linhas(*c.arquivo ? c.arquivo : nullptr));
+    }
     for (const char *t : c.trechos)
         EXPECT_TRUE(feito.contains(t)) << t << "\n" << feito.toStdString();
     std::vector<AchadoLinha> esperados;
@@ -147,6 +149,9 @@ TEST_P(RegrasDoExercicioTest, FileAndFindingsOfTheExercise)
                                u"CÓDIGO DE RECEITA TCE NÃO PODE SER VAZIO. (RECEITA VOVERER N° "_s
                                    + QString::fromLatin1(codre) + u')',
                                u"MÓDULO RIVAR AM - CONFIGURAÇÕES - RELACIONAR RECEITAS"_s);
+    if (c.semFonte)
+        esperados.emplace_back(tipo + u".JSON"_s, c.semFonte, u"A FONTE DE RECURSO NÃO PODE SER VAZIO"_s,
+                               u"MÓDULO DUVEDUV - MANUTENÇÃO DAS FICHAS DE DESPESA/RECEITA"_s);
     EXPECT_EQ(achados(), esperados);
 }
 
@@ -221,7 +226,8 @@ INSTANTIATE_TEST_SUITE_P(
                       nullptr,
                       {R"("codFonteRecurso":"0015500000","numProjetoAtividade":"0002020","tpFonteRecursoUtilizada":"000",)",
                        R"("codFonteRecurso":"0015000000","numProjetoAtividade":"0002020","tpFonteRecursoUtilizada":"000",)"},
-                      {}},
+                      {},
+                      2},
         CasoExercicio{"Movdotmensal2022",
                       writers2024::MOVDOTMENSAL,
                       2022,
@@ -235,7 +241,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "'01'",
                       nullptr,
                       {R"("codFonteRecurso":"0015500000","numProjetoAtividade":"0002020","tpFonteRecursoUtilizada":"710",)"},
-                      {}}),
+                      {},
+                      2}),
     [](const auto &info) { return std::string(info.param.nome); });
 
 // The chart file of 2015: text lines (Windows-1252, CR LF) of every entity's chart, with the
