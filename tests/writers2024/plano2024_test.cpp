@@ -151,34 +151,27 @@ const std::set<QString> kPendentes = {
     // the current-account detail
     u"MOVCONDETALHE"_s,
 
-    // budget execution
-    u"EMPENHO"_s,
-    u"REFORCOEMPENHO"_s,
-    u"PAGAMENTOMENSAL"_s,
-    u"RETENCAOEMPENHO"_s,
-    u"PAGAMENTORETENCAOEMPENHO"_s,
-
-    // contracts, adhesions, tenders, waivers
-    u"CONTRATO"_s,
-    u"ADESAOATALICITACAO"_s,
-    u"LICITACAO"_s,
-    u"COTACAO"_s,
-    u"LICITACAODISPENSA"_s,
-
     // voluntary transfers
     u"TRANSFERENCIAVOLUNTARIA"_s,
 };
 
 // The 2024 forms that are the 2025 writer with differences of their own; an entry here is
-// compared with nothing. Empty while no 2024 form exists.
+// compared with nothing.
 const std::set<QString> kProprios = {
+    // contracts, adhesions, tenders, waivers
+    u"CONTRATO"_s, u"ADESAOATALICITACAO"_s, u"LICITACAO"_s, u"ITEMLICITACAO"_s, u"COTACAO"_s, u"LICITACAODISPENSA"_s,
+    // budget execution
+    u"EMPENHO"_s,
+    u"REFORCOEMPENHO"_s,
+    u"PAGAMENTOMENSAL"_s,
+    u"RETENCAOEMPENHO"_s,
+    u"PAGAMENTORETENCAOEMPENHO"_s, // 2024's own, no 2025 writer
     // planning and budget, revenue
     u"DOTACAO"_s,
     u"MOVDOTMENSAL"_s,
     u"PREVISAORECEITA"_s,
     u"RECEITALANCADA"_s,
-    // CONTAS is the 2024 edition's own (it has no 2025 twin)
-    u"CONTAS"_s,
+    u"CONTAS"_s, // 2024's own, no 2025 writer
 };
 
 namespace {
