@@ -3,6 +3,7 @@
 #include "app/Funcoes.h"
 #include "generator/ret_formatter.h"
 #include "generator/saida_registros.h"
+#include "generator/tela_gerar.h"
 #include "generator/uDm_GerarBase.h"
 #include "platform/db/fieldconv.h"
 #include "platform/text/blank.h"
@@ -94,10 +95,18 @@ void executaEscritor(TdmGerarBase &g, const Escritor &e)
         g.Fechar_Arquivo();
         return;
     }
+    if (e.antesDaConsulta && !e.antesDaConsulta(g)) {
+        g.Fechar_Arquivo();
+        return;
+    }
     const Consulta consulta = e.consulta(g.periodo());
     {
         ParametrosDaConsulta p(g, consulta.params);
         g.SQL(consulta.sql, e.filtraEmpresa);
+    }
+    if (e.mostraConsulta) {
+        g.tela->limpaMemo();
+        g.tela->adicionaLinhaMemo(consulta.sql);
     }
 
     const std::unique_ptr<SaidaRegistros> saida = e.saida ? e.saida(g) : g.edicao().saidaRegistros(g);

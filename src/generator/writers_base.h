@@ -4,7 +4,7 @@
 // optional edit of the in-memory row and its ordered fields (key, type letter, width,
 // source); a type whose file never changes holds its lines instead. One loop,
 // executaEscritor, runs any of them on the engine:
-//   Cria_Arquivo; SQL (rows of every entity, filtered in memory to the chosen one); per row:
+//   Cria_Arquivo; the step before the query (may close the file empty); SQL (rows of every entity, filtered in memory to the chosen one); per row:
 //   checks -> Log, edit, the fields through Ret into the edition's row output, Incrementa;
 //   the output's end; Fechar_Arquivo.
 // A writer that two editions share is defined once: the later edition takes the earlier
@@ -70,6 +70,11 @@ struct Escritor {
     Construtor consulta;
     std::vector<Verificacao> verificacoes;
     std::function<void(TdmGerarBase &)> edita; // in memory only; may be empty
+    // A step after the file is created and before the query (a check, a table read once);
+    // false closes the file as it stands (empty) and ends the writer. May be empty.
+    std::function<bool(TdmGerarBase &)> antesDaConsulta;
+    // After its query the window's memo holds this query's text alone.
+    bool mostraConsulta = false;
     std::vector<Campo> campos;
     bool filtraEmpresa = true;
     // A file of fixed content, written without a query: each text one line; an empty list

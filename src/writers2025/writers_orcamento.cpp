@@ -179,8 +179,9 @@ Consulta consultaMovDotMensal(const Periodo &p, const OpcoesConsulta &o)
 }
 
 // vlAcrescimoReducao: the absolute amount of the group, less the opposite changes of the same
-// day when there are any (reductions less valor_asc_dia, increases less valor_red_dia),
-// computed exactly on the decimal amounts.
+// day when there are any (reductions less valor_asc_dia, increases less the size of
+// valor_red_dia, a negative sum), so both kinds report the net as vlAtualizadoDotacao counts
+// it; computed exactly on the decimal amounts.
 QString valorAcrescimoReducao(const TdmGerarBase &g)
 {
     const auto decimal = [&g](const QString &nome) { return platform::db::valueAsDecimal(g.CDS.fieldByName(nome).value()); };
@@ -189,7 +190,7 @@ QString valorAcrescimoReducao(const TdmGerarBase &g)
     if (asc.isZero() && desc.isZero())
         return g.CDS.fieldByName(u"VALOR_REDU"_s).asString();
     const bool reducao = platform::text::trimBlanks(g.CDS.fieldByName(u"TIPO_ALTER"_s).asString()) == u"2";
-    return platform::db::decimalDisplayText(decimal(u"VALOR_REDU"_s) - (reducao ? asc : desc));
+    return platform::db::decimalDisplayText(decimal(u"VALOR_REDU"_s) - (reducao ? asc : desc.abs()));
 }
 
 // ---- the plan writers (January only)

@@ -215,10 +215,12 @@ TEST_F(Edicao2024Test, ACancelNeverLocksTheJournal)
 {
     struct Caso {
         const char *nome;
-        bool aposAchado; // cancel once the first finding (DOTACAO, pending) is in the log
+        bool aposAchado; // cancel once the first finding (DOTACAO, of an allocation without source) is in the log
     };
     for (const Caso c : {Caso{"sem achado", false}, Caso{"após achado", true}}) {
         SCOPED_TRACE(c.nome);
+        DM->Conexao.execute(c.aposAchado ? u"UPDATE DESDIS SET FONTE_STN = NULL WHERE FICHA = 20001"_s
+                                         : u"UPDATE DESDIS SET FONTE_STN = '1.550.0000' WHERE FICHA = 20001"_s);
         testsupport::TempDir pasta;
         TdmGerar24 motor;
         FakeTela tela;

@@ -148,16 +148,8 @@ TEST(Plano2024, AnUntickedGroupIsSkippedWhole)
 // The entries of the 2024 plan that have no 2024 form yet: they write no file and keep the
 // run from a clean end. A family that builds its 2024 writers takes them out of this table.
 const std::set<QString> kPendentes = {
-    // planning and budget, revenue, the chart file
-    u"DOTACAO"_s,
-    u"MOVDOTMENSAL"_s,
-    u"PREVISAORECEITA"_s,
-    u"RECEITALANCADA"_s,
-    u"CONTAS"_s,
-
     // the current-account detail
     u"MOVCONDETALHE"_s,
-
 
     // voluntary transfers
     u"TRANSFERENCIAVOLUNTARIA"_s,
@@ -174,6 +166,12 @@ const std::set<QString> kProprios = {
     u"PAGAMENTOMENSAL"_s,
     u"RETENCAOEMPENHO"_s,
     u"PAGAMENTORETENCAOEMPENHO"_s, // 2024's own, no 2025 writer
+    // planning and budget, revenue
+    u"DOTACAO"_s,
+    u"MOVDOTMENSAL"_s,
+    u"PREVISAORECEITA"_s,
+    u"RECEITALANCADA"_s,
+    u"CONTAS"_s, // 2024's own, no 2025 writer
 };
 
 namespace {

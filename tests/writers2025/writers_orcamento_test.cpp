@@ -86,6 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoOrcamento{"MOVDOTMENSAL", writers2025::MOVDOTMENSAL, "'03'", "movdotmensal_03.json"},
         CasoOrcamento{"MOVDOTMENSAL", writers2025::MOVDOTMENSAL, "'04'", "movdotmensal_04.json"},
         CasoOrcamento{"MOVDOTMENSAL", writers2025::MOVDOTMENSAL, "'06'", nullptr},
+        // an increase of 500 with a reduction of 300 the same day: the increase's net, 200.00
+        CasoOrcamento{"MOVDOTMENSAL", writers2025::MOVDOTMENSAL, "'07'", "movdotmensal_07.json"},
         CasoOrcamento{"ACAOGOVERNO", writers2025::ACAOGOVERNO, "'01'", "acaogoverno_01.json"},
         CasoOrcamento{"ACAOGOVERNO", writers2025::ACAOGOVERNO, "'02'", nullptr},
         CasoOrcamento{"PROGRAMATRABALHO", writers2025::PROGRAMATRABALHO, "'01'", "programatrabalho_01.json"},
