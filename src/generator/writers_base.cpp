@@ -71,6 +71,11 @@ void executaEscritor(TdmGerarBase &g, const Escritor &e)
         g.Fechar_Arquivo();
         return;
     }
+    if (e.laco) {
+        e.laco(g);
+        g.Fechar_Arquivo();
+        return;
+    }
     const Consulta consulta = e.consulta(g.periodo());
     {
         ParametrosDaConsulta p(g, consulta.params);

@@ -155,9 +155,6 @@ const std::set<QString> kPendentes = {
     u"RECEITALANCADA"_s,
     u"CONTAS"_s,
 
-    // the current-account detail
-    u"MOVCONDETALHE"_s,
-
     // budget execution
     u"EMPENHO"_s,
     u"REFORCOEMPENHO"_s,
@@ -178,7 +175,7 @@ const std::set<QString> kPendentes = {
 
 // The 2024 forms that are the 2025 writer with differences of their own; an entry here is
 // compared with nothing. Empty while no 2024 form exists.
-const std::set<QString> kProprios = {};
+const std::set<QString> kProprios = {u"MOVCONDETALHE"_s};
 
 namespace {
 
