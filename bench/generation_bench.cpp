@@ -846,7 +846,7 @@ int main(int argc, char **argv)
         const QString base = modelo.file(u"SINTETICA.FDB"_s);
         QElapsedTimer t;
         t.start();
-        testsupport::createDatabase(base, testsupport::accountingSql());
+        testsupport::runCreateDb(base, testsupport::accountingSql(), true);
         {
             Connection conn;
             conn.params().database = base;

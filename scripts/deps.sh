@@ -5,19 +5,28 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev libqt6printsupport6 qt6-qpa-plugins
+  qt6-base-dev libqt6printsupport6 libqt6network6 ca-certificates qt6-qpa-plugins
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-common firebird3.0-utils
   libpcre3-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev
   fontconfig fonts-dejavu-core fonts-liberation fonts-wine
   xdg-utils
+  # the Anexo XV workbook engine: the office without GUI, unless the full one is there, and its SDK
+  "libreoffice-calc-nogui|libreoffice-calc" libreoffice-dev
+  locales
 )
 
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
+
+# "a|b": either one will do; the first is installed when neither is
 missing=()
-for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
+for entry in "${PACKAGES[@]}"; do
+  IFS='|' read -r -a alternatives <<< "$entry"
+  found=0
+  for p in "${alternatives[@]}"; do
+    if installed "$p"; then found=1; break; fi
+  done
+  [ "$found" -eq 1 ] || missing+=("${alternatives[0]}")
 done
 
 if [ ${#missing[@]} -gt 0 ]; then

@@ -5,6 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
 bash scripts/make_demo.sh build/demo
+bash scripts/make_demo_anexo15.sh build/demo
 if [ ! -x build/VAZERAV2018 ]; then
   echo "Pasta de demonstração pronta em build/demo; ainda não há janela principal para iniciar."
   exit 0

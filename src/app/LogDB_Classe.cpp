@@ -6,6 +6,7 @@
 #include "app/Voverer_FDScripts_Utils.h"
 #include "platform/db/errors.h"
 #include "platform/db/fieldconv.h"
+#include "platform/text/blank.h"
 #include "platform/text/inifile.h"
 
 #include <QCoreApplication>
@@ -73,7 +74,7 @@ void TLogDB::setConnection(platform::db::Connection *AConexao)
         throw platform::Exception(kSemConexao);
     // every connection of the program is of the data layer's class
     FConexaoFD = AConexao;
-    if (!AConexao->connected() && !AConexao->params().database.trimmed().isEmpty()) {
+    if (!AConexao->connected() && !platform::text::isBlank(AConexao->params().database)) {
         AConexao->open();
         iniciaLog();
     }
@@ -160,7 +161,7 @@ QString TLogDB::getEnvVarValue(const QString &nome) { return ::GetEnvVarValue(no
 QString TLogDB::getBuildInfo(const QString &descricao)
 {
     const QString versao = GetBuildInfo();
-    if (descricao.trimmed().isEmpty())
+    if (platform::text::isBlank(descricao))
         return versao;
     return descricao + QStringLiteral(" (") + versao + u')';
 }
@@ -200,7 +201,7 @@ ILogDB &TLogDB::iniciaLog()
     const qsizetype sep = qMax(caminho.lastIndexOf(u'/'), caminho.lastIndexOf(u'\\'));
     const QString nome = caminho.mid(sep + 1).trimmed();
     const QString so = versaoSistema();
-    const QString cabecalho = so.trimmed().isEmpty() ? QString() : QStringLiteral("Versão SO: ") + so;
+    const QString cabecalho = platform::text::isBlank(so) ? QString() : QStringLiteral("Versão SO: ") + so;
     // a library (web module) or a program started from a network path
     const QString nomeMaiusculo = nome.toUpper();
     const bool web = nomeMaiusculo.contains(QLatin1String(".DLL")) || nomeMaiusculo.contains(QLatin1String(".SO"))
@@ -228,7 +229,7 @@ ILogDB &TLogDB::iniciaLog()
     contexto(QStringLiteral("SESSION_TIPOCNX"), tipo.isEmpty() ? QStringLiteral("TERMINAL") : tipo);
     contexto(QStringLiteral("SESSION_USER_SO"), usuarioSO);
     contexto(QStringLiteral("SESSION_CONECTADO_FB"), servidor);
-    if (!cabecalho.trimmed().isEmpty())
+    if (!platform::text::isBlank(cabecalho))
         contexto(QStringLiteral("SESSION_ADD_HEADER_LOG"), cabecalho.left(255));
     return *this;
 }
@@ -286,7 +287,7 @@ ILogDB &TLogDB::addTabelaIgnoraLog(const QString &ATabelaIgnoraLog)
     } else {
         QStringList resto;
         for (const QString &e : lista.split(u';'))
-            if (!e.trimmed().isEmpty() && e.trimmed().toUpper() != k)
+            if (!platform::text::isBlank(e) && e.trimmed().toUpper() != k)
                 resto.append(e.trimmed());
         lista = resto.join(u';');
     }
@@ -296,7 +297,7 @@ ILogDB &TLogDB::addTabelaIgnoraLog(const QString &ATabelaIgnoraLog)
 
 ILogDB &TLogDB::addTextoLog(const QString &ATexto, int ADB)
 {
-    if (ATexto.trimmed().isEmpty())
+    if (platform::text::isBlank(ATexto))
         return *this;
     Execute(QStringLiteral("EXECUTE PROCEDURE ADDLOG(:TEXTOLOG, 'MSG', NULL, :DB)"),
             {QStringLiteral("TEXTOLOG"), QStringLiteral("DB")}, {Value(ATexto.trimmed()), Value(qint64(ADB))});
@@ -305,7 +306,7 @@ ILogDB &TLogDB::addTextoLog(const QString &ATexto, int ADB)
 
 ILogDB &TLogDB::addTextoLog(const QString &ATexto, TAcaoLogDB AAcao, int ADB)
 {
-    if (ATexto.trimmed().isEmpty())
+    if (platform::text::isBlank(ATexto))
         return *this;
     Execute(QStringLiteral("EXECUTE PROCEDURE ADDLOG(:TEXTOLOG, :ACAO, NULL, :DB)"),
             {QStringLiteral("TEXTOLOG"), QStringLiteral("ACAO"), QStringLiteral("DB")},
@@ -316,7 +317,7 @@ ILogDB &TLogDB::addTextoLog(const QString &ATexto, TAcaoLogDB AAcao, int ADB)
 
 ILogDB &TLogDB::addTextoLog(const QString &ATexto, TAcaoLogDB AAcao, const QString &ATabela, int ADB)
 {
-    if (ATexto.trimmed().isEmpty())
+    if (platform::text::isBlank(ATexto))
         return *this;
     const QString tabela = ATabela.trimmed().toUpper();
     Execute(QStringLiteral("EXECUTE PROCEDURE ADDLOG(:TEXTOLOG, :ACAO, :TABELA, :DB)"),

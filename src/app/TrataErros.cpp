@@ -4,6 +4,7 @@
 #include "app/Funcoes.h"
 #include "app/filtro_entidade.h"
 #include "platform/db/connection.h"
+#include "platform/text/blank.h"
 #include "platform/text/brformat.h"
 #include "platform/text/exceptions.h"
 #include "platform/text/inifile.h"
@@ -117,10 +118,10 @@ Chaves leChaves()
     if (k.CT.isEmpty())
         k.CT = stem(k.C);
     k.DT = ler("Diretorio_Servidor_TABDEF", k.D);
-    if (k.DT.trimmed().isEmpty())
+    if (platform::text::isBlank(k.DT))
         k.DT = k.D;
     k.DP = ler("Diretorio_Servidor_FOTOS", k.D);
-    if (k.DP.trimmed().isEmpty())
+    if (platform::text::isBlank(k.DP))
         k.DP = k.D;
     k.sep =
         ler("SO_Servidor", QStringLiteral("WINDOWS")) == QLatin1String("LINUX") ? QStringLiteral("/") : QStringLiteral("\\");
@@ -284,9 +285,9 @@ QString camIniUsuario(const QString &arqIni, bool substituir)
 
     // The user's data folder: APPDATA when set, else the XDG data folder.
     QString dados = GetEnvVarValue(QStringLiteral("APPDATA"));
-    if (dados.trimmed().isEmpty())
+    if (platform::text::isBlank(dados))
         dados = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (dados.trimmed().isEmpty())
+    if (platform::text::isBlank(dados))
         return programa;
     while (dados.size() > 1 && dados.endsWith(u'/'))
         dados.chop(1);

@@ -5,6 +5,7 @@
 #include "app/login_banco.h"
 #include "platform/db/fieldconv.h"
 #include "platform/db/ib_error.h"
+#include "platform/text/blank.h"
 #include "platform/text/win1252.h"
 
 #include <firebird/Interface.h>
@@ -224,7 +225,7 @@ QList<UsuarioFb> leUsuarios(const QByteArray &d)
 
 void acrescenta(QString &alvo, const QString &mensagem)
 {
-    if (mensagem.trimmed().isEmpty())
+    if (platform::text::isBlank(mensagem))
         return;
     if (!alvo.isEmpty())
         alvo += u'\r';
@@ -512,7 +513,7 @@ void TFDScripts::setParamsFDConnection(bool vExecScripts)
         FParametros << QStringLiteral("Database=") + vDatabase;
         const QString s = vServer.toLower();
         const bool local =
-            s.contains(QLatin1String("localhost")) || s.contains(QLatin1String("127.0.0.1")) || s.trimmed().isEmpty();
+            s.contains(QLatin1String("localhost")) || s.contains(QLatin1String("127.0.0.1")) || platform::text::isBlank(s);
         FParametros << (local ? QStringLiteral("Protocol=Local") : QStringLiteral("Protocol=TCPIP"));
         FParametros << QStringLiteral("Server=") + vServer << QStringLiteral("Port=") + vPort;
         banco = local ? vDatabase : vServer + u'/' + vPort + u':' + vDatabase;
@@ -553,7 +554,7 @@ bool TFDScripts::execScripts(const QString &_sqls, int _nroScript, bool usaTrans
                              const QString &logUsuarioSistema)
 {
     bool resultado = false;
-    if (_sqls.trimmed().isEmpty())
+    if (platform::text::isBlank(_sqls))
         return resultado;
     setNroScriptExec(_nroScript);
     setScriptExec(_sqls);
@@ -564,7 +565,7 @@ bool TFDScripts::execScripts(const QString &_sqls, int _nroScript, bool usaTrans
         const QString maiusculo = FScriptExec.toUpper();
         if (maiusculo.contains(QLatin1String("COMMIT WORK;")) || maiusculo.contains(QLatin1String("COMMIT;")))
             _FDScript.AutoCommit = false;
-        if (!logUsuarioSistema.trimmed().isEmpty()) {
+        if (!platform::text::isBlank(logUsuarioSistema)) {
             try {
                 _LogDB(&_FDConnection)->iniciaLog().logNomeUsuarioVoverer(logUsuarioSistema);
             } catch (...) {}
@@ -819,7 +820,7 @@ QString TFDScripts::mascara(const QString &mensagem, bool mostra) const
 
 void TFDScripts::progresso(QStringList *linhas, bool mostra, const QString &mensagem)
 {
-    if (!linhas || mensagem.trimmed().isEmpty())
+    if (!linhas || platform::text::isBlank(mensagem))
         return;
     linhas->append(mascara(mensagem, mostra));
 }

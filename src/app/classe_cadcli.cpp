@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/fieldconv.h"
+#include "platform/text/blank.h"
 #include "platform/text/exceptions.h"
 
 #include <QRegularExpression>
@@ -175,9 +176,9 @@ QString TCadCli::FiltraDB(const QString &alias, const QString &tipo) const
     if (db < 0)
         return QString();
     QString r = QStringLiteral(" ");
-    if (!tipo.trimmed().isEmpty())
+    if (!platform::text::isBlank(tipo))
         r += u' ' + tipo.trimmed() + u' ';
-    if (!alias.trimmed().isEmpty())
+    if (!platform::text::isBlank(alias))
         r += alias.trimmed() + u'.';
     // the entity number is the program's own integer
     return r + QStringLiteral("DB = ") + QString::number(db) + u' ';
@@ -241,7 +242,7 @@ void TCadCli::SetCampo(const QString &campo, const QString &valor)
 
 QString TCadCli::TRAVA()
 {
-    if (FTRAVA.trimmed().isEmpty() && conectado())
+    if (platform::text::isBlank(FTRAVA) && conectado())
         FTRAVA = lerTexto(QStringLiteral("select TRAVA FROM CADCLI ") + FiltraDB(QString(), QStringLiteral("WHERE")),
                           QStringLiteral("TRAVA"));
     return FTRAVA;
@@ -249,7 +250,7 @@ QString TCadCli::TRAVA()
 
 QString TCadCli::TRAVADIARIO()
 {
-    if (FTRAVADIARIO.trimmed().isEmpty() && conectado())
+    if (platform::text::isBlank(FTRAVADIARIO) && conectado())
         FTRAVADIARIO =
             lerTexto(QStringLiteral("select TRAVADIARIO FROM CADCLI ") + FiltraDB(QString(), QStringLiteral("WHERE")),
                      QStringLiteral("TRAVADIARIO"));

@@ -2,6 +2,7 @@
 
 #include "app/BaseDados.h"
 #include "platform/db/fieldconv.h"
+#include "platform/text/blank.h"
 #include "platform/text/brformat.h"
 
 using platform::db::Value;
@@ -57,12 +58,12 @@ void TdmBase::registraClientDataSet(platform::db::ClientDataSet &c) { m_cds.push
 
 void TdmBase::Tratar_Erro_Base(const QString &msg)
 {
-    if (msg.trimmed().isEmpty())
+    if (platform::text::isBlank(msg))
         return;
     const QString m = msg == QLatin1String("Operation aborted") ? QStringLiteral("Operação Cancelada") : msg;
     if (MsgErro.contains(m))
         return;
-    if (!MsgErro.trimmed().isEmpty())
+    if (!platform::text::isBlank(MsgErro))
         MsgErro += QStringLiteral("\n\n");
     MsgErro += m;
 }
@@ -213,7 +214,7 @@ QString TdmBase::FormataComMascara(const QString &mascara, const platform::db::V
     else if (const auto *f = valor.getIf<double>())
         d = Decimal::parse(QString::number(*f, 'g', 15), u'.').value_or(Decimal());
     else if (const auto *t = valor.getIf<QString>())
-        d = t->trimmed().isEmpty() ? Decimal() : platform::br::strToDecimal(*t);
+        d = platform::text::isBlank(*t) ? Decimal() : platform::br::strToDecimal(*t);
 
     // half away from zero, as the platform's number formatting does
     const bool negativo = d.isNegative();

@@ -5,6 +5,7 @@
 #include "app/LogDB_Classe.h"
 #include "app/classe_cadcli.h"
 #include "platform/db/fieldconv.h"
+#include "platform/text/blank.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -247,13 +248,13 @@ bool TdmNewLog::consultaSenha(const QString &colunas, const QString &condicao, c
 
 Value TdmNewLog::getUsuarioCPF(const QString &_Usuario, const QString &_CPF)
 {
-    if (!_CPF.trimmed().isEmpty() && !limpo(_CPF).isEmpty()) {
+    if (!platform::text::isBlank(_CPF) && !limpo(_CPF).isEmpty()) {
         vUsuarioAtivo = _Usuario.trimmed();
         vUsuarioCPF = _CPF.trimmed();
         return Value(vUsuarioCPF.left(18));
     }
     if (_Usuario.trimmed().toUpper() == vUsuarioAtivo.trimmed().toUpper())
-        return vUsuarioCPF.trimmed().isEmpty() ? Value() : Value(vUsuarioCPF.left(18));
+        return platform::text::isBlank(vUsuarioCPF) ? Value() : Value(vUsuarioCPF.left(18));
     if (sqlAuxAberta()) {
         vUsuarioAtivo = _Usuario.trimmed();
         vUsuarioCPF.clear();

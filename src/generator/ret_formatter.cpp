@@ -2,7 +2,6 @@
 
 #include "platform/db/fieldconv.h"
 #include "platform/text/brformat.h"
-#include "platform/text/decimal.h"
 #include "platform/text/exceptions.h"
 
 #include <limits>
@@ -215,17 +214,20 @@ bool parseNumber(QStringView text, Number &out)
     return true;
 }
 
-// |number| in units of 0.0001, rounded half to even; false when it does not fit.
-bool toUnitsOf4(const Number &num, std::int64_t &units)
+// The largest magnitude of the database's amount columns (NUMERIC(18,x) and DECIMAL(18,x) are
+// 64-bit integers of units), in units of 0.0001: 2^63 * 10^4.
+constexpr i128 kMaxUnitsOf4 = (i128(1) << 63) * 10000;
+
+// |number| in units of 0.0001, rounded half to even; false when it is beyond kMaxUnitsOf4.
+bool toUnitsOf4(const Number &num, i128 &units)
 {
-    constexpr i128 kMax = std::numeric_limits<std::int64_t>::max();
     const QString &m = num.digits;
     const qint64 shift = 4 - num.scale; // digits to append (>0) or to drop (<0)
     i128 kept = 0;
     auto accumulate = [&](QStringView ds) {
         for (QChar c : ds) {
             kept = kept * 10 + (c.unicode() - u'0');
-            if (kept > kMax)
+            if (kept > kMaxUnitsOf4)
                 return false;
         }
         return true;
@@ -235,7 +237,7 @@ bool toUnitsOf4(const Number &num, std::int64_t &units)
             units = 0;
             return true;
         }
-        if (m.size() + shift > 19)
+        if (m.size() + shift > 24)
             return false;
         if (!accumulate(m))
             return false;
@@ -256,23 +258,49 @@ bool toUnitsOf4(const Number &num, std::int64_t &units)
         if (first > 5 || (first == 5 && (tail || (kept % 2) != 0)))
             ++kept;
     }
-    if (kept > kMax)
+    if (kept > kMaxUnitsOf4)
         return false;
-    units = std::int64_t(kept);
+    units = kept;
     return true;
 }
 
+// Units of 0.0001 as text with two decimals ("." as separator), rounded half to even.
+QString twoDecimals(i128 unitsOf4)
+{
+    i128 q = unitsOf4 / 100;
+    const i128 r = unitsOf4 % 100;
+    if (r > 50 || (r == 50 && (q % 2) != 0))
+        ++q;
+    QString digits;
+    do {
+        digits.prepend(QChar(u'0' + int(q % 10)));
+        q /= 10;
+    } while (q > 0);
+    while (digits.size() < 3)
+        digits.prepend(u'0');
+    digits.insert(digits.size() - 2, u'.');
+    return digits;
+}
+
 } // namespace
+
+EValorForaDoIntervalo::EValorForaDoIntervalo(const QString &valor)
+    : platform::EConvertError(u"O valor %1 está fora do intervalo dos valores monetários (até %2)"_s.arg(
+        valor.trimmed(), u"9223372036854775807"_s)),
+      m_valor(valor.trimmed())
+{}
 
 QString formatAmount(const QString &text)
 {
     const QString campo = text.isEmpty() ? u"0"_s : text;
     Number num;
-    std::int64_t units = 0;
-    if (!parseNumber(campo, num) || !toUnitsOf4(num, units))
+    if (!parseNumber(campo, num))
         throw platform::EConvertError(platform::br::invalidFloatMessage(campo));
+    i128 units = 0;
+    if (!toUnitsOf4(num, units))
+        throw EValorForaDoIntervalo(campo);
     // the sign comes from the number itself, so a blank before the minus cannot double it
-    const QString magnitude = platform::Decimal::fromUnits(units, 4).rescaled(2).toString(u'.');
+    const QString magnitude = twoDecimals(units);
     if (num.negative)
         return u'-' + magnitude.left(16);
     return magnitude;

@@ -2,6 +2,7 @@
 // Field formatter Ret of the JSON editions (2024 and 2025 layouts): turns the text of one
 // dataset field into the value written to the remittance file, by type letter.
 #include "platform/db/value.h"
+#include "platform/text/exceptions.h"
 
 #include <QString>
 #include <QStringView>
@@ -19,7 +20,19 @@ QString Ret(QStringView Tipo, const QString &Campo, int Tamanho);
 QString Ret(QStringView Tipo, const platform::db::Value &Campo, int Tamanho);
 
 // Amount with two decimals, "." as separator and no thousands separator. The amount is
-// rounded half to even to four decimals and then to two, exactly.
+// rounded half to even to four decimals and then to two, exactly. Every value of the
+// database's amount columns (NUMERIC(18,x), DECIMAL(18,x)) fits; a number beyond them raises
+// EValorForaDoIntervalo, a text that is not a number the platform's conversion error.
 QString formatAmount(const QString &text);
+
+// A number too large for an amount; the writer that meets it names its column.
+class EValorForaDoIntervalo : public platform::EConvertError {
+public:
+    explicit EValorForaDoIntervalo(const QString &valor);
+    const QString &valor() const { return m_valor; }
+
+private:
+    QString m_valor;
+};
 
 } // namespace generator::json

@@ -1,6 +1,7 @@
 #include "generator/writers_base.h"
 
 #include "app/Funcoes.h"
+#include "generator/ret_formatter.h"
 #include "generator/saida_registros.h"
 #include "generator/uDm_GerarBase.h"
 #include "platform/db/fieldconv.h"
@@ -37,6 +38,27 @@ std::vector<Campo>::iterator campoDe(Escritor &e, const char *chave)
     if (achado == e.campos.end())
         throw std::logic_error((u"A chave \"%1\" não existe em %2."_s.arg(k, e.tipo)).toStdString());
     return achado;
+}
+
+// A column of the current row, by name: the name is kept so that a failure can name it.
+struct LeituraDeColuna {
+    QString nome;
+    QString operator()(const TdmGerarBase &g) const { return g.CDS.fieldByName(nome).asString(); }
+};
+
+// Ret of one key; an amount too large for the file names its column (or key) and file.
+QString formataCampo(const TdmGerarBase &g, const Campo &c, const QString &valor)
+{
+    try {
+        return g.Ret(c.letra, valor, c.largura);
+    } catch (const json::EValorForaDoIntervalo &e) {
+        const LeituraDeColuna *coluna = c.fonte.target<LeituraDeColuna>();
+        const QString origem = coluna ? u"da coluna %1 (%2)"_s.arg(coluna->nome, c.chave) : u"do campo %1"_s.arg(c.chave);
+        throw platform::EConvertError(
+            u"O valor %1 %2 no arquivo %3, registro %4, está fora do intervalo dos valores "
+            u"monetários (até 9223372036854775807). Corrija o valor no banco de dados."_s.arg(e.valor(), origem, g.ArqJSON)
+                .arg(g.CDS.recNo()));
+    }
 }
 
 } // namespace
@@ -91,7 +113,7 @@ void executaEscritor(TdmGerarBase &g, const Escritor &e)
             e.edita(g);
         for (const Campo &c : e.campos) {
             const QString valor = c.fonte(g);
-            saida->campo(c.chave, c.letra.isEmpty() ? valor : g.Ret(c.letra, valor, c.largura));
+            saida->campo(c.chave, c.letra.isEmpty() ? valor : formataCampo(g, c, valor));
         }
         saida->fimRegistro();
         g.Incrementa();
@@ -126,10 +148,7 @@ Verificacao verifica(Condicao falha, Fonte problema, Fonte remedio)
     return Verificacao{std::move(falha), std::move(problema), std::move(remedio)};
 }
 
-Fonte col(const char *nome)
-{
-    return [n = utf8(nome)](const TdmGerarBase &g) { return g.CDS.fieldByName(n).asString(); };
-}
+Fonte col(const char *nome) { return LeituraDeColuna{utf8(nome)}; }
 
 Fonte texto(const char *valor)
 {

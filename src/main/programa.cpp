@@ -2,6 +2,10 @@
 
 #include "generator/UGerar25.h"
 #include "generator/visualiza_log.h"
+#include "screens/UAnexo15.h"
+#include "screens/UConfigREC.h"
+#include "screens/UConfigRestos.h"
+#include "screens/UEntidade.h"
 #include "writers2024/uDm_Gerar24.h"
 #include "writers2025/uDm_Gerar25.h"
 
@@ -42,6 +46,10 @@ JanelasPrincipal janelas()
     j.logErros = [](int exercicio, QObject *dono) {
         generator::VisualizaLogErros(motorDaEdicao, exercicio < 2025 ? 1999 : exercicio, dono);
     };
+    j.anexo15 = &AbreAnexo15;
+    j.entidades = &MostraEntidade;
+    j.receitas = &MostraConfigREC;
+    j.restos = &MostraConfigRestos;
     return j;
 }
 

@@ -27,7 +27,8 @@ const std::vector<Edicao> &edicoes();
 // The engine of the exercise's edition (a generator::FabricaMotor).
 std::unique_ptr<TdmGerarBase> motorDaEdicao(int exercicio, QObject *dono);
 
-// The side bar's windows: the generation window by exercise, the error log's preview.
+// The side bar's windows: the generation window by exercise, the error log's preview, the
+// maintenance windows and the Anexo XV filler.
 JanelasPrincipal janelas();
 
 } // namespace programa

@@ -51,6 +51,12 @@ const QString kSP = QStringLiteral("SP");
 } // namespace
 
 const QString TPCASP::kCNPJFonteAntiga = QStringLiteral("18.715.391/0001-96");
+const QString TPCASP::kFiltroFonteAntiga = QStringLiteral(" CONDIA_TCE.fongrupo || CONDIA_TCE.foncodigo ");
+const QString TPCASP::kFiltroFonteDesde2023 =
+    QStringLiteral(" CONDIA_TCE.fonINDUSO||CONDIA_TCE.fonGRUPO||CONDIA_TCE.foncodigo ");
+const QString TPCASP::kFiltroFonteVinculo = QStringLiteral("SUBSTRING(LPAD(nullif(CONDIA_TCE.foncodigo, ''), 2, '0') "
+                                                           "from 2 for 1) || SUBSTRING(LPAD(nullif(CONDIA_TCE.vingrupo, "
+                                                           "''), 3, '0') from 2 for 2)");
 
 TPCASP::TPCASP() = default;
 
@@ -82,12 +88,11 @@ TPCASP::TPCASP(const QString &Estado, const QString &Exercicio, IPCASPDataAccess
         const QString sql = QStringLiteral("select cgc from cadcli ") + FiltraDB(QString(), QStringLiteral("WHERE"), params);
         const QString cgc = asText(column(FDataAccess->getDataVoverer(sql, params), QStringLiteral("CGC")));
         if (cgc == kCNPJFonteAntiga && ano() <= 2017)
-            FFiltroFonte = QStringLiteral(" CONDIA_TCE.fongrupo || CONDIA_TCE.foncodigo ");
+            FFiltroFonte = kFiltroFonteAntiga;
         else if (ano() > 2022)
-            FFiltroFonte = QStringLiteral(" CONDIA_TCE.fonINDUSO||CONDIA_TCE.fonGRUPO||CONDIA_TCE.foncodigo ");
+            FFiltroFonte = kFiltroFonteDesde2023;
         else
-            FFiltroFonte = QStringLiteral("SUBSTRING(LPAD(nullif(CONDIA_TCE.foncodigo, ''), 2, '0') from 2 for 1) || "
-                                          "SUBSTRING(LPAD(nullif(CONDIA_TCE.vingrupo, ''), 3, '0') from 2 for 2)");
+            FFiltroFonte = kFiltroFonteVinculo;
     }
 
     _getEstadoPadrao();
@@ -213,7 +218,12 @@ bool TPCASP::GetNovoEmentarioReceita() const
 
 CamposValue TPCASP::GetCampos_ContaCorrente(int ContaCorrente, const QString &Tipo) const
 {
-    return GetCamposContaCorrente(F_UF_PLANO, FExercicio, ContaCorrente, Tipo);
+    return GetCamposContaCorrente(F_UF_PLANO, FExercicio, ContaCorrente, Tipo, FFiltroFonte);
+}
+
+CamposValue TPCASP::GetCampos_ContaCorrenteAL(int ContaCorrente, const QString &Tipo) const
+{
+    return GetCamposContaCorrenteAL(FExercicio, ContaCorrente, Tipo);
 }
 
 void TPCASP::Assign(IPCASPPtr &pObj) const

@@ -26,8 +26,45 @@ public:
     QString GetDespesaUFPadrao() const override { return F_UF_DESPESA; }
     QString GetPlanoUFPadrao() const override { return F_UF_PLANO; }
     bool GetNovoEmentarioReceita() const override;
+
+    // Revenue and expense code rules, and the other plan rules.
+    IPCASPDespesaResultPtr GetFiltroDespesa(const QString &Catec) override;
+    IPCASPReceitaResultPtr GetFiltroReceita(const QString &Codre) override;
+    bool GetEstadoUtilizaSubdesdobro() override;
+    int GetNivelReceita() const override;
+    QString GetMascaraReceita() const override;
+    QString GetMascaraFonteSTN() const override;
+    int GetSubdesdobroLength(const QString &Uf) const override;
+    QString GetPlanoRP_Virada(const QString &Balco) override;
+    platform::db::Value GetArqAux(const QString &Arquivo) override;
+    bool GetObrigaMovimentoDiario(TypeMeses _Ref, const QString &_UG) override;
+    platform::db::DataPacket GetTabCatecMatriz() override;
+    bool GetControlaEstoqueConsumoImediato(const QString &ACatec) const override;
+    bool GetContaControleRenuncia() const override;
+
     CamposValue GetCampos_ContaCorrente(int ContaCorrente, const QString &Tipo) const override;
+
+    // MSC matrix fragments, ordinary sources and nature checks.
+    CamposValue GetCampos_Matriz(int ContaCorrente, const QString &Tipo) const override;
+    QString GetFonteOrdinario(const QString &Tabela) const override;
+    bool ValidaNaturezaMSC(const QString &N, bool Analitica) override;
+    QString FiltroNaturezaMSC(const QString &N, const QString &DEMP) override;
+
+    CamposValue GetCampos_ContaCorrenteAL(int ContaCorrente, const QString &Tipo) const override;
     void Assign(IPCASPPtr &pObj) const override;
+
+    // Source complements of the national classification.
+    bool GetComplementoFonteSTN(IPCASPComponente *AComponente, const QString &AFonteSTN, const QString &ADespesaReceita,
+                                const QString &AFUNCAOSUBFUNCAO, const QString &ACODRE, int aTipoEntidade) const override;
+    bool GetComplementoFonteSTNCC(IPCASPComponente *AComponente, const QString &AFonteSTN, int aTipoEntidade) const override;
+
+    // Default source-of-funds filters.
+    QString GetFiltrosPadraoReceita(const QString &TabelaReceitaOrc, TypeFiltrosPadraoRec Retorno,
+                                    IPCASPComponente *Componente) const override;
+    QString GetFiltrosPadraoCC(const QString &TabelaDesconDetalhe, TypeFiltrosPadraoCC Retorno,
+                               IPCASPComponente *Componente) const override;
+    QString GetFiltrosPadraoDespesa(const QString &TabelaDespesaOrc, const QString &TabelaDespesaEmpenho,
+                                    TypeFiltrosPadrao Retorno, IPCASPComponente *Componente) const override;
 
     // Read by the per-state rules.
     const QString &Estado() const { return FEstado; }
@@ -38,6 +75,11 @@ public:
 
     // The CNPJ of the one entity whose source expression keeps the old two-part form.
     static const QString kCNPJFonteAntiga;
+    // The source-of-funds expressions of MG entities (FFiltroFonte): that entity's up to
+    // 2017, every entity's from 2023, and the source and earmark form otherwise.
+    static const QString kFiltroFonteAntiga;
+    static const QString kFiltroFonteDesde2023;
+    static const QString kFiltroFonteVinculo;
 
     // The entity filter of a statement on entity tables: empty while FDB is negative,
     // otherwise " [ TPFILTRO ][ALIAS.]DB = :FDB " with FDB given through params. ALIAS must be

@@ -48,11 +48,11 @@ struct RaizFirebird {
         setenv("FIREBIRD", dir.path().toLocal8Bit().constData(), 1);
         if (COM_BANCO_SEGURANCA) {
             // an empty database, then one user: the first user creates the user table
-            QProcess isql;
-            isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA")});
-            isql.write(("CREATE DATABASE '" + seguranca + "';\nCOMMIT;\n").toUtf8());
-            isql.closeWriteChannel();
-            isql.waitForFinished(60000);
+            try {
+                testsupport::copyDatabase(testsupport::prebuiltDb(QStringLiteral("seguranca_vazia")), seguranca);
+            } catch (const std::exception &e) {
+                qWarning("%s", e.what());
+            }
             QProcess svc;
             svc.start(QStringLiteral("fbsvcmgr"),
                       {QStringLiteral("service_mgr"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),

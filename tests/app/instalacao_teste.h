@@ -1,7 +1,7 @@
 #pragma once
 // A local installation for the data-module tests: the program folder holds VOVERER.INI,
 // the exercise database lies in VOVERER_8/ARQ2025/ and the chart-of-accounts database in
-// VOVERER_8/TABDEF/. The databases are built once and copied for each installation.
+// VOVERER_8/TABDEF/. The databases are the build's fixture recipes, copied for each installation.
 #include "app/TrataErros.h"
 #include "platform/text/inifile.h"
 #include "support/fixture_db.h"
@@ -15,21 +15,12 @@ class Modelos {
 public:
     static const QString &contabil()
     {
-        static const QString p = cria(QStringLiteral("contabil.fdb"), testsupport::accountingSql());
+        static const QString p = testsupport::prebuiltDb(QStringLiteral("contabil"));
         return p;
     }
     static const QString &referencia()
     {
-        static const QString p = cria(QStringLiteral("referencia.fdb"), testsupport::referenceSql());
-        return p;
-    }
-
-private:
-    static QString cria(const QString &nome, const QStringList &sql)
-    {
-        static testsupport::TempDir dir;
-        const QString p = dir.file(nome);
-        testsupport::createDatabase(p, sql);
+        static const QString p = testsupport::prebuiltDb(QStringLiteral("referencia"));
         return p;
     }
 };
@@ -41,9 +32,9 @@ public:
         QDir().mkpath(base() + QStringLiteral("ARQ2025"));
         QDir().mkpath(base() + QStringLiteral("TABDEF"));
         QDir().mkpath(servidor());
-        QFile::copy(contabil, exercicio());
+        testsupport::copyDatabase(contabil, exercicio());
         if (comReferencia)
-            QFile::copy(Modelos::referencia(), base() + QStringLiteral("TABDEF/TCE_PCASP.FDB"));
+            testsupport::copyDatabase(Modelos::referencia(), base() + QStringLiteral("TABDEF/TCE_PCASP.FDB"));
         set(QStringLiteral("Ano"), QStringLiteral("2025"));
         set(QStringLiteral("Servidor"), QString());
         set(QStringLiteral("Caminho_Base_Dados"), base());

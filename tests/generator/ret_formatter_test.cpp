@@ -196,14 +196,37 @@ TEST(RetJson, LargeAmounts)
         {u"V", u"-12345678901234,5"_s, 16, u"-12345678901234.5"_s},
         {u"V", u"922337203685477,5807"_s, 16, u"922337203685477.58"_s},
         {u"V", u"1,5E14"_s, 16, u"150000000000000.00"_s},
+        // the whole range of NUMERIC(18,x): the largest values of scales 2 and 0, exactly
+        {u"V", u"922337203685477,59"_s, 16, u"922337203685477.59"_s},
+        {u"V", u"922337203685478"_s, 16, u"922337203685478.00"_s},
+        {u"V", u"92233720368547758,07"_s, 16, u"92233720368547758.07"_s},
+        {u"V", u"9223372036854775807"_s, 16, u"9223372036854775807.00"_s},
+        {u"V", u"9223372036854775808"_s, 16, u"9223372036854775808.00"_s},
+        {u"V", u"9,2233720368547E18"_s, 16, u"9223372036854700000.00"_s},
+        {u"V", u"92233720368547758,075"_s, 16, u"92233720368547758.08"_s},
     });
+}
+
+TEST(RetJson, AmountBeyondTheAmountColumnsNamesTheValue)
+{
+    for (const QString &fora :
+         {u"9223372036854775809"_s, u"9223372036854775808,0001"_s, u"1E20"_s, u"-1E400"_s, u"1E999999999"_s}) {
+        try {
+            Ret(u"V", fora, 16);
+            ADD_FAILURE() << fora.toStdString();
+        } catch (const generator::json::EValorForaDoIntervalo &e) {
+            EXPECT_EQ(e.valor(), fora);
+            EXPECT_EQ(e.message(),
+                      u"O valor "_s + fora + u" está fora do intervalo dos valores monetários (até 9223372036854775807)"_s);
+        }
+    }
 }
 
 TEST(RetJson, BadAmountRaisesConversionError)
 {
     const QString bad[] = {
-        u"abc"_s, u" "_s, u"1.234,56"_s, u"12.5"_s, u"1,2,3"_s,           u"--5"_s,  u"- 5"_s,    u"1E"_s, u"1E+"_s,
-        u"E5"_s,  u","_s, u"R$ 10"_s,    u"10 %"_s, u"922337203685478"_s, u"1E20"_s, u"-1E400"_s,
+        u"abc"_s, u" "_s,   u"1.234,56"_s, u"12.5"_s, u"1,2,3"_s, u"--5"_s,  u"- 5"_s,
+        u"1E"_s,  u"1E+"_s, u"E5"_s,       u","_s,    u"R$ 10"_s, u"10 %"_s,
     };
     for (const QString &b : bad)
         EXPECT_THROW(Ret(u"V", b, 16), platform::EConvertError) << b.toStdString();

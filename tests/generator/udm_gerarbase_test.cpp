@@ -81,6 +81,15 @@ protected:
         setEncerraPrograma(nullptr);
     }
 
+    // Changes the database with the program closed, then opens everything again.
+    void alteraBase(const QString &sql)
+    {
+        eng.reset();
+        dm.reset();
+        inst.isql(sql);
+        SetUp();
+    }
+
     void novaTela()
     {
         tela = std::make_unique<FakeTela>();
@@ -484,6 +493,42 @@ TEST_F(GeradorTest, FailuresInARunCloseTheFileAndBringTheWindowBack)
     novaTela();
     EXPECT_TRUE(roda({{u"ORÇAMENTO"_s, Caixa::Orcam, {escritor(u"DOTACAO"_s)}}}));
     EXPECT_EQ(tela->arquivos.at(0).imagem, ImagemArquivo::Gerado);
+}
+
+// The amount columns of the database are NUMERIC(18,x)/DECIMAL(18,x): every value they hold
+// reaches the file exactly, 922.337.203.685.477,59 and above among them. A number beyond them
+// (here a floating-point product) stops the run with a message that names the value, its
+// column, the file and the row.
+TEST_F(GeradorTest, AmountsCoverTheWholeRangeOfTheAmountColumns)
+{
+    namespace esc = generator::escritores;
+    alteraBase(u"INSERT INTO DESALD (NLANC, VALOR) VALUES (1, 922337203685477.59);\n"
+               u"INSERT INTO DESALD (NLANC, VALOR) VALUES (2, 92233720368547758.07);\n"
+               u"INSERT INTO DESALD (NLANC, VALOR) VALUES (3, -1234567890123.45);\n"
+               u"COMMIT;\n"_s);
+    const auto valores = [](const QString &sql) {
+        esc::Escritor e;
+        e.tipo = u"DOTACAO"_s;
+        e.consulta = [sql](const generator::Periodo &) { return esc::Consulta{sql, {}}; };
+        e.campos = {esc::campo("nlanc", "N", 1, esc::col("NLANC")), esc::campo("vlDotacao", "V", 16, esc::col("VALOR"))};
+        e.filtraEmpresa = false;
+        return e;
+    };
+    const auto plano = [](const esc::Escritor &e) { return generator::PlanoGeracao{{u"ORÇAMENTO"_s, Caixa::Orcam, {e}}}; };
+
+    ASSERT_TRUE(roda(plano(valores(u"SELECT NLANC, VALOR FROM DESALD ORDER BY NLANC"_s))))
+        << erros.join(u'\n').toStdString();
+    EXPECT_EQ(conteudo(u"dotacao.json"_s), QByteArray("[{\"nlanc\":\"1\",\"vlDotacao\":\"922337203685477.59\"},"
+                                                      "{\"nlanc\":\"2\",\"vlDotacao\":\"92233720368547758.07\"},"
+                                                      "{\"nlanc\":\"3\",\"vlDotacao\":\"-1234567890123.45\"}]\r\n"));
+
+    novaTela();
+    EXPECT_FALSE(roda(
+        plano(valores(u"SELECT NLANC, CAST(VALOR AS DOUBLE PRECISION) * 1000 AS VALOR FROM DESALD WHERE NLANC = 2"_s))));
+    ASSERT_EQ(erros.size(), 1);
+    EXPECT_EQ(erros[0], u"O valor 9,22337203685478E19 da coluna VALOR (vlDotacao) no arquivo DOTACAO.JSON, "
+                        u"registro 1, está fora do intervalo dos valores monetários (até 9223372036854775807). "
+                        u"Corrija o valor no banco de dados."_s);
 }
 
 TEST_F(GeradorTest, ErrorsReachTheApplicationWideHandlerByDefault)

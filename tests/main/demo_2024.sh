@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# demo_2024.sh GERAR_DRIVER SOURCE_DIR
+# demo_2024.sh GERAR_DRIVER SOURCE_DIR [EXERCISE.FDB CHART.FDB]
 # The demo folder's 2024 exercise: make_demo.sh creates ARQ2024/VOVERER2024.FDB, also in a
 # folder made before it existed (and leaves the rest alone); with Ano=2024 the program opens
 # the 2024 database and its exercise folder, and the generation window is TFrmGerar running
-# the 2024 edition (files shared with 2025 written, the pending ones reported: no lock).
+# the 2024 edition (files shared with 2025 written, the pending ones reported: no lock). The
+# 2025 and chart databases may be the build's copies; the 2024 one is made from its SQL here.
 set -euo pipefail
 driver=$1
 src=$2
@@ -15,7 +16,8 @@ chmod 700 "$XDG_RUNTIME_DIR"
 falha() { echo "$*"; exit 1; }
 
 demo=$tmp/demo
-bash "$src/scripts/make_demo.sh" "$demo" >/dev/null
+copias=("${@:3}")
+bash "$src/scripts/make_demo.sh" "$demo" "${copias[@]}" >/dev/null
 db24=$demo/VOVERER_8/ARQ2024/VOVERER2024.FDB
 [ -f "$db24" ] || falha "VOVERER2024.FDB não criado"
 

@@ -168,6 +168,8 @@ TEST_F(EdicoesTest, TheProgramsWindowsAskTheEngineOfTheExercise)
     const JanelasPrincipal janelas = programa::janelas();
     ASSERT_TRUE(janelas.geracao);
     ASSERT_TRUE(janelas.logErros);
+    // the maintenance windows and the Anexo XV filler open from the side bar too
+    EXPECT_TRUE(janelas.anexo15 && janelas.entidades && janelas.receitas && janelas.restos);
     std::unique_ptr<QWidget> antes(janelas.geracao(2019));
     std::unique_ptr<QWidget> depois(janelas.geracao(2025));
     EXPECT_EQ(antes->objectName(), u"FrmGerar"_s);

@@ -1,106 +1,354 @@
-// The AM select and grouping lists spliced into the current-account detail statement of
-// the writers, run on an embedded accounting database: a list that does not make valid
-// SQL, or that selects a column it does not group, fails here.
+// Every plan's select and grouping lists spliced into the current-account detail statement
+// of the writers and run on an embedded accounting database: a list that does not make
+// valid SQL, names a column the journal lacks, or selects a column it does not group,
+// fails here.
+#include "pcasp/uTPCASP.h"
 #include "pcasp/uTPCASP_ContaCorrente.h"
+#include "platform/db/connection.h"
+#include "platform/db/fieldconv.h"
+#include "support/detalhe_sql.h"
 #include "support/fixture_db.h"
 #include "support/qt_print.h"
 
-#include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <set>
 
 using namespace pcasp;
 using namespace Qt::StringLiterals;
+using platform::db::Connection;
+using platform::db::Params;
+using platform::db::Value;
 
 namespace {
 
-// One account per kind, "(nn) ..." in ESPECIFIC, and one journal line per kind in March of
-// 2022, 2024 and 2025 with every detail column filled and a supplier, revenue, agreement
-// and contract to join.
-QString seed()
+constexpr int kFirstYear = 2013;
+constexpr int kLastYear = 2026;
+constexpr int kLastKind = 99;
+
+// The PB and PE grouping lists are composite keys that do not group their own select
+// columns and name tables the writers do not join: they are run in halves, over these joins.
+const QStringList kInHalves = {u"PB"_s, u"PE"_s};
+const QString kChaves = u"LEFT JOIN VINCODIGO ON VINCODIGO.VINGRUPO = CONDIA_TCE.VINGRUPO AND VINCODIGO.VINCODIGO = "
+                        u"CONDIA_TCE.VINCODIGO LEFT JOIN DESCON ON DESCON.CONTA = CONDIA_TCE.CONTA "
+                        u"LEFT JOIN DESCON_DETALHE ON DESCON_DETALHE.CONTA = CONDIA_TCE.CONTA "_s;
+
+// The writers that ask the MG lists with the entity's source expression join the budget units.
+const QString kUnidade = u"LEFT JOIN TABUNIDADE ON TABUNIDADE.CODLO = CONDIA_TCE.CODLO "_s;
+
+// A table that stands in, under the name FONGRUPO, for the source-group table that the RR
+// lists before 2019 read and no writer joins.
+const QString kFonteGrupo = u"LEFT JOIN FONTE_GRUPO_TESTE FONGRUPO ON FONGRUPO.FONGRUPO = CONDIA_TCE.FONGRUPO "_s;
+
+QString stateName(std::u16string_view s) { return QString::fromUtf16(s.data(), qsizetype(s.size())); }
+
+// The journal value of a column the seed below does not set: something of its type.
+Value filler(const QString &type, int width, int year)
 {
-    QString sql = uR"(
-INSERT INTO DESFOR (CODIF, CODTIP, NOME, AUDESP_NUMERO) VALUES (1, '1', 'PREFEITURA', '04312401000130');
-INSERT INTO DESFOR (CODIF, CODTIP, NOME, AUDESP_NUMERO) VALUES (7, '2', 'FORNECEDOR LTDA', '11222333000181');
-INSERT INTO CADCONV (CONVENIO, EMPRESA, NUMCONV, ANO, CODIF, CODIF_CONC) VALUES (1, 1, 'C-01', 2024, 7, 7);
-INSERT INTO CONTRATOS (PK_CONTRATOS, CODIGO, EMPRESA, CODIF) VALUES (1, '15/2024', 1, 7);
-)"_s;
-    for (int kind = 0; kind <= 33; ++kind) {
-        const QString balco = u"1.1.1.%1"_s.arg(kind, 2, 10, QLatin1Char('0'));
-        sql +=
-            u"INSERT INTO CONPLA_TCE (BALCO, TITCO, ESPECIFIC, IDENTIFICADOR_SUP_FINAN) VALUES ('%1', 'CONTA %2', '(%3) DETALHE', 'P');\n"_s
-                .arg(balco)
-                .arg(kind)
-                .arg(kind, 2, 10, QLatin1Char('0'));
-        for (const char *year : {"2022", "2024", "2025"})
-            sql += uR"(INSERT INTO CONDIA_TCE (UG, CODLO, BALCO, ISF, IE, DATAE, DEBIT, CREDI, FONTE_STN, FONCODIGO,
-  FONINDUSO, FONGRUPO, BANCO, AGENCIA, CONTA, CDCATEC, CODRE, FORN_IDENT, FORN_TIPO, CODIF, LICIT, NUMLIC,
-  ANO_DOC, NDOC, DATA_XML, CONTRATO, NUMCONTRATO, ANO_CONTRATO, CONTRATO_ADIT, CONTRATO_ADIT_ANO,
-  CONTRATO_TIPO, CDFUNCAO, CDSUBFUNCAO, CDPROGRAMA, CDPROJATIV, CDACAO, FICHA_DES, ANO_CONV, NUMCONV)
-VALUES (1, NULL, '%1', NULL, 5, '%2-03-15', 10.50, 0.25, '1500000', '0100', '1', '500', '001', '1234', '5678-9',
-  '3.3.90.39', '1.1.1.2.50.01', '11222333000181', '2', 7, 'PREGÃO', '001/2024', '%2', '10', '%2-03-15',
-  '15/2024', NULL, '%2', '1', '%2', '01', '10', '301', '0001', '2001', '0001', 8100, 2024, 'C-01');
-)"_s.arg(balco, QLatin1String(year));
-    }
-    return sql;
+    if (type == u"DATE"_s)
+        return Value(QDate(year, 3, 15));
+    if (type == u"TEXT"_s)
+        return Value(u"12345678901234567890"_s.left(std::max(width, 1)));
+    return Value(1);
 }
 
-// The writers' detail statement of one account, with its fixed columns and joins.
-QString detailStatement(int year, int kind, const QString &select, const QString &grouping)
-{
-    const bool fonte = year >= 2023;
-    return u"SELECT CONDIA_TCE.UG, COALESCE(CONDIA_TCE.CODLO, ENT.CODLO_TCE) AS CODLO, CONDIA_TCE.BALCO,   "
-           u"CASE WHEN F.EMPRESA IS NOT NULL THEN 'S' ELSE 'N' END AS UNID_GESTORA, "_s
-           + (fonte ? u" CONDIA_TCE.FONTE_STN, "_s : u" "_s) + u" "_s + select + u", "_s
-           + u"     SUM(CONDIA_TCE.DEBIT) AS DEBITO, SUM(CONDIA_TCE.CREDI) AS CREDITO "
-             u"FROM CONDIA_TCE "
-             u"LEFT JOIN RECTAB ON RECTAB.CODRE = CONDIA_TCE.CODRE "
-             u"LEFT JOIN DESFOR ON DESFOR.CODIF = CONDIA_TCE.CODIF "
-             u"LEFT JOIN TABEMPRESA ENT ON ENT.EMPRESA = CONDIA_TCE.UG "
-             u"LEFT JOIN CONPLA_TCE ON CONPLA_TCE.BALCO = CONDIA_TCE.BALCO "
-             u"LEFT JOIN TABEMPRESA F ON F.CODIF = CONDIA_TCE.CODIF "
-             u"LEFT JOIN CADCONV CV ON CV.NUMCONV = CONDIA_TCE.NUMCONV AND CV.ANO = CONDIA_TCE.ANO_CONV "
-             u"LEFT JOIN DESFOR DF_CONC ON DF_CONC.CODIF = CV.CODIF_CONC "
-             u"LEFT JOIN CONTRATOS C ON C.CODIGO = CONDIA_TCE.CONTRATO "
-             u"LEFT JOIN DESFOR DF_CONTR ON DF_CONTR.CODIF = C.CODIF "_s
-           + u"WHERE   EXTRACT(MONTH FROM CONDIA_TCE.DATAE) = 03 AND EXTRACT(YEAR FROM CONDIA_TCE.DATAE) = "_s
-           + QString::number(year) + u"   AND COALESCE(SUBSTRING(CONPLA_TCE.ESPECIFIC FROM 1 FOR 4),'(00)') =  '("_s
-           + u"%1"_s.arg(kind, 2, 10, QLatin1Char('0')) + u")' "_s
-           + u"  AND CONPLA_TCE.BALCO = '1.1.1.%1' "_s.arg(kind, 2, 10, QLatin1Char('0')) + u"  AND CONDIA_TCE.UG = '1'  "_s
-           + u"GROUP BY CONDIA_TCE.UG, CONDIA_TCE.BALCO, COALESCE(CONDIA_TCE.CODLO, ENT.CODLO_TCE), "
-             u"   CASE WHEN F.EMPRESA IS NOT NULL THEN 'S' ELSE 'N' END, "_s
-           + (fonte ? u" CONDIA_TCE.FONTE_STN, "_s : u" "_s) + u" "_s + grouping + u";"_s;
-}
+class ColumnListsOnTheDatabase : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        db = new testsupport::FixtureDb(testsupport::accountingSql());
+        conn = new Connection;
+        conn->params().database = db->path();
+        conn->params().user = QString::fromLatin1(testsupport::kDbUser);
+        conn->params().password = QString::fromLatin1(testsupport::kDbPassword);
+        conn->params().trimChar = true;
+        conn->open();
+        seed();
+    }
+    static void TearDownTestSuite()
+    {
+        delete conn;
+        delete db;
+        conn = nullptr;
+        db = nullptr;
+    }
+
+    // One account per kind, "(nn) ..." in ESPECIFIC, and one journal line per kind in March
+    // of every year with every column filled (ISF and CODLO left null so that the lists'
+    // fallbacks to the account and the entity are read) and a supplier, revenue, agreement
+    // and contract to join.
+    static void seed()
+    {
+        conn->execute(u"CREATE TABLE FONTE_GRUPO_TESTE (FONGRUPO VARCHAR(3), FONGRUPOTCE VARCHAR(3))"_s);
+        conn->startTransaction();
+        for (const char16_t *sql : {
+                 u"INSERT INTO FONTE_GRUPO_TESTE (FONGRUPO, FONGRUPOTCE) VALUES ('500', '')",
+                 u"INSERT INTO DESFOR (CODIF, CODTIP, NOME, AUDESP_NUMERO) VALUES (1, '1', 'PREFEITURA', '04312401000130')",
+                 u"INSERT INTO DESFOR (CODIF, CODTIP, NOME, AUDESP_NUMERO) VALUES (7, '2', 'FORNECEDOR LTDA', "
+                 u"'11222333000181')",
+                 u"INSERT INTO CADCONV (CONVENIO, EMPRESA, NUMCONV, ANO, CODIF, CODIF_CONC) VALUES (1, 1, 'C-01', 2024, 7, "
+                 u"7)",
+                 u"INSERT INTO CONTRATOS (PK_CONTRATOS, CODIGO, EMPRESA, CODIF) VALUES (1, '15/2024', 1, 7)",
+             })
+            conn->execute(QString::fromUtf16(sql));
+        auto conta = conn->prepare(u"INSERT INTO CONPLA_TCE (BALCO, TITCO, ESPECIFIC, IDENTIFICADOR_SUP_FINAN) "
+                                   u"VALUES (:BALCO, :TITCO, :ESPECIFIC, 'P')"_s);
+        for (int kind = 0; kind <= kLastKind; ++kind)
+            conta->execute({{u"BALCO"_s, balco(kind)},
+                            {u"TITCO"_s, u"CONTA %1"_s.arg(kind)},
+                            {u"ESPECIFIC"_s, u"(%1) DETALHE"_s.arg(kind, 2, 10, QLatin1Char('0'))}});
+
+        // The columns of the journal, as the database has them.
+        const auto columns =
+            conn->select(u"SELECT TRIM(RF.RDB$FIELD_NAME), CASE F.RDB$FIELD_TYPE WHEN 12 THEN 'DATE' WHEN 37 THEN 'TEXT' "
+                         u"WHEN 14 THEN 'TEXT' ELSE 'NUMBER' END, COALESCE(F.RDB$CHARACTER_LENGTH, 0) "
+                         u"FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+                         u"WHERE RF.RDB$RELATION_NAME = 'CONDIA_TCE' ORDER BY RF.RDB$FIELD_POSITION"_s);
+        QStringList names;
+        for (platform::db::RowId r = 0; r < columns->rowCount(); ++r)
+            names << columns->value(r, 0).get<QString>();
+        QStringList placeholders;
+        for (const QString &n : names)
+            placeholders << u":"_s + n;
+        auto linha = conn->prepare(u"INSERT INTO CONDIA_TCE ("_s + names.join(u", "_s) + u") VALUES ("_s
+                                   + placeholders.join(u", "_s) + u")"_s);
+        for (int year = kFirstYear; year <= kLastYear; ++year) {
+            const QString ano = QString::number(year);
+            const Params fixed{
+                {u"UG"_s, 1},
+                {u"CODLO"_s, Value()},
+                {u"ISF"_s, Value()},
+                {u"IE"_s, 5},
+                {u"DATAE"_s, QDate(year, 3, 15)},
+                {u"DEBIT"_s, *platform::Decimal::parse(u"10.50")},
+                {u"CREDI"_s, *platform::Decimal::parse(u"0.25")},
+                {u"FONTE_STN"_s, u"1500000"_s},
+                {u"FONCODIGO"_s, u"0100"_s},
+                {u"FONINDUSO"_s, u"1"_s},
+                {u"FONGRUPO"_s, u"500"_s},
+                {u"FONRO"_s, 15000001},
+                {u"BANCO"_s, u"001"_s},
+                {u"AGENCIA"_s, u"1234"_s},
+                {u"CONTA"_s, u"5678-9"_s},
+                {u"CDCATEC"_s, u"3.3.90.39"_s},
+                {u"CODRE"_s, u"1.1.1.2.50.01"_s},
+                {u"FORN_IDENT"_s, u"11222333000181"_s},
+                {u"FORN_TIPO"_s, u"2"_s},
+                {u"CODIF"_s, 7},
+                {u"LICIT"_s, u"PREGÃO"_s},
+                {u"NUMLIC"_s, u"001/2024"_s},
+                {u"ANO_DOC"_s, ano},
+                {u"NDOC"_s, u"10"_s},
+                {u"CONTRATO"_s, u"15/2024"_s},
+                {u"NUMCONTRATO"_s, Value()},
+                {u"ANO_CONTRATO"_s, ano},
+                {u"CONTRATO_ADIT"_s, u"1"_s},
+                {u"CONTRATO_ADIT_ANO"_s, ano},
+                {u"CONTRATO_TIPO"_s, u"01"_s},
+                {u"CDFUNCAO"_s, u"10"_s},
+                {u"CDSUBFUNCAO"_s, u"301"_s},
+                {u"CDPROGRAMA"_s, u"0001"_s},
+                {u"CDPROJATIV"_s, u"2001"_s},
+                {u"CDACAO"_s, u"0001"_s},
+                {u"FICHA_DES"_s, 8100},
+                {u"ANO_CONV"_s, 2024},
+                {u"NUMCONV"_s, u"C-01"_s},
+            };
+            for (int kind = 0; kind <= kLastKind; ++kind) {
+                Params p;
+                for (platform::db::RowId r = 0; r < columns->rowCount(); ++r) {
+                    const QString name = names[int(r)];
+                    if (fixed.contains(name))
+                        p.set(name, fixed.value(name));
+                    else
+                        p.set(name, filler(columns->value(r, 1).get<QString>(),
+                                           int(platform::db::valueAsInteger(columns->value(r, 2))), year));
+                }
+                p.set(u"BALCO"_s, balco(kind));
+                linha->execute(p);
+            }
+        }
+        conn->commit();
+    }
+
+    static QString balco(int kind) { return u"1.1.1.%1"_s.arg(kind, 2, 10, QLatin1Char('0')); }
+
+    // Runs the detail statement of a kind and checks that it gives the one journal line of
+    // the kind and year as one group, with its sums and every column the select list names.
+    static void expectOneGroup(int year, int kind, const QString &select, const QString &grouping,
+                               const QString &extraJoins = {})
+    {
+        const QString sql = testsupport::detailStatement(year, kind, select, grouping, extraJoins);
+        platform::db::SelectOptions readOnly;
+        readOnly.readOnly = true;
+        std::shared_ptr<platform::db::RowStore> rows;
+        try {
+            rows = conn->select(sql, {}, readOnly);
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << e.what() << "\n" << sql.toStdString();
+            return;
+        }
+        ASSERT_EQ(rows->liveRowCount(), 1) << sql.toStdString();
+        EXPECT_EQ(rows->value(0, rows->fieldIndex(u"DEBITO"_s)), Value(*platform::Decimal::parse(u"10.50")));
+        EXPECT_EQ(rows->value(0, rows->fieldIndex(u"CREDITO"_s)), Value(*platform::Decimal::parse(u"0.25")));
+        for (const QString &alias : testsupport::selectAliases(select))
+            EXPECT_GE(rows->fieldIndex(alias), 0) << alias.toStdString() << "\n" << sql.toStdString();
+    }
+
+    // The years to try for a plan: the first and last year of every year variant (open
+    // ends clipped), and both ends of the range for the lists that hold for every year.
+    static std::set<int> yearsOf(const ColumnListPlan &plan)
+    {
+        std::set<int> years;
+        for (const auto &v : plan.variants) {
+            years.insert(std::clamp(v.firstYear, kFirstYear, kLastYear));
+            years.insert(std::clamp(v.lastYear, kFirstYear, kLastYear));
+        }
+        if (!plan.yearFree.empty()) {
+            years.insert(kFirstYear);
+            years.insert(kLastYear);
+        }
+        return years;
+    }
+
+    // Runs a statement that must give rows and name every alias of select among its columns.
+    static void expectRowsWithAliases(const QString &sql, const QString &select)
+    {
+        std::shared_ptr<platform::db::RowStore> rows;
+        try {
+            rows = conn->select(sql);
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << e.what() << "\n" << sql.toStdString();
+            return;
+        }
+        EXPECT_GT(rows->liveRowCount(), 0) << sql.toStdString();
+        for (const QString &alias : testsupport::selectAliases(select))
+            EXPECT_GE(rows->fieldIndex(alias), 0) << alias.toStdString() << "\n" << sql.toStdString();
+    }
+
+    static testsupport::FixtureDb *db;
+    static Connection *conn;
+};
+testsupport::FixtureDb *ColumnListsOnTheDatabase::db = nullptr;
+Connection *ColumnListsOnTheDatabase::conn = nullptr;
 
 } // namespace
 
-TEST(ColumnListsAMOnTheDatabase, EveryKindMakesAValidGroupedDetailStatement)
+TEST_F(ColumnListsOnTheDatabase, EveryPlanMakesAValidGroupedDetailStatementForEveryKindAndYear)
 {
-    testsupport::FixtureDb db(testsupport::accountingSql());
-    const QString seeded = testsupport::isql(db.path(), seed() + u"COMMIT;\n"_s);
-    ASSERT_FALSE(seeded.contains(u"Statement failed"_s)) << seeded.toStdString();
-
-    for (int year : {2022, 2024, 2025}) {
-        for (int kind = 0; kind <= 33; ++kind) {
-            SCOPED_TRACE("year " + std::to_string(year) + " kind " + std::to_string(kind));
+    std::set<const ColumnListPlan *> walked;
+    for (const auto &member : ColumnListMembers()) {
+        if (!member.plan || !walked.insert(member.plan).second)
+            continue;
+        const QString plan = stateName(member.planState);
+        if (kInHalves.contains(plan))
+            continue;
+        int statements = 0;
+        for (int year : yearsOf(*member.plan)) {
             const QString ano = QString::number(year);
-            const CamposValue s = GetCamposContaCorrente(u"AM"_s, ano, kind, u"S");
-            const CamposValue g = GetCamposContaCorrente(u"AM"_s, ano, kind, u"G");
-            ASSERT_TRUE(s.isText());
-            ASSERT_TRUE(g.isText());
-            const QString sql = detailStatement(year, kind, s.text(), g.text());
-            const QString out = testsupport::isql(db.path(), u"SET LIST ON; SET COUNT ON;\n"_s + sql + u"\n"_s);
-            ASSERT_FALSE(out.contains(u"Statement failed"_s) || out.contains(u"SQLSTATE"_s)) << out.toStdString() << "\n"
-                                                                                             << sql.toStdString();
-            // One journal line, one detail row, carrying its sums and every alias of the list.
-            EXPECT_TRUE(out.contains(u"Records affected: 1"_s)) << out.toStdString();
-            EXPECT_TRUE(out.contains(QRegularExpression(u"DEBITO\\s+10.50"_s))) << out.toStdString();
-            EXPECT_TRUE(out.contains(QRegularExpression(u"CREDITO\\s+0.25"_s))) << out.toStdString();
-            const auto aliases = QRegularExpression(u" AS ([A-Z_]+)"_s).globalMatch(s.text());
-            for (auto it = aliases; it.hasNext();) {
-                const QString alias = it.next().captured(1);
-                EXPECT_TRUE(out.contains(QRegularExpression(u"(^|\\n)"_s + alias + u"\\s"_s))) << alias.toStdString() << "\n"
-                                                                                               << out.toStdString();
+            for (int kind = 0; kind <= kLastKind; ++kind) {
+                const CamposValue s = GetCamposContaCorrente(plan, ano, kind, u"S");
+                if (!s.isText() || s.text().isEmpty())
+                    continue;
+                SCOPED_TRACE((plan + u" "_s + ano + u" kind "_s + QString::number(kind)).toStdString());
+                const CamposValue g = GetCamposContaCorrente(plan, ano, kind, u"G");
+                ASSERT_TRUE(g.isText());
+                // The RR lists before 2019 read the source group from a table under that name.
+                const QString joins = plan == u"RR"_s && year < 2019 ? kFonteGrupo : QString();
+                expectOneGroup(year, kind, s.text(), g.text(), joins);
+                ++statements;
             }
         }
+        EXPECT_GT(statements, 0) << plan.toStdString();
+    }
+}
+
+TEST_F(ColumnListsOnTheDatabase, TheFallbackGroupingIsACompositeKeyTheDatabaseRefuses)
+{
+    // The fallback lists keep their composite "G", which does not group the selected ISF.
+    const QString s = GetCamposContaCorrente(u"CE"_s, u"2024"_s, 1, u"S").text();
+    const QString g = GetCamposContaCorrente(u"CE"_s, u"2024"_s, 1, u"G").text();
+    EXPECT_THROW(conn->select(testsupport::detailStatement(2024, 1, s, g)), std::exception);
+    // Grouped by its own items the same select list runs.
+    expectOneGroup(2024, 1, s, WithoutAliases(s));
+}
+
+TEST_F(ColumnListsOnTheDatabase, TheMGListsWithTheEntitysSourceExpressionRunForEverySourceForm)
+{
+    // The source expressions that the object of an MG entity can hold.
+    for (const QString &fonte :
+         {pcasp::TPCASP::kFiltroFonteAntiga, pcasp::TPCASP::kFiltroFonteDesde2023, pcasp::TPCASP::kFiltroFonteVinculo}) {
+        for (int year : yearsOf(kColumnListMG)) {
+            const QString ano = QString::number(year);
+            for (int kind = 0; kind <= kLastKind; ++kind) {
+                const CamposValue s = GetCamposContaCorrente(u"MG"_s, ano, kind, u"TCES", fonte);
+                if (!s.isText())
+                    continue;
+                SCOPED_TRACE((fonte + u" "_s + ano + u" kind "_s + QString::number(kind)).toStdString());
+                EXPECT_FALSE(s.text().contains(u"{"_s)) << s.text().toStdString();
+                const CamposValue g = GetCamposContaCorrente(u"MG"_s, ano, kind, u"TCEG", fonte);
+                ASSERT_TRUE(g.isText());
+                expectOneGroup(year, kind, s.text(), g.text(), kUnidade);
+            }
+        }
+    }
+}
+
+TEST_F(ColumnListsOnTheDatabase, TheALListsRunInTheirOwnStatement)
+{
+    for (int year : yearsOf(kColumnListAL)) {
+        const QString ano = QString::number(year);
+        for (int kind = 0; kind <= kLastKind; ++kind) {
+            const CamposValue s = GetCamposContaCorrenteAL(ano, kind, u"S");
+            if (!s.isText())
+                continue;
+            SCOPED_TRACE((ano + u" kind "_s + QString::number(kind)).toStdString());
+            const QString sql = u"SELECT A.UG, A.BALCO, "_s + s.text()
+                                + u"SUM(A.DEBIT) AS DEBITO FROM CONDIA_TCE A LEFT JOIN CONPLA_TCE B ON B.BALCO = A.BALCO"_s
+                                + GetCamposContaCorrenteAL(ano, kind, u"L").text() + u" GROUP BY A.UG, A.BALCO"_s
+                                + GetCamposContaCorrenteAL(ano, kind, u"G").text();
+            expectRowsWithAliases(sql, s.text());
+        }
+    }
+}
+
+TEST_F(ColumnListsOnTheDatabase, ThePBAndPEListsRunInHalvesOverTheTablesTheirKeysName)
+{
+    for (const QString &plan : kInHalves) {
+        const ColumnListPlan *lists = nullptr;
+        for (const auto &member : ColumnListMembers())
+            if (stateName(member.planState) == plan)
+                lists = member.plan;
+        ASSERT_NE(lists, nullptr);
+        int statements = 0;
+        for (int year : yearsOf(*lists)) {
+            const QString ano = QString::number(year);
+            for (int kind = 0; kind <= kLastKind; ++kind) {
+                const CamposValue s = GetCamposContaCorrente(plan, ano, kind, u"S");
+                if (!s.isText() || s.text().isEmpty())
+                    continue;
+                SCOPED_TRACE((plan + u" "_s + ano + u" kind "_s + QString::number(kind)).toStdString());
+                // The select list grouped by its own items.
+                expectOneGroup(year, kind, s.text(), WithoutAliases(s.text()), kChaves);
+                // The key as the select list of a statement over the same lines.
+                const CamposValue g = GetCamposContaCorrente(plan, ano, kind, u"G");
+                ASSERT_TRUE(g.isText());
+                const QString sql = u"SELECT "_s + g.text() + u" "_s + testsupport::detailFromWhere(year, kind, kChaves);
+                try {
+                    EXPECT_EQ(conn->select(sql)->liveRowCount(), 1) << sql.toStdString();
+                } catch (const std::exception &e) {
+                    ADD_FAILURE() << e.what() << "\n" << sql.toStdString();
+                }
+                ++statements;
+            }
+        }
+        EXPECT_GT(statements, 0) << plan.toStdString();
+    }
+    // Whole, the writers' statement is refused: a key does not group the columns its select
+    // list names, and PE kind 0's carries an alias.
+    for (const auto &[plan, kind] : {std::pair{u"PB"_s, 2}, std::pair{u"PE"_s, 0}}) {
+        const QString s = GetCamposContaCorrente(plan, u"2020"_s, kind, u"S").text();
+        const QString g = GetCamposContaCorrente(plan, u"2020"_s, kind, u"G").text();
+        EXPECT_THROW(conn->select(testsupport::detailStatement(2020, kind, s, g, kChaves)), std::exception) << kind;
     }
 }

@@ -386,6 +386,17 @@ TEST(TPCASPColumnLists, TheEntityPlanStateChoosesTheLists)
               u" CONDIA_TCE.UG, CONDIA_TCE.FONINDUSO, CONDIA_TCE.FONGRUPO, CONDIA_TCE.FONCODIGO "_s);
     TPCASP ce(u"CE"_s, u"2024"_s, fakeWithStates());
     EXPECT_EQ(ce.GetCampos_ContaCorrente(19, u"A"_s).names(), (QStringList{u"UG"_s, u"BALCO"_s, u"ISF"_s}));
+
+    // RR keeps its own plan from 2014 and takes the default plan's lists before; a state
+    // that follows the default plan (SP here, GO through its own code) gets the SP lists.
+    TPCASP rr(u"RR"_s, u"2020"_s, fakeWithStates());
+    EXPECT_EQ(rr.GetCampos_ContaCorrente(9, u"A"_s).names(),
+              (QStringList{u"UG"_s, u"BALCO"_s, u"CODLO"_s, u"UO"_s, u"NDOC"_s, u"ANO_DOC"_s}));
+    TPCASP rr13(u"RR"_s, u"2013"_s, fakeWithStates());
+    EXPECT_EQ(rr13.GetPlanoUFPadrao(), u"SP"_s);
+    EXPECT_EQ(rr13.GetCampos_ContaCorrente(4, u"S"_s).text(), u"CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.CODRE"_s);
+    TPCASP go(u"GO"_s, u"2020"_s, fakeWithStates());
+    EXPECT_EQ(go.GetCampos_ContaCorrente(4, u"S"_s), rr13.GetCampos_ContaCorrente(4, u"S"_s));
 }
 
 TEST(TPCASPAssign, CopiesEveryFieldAndSharesTheDataAccess)

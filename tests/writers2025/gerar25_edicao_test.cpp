@@ -9,6 +9,7 @@
 #include "generator/log_erros.h"
 #include "platform/db/clientdataset.h"
 #include "support/fixture_db.h"
+#include "support/locale_br.h"
 #include "support/qt_print.h"
 
 #include <gtest/gtest.h>
@@ -28,30 +29,17 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The accounting database of the demo: every schema file, then every seed file, in name order.
-const QString &contabilDemo()
-{
-    static testsupport::TempDir dir;
-    static const QString p = [] {
-        const QDir fx(testsupport::fixture(u"accounting"_s));
-        QStringList sql;
-        for (const QString &padrao : {u"schema*.sql"_s, u"seed*.sql"_s})
-            for (const QString &f : fx.entryList({padrao}, QDir::Files, QDir::Name))
-                sql << fx.filePath(f);
-        const QString caminho = dir.file(u"contabil_demo.fdb"_s);
-        testsupport::createDatabase(caminho, sql);
-        return caminho;
-    }();
-    return p;
-}
+QString contabilDemo() { return testsupport::prebuiltDb(u"demo_contabil"_s); }
 
 struct Execucao {
     int codigo = -1;
     QStringList linhas;
 };
 
-Execucao driver(const QStringList &args)
+Execucao driver(const QStringList &args, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
 {
     QProcess p;
+    p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(QString::fromUtf8(GERAR_DRIVER), args);
     Execucao e;
@@ -346,6 +334,22 @@ TEST_F(EdicaoTest, DemoMonthFillsEveryFile)
                     .contains(u"SEM TRAVA"_s));
 }
 
+// The demo month on a desktop under Brazilian settings, which the application applies to the
+// whole process (decimal comma in LC_NUMERIC): every file byte for byte as under any other.
+TEST_F(EdicaoTest, DemoMonthUnderABrazilianDesktop)
+{
+    QString motivo;
+    if (testsupport::brazilianLocale(&motivo).isEmpty())
+        GTEST_SKIP() << motivo.toStdString();
+    const Execucao e = driver({programa(), u"20"_s, u"01"_s, saida.path() + u'/'}, testsupport::brazilianEnvironment());
+    ASSERT_EQ(e.codigo, 0) << e.linhas.join(u'\n').toStdString();
+    EXPECT_EQ(mensagens(e), QStringList{u"mensagem: Existem Arquivos Gerados com Erro!"_s});
+    EXPECT_EQ(listados(e), kArquivos);
+    for (const QString &arquivo : kArquivos)
+        EXPECT_EQ(le(saida.file(arquivo)), le(testsupport::fixture(u"accounting/expected_2025/entidade20_01/"_s + arquivo)))
+            << arquivo.toStdString();
+}
+
 namespace {
 
 struct CasoEdicao {
@@ -354,6 +358,12 @@ struct CasoEdicao {
     std::vector<std::pair<const char *, const char *>> esperados; // file, hand-written file
     bool restoVazio;                                              // every other file "[]" (the schedule: nothing at all)
 };
+
+void PrintTo(const CasoEdicao &c, std::ostream *os)
+{
+    *os << "entidade " << c.entidade << " mes " << c.mes << ", " << c.esperados.size() << " arquivo(s)"
+        << (c.restoVazio ? ", resto vazio" : "");
+}
 
 class EdicaoOutrasTest : public EdicaoTest, public ::testing::WithParamInterface<CasoEdicao> {};
 

@@ -18,6 +18,11 @@ struct CasoBalancete {
     const char *esperado; // expected file, or nullptr for "[]"
 };
 
+void PrintTo(const CasoBalancete &c, std::ostream *os)
+{
+    *os << c.tipo << ' ' << c.mes << ' ' << (c.esperado ? c.esperado : "[]");
+}
+
 class BalancetesTest : public EscritoresTest, public ::testing::WithParamInterface<CasoBalancete> {};
 
 } // namespace

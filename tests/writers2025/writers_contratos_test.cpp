@@ -12,25 +12,13 @@ namespace {
 
 // The standard accounting database with the contracts and works seed only, so that other
 // writers' seed rows (allocations, commitments) do not reach these files.
-const QString &contabilContratos()
-{
-    static testsupport::TempDir dir;
-    static const QString p = [] {
-        const QString caminho = dir.file(u"contabil_contratos.fdb"_s);
-        testsupport::createDatabase(caminho, testsupport::accountingSql()
-                                                 << testsupport::fixture(u"accounting/seed_contratos.sql"_s));
-        return caminho;
-    }();
-    return p;
-}
+QString contabilContratos() { return testsupport::prebuiltDb(u"contabil_contratos"_s); }
 
 class ContratosTest : public EscritoresTest {
 protected:
+    ContratosTest() : EscritoresTest(contabilContratos()) {}
     void SetUp() override
     {
-        QFile::remove(inst.exercicio());
-        ASSERT_TRUE(QFile::copy(contabilContratos(), inst.exercicio()));
-        QFile(inst.exercicio()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         EscritoresTest::SetUp();
         tela.tipos({u"CONTRATO"_s, u"RESPONSAVELCONTRATO"_s, u"CONTRATOEMPENHO"_s, u"OBRA"_s, u"OBRAMEDICAO"_s,
                     u"OBRALOCALIZACAO"_s, u"OBRARESPONSAVEL"_s, u"UNIDADE"_s});
@@ -47,6 +35,11 @@ struct CasoArquivo {
     const char *mes;
     const char *esperado; // expected file, or nullptr for "[]"
 };
+
+void PrintTo(const CasoArquivo &c, std::ostream *os)
+{
+    *os << c.tipo << ' ' << c.mes << ' ' << (c.esperado ? c.esperado : "[]");
+}
 
 class ArquivoContratosTest : public ContratosTest, public ::testing::WithParamInterface<CasoArquivo> {};
 
@@ -104,6 +97,11 @@ struct CasoAchados {
     const char *mes;
     std::vector<AchadoEsperado> achados;
 };
+
+void PrintTo(const CasoAchados &c, std::ostream *os)
+{
+    *os << c.tipo << ' ' << c.mes << ", " << c.achados.size() << " achado(s)";
+}
 
 class AchadosContratosTest : public ContratosTest, public ::testing::WithParamInterface<CasoAchados> {};
 

@@ -4,8 +4,6 @@
 
 #include "writers_test_support.h"
 
-#include <QFile>
-
 using namespace Qt::StringLiterals;
 
 using namespace testgen;
@@ -21,6 +19,7 @@ const char kGrupo[] = "EXECUÇÃO ORÇAMENTÁRIA";
 // The engine on the writers' database with the execution seed added, generating entity 15.
 class ExecucaoFixture : public EscritoresTest {
 protected:
+    ExecucaoFixture() : EscritoresTest(testsupport::prebuiltDb(u"contabil_empenhos"_s)) {}
     void SetUp() override
     {
         EscritoresTest::SetUp();
@@ -28,13 +27,6 @@ protected:
         for (const char *t : kTipos)
             tipos << QString::fromLatin1(t);
         tela.tipos(tipos);
-        QFile seed(testsupport::fixture(u"accounting/seed_empenhos.sql"_s));
-        ASSERT_TRUE(seed.open(QIODevice::ReadOnly));
-        eng.reset();
-        dm.reset();
-        const QString saidaIsql = inst.isql(QString::fromUtf8(seed.readAll()));
-        ASSERT_FALSE(saidaIsql.contains(u"Statement failed"_s)) << saidaIsql.toStdString();
-        abre();
         eng->EMPRESA = u"15"_s;
     }
     void rodaMes(Escritor (*escritor)(), const char *mes)
@@ -52,6 +44,11 @@ struct CasoExecucao {
     const char *esperado; // expected file, or nullptr for "[]"
     Achados achados;
 };
+
+void PrintTo(const CasoExecucao &c, std::ostream *os)
+{
+    *os << c.tipo << ' ' << c.mes << ' ' << (c.esperado ? c.esperado : "[]") << ", " << c.achados.size() << " achado(s)";
+}
 
 class ExecucaoTest : public ExecucaoFixture, public ::testing::WithParamInterface<CasoExecucao> {};
 
@@ -129,6 +126,8 @@ struct CasoConsulta {
     const char *tipo;
     Escritor (*escritor)();
 };
+
+void PrintTo(const CasoConsulta &c, std::ostream *os) { *os << c.tipo; }
 
 class ConsultaExecucaoTest : public ::testing::TestWithParam<CasoConsulta> {};
 

@@ -11,21 +11,11 @@ using namespace testgen;
 
 namespace {
 
-const QString &baseLicitacoes()
-{
-    static testsupport::TempDir dir;
-    static const QString p = [] {
-        const QString caminho = dir.file(u"contabil_licitacoes.fdb"_s);
-        QStringList sql = testsupport::accountingSql();
-        sql << testsupport::fixture(u"accounting/seed_licitacao.sql"_s);
-        testsupport::createDatabase(caminho, sql);
-        return caminho;
-    }();
-    return p;
-}
+QString baseLicitacoes() { return testsupport::prebuiltDb(u"contabil_licitacoes"_s); }
 
 class LicitacaoTest : public EscritoresTest {
 protected:
+    LicitacaoTest() : EscritoresTest(baseLicitacoes()) {}
     void SetUp() override
     {
         EscritoresTest::SetUp();
@@ -33,12 +23,6 @@ protected:
                     u"PARTICIPANTELICITACAO"_s, u"PUBLICACAO"_s, u"LICITACAOEMPENHO"_s, u"LICITACAODISPENSA"_s,
                     u"ITEMLICITACAODISPENSA"_s, u"CERTIDAODISPENSA"_s, u"DISPENSAEMPENHO"_s, u"ITEMADESAOATA"_s,
                     u"ADESAOATALICITACAO"_s, u"ADESAOATAEMPENHO"_s});
-        // the installation's exercise database replaced by this file's, with the program closed
-        eng.reset();
-        dm.reset();
-        QFile::remove(inst.exercicio());
-        ASSERT_TRUE(QFile::copy(baseLicitacoes(), inst.exercicio()));
-        abre();
     }
 };
 
@@ -50,6 +34,11 @@ struct CasoArquivo {
     const char *mes;
     const char *esperado; // expected file, or nullptr for "[]"
 };
+
+void PrintTo(const CasoArquivo &c, std::ostream *os)
+{
+    *os << c.tipo << ' ' << c.mes << ' ' << (c.esperado ? c.esperado : "[]");
+}
 
 class ArquivoLicitacaoTest : public LicitacaoTest, public ::testing::WithParamInterface<CasoArquivo> {};
 
@@ -126,6 +115,8 @@ struct CasoAchados {
     Escritor (*escritor)();
     std::vector<std::tuple<int, const char16_t *, const char16_t *>> achados; // row, problem, remedy
 };
+
+void PrintTo(const CasoAchados &c, std::ostream *os) { *os << c.tipo << ", " << c.achados.size() << " achado(s)"; }
 
 class AchadosLicitacaoTest : public LicitacaoTest, public ::testing::WithParamInterface<CasoAchados> {};
 

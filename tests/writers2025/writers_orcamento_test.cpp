@@ -15,6 +15,11 @@ struct CasoDotacao {
     const char *esperado; // expected file, or nullptr for "[]"
 };
 
+void PrintTo(const CasoDotacao &c, std::ostream *os)
+{
+    *os << "DOTACAO " << c.mes << ' ' << (c.esperado ? c.esperado : "[]");
+}
+
 class DotacaoTest : public EscritoresTest, public ::testing::WithParamInterface<CasoDotacao> {};
 
 } // namespace
@@ -46,6 +51,11 @@ struct CasoOrcamento {
     const char *mes;
     const char *esperado; // expected file, or nullptr for "[]"
 };
+
+void PrintTo(const CasoOrcamento &c, std::ostream *os)
+{
+    *os << c.tipo << ' ' << c.mes << ' ' << (c.esperado ? c.esperado : "[]");
+}
 
 class OrcamentoTest : public EscritoresTest, public ::testing::WithParamInterface<CasoOrcamento> {
 protected:
@@ -112,6 +122,8 @@ struct CasoAchados {
     std::vector<std::pair<int, const char16_t *>> problemas; // row, problem
     const char16_t *remedioUnico;                            // the remedy of every finding, or nullptr: by problem below
 };
+
+void PrintTo(const CasoAchados &c, std::ostream *os) { *os << c.tipo << ", " << c.problemas.size() << " achado(s)"; }
 
 class AchadosPlanoTest : public EscritoresTest, public ::testing::WithParamInterface<CasoAchados> {
 protected:

@@ -13,18 +13,7 @@ namespace {
 
 // The standard accounting rows plus the payments' seed, in a database of its own so that no
 // other writer's rows reach these files.
-const QString &basePagamentos()
-{
-    static testsupport::TempDir dir;
-    static const QString p = [] {
-        const QString caminho = dir.file(u"contabil_pagamentos.fdb"_s);
-        QStringList sql = testsupport::accountingSql();
-        sql << testsupport::fixture(u"accounting/seed_pagamentos.sql"_s);
-        testsupport::createDatabase(caminho, sql);
-        return caminho;
-    }();
-    return p;
-}
+QString basePagamentos() { return testsupport::prebuiltDb(u"contabil_pagamentos"_s); }
 
 class PagamentosTest : public EscritoresTest {
 protected:
@@ -46,6 +35,8 @@ struct Caso {
     const char *mes;
     const char *esperado; // expected file, or nullptr for "[]"
 };
+
+void PrintTo(const Caso &c, std::ostream *os) { *os << c.tipo << ' ' << c.mes << ' ' << (c.esperado ? c.esperado : "[]"); }
 
 class ArquivoTest : public PagamentosTest, public ::testing::WithParamInterface<Caso> {};
 
@@ -97,6 +88,8 @@ struct CasoAlheio {
     const char *marca; // a value of the decoy's row
 };
 
+void PrintTo(const CasoAlheio &c, std::ostream *os) { *os << c.tipo << ' ' << c.mes; }
+
 class AlheioTest : public PagamentosTest, public ::testing::WithParamInterface<CasoAlheio> {};
 
 } // namespace
@@ -131,6 +124,8 @@ struct CasoNotas {
     const char *mes;
     const char *esperado;
 };
+
+void PrintTo(const CasoNotas &c, std::ostream *os) { *os << c.tipo << ' ' << c.mes << ' ' << c.esperado; }
 
 class NotasTest : public PagamentosTest, public ::testing::WithParamInterface<CasoNotas> {};
 

@@ -17,6 +17,11 @@ struct CasoReceita {
     const char *esperado; // expected file, or nullptr for "[]"
 };
 
+void PrintTo(const CasoReceita &c, std::ostream *os)
+{
+    *os << c.tipo << ' ' << c.mes << ' ' << (c.esperado ? c.esperado : "[]");
+}
+
 class ReceitasTest : public EscritoresTest, public ::testing::WithParamInterface<CasoReceita> {};
 
 } // namespace

@@ -25,21 +25,8 @@ namespace testgen {
 
 using namespace Qt::StringLiterals;
 
-// The standard accounting database plus every writer seed file.
-inline const QString &contabilComEscritores()
-{
-    static testsupport::TempDir dir;
-    static const QString p = [] {
-        const QString caminho = dir.file(u"contabil_escritores.fdb"_s);
-        QStringList sql = testsupport::accountingSql();
-        for (const char *s : {"accounting/seed_balancos.sql", "accounting/seed_receitas.sql", "accounting/seed_dotacao.sql",
-                              "accounting/seed_movdotmensal.sql", "accounting/seed_plano.sql"})
-            sql << testsupport::fixture(QString::fromLatin1(s));
-        testsupport::createDatabase(caminho, sql);
-        return caminho;
-    }();
-    return p;
-}
+// The standard accounting database plus the seeds of the accounting, revenue and budget writers.
+inline QString contabilComEscritores() { return testsupport::prebuiltDb(u"contabil_escritores"_s); }
 
 using generator::escritores::Escritor;
 

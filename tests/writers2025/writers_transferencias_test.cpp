@@ -13,28 +13,16 @@ using namespace testgen;
 namespace {
 
 // The standard accounting database with the transfers seed only.
-const QString &contabilTransferencias()
-{
-    static testsupport::TempDir dir;
-    static const QString p = [] {
-        const QString caminho = dir.file(u"contabil_transferencias.fdb"_s);
-        testsupport::createDatabase(caminho, testsupport::accountingSql()
-                                                 << testsupport::fixture(u"accounting/seed_transferencias.sql"_s));
-        return caminho;
-    }();
-    return p;
-}
+QString contabilTransferencias() { return testsupport::prebuiltDb(u"contabil_transferencias"_s); }
 
 const QStringList kTipos = {u"TRANSFERENCIAVOLUNTARIA"_s, u"CRONOGRAMATRANSFERENCIAVOLUNTARIA"_s, u"CONVENENTETV"_s,
                             u"CERTIDAOTV"_s, u"TRANSFERENCIAVOLUNTARIAEMPENHO"_s};
 
 class TransferenciasTest : public EscritoresTest {
 protected:
+    TransferenciasTest() : EscritoresTest(contabilTransferencias()) {}
     void SetUp() override
     {
-        QFile::remove(inst.exercicio());
-        ASSERT_TRUE(QFile::copy(contabilTransferencias(), inst.exercicio()));
-        QFile(inst.exercicio()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         EscritoresTest::SetUp();
         tela.tipos(kTipos);
     }
@@ -48,6 +36,11 @@ struct CasoArquivo {
     const char *mes;
     const char *esperado; // expected file, or nullptr for "[]"
 };
+
+void PrintTo(const CasoArquivo &c, std::ostream *os)
+{
+    *os << c.tipo << ' ' << c.mes << ' ' << (c.esperado ? c.esperado : "[]");
+}
 
 class ArquivoTransferenciasTest : public TransferenciasTest, public ::testing::WithParamInterface<CasoArquivo> {};
 

@@ -1,6 +1,7 @@
 #include "platform/db/clientdataset.h"
 
 #include "platform/db/fieldconv.h"
+#include "platform/text/blank.h"
 
 namespace platform::db {
 
@@ -11,7 +12,7 @@ ClientDataSet::~ClientDataSet() = default;
 void ClientDataSet::setCommandText(const QString &text)
 {
     setSQL(text);
-    m_source = text.trimmed().isEmpty() ? Source::Definitions : Source::Command;
+    m_source = platform::text::isBlank(text) ? Source::Definitions : Source::Command;
     attachStore(nullptr);
 }
 
@@ -26,7 +27,7 @@ void ClientDataSet::createDataSet()
 std::shared_ptr<RowStore> ClientDataSet::openData()
 {
     std::shared_ptr<RowStore> store;
-    if (m_source == Source::Command && !sql().trimmed().isEmpty())
+    if (m_source == Source::Command && !platform::text::isBlank(sql()))
         store = Query::openData();
     else
         store = DataSet::openData();
@@ -39,7 +40,7 @@ void ClientDataSet::closeData()
     Query::closeData();
     if (m_source == Source::Attached) {
         attachStore(nullptr);
-        m_source = sql().trimmed().isEmpty() ? Source::Definitions : Source::Command;
+        m_source = platform::text::isBlank(sql()) ? Source::Definitions : Source::Command;
     }
 }
 
@@ -48,7 +49,7 @@ void ClientDataSet::closeData()
 void ClientDataSet::installView(const RowStore &store)
 {
     RowFilter rowFilter;
-    if (m_filtered && !m_filterText.trimmed().isEmpty()) {
+    if (m_filtered && !platform::text::isBlank(m_filterText)) {
         std::shared_ptr<const FilterExpr> expr;
         try {
             expr = std::make_shared<const FilterExpr>(FilterExpr::compile(m_filterText, store.fields(), m_filterCi));
@@ -56,6 +57,14 @@ void ClientDataSet::installView(const RowStore &store)
             throw EFilterError(datasetMessage(name(), e.message()));
         }
         rowFilter = [expr](const RowStore &s, RowId r) { return expr->matches([&](int f) { return s.value(r, f); }); };
+    }
+    if (m_filtered && m_filterRecord) {
+        if (rowFilter)
+            rowFilter = [texto = std::move(rowFilter), codigo = m_filterRecord](const RowStore &s, RowId r) {
+                return texto(s, r) && codigo(s, r);
+            };
+        else
+            rowFilter = m_filterRecord;
     }
     const IndexDef def = currentIndex();
     std::shared_ptr<const IndexKey> key;
@@ -115,6 +124,20 @@ void ClientDataSet::setFilterCaseInsensitive(bool on)
     m_filterCi = on;
     if (m_filtered)
         reapply();
+}
+
+void ClientDataSet::setFilterRecord(RowFilter filter)
+{
+    m_filterRecord = std::move(filter);
+    refilter();
+}
+
+void ClientDataSet::refilter()
+{
+    if (!m_filtered || !active())
+        return;
+    reapply();
+    first();
 }
 
 void ClientDataSet::setIndexFieldNames(const QString &fields)

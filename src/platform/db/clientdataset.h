@@ -39,6 +39,11 @@ public:
     void setFiltered(bool on);
     bool filterCaseInsensitive() const { return m_filterCi; }
     void setFilterCaseInsensitive(bool on);
+    // A filter written in code, applied together with the filter text while filtered() is on:
+    // values are compared as values, never spliced into an expression. refilter() applies it
+    // again after what it reads has changed.
+    void setFilterRecord(RowFilter filter);
+    void refilter();
 
     // ---- indexes (the field list and the named index exclude each other, as on the platform)
     const QString &indexFieldNames() const { return m_indexFieldNames; }
@@ -98,6 +103,7 @@ private:
     QString m_filterText;
     bool m_filtered = false;
     bool m_filterCi = false;
+    RowFilter m_filterRecord;
     QString m_indexFieldNames;
     QList<IndexDef> m_indexDefs;
     QString m_indexName;

@@ -335,7 +335,11 @@ Value parseValue(const QString &text, const FieldDef &def, bool wideMemo, QStrin
                 return fail(QStringLiteral("'%1' tem mais de %2 casas decimais").arg(text).arg(def.scale));
             d = r;
         } else if (d->scale() < def.scale) {
-            d = d->rescaled(def.scale);
+            try {
+                d = d->rescaled(def.scale);
+            } catch (const platform::EOverflowError &) {
+                return fail(QStringLiteral("'%1' não cabe no campo com %2 casas decimais").arg(text).arg(def.scale));
+            }
         }
         if (def.precision > 0 && def.precision < 19) {
             qint64 limit = 1;
@@ -599,8 +603,13 @@ DataPacket DataPacket::fromXml(const QByteArray &bytes, const QString &source)
                 invalid(source,
                         QStringLiteral("tipo de campo desconhecido '%1%2' no campo '%3'")
                             .arg(type, subType.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(subType), d.name));
-            if (d.type == FieldType::Decimal)
-                d.scale = attrValue(attrs, "DECIMALS").toInt();
+            if (d.type == FieldType::Decimal) {
+                bool ok = true;
+                const QString decimais = attrValue(attrs, "DECIMALS");
+                d.scale = decimais.isEmpty() ? 0 : decimais.toInt(&ok);
+                if (!ok || d.scale < 0 || d.scale > Decimal::kMaxScale)
+                    invalid(source, QStringLiteral("casas decimais inválidas ('%1') no campo '%2'").arg(decimais, d.name));
+            }
             d.required = attrValue(attrs, "required").compare(u"true", Qt::CaseInsensitive) == 0;
             d.readOnly = attrValue(attrs, "readonly").compare(u"true", Qt::CaseInsensitive) == 0;
             if (p.fieldIndex(d.name) >= 0)

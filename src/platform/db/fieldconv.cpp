@@ -1,8 +1,11 @@
 #include "platform/db/fieldconv.h"
 
 #include "platform/db/errors.h"
+#include "platform/text/blank.h"
 #include "platform/text/brformat.h"
 #include "platform/text/win1252.h"
+
+#include <QLocale>
 
 #include <cmath>
 #include <limits>
@@ -28,7 +31,8 @@ QDateTime fromDays(double days)
     return QDateTime(br::zeroDate().addDays(qint64(whole)), QTime(0, 0)).addMSecs(ms);
 }
 
-bool isBlank(const QString &s) { return s.trimmed().isEmpty(); }
+// empty after trimming, as the platform trims
+bool isBlank(const QString &s) { return platform::text::isBlank(s); }
 
 qint64 checkedRange(qint64 v, const FieldDef &def)
 {
@@ -164,8 +168,13 @@ platform::Decimal valueAsDecimal(const Value &v)
             else if constexpr (std::is_same_v<T, qint64>)
                 return platform::Decimal::fromInt(x);
             else if constexpr (std::is_same_v<T, double>) {
-                // shortest text that reads back as the same double, then exact
-                const auto d = platform::Decimal::parse(QString::number(x, 'f', 15));
+                // shortest text that reads back as the same double, then exact; places beyond
+                // the decimal's last one are rounded off
+                QString t = QString::number(x, 'f', QLocale::FloatingPointShortest);
+                const qsizetype ponto = t.indexOf(u'.');
+                if (ponto >= 0 && t.size() - ponto - 1 > platform::Decimal::kMaxScale)
+                    t = QString::number(x, 'f', platform::Decimal::kMaxScale);
+                const auto d = platform::Decimal::parse(t);
                 if (!d)
                     throw platform::EConvertError(br::invalidFloatMessage(br::floatToStr(x)));
                 return *d;
@@ -214,7 +223,7 @@ bool valueAsBoolean(const Value &v)
             if constexpr (std::is_same_v<T, std::monostate>)
                 return false;
             else if constexpr (std::is_same_v<T, QString>) {
-                const QString t = x.trimmed().toUpper();
+                const QString t = platform::text::trimBlanks(x).toString().toUpper();
                 if (t.isEmpty() || t == u"FALSE" || t == u"F" || t == u"N" || t == u"0")
                     return false;
                 if (t == u"TRUE" || t == u"T" || t == u"S" || t == u"Y" || t == u"1")

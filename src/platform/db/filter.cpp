@@ -1,5 +1,6 @@
 #include "platform/db/filter.h"
 
+#include "platform/text/blank.h"
 #include "platform/text/brformat.h"
 
 #include <optional>
@@ -80,7 +81,8 @@ struct FilterExpr::Node {
     Cat cat = Cat::Text;
     bool caseInsensitive = false;
     Operand a, b;
-    std::shared_ptr<const Node> left, right;
+    std::shared_ptr<const Node> left;               // Not
+    std::vector<std::shared_ptr<const Node>> terms; // And, Or: a chain is one node, never a deep tree
 
     Tri eval(const RowAccessor &row) const;
 };
@@ -225,23 +227,18 @@ std::optional<Value> operandValue(const Operand &o, Cat cat, const FilterExpr::R
 Tri FilterExpr::Node::eval(const RowAccessor &row) const
 {
     switch (kind) {
-    case And: {
-        Tri l = left->eval(row);
-        if (l == Tri::False)
-            return Tri::False;
-        Tri r = right->eval(row);
-        if (r == Tri::False)
-            return Tri::False;
-        return (l == Tri::True && r == Tri::True) ? Tri::True : Tri::Unknown;
-    }
+    case And:
     case Or: {
-        Tri l = left->eval(row);
-        if (l == Tri::True)
-            return Tri::True;
-        Tri r = right->eval(row);
-        if (r == Tri::True)
-            return Tri::True;
-        return (l == Tri::False && r == Tri::False) ? Tri::False : Tri::Unknown;
+        // left to right, stopping at the first term that decides (False for AND, True for OR)
+        const Tri decide = kind == And ? Tri::False : Tri::True;
+        bool unknown = false;
+        for (const auto &t : terms) {
+            const Tri v = t->eval(row);
+            if (v == decide)
+                return decide;
+            unknown = unknown || v == Tri::Unknown;
+        }
+        return unknown ? Tri::Unknown : triNot(decide);
     }
     case Not:
         return triNot(left->eval(row));
@@ -421,39 +418,53 @@ private:
         return t.kind == Tok::Name && !t.quotedName && t.text.compare(QLatin1String(kw), Qt::CaseInsensitive) == 0;
     }
 
-    NodePtr binary(FilterExpr::Node::Kind k, NodePtr l, NodePtr r)
+    // A chain "a AND b AND c" as one node with its terms in order (a nested chain of the same
+    // kind joins it), so that neither a long chain nor its evaluation goes deep.
+    NodePtr chain(FilterExpr::Node::Kind k, NodePtr first, const char *keyword, NodePtr (Parser::*next)())
     {
+        if (!isKeyword(peek(), keyword))
+            return first;
         auto n = std::make_shared<FilterExpr::Node>();
         n->kind = k;
-        n->left = std::move(l);
-        n->right = std::move(r);
+        auto add = [&](NodePtr t) {
+            if (t->kind == k)
+                n->terms.insert(n->terms.end(), t->terms.begin(), t->terms.end());
+            else
+                n->terms.push_back(std::move(t));
+        };
+        add(std::move(first));
+        while (isKeyword(peek(), keyword)) {
+            take();
+            add((this->*next)());
+        }
         return n;
     }
 
-    NodePtr parseOr()
-    {
-        NodePtr l = parseAnd();
-        while (isKeyword(peek(), "OR")) {
-            take();
-            l = binary(FilterExpr::Node::Or, l, parseAnd());
-        }
-        return l;
-    }
+    NodePtr parseOr() { return chain(FilterExpr::Node::Or, parseAnd(), "OR", &Parser::parseAnd); }
 
-    NodePtr parseAnd()
-    {
-        NodePtr l = parseNot();
-        while (isKeyword(peek(), "AND")) {
-            take();
-            l = binary(FilterExpr::Node::And, l, parseNot());
+    NodePtr parseAnd() { return chain(FilterExpr::Node::And, parseNot(), "AND", &Parser::parseNot); }
+
+    // Parentheses and NOT nest by recursion: their depth is bounded, so that no filter text can
+    // exhaust the stack.
+    static constexpr int kMaxNesting = 256;
+
+    struct Nivel {
+        Parser &p;
+        explicit Nivel(Parser &p) : p(p)
+        {
+            if (++p.m_nesting > kMaxNesting)
+                throw EFilterError(QStringLiteral("Expressão de filtro com mais de %1 níveis de parênteses ou NOT: \"%2\"")
+                                       .arg(kMaxNesting)
+                                       .arg(p.m_text.size() > 80 ? p.m_text.left(80) + QStringLiteral("...") : p.m_text));
         }
-        return l;
-    }
+        ~Nivel() { --p.m_nesting; }
+    };
 
     NodePtr parseNot()
     {
         if (isKeyword(peek(), "NOT")) {
             take();
+            Nivel nivel(*this);
             auto n = std::make_shared<FilterExpr::Node>();
             n->kind = FilterExpr::Node::Not;
             n->left = parseNot();
@@ -466,6 +477,7 @@ private:
     {
         if (peek().kind == Tok::LParen) {
             take();
+            Nivel nivel(*this);
             NodePtr inner = parseOr();
             if (peek().kind != Tok::RParen)
                 fail(QStringLiteral("')' expected but %1 found").arg(describe(peek())));
@@ -716,6 +728,7 @@ private:
     bool m_ci;
     std::vector<Token> m_tokens;
     size_t m_pos = 0;
+    int m_nesting = 0;
 };
 
 } // namespace
@@ -729,7 +742,7 @@ FilterExpr FilterExpr::compile(const QString &text, const QList<FieldDef> &field
 {
     FilterExpr f;
     f.m_text = text;
-    if (text.trimmed().isEmpty())
+    if (platform::text::isBlank(text))
         return f;
     Parser p(text, fields, caseInsensitive);
     f.m_root = p.parseAll();

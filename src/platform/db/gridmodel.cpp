@@ -33,6 +33,16 @@ void DataSetModel::setColumns(const QList<GridColumn> &columns)
 
 QList<GridColumn> DataSetModel::columns() const { return m_cols; }
 
+void DataSetModel::setPickList(int column, const QStringList &items)
+{
+    if (column < 0 || column >= m_cols.size())
+        return;
+    if (m_given.isEmpty())
+        m_given = m_cols;
+    m_given[column].pickList = items;
+    m_cols[column].pickList = items;
+}
+
 void DataSetModel::rebuildColumns()
 {
     m_cols.clear();
@@ -48,7 +58,9 @@ void DataSetModel::rebuildColumns()
             const Field &f = m_ds->field(i);
             if (!f.visible)
                 continue;
-            m_cols.append({f.fieldName(), QString(), true, {}});
+            GridColumn c;
+            c.field = f.fieldName();
+            m_cols.append(c);
             m_fieldIdx.append(i);
         }
         return;
@@ -67,6 +79,8 @@ int DataSetModel::fieldIndex(int column) const
 
 int DataSetModel::maxLength(int column) const
 {
+    if (column >= 0 && column < m_cols.size() && m_cols.at(column).maxLength > 0)
+        return m_cols.at(column).maxLength;
     const int f = fieldIndex(column);
     if (f < 0 || !m_ds || !m_ds->active())
         return 0;
@@ -138,6 +152,10 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
                 return c;
         }
         return {};
+    case PickListRole: {
+        const QStringList &items = m_cols.at(index.column()).pickList;
+        return items.isEmpty() ? QVariant() : QVariant(items);
+    }
     case Qt::TextAlignmentRole: {
         const Qt::Alignment a = m_cols.at(index.column()).alignment;
         return a ? QVariant(int(a)) : QVariant();
@@ -186,6 +204,12 @@ bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int 
         m_ds->field(f).setAsString(value.toString());
         m_ds->post();
         return true;
+    } catch (const EAbort &) {
+        try {
+            if (m_ds->state() == DataSetState::Edit || m_ds->state() == DataSetState::Insert)
+                m_ds->cancel();
+        } catch (const platform::Exception &) {}
+        return false;
     } catch (const platform::Exception &e) {
         try {
             if (m_ds->state() == DataSetState::Edit || m_ds->state() == DataSetState::Insert)

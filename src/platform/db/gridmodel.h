@@ -2,13 +2,15 @@
 // A Qt table model over a dataset's visible rows, for the grids: one column per field (or the
 // columns given), titles, editing per column, change notifications from the dataset, and hooks
 // for sorting on a title click and for row colours. An edit posts at once; a value the field
-// refuses is reported through onError and the row stays as it was.
+// refuses is reported through onError and the row stays as it was (a silent abort of a
+// dataset event, EAbort, is not reported).
 #include "platform/db/dataset.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace platform::db {
@@ -18,6 +20,8 @@ struct GridColumn {
     QString title;        // empty: the field's display label, else its name
     bool editable = true; // the field's own read-only flag also counts
     Qt::Alignment alignment = {};
+    QStringList pickList = {}; // offered while editing (platform::ui::PickListDelegate); empty: a plain editor
+    int maxLength = 0; // characters an edit may hold; 0: the field's width
 };
 
 class DataSetModel : public QAbstractTableModel {
@@ -33,10 +37,15 @@ public:
     // Empty: every visible field of the dataset, in order.
     void setColumns(const QList<GridColumn> &columns);
     QList<GridColumn> columns() const;
+    // Replaces the pick list of a column. Columns taken from the dataset's fields become the
+    // given columns from then on, so that the list survives a reopen.
+    void setPickList(int column, const QStringList &items);
+    // data() answers a column's pick list (a QStringList) under this role; nothing when empty.
+    static constexpr int PickListRole = Qt::UserRole + 1;
     void setReadOnly(bool on) { m_readOnly = on; }
     bool readOnly() const { return m_readOnly; }
     int fieldIndex(int column) const; // position of the column's field in the dataset; -1
-    int maxLength(int column) const;  // width of a text field; 0 for no limit
+    int maxLength(int column) const;  // the column's limit, else the width of a text field; 0 for no limit
 
     // Hooks.
     std::function<void(int column)> onTitleClick;                    // sorting

@@ -1,10 +1,35 @@
 #include "platform/text/brformat.h"
 #include "platform/text/exceptions.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace platform::br {
+
+namespace {
+// Numbers go to and from text through <charconv>, which never looks at the process locale:
+// printf and strtod follow LC_NUMERIC, which a Qt application sets from the desktop.
+QString fixedText(double value, int decimals)
+{
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    return QString::fromLatin1(buf, r.ptr - buf);
+}
+
+QString scientificText(double value, int decimals)
+{
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, decimals);
+    return QString::fromLatin1(buf, r.ptr - buf);
+}
+
+QString generalText(double value, int digits)
+{
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, digits);
+    return QString::fromLatin1(buf, r.ptr - buf);
+}
+} // namespace
 
 QString invalidFloatMessage(QStringView t)
 {
@@ -29,13 +54,11 @@ QString floatToStr(double value)
         return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
     if (value == 0)
         return QStringLiteral("0");
-    char buf[64];
     const double mag = std::fabs(value);
     const int exp10 = int(std::floor(std::log10(mag)));
     if (exp10 >= 15 || exp10 < -5) {
-        std::snprintf(buf, sizeof buf, "%.14E", value);
-        QString s = QString::fromLatin1(buf);
-        const qsizetype e = s.indexOf(u'E');
+        const QString s = scientificText(value, 14);
+        const qsizetype e = s.indexOf(u'e');
         QString mant = s.left(e), ex = s.mid(e + 1);
         if (mant.contains(u'.')) {
             while (mant.endsWith(u'0'))
@@ -47,8 +70,7 @@ QString floatToStr(double value)
         mant.replace(u'.', u',');
         return mant + u'E' + QString::number(expo);
     }
-    std::snprintf(buf, sizeof buf, "%.*f", std::max(0, 14 - exp10), value);
-    QString s = QString::fromLatin1(buf);
+    QString s = fixedText(value, std::max(0, 14 - exp10));
     if (s.contains(u'.')) {
         while (s.endsWith(u'0'))
             s.chop(1);
@@ -63,10 +85,8 @@ QString floatToStr(double value)
 
 QString floatToStrF(double value, int decimals)
 {
-    char buf[400];
     // 15 significant digits, as the platform shows a double, then decimal rounding half away from zero
-    std::snprintf(buf, sizeof buf, "%.15g", value);
-    if (auto d = Decimal::parse(QString::fromLatin1(buf), u'.')) {
+    if (auto d = Decimal::parse(generalText(value, 15), u'.')) {
         Decimal r = *d;
         if (r.scale() > decimals) {
             // half away from zero, then cut the remaining digits
@@ -81,8 +101,7 @@ QString floatToStrF(double value, int decimals)
         }
         return r.toString(u',');
     }
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-    return QString::fromLatin1(buf).replace(u'.', u',');
+    return fixedText(value, decimals).replace(u'.', u',');
 }
 
 QString decimalToStr(const Decimal &value) { return value.toString(u','); }
@@ -109,10 +128,23 @@ bool tryStrToFloat(QStringView text, double &out)
             return false;
         }
     }
-    char *end = nullptr;
-    const double v = std::strtod(ascii.constData(), &end);
-    if (end != ascii.constData() + ascii.size() || !std::isfinite(v))
+    // from_chars takes no plus sign: one is dropped, unless a sign follows it
+    const char *begin = ascii.constData(), *end = begin + ascii.size();
+    if (begin != end && *begin == '+' && (end - begin == 1 || (begin[1] != '-' && begin[1] != '+')))
+        ++begin;
+    double v = 0;
+    const auto r = std::from_chars(begin, end, v, std::chars_format::general);
+    if (r.ptr != end || !std::isfinite(v))
         return false;
+    if (r.ec == std::errc::result_out_of_range) {
+        // below the smallest double it reads as zero, as strtod did; above the largest it fails
+        const qsizetype e = ascii.indexOf('e') >= 0 ? ascii.indexOf('e') : ascii.indexOf('E');
+        if (e < 0 || ascii.at(e + 1) != '-')
+            return false;
+        v = 0;
+    } else if (r.ec != std::errc()) {
+        return false;
+    }
     out = v;
     return true;
 }

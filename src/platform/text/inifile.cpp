@@ -1,4 +1,5 @@
 #include "platform/text/inifile.h"
+#include "platform/text/blank.h"
 #include "platform/text/exceptions.h"
 #include "platform/text/win1252.h"
 
@@ -44,10 +45,15 @@ void IniFile::reload()
 {
     m_lines.clear();
     m_endsWithNewline = true;
+    m_utf8Bom = false;
     QFile f(m_path);
     if (!f.exists() || !f.open(QIODevice::ReadOnly))
         return; // missing or unreadable: empty
-    const QString text = text::fromWin1252(f.readAll());
+    QByteArray bytes = f.readAll();
+    // a file saved by an editor as UTF-8 with a byte-order mark: the mark is not part of the
+    // first line, and the text is UTF-8; it is written back as it came
+    m_utf8Bom = bytes.startsWith("\xEF\xBB\xBF");
+    const QString text = m_utf8Bom ? QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3) : text::fromWin1252(bytes);
     if (text.isEmpty())
         return;
     qsizetype start = 0;
@@ -93,7 +99,7 @@ int IniFile::sectionEnd(int header) const
     for (int i = header + 1; i < int(m_lines.size()); ++i) {
         if (isSectionLine(m_lines[i]))
             break;
-        if (!m_lines[i].trimmed().isEmpty())
+        if (!platform::text::isBlank(m_lines[i]))
             last = i;
     }
     return last + 1;
@@ -163,9 +169,16 @@ QStringList IniFile::sections() const
 
 void IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
+    // one line per key: a line break would end the line and start another (even a section)
+    const auto quebra = [](const QString &s) { return s.contains(u'\r') || s.contains(u'\n'); };
+    if (quebra(value) || quebra(key) || quebra(section))
+        throw EFileError(QStringLiteral("Não foi possível gravar a chave %1 da seção [%2] no arquivo %3: "
+                                        "o valor não pode conter quebra de linha")
+                             .arg(QString(key).replace(u'\r', u' ').replace(u'\n', u' '),
+                                  QString(section).replace(u'\r', u' ').replace(u'\n', u' '), m_path));
     int h = findSection(section);
     if (h < 0) {
-        if (!m_lines.empty() && !m_lines.back().trimmed().isEmpty())
+        if (!m_lines.empty() && !platform::text::isBlank(m_lines.back()))
             m_lines.push_back(QString());
         m_lines.push_back(u'[' + section + u']');
         m_lines.push_back(key + u'=' + value);
@@ -214,7 +227,8 @@ void IniFile::save() const
             text += QLatin1String("\r\n");
     }
     QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(text::toWin1252(text)) < 0 || !f.commit())
+    const QByteArray bytes = m_utf8Bom ? QByteArray("\xEF\xBB\xBF") + text.toUtf8() : text::toWin1252(text);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) < 0 || !f.commit())
         throw EFileError(QStringLiteral("Não foi possível gravar o arquivo ") + m_path + QStringLiteral(": ")
                          + f.errorString());
 }

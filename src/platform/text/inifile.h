@@ -1,9 +1,11 @@
 #pragma once
 // Windows-style INI file: sections and keys without regard to letter case, values kept raw
 // (backslashes, commas, semicolons and quotes untouched, only the blanks around them
-// dropped), Windows-1252 on disk, CR LF line ends. Writing one key keeps every other line as
-// it was. A missing file reads as empty. Writes go to disk at once, as the platform's INI
-// files do; a failed write raises EFileError and leaves the old file in place.
+// dropped), Windows-1252 on disk (UTF-8 when the file starts with a UTF-8 byte-order mark,
+// which is kept), CR LF line ends. Writing one key keeps every other line as it was; a key,
+// section or value with a line break is refused (EFileError). A missing file reads as empty.
+// Writes go to disk at once, as the platform's INI files do; a failed write raises EFileError
+// and leaves the old file in place.
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -46,6 +48,7 @@ private:
     QString m_path;
     std::vector<QString> m_lines;
     bool m_endsWithNewline = true;
+    bool m_utf8Bom = false;
 };
 
 } // namespace platform

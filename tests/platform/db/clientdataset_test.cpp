@@ -1,4 +1,5 @@
 #include "platform/db/clientdataset.h"
+#include "platform/db/fieldconv.h"
 
 #include "support/fixture_db.h"
 #include "support/qt_print.h"
@@ -156,6 +157,36 @@ TEST(ClientDataSetFilter, FiltersSwitchAndMalformedOnesKeepTheOldView)
     bad.addFieldDef(QStringLiteral("A"), FieldType::Integer);
     EXPECT_THROW(bad.createDataSet(), EFilterError);
     EXPECT_FALSE(bad.active());
+}
+
+// A filter written in code works with the filter text while the switch is on, survives a
+// change of index and is applied again on request when what it reads changes.
+TEST(ClientDataSetFilter, FilterInCodeCombinesWithTheTextAndTheIndex)
+{
+    ClientDataSet ds(QStringLiteral("CdsReceitaTCE"));
+    fill(ds, kRows);
+    QString pedaco = QStringLiteral("mposto");
+    ds.setFilterRecord([&pedaco](const RowStore &s, RowId r) {
+        return valueAsString(s.value(r, s.fieldIndex(QStringLiteral("NOME")))).contains(pedaco);
+    });
+    EXPECT_EQ(ds.recordCount(), 5); // not switched on yet
+    ds.setFiltered(true);
+    EXPECT_EQ(column(ds, "RECEITA"), (QStringList{"1112", "1111", "1114"}));
+    ds.setFilter(QStringLiteral("NIVEL = 2"));
+    EXPECT_EQ(column(ds, "RECEITA"), (QStringList{"1112", "1114"}));
+    ds.setIndexFieldNames(QStringLiteral("NOME"));
+    EXPECT_EQ(column(ds, "RECEITA"), (QStringList{"1112", "1114"}));
+    ds.setFilter(QString());
+    pedaco = QStringLiteral("%"); // a plain character here
+    ds.last();
+    ds.refilter();
+    EXPECT_TRUE(ds.isEmpty());
+    pedaco = QStringLiteral("A");
+    ds.refilter();
+    EXPECT_EQ(column(ds, "RECEITA"), (QStringList{"1111"}));
+    EXPECT_EQ(ds.recNo(), 1);
+    ds.setFilterRecord(nullptr);
+    EXPECT_EQ(ds.recordCount(), 5);
 }
 
 TEST(ClientDataSetClone, SharesRowsWithItsOwnFilterIndexAndPosition)

@@ -278,6 +278,19 @@ TEST(DataPacket, BadFilesRaiseAClearErrorNamingTheFile)
              + "<FIELD attrname=\"V\" fieldtype=\"fixed\" WIDTH=\"5\" DECIMALS=\"2\"/></FIELDS></METADATA><ROWDATA><ROW "
                "V=\"1.005\"/></ROWDATA></DATAPACKET>",
          "mais de 2 casas decimais"},
+        {"decimal overflow",
+         head
+             + "<FIELD attrname=\"V\" fieldtype=\"fixed\" DECIMALS=\"4\"/></FIELDS></METADATA><ROWDATA><ROW "
+               "V=\"92233720368547758\"/></ROWDATA></DATAPACKET>",
+         "linha 1, campo 'V': '92233720368547758' não cabe no campo com 4 casas decimais"},
+        {"decimals beyond a decimal's",
+         head
+             + "<FIELD attrname=\"V\" fieldtype=\"fixed\" DECIMALS=\"40\"/></FIELDS></METADATA><ROWDATA><ROW "
+               "V=\"1\"/></ROWDATA></DATAPACKET>",
+         "casas decimais inválidas ('40') no campo 'V'"},
+        {"decimals not a number",
+         head + "<FIELD attrname=\"V\" fieldtype=\"fixed\" DECIMALS=\"dois\"/></FIELDS></METADATA></DATAPACKET>",
+         "casas decimais inválidas ('dois') no campo 'V'"},
         {"unknown row field",
          head + "<FIELD attrname=\"A\" fieldtype=\"i4\"/></FIELDS></METADATA><ROWDATA><ROW B=\"1\"/></ROWDATA></DATAPACKET>",
          "campo desconhecido 'B'"},

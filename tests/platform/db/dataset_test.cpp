@@ -1,11 +1,14 @@
 // Datasets: navigation, fields and conversions, editing with states and old values, events,
 // and the platform's error texts.
 #include "platform/db/dataset.h"
+#include "platform/db/fieldconv.h"
 
 #include "db_test_support.h"
 #include "support/qt_print.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using namespace platform::db;
 
@@ -278,6 +281,66 @@ TEST(DataSetFields, ReadAndWriteInBrazilianFormats)
     EXPECT_EQ(t.fieldByName(QStringLiteral("STATUS")).asInteger(), 12);
     EXPECT_EQ(t.fieldByName(QStringLiteral("DATA")).asDate(), QDate(2025, 3, 5));
     EXPECT_EQ(t.fieldByName(QStringLiteral("DATA")).asFloat(), 45721.0); // days since 30/12/1899
+}
+
+// Text stored into a number, date or boolean field: blank as the platform trims (everything up
+// to the space, control characters included) makes it NULL; a no-break space is text, which
+// is not a number.
+TEST(DataSetFields, BlankTextIsWhatThePlatformTrims)
+{
+    MemTable t(QStringLiteral("CdsLog"));
+    defineLog(t);
+    t.createDataSet();
+    t.append();
+    struct Caso {
+        const char *nome;
+        QString texto;
+        bool branco;
+    };
+    const Caso casos[] = {
+        {"vazio", QString(), true},          {"espaço", QStringLiteral(" "), true},     {"TAB", QStringLiteral("\t"), true},
+        {"chr(1)", QString(QChar(1)), true}, {"chr(160)", QString(QChar(0xA0)), false}, {"a", QStringLiteral("a"), false},
+    };
+    for (const Caso &c : casos) {
+        for (const auto &[campo, valor] : {std::pair{"REGISTRO", u"1"}, std::pair{"VALOR", u"1,5"},
+                                           std::pair{"DATA", u"05/03/2025"}, std::pair{"OK", u"True"}}) {
+            Field &f = t.fieldByName(QString::fromLatin1(campo));
+            f.setAsString(QString::fromUtf16(valor));
+            ASSERT_FALSE(f.isNull());
+            const QString erro = errorOf([&] { f.setAsString(c.texto); });
+            if (c.branco) {
+                EXPECT_EQ(erro, QStringLiteral("<no error>")) << c.nome << " " << campo;
+                EXPECT_TRUE(f.isNull()) << c.nome << " " << campo;
+            } else {
+                EXPECT_NE(erro, QStringLiteral("<no error>")) << c.nome << " " << campo;
+            }
+        }
+    }
+}
+
+// A floating-point value read as an exact decimal: its shortest text, exactly. Amounts of
+// 9224 and more once failed (fifteen places made the units overflow).
+TEST(DataSetFields, FloatsReadAsExactDecimals)
+{
+    struct Case {
+        double v;
+        const char *exact;
+    };
+    const Case cases[] = {
+        {0.1, "0.1"},
+        {9224.0, "9224"},
+        {-1234.5, "-1234.5"},
+        {922337203685477.6, "922337203685477.6"},
+        {9.2e18, "9200000000000000000"},
+        {1.5e-7, "0.00000015"},
+        {1e-20, "0"}, // below the last place a decimal has
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(valueAsDecimal(Value(c.v)), platform::Decimal::parse(QString::fromLatin1(c.exact)).value()) << c.exact;
+    EXPECT_EQ(errorOf([] { valueAsDecimal(Value(1e20)); }), QStringLiteral("'1E20' is not a valid floating point value"));
+    // the largest NUMERIC(18,2) as the dataset shows it
+    EXPECT_EQ(valueAsString(Value(platform::Decimal::fromUnits(std::numeric_limits<qint64>::max(), 2))),
+              QStringLiteral("92233720368547758,07"));
 }
 
 TEST(DataSetEditing, StatesOldValuesRowStatesAndRequiredFields)

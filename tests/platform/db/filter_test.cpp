@@ -51,6 +51,12 @@ struct Case {
     bool caseInsensitive = false;
 };
 
+void PrintTo(const Case &c, std::ostream *os)
+{
+    *os << '"' << c.filter << (c.expected ? "\" -> true" : "\" -> false")
+        << (c.caseInsensitive ? " (case-insensitive)" : "");
+}
+
 class FilterTable : public ::testing::TestWithParam<Case> {};
 
 TEST_P(FilterTable, EvaluatesOnTheRow)
@@ -121,6 +127,8 @@ struct BadCase {
     const char *reason;
 };
 
+void PrintTo(const BadCase &c, std::ostream *os) { *os << '"' << c.filter << "\" -> " << c.reason; }
+
 class MalformedFilter : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(MalformedFilter, RaisesAnErrorNamingTheFilter)
@@ -150,6 +158,47 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"EMPRESA # 1", "Invalid filter expression character"},
                       BadCase{"FOTO = 'x'", "cannot be used in a filter"}, BadCase{"AND", "Expression expected"},
                       BadCase{"NOME IS 'x'", "NULL expected"}, BadCase{"[NOME = 'x'", "Unterminated field name"}));
+
+// Parentheses and NOT nest by recursion: tens of thousands of levels are refused with a clear
+// error instead of exhausting the stack; the levels a filter really uses still work.
+TEST(Filter, NestingDepthIsBounded)
+{
+    const auto aninhado = [](int n, const char *abre, const char *fecha) {
+        return QString::fromLatin1(abre).repeated(n) + QStringLiteral("EMPRESA = 7")
+               + QString::fromLatin1(fecha).repeated(n);
+    };
+    for (const QString &texto :
+         {aninhado(50000, "(", ")"), aninhado(50000, "NOT ", ""), aninhado(257, "(", ")"), aninhado(20000, "(NOT ", ")")}) {
+        try {
+            FilterExpr::compile(texto, fields());
+            ADD_FAILURE() << "aceito: " << texto.left(40).toStdString();
+        } catch (const EFilterError &e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Expressão de filtro com mais de 256 níveis")))
+                << e.message().left(200).toStdString();
+            EXPECT_LT(e.message().size(), 200); // the text is named by its start only
+        }
+    }
+    EXPECT_TRUE(eval(aninhado(256, "(", ")"), row1()));
+    EXPECT_FALSE(eval(aninhado(255, "NOT ", ""), row1()));
+    EXPECT_TRUE(eval(aninhado(128, "(NOT ", ")"), row1()));
+}
+
+// A long chain of AND or OR is one level, not one per term: it compiles, evaluates in order
+// with SQL's unknown, and goes away without recursion.
+TEST(Filter, LongChainsAreFlat)
+{
+    const QString ou = QStringLiteral("EMPRESA = 1 OR ").repeated(100000) + QStringLiteral("EMPRESA = 7");
+    EXPECT_TRUE(eval(ou, row1()));
+    const QString e = QStringLiteral("EMPRESA = 7 AND ").repeated(100000) + QStringLiteral("ANO_RESTO = '2023'");
+    EXPECT_TRUE(eval(e, row1()));
+    EXPECT_FALSE(eval(QStringLiteral("EMPRESA = 7 AND ").repeated(50000) + QStringLiteral("EMPRESA = 8"), row1()));
+    QList<Value> semEmpresa = row1();
+    semEmpresa[0] = Value();
+    EXPECT_FALSE(eval(QStringLiteral("(EMPRESA = 7 OR EMPRESA = 8) OR (EMPRESA = 9)"), semEmpresa));
+    EXPECT_FALSE(eval(QStringLiteral("NOT ((EMPRESA = 7 OR EMPRESA = 8) OR EMPRESA = 9)"), semEmpresa));
+    EXPECT_TRUE(eval(QStringLiteral("EMPRESA = 7 OR (ANO_RESTO = '2023' AND (TAXA > 2 AND ATIVO))"), semEmpresa));
+    EXPECT_FALSE(eval(QStringLiteral("EMPRESA = 7 OR (ANO_RESTO = '2023' AND (TAXA > 3 AND ATIVO))"), semEmpresa));
+}
 
 TEST(Filter, LikeMatcher)
 {

@@ -96,6 +96,27 @@ TEST_F(GridModel, EditsPostAndBadInputIsReportedWithoutChange)
     EXPECT_FALSE(m.setData(m.index(0, 0), QStringLiteral("9"))); // read-only field
 }
 
+// A column may hold fewer characters than its field; a dataset event that aborts silently
+// (an insert refused on an empty view) is no error for the user.
+TEST_F(GridModel, ColumnWidthsAndSilentAborts)
+{
+    DataSetModel m(&ds);
+    GridColumn codlo{QStringLiteral("CODLO_TCE"), QString(), true};
+    codlo.maxLength = 3;
+    m.setColumns({{QStringLiteral("NOME"), QString()}, codlo, {QStringLiteral("EMPRESA"), QString()}});
+    EXPECT_EQ(m.maxLength(0), 80);
+    EXPECT_EQ(m.maxLength(1), 3);
+    EXPECT_EQ(m.maxLength(2), 0);
+
+    QStringList errors;
+    m.onError = [&](const QString &msg) { errors << msg; };
+    ds.beforeEdit = [](DataSet &) { throw EAbort(); };
+    EXPECT_FALSE(m.setData(m.index(0, 1), QStringLiteral("009")));
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(ds.state(), DataSetState::Browse);
+    EXPECT_EQ(ds.changeCount(), 0);
+}
+
 TEST_F(GridModel, FollowsTheDatasetAndOffersItsHooks)
 {
     DataSetModel m(&ds);
@@ -133,6 +154,26 @@ TEST_F(GridModel, FollowsTheDatasetAndOffersItsHooks)
     EXPECT_EQ(m.rowCount(), 0);
     ds.open();
     EXPECT_EQ(m.columnCount(), 4);
+}
+
+TEST_F(GridModel, PickListsBelongToTheirColumnAndOutliveAReopen)
+{
+    DataSetModel m(&ds);
+    EXPECT_FALSE(m.data(m.index(0, 2), DataSetModel::PickListRole).isValid());
+    m.setPickList(2, {QStringLiteral("001"), QStringLiteral("003")});
+    m.setPickList(9, {QStringLiteral("fora")}); // no such column: nothing happens
+    EXPECT_EQ(m.columnCount(), 4);
+    EXPECT_EQ(m.data(m.index(1, 2), DataSetModel::PickListRole).toStringList(),
+              (QStringList{QStringLiteral("001"), QStringLiteral("003")}));
+    EXPECT_FALSE(m.data(m.index(1, 1), DataSetModel::PickListRole).isValid());
+    EXPECT_EQ(text(m, 0, 2), QStringLiteral("001")); // the cell still shows its value
+
+    ds.close();
+    ds.open();
+    EXPECT_EQ(m.columnCount(), 4);
+    EXPECT_EQ(m.columns().at(2).pickList.size(), 2);
+    m.setPickList(2, {});
+    EXPECT_FALSE(m.data(m.index(0, 2), DataSetModel::PickListRole).isValid());
 }
 
 } // namespace

@@ -1,33 +1,67 @@
 #include "platform/text/brformat.h"
 #include "platform/text/exceptions.h"
 
+#include "support/locale_br.h"
 #include "support/qt_print.h"
 
 #include <gtest/gtest.h>
 
 #include <QLocale>
 
+#include <clocale>
+
 using namespace platform;
 using namespace platform::br;
 
-TEST(BrFormat, FloatsUseCommaWhateverTheLocale)
+namespace {
+
+// The number conversions both ways; the same whatever locale the process or Qt is under.
+void conversaoDeNumeros()
 {
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     struct Case {
         double v;
         const char *text;
     };
     const Case cases[] = {
-        {0, "0"},           {1234.5, "1234,5"}, {-0.25, "-0,25"},
-        {1e20, "1E20"},     {0.1, "0,1"},       {123456789012.34, "123456789012,34"},
-        {1.5e-7, "1,5E-7"},
+        {0, "0"},           {1234.5, "1234,5"},   {-0.25, "-0,25"},
+        {1e20, "1E20"},     {0.1, "0,1"},         {123456789012.34, "123456789012,34"},
+        {1.5e-7, "1,5E-7"}, {-2.5e15, "-2,5E15"},
     };
-    for (const auto &c : cases)
+    for (const auto &c : cases) {
         EXPECT_EQ(floatToStr(c.v), QString::fromLatin1(c.text));
+        EXPECT_DOUBLE_EQ(strToFloat(QString::fromLatin1(c.text)), c.v) << c.text;
+    }
     EXPECT_EQ(floatToStrF(2.675, 2), QStringLiteral("2,68")); // decimal text, not binary
     EXPECT_EQ(floatToStrF(-0.5, 0), QStringLiteral("-1"));
     EXPECT_EQ(floatToStrF(10, 2), QStringLiteral("10,00"));
+    EXPECT_EQ(floatToStrF(1e20, 1), QStringLiteral("100000000000000000000,0"));
+    EXPECT_DOUBLE_EQ(strToFloat(u" 1234,5 "), 1234.5);
+    EXPECT_DOUBLE_EQ(strToFloat(u"+1,5e3"), 1500);
+    EXPECT_DOUBLE_EQ(strToFloat(u",5"), 0.5);
+    EXPECT_EQ(strToDecimal(u"-1234,50"), Decimal::fromUnits(-123450, 2));
+    double v = 0;
+    for (const char16_t *t : {u"1234.5", u"1.234,5", u"+-1", u"1e", u"1e999", u"inf", u"nan", u"0x10"})
+        EXPECT_FALSE(tryStrToFloat(t, v)) << QString::fromUtf16(t).toStdString();
+}
+
+} // namespace
+
+TEST(BrFormat, FloatsUseCommaWhateverTheLocale)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    conversaoDeNumeros();
     QLocale::setDefault(QLocale::c());
+}
+
+// The desktops of the program's users: a Qt application applies their Brazilian settings to
+// the whole process (LC_NUMERIC with a decimal comma). The conversions keep their fixed forms.
+TEST(BrFormat, ConversionsIgnoreABrazilianProcessLocale)
+{
+    testsupport::BrazilianProcessLocale br;
+    if (!br.ok())
+        GTEST_SKIP() << br.why().toStdString();
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    conversaoDeNumeros();
 }
 
 TEST(BrFormat, ParseRoundTrips)

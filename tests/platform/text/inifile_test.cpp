@@ -87,3 +87,62 @@ TEST(IniFile, FailedWriteRaisesAndKeepsFile)
     IniFile ini(path);
     EXPECT_THROW(ini.writeString(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("1")), platform::EFileError);
 }
+
+// A line break in a value would end its line and start another: "x\r\n[VOVERER]\r\nAno=1999"
+// would put a section before the real one and hide its keys. Such a write is refused and the
+// file stays as it was.
+TEST(IniFile, LineBreaksAreRefusedAndTheFileKept)
+{
+    testsupport::TempDir dir;
+    const QString path = dir.file(QStringLiteral("VOVERER.INI"));
+    const QByteArray original = "[ZEVIZUV]\r\nPASTA=D:\\Remessa\r\n\r\n[VOVERER]\r\nAno=2025\r\n";
+    writeAll(path, original);
+    IniFile ini(path);
+    struct Caso {
+        const char *secao, *chave;
+        QString valor;
+    };
+    const Caso casos[] = {
+        {"ZEVIZUV", "PASTA", QStringLiteral("x\r\n[VOVERER]\r\nAno=1999")},
+        {"ZEVIZUV", "PASTA", QStringLiteral("x\n[VOVERER]")},
+        {"ZEVIZUV", "PASTA", QStringLiteral("x\r")},
+        {"ZEVIZUV", "NOVA\r\n[VOVERER]", QStringLiteral("1")},
+        {"NOVA]\r\n[VOVERER", "Ano", QStringLiteral("1999")},
+    };
+    for (const Caso &c : casos) {
+        try {
+            ini.writeString(QString::fromLatin1(c.secao), QString::fromLatin1(c.chave), c.valor);
+            ADD_FAILURE() << c.chave;
+        } catch (const platform::EFileError &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("quebra de linha"))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
+        }
+    }
+    EXPECT_EQ(readAll(path), original);
+    EXPECT_EQ(IniFile(path).readString(QStringLiteral("VOVERER"), QStringLiteral("Ano")), QStringLiteral("2025"));
+    // the same file still takes an ordinary value
+    ini.writeString(QStringLiteral("ZEVIZUV"), QStringLiteral("PASTA"), QStringLiteral("E:\\Outra"));
+    EXPECT_EQ(readAll(path), QByteArray("[ZEVIZUV]\r\nPASTA=E:\\Outra\r\n\r\n[VOVERER]\r\nAno=2025\r\n"));
+}
+
+// A settings file saved by an editor as UTF-8 with a byte-order mark: the mark is not part of
+// the first section's header, the text is read as UTF-8, and a write keeps the file's form.
+TEST(IniFile, Utf8ByteOrderMarkIsSkipped)
+{
+    testsupport::TempDir dir;
+    const QString path = dir.file(QStringLiteral("VOVERER.INI"));
+    writeAll(path, "\xEF\xBB\xBF[VOVERER]\r\nAno=2025\r\nCaminho=C:\\Usu\xC3\xA1rios\\VOVERER_8\\\r\n");
+    IniFile ini(path);
+    EXPECT_EQ(ini.sections(), QStringList{QStringLiteral("VOVERER")});
+    EXPECT_EQ(ini.readInteger(QStringLiteral("VOVERER"), QStringLiteral("Ano")), 2025);
+    EXPECT_EQ(ini.readString(QStringLiteral("VOVERER"), QStringLiteral("Caminho")),
+              QStringLiteral("C:\\Usuários\\VOVERER_8\\"));
+    ini.writeString(QStringLiteral("VOVERER"), QStringLiteral("Ano"), QStringLiteral("2026"));
+    EXPECT_EQ(readAll(path),
+              QByteArray("\xEF\xBB\xBF[VOVERER]\r\nAno=2026\r\nCaminho=C:\\Usu\xC3\xA1rios\\VOVERER_8\\\r\n"));
+
+    // a file without the mark stays Windows-1252
+    const QString ansi = dir.file(QStringLiteral("ANSI.INI"));
+    writeAll(ansi, "[A]\r\nK=S\xE3o\r\n");
+    EXPECT_EQ(IniFile(ansi).readString(QStringLiteral("A"), QStringLiteral("K")), QStringLiteral("São"));
+}

@@ -1,0 +1,637 @@
+// The Anexo XV fill without the office: its rules as tables, the whole fill on a fake
+// workbook (messages, save in place, what is written and when), and the source query on a
+// fixture database.
+#include "screens/anexo15.h"
+
+#include "app/Intercept_FireDAC.h"
+#include "platform/ui/messages.h"
+#include "support/fixture_db.h"
+#include "support/qt_print.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <map>
+#include <set>
+#include <tuple>
+
+using anexo15::Celula;
+using anexo15::LinhaFonte;
+using anexo15::Resultado;
+using platform::ui::Icon;
+
+namespace {
+
+// ---- rules ---------------------------------------------------------------------------------
+
+TEST(Anexo15Regras, BimesterGivesSheetNameOffsetAndMonthPairs)
+{
+    using P = std::pair<int, int>;
+    struct Caso {
+        int bimestre;
+        const char *aba;
+        int deslocamento;
+        std::array<P, 6> meses;
+    };
+    const Caso casos[] = {
+        {1, "Relação DC-RC Fev 2024", 0, {P{3, 4}, {5, 6}, {7, 8}, {9, 10}, {11, 12}, {1, 2}}},
+        {2, "Relação DC-RC Ab 2024", 0, {P{5, 6}, {7, 8}, {9, 10}, {11, 12}, {1, 2}, {3, 4}}},
+        {3, "Relação DC-RC Jun 2024", 0, {P{7, 8}, {9, 10}, {11, 12}, {1, 2}, {3, 4}, {5, 6}}},
+        {4, "Relação DC-RC Ago 2024", 3, {P{9, 10}, {11, 12}, {1, 2}, {3, 4}, {5, 6}, {7, 8}}},
+        {5, "Relação DC-RC Out 2024", 3, {P{11, 12}, {1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}}},
+        {6, "Relação DC-RC Dez 2024", 3, {P{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}, {11, 12}}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.bimestre);
+        EXPECT_EQ(anexo15::NomeAba(c.bimestre, QStringLiteral("2024")), QString::fromUtf8(c.aba));
+        EXPECT_EQ(anexo15::Deslocamento(c.bimestre), c.deslocamento);
+        EXPECT_EQ(anexo15::MesesDosPeriodos(c.bimestre), c.meses);
+        // the months of each period, and the bimester only as a parameter
+        const QString sql = anexo15::SqlFonte(c.bimestre);
+        for (int k = 0; k < 6; ++k)
+            EXPECT_TRUE(sql.contains(QStringLiteral("COALESCE(R.VLR_REALIZADO_%1,0) + COALESCE(R.VLR_REALIZADO_%2,0) B%3")
+                                         .arg(c.meses[k].first, 2, 10, QLatin1Char('0'))
+                                         .arg(c.meses[k].second, 2, 10, QLatin1Char('0'))
+                                         .arg(k + 1)))
+                << sql.toStdString();
+        EXPECT_TRUE(sql.contains(QStringLiteral("WHERE R.BIMESTRE = :BIMESTRE AND")));
+    }
+    EXPECT_THROW(anexo15::NomeAba(0, QStringLiteral("2024")), std::invalid_argument);
+    EXPECT_THROW(anexo15::SqlFonte(7), std::invalid_argument);
+}
+
+LinhaFonte linha(int numero)
+{
+    LinhaFonte l;
+    l.LINHA = numero;
+    l.B = {1, 2, 3, 4, 5, 6};
+    l.TOTAL = 7;
+    l.RP_TOTAL = 8;
+    l.RP_CANC = 9;
+    l.SALDO = 10;
+    return l;
+}
+
+std::vector<Celula> celulas(int r, int ultimaColuna)
+{
+    std::vector<Celula> c;
+    for (int col = 3; col <= ultimaColuna; ++col)
+        c.push_back({r, col, double(col - 2)});
+    return c;
+}
+
+TEST(Anexo15Regras, CellMapWritesCToIAndJToLOnlyForLines19And20)
+{
+    struct Caso {
+        int linha, deslocamento;
+        std::vector<Celula> esperado;
+    };
+    const Caso casos[] = {
+        // bimester 5: a revenue line of CODIGO 2 and an expense line of CODIGO 5
+        {13, 3, celulas(10, 9)},
+        {19, 3, celulas(16, 12)},
+        {20, 0, celulas(20, 12)},
+        {21, 0, celulas(21, 9)},
+        {17, 0, celulas(17, 9)},
+        // the sheet's totals
+        {12, 0, {}},
+        {18, 3, {}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.linha);
+        EXPECT_EQ(anexo15::CelulasDaLinha(linha(c.linha), c.deslocamento), c.esperado);
+    }
+}
+
+TEST(Anexo15Regras, SheetNamesMatchPlainLettersWithoutCaseAndAccentedLettersExactly)
+{
+    const QString nome = QStringLiteral("Relação DC-RC Fev 2024");
+    struct Caso {
+        const char *aba;
+        bool igual;
+    };
+    const Caso casos[] = {
+        {"Relação DC-RC Fev 2024", true},  {"relação dc-rc fev 2024", true},  {"RELAçãO DC-RC FEV 2024", true},
+        {"RELAÇÃO DC-RC FEV 2024", false}, {"Relacao DC-RC Fev 2024", false}, {"Relação DC-RC Fev 2024 ", false},
+        {"Relação DC-RC Fev 2023", false}, {"Relação DC RC Fev 2024", false},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(anexo15::MesmoNomeAba(QString::fromUtf8(c.aba), nome), c.igual) << c.aba;
+    EXPECT_EQ(anexo15::ProcuraAba({QStringLiteral("Capa"), QStringLiteral("relação dc-rc FEV 2024"), nome}, nome), 1);
+    EXPECT_EQ(anexo15::ProcuraAba({QStringLiteral("Capa")}, nome), -1);
+}
+
+TEST(Anexo15Regras, ComparisonWritesTheExcessOnlyWhenTheRatioIsAboveTheLimit)
+{
+    struct Caso {
+        double razao, limite;
+        std::optional<double> excesso;
+    };
+    const Caso casos[] = {
+        {0.97, 95, 2.0},
+        {0.95, 95, std::nullopt},
+        {0.9, 95, std::nullopt},
+        // 100 x ratio is 95.00000000000001 in binary: equal once both have 15 digits
+        {0.9500000000000001, 95, std::nullopt},
+        {0.5, 0, 50.0},
+        {0.955, 95.5, std::nullopt},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.razao);
+        const auto e = anexo15::Excesso(c.razao, c.limite);
+        ASSERT_EQ(e.has_value(), c.excesso.has_value());
+        if (e) {
+            EXPECT_DOUBLE_EQ(*e, *c.excesso);
+        }
+    }
+    EXPECT_EQ(anexo15::Arredonda15(0.1 + 0.2), 0.3);
+}
+
+// ---- the fill on a fake workbook -----------------------------------------------------------
+
+using Chave = std::tuple<int, int, int>; // sheet, row, column
+
+// What the fake workbook holds and did; it outlives the workbook, which the fill frees.
+struct Estado {
+    bool excel97 = true;
+    QStringList abas{QStringLiteral("Capa"), QStringLiteral("Relação DC-RC Fev 2025"),
+                     QStringLiteral("Relação DC-RC Out 2025")};
+    std::map<Chave, double> numeros;
+    std::map<Chave, QString> textos;
+    // formula cells: their stored result, and how they calculate
+    std::map<Chave, double> resultados;
+    std::map<Chave, std::function<double(const Estado &)>> formulas;
+    // cells that hold a text or an error
+    std::set<Chave> naoNumericos;
+    int ativa = -1;
+    int recalculos = 0;
+    bool falhaAoSalvar = false;
+    // messages already shown when the workbook was saved
+    int mensagensAoSalvar = -1;
+    QStringList salvos;
+    bool aberta = false;
+    bool fechada = false;
+};
+
+class FakeWorkbook : public screens::Workbook {
+public:
+    FakeWorkbook(Estado &e, platform::ui::RecordingMessageService &rec) : m_e(e), m_rec(rec) { m_e.aberta = true; }
+    ~FakeWorkbook() override { m_e.fechada = true; }
+    bool isExcel97() const override { return m_e.excel97; }
+    int sheetCount() const override { return int(m_e.abas.size()); }
+    QString sheetName(int sheet) const override { return m_e.abas.at(sheet); }
+    void activateSheet(int sheet) override { m_e.ativa = sheet; }
+    std::optional<double> number(int s, int r, int c) const override
+    {
+        if (m_e.naoNumericos.count({s, r, c}))
+            return std::nullopt;
+        if (auto it = m_e.resultados.find({s, r, c}); it != m_e.resultados.end())
+            return it->second;
+        if (auto it = m_e.numeros.find({s, r, c}); it != m_e.numeros.end())
+            return it->second;
+        return std::nullopt;
+    }
+    bool hasFormula(int s, int r, int c) const override { return m_e.formulas.count({s, r, c}) > 0; }
+    QString formatCode(int, int, int) const override { return QStringLiteral("General"); }
+    void setNumber(int s, int r, int c, double v) override
+    {
+        if (r < 1 || c < 1)
+            throw screens::WorkbookError("célula inválida");
+        m_e.formulas.erase({s, r, c});
+        m_e.resultados.erase({s, r, c});
+        m_e.numeros[{s, r, c}] = v;
+    }
+    void recalculate() override
+    {
+        ++m_e.recalculos;
+        for (const auto &[k, f] : m_e.formulas)
+            m_e.resultados[k] = f(m_e);
+    }
+    void saveAsExcel97(const QString &path) override
+    {
+        m_e.mensagensAoSalvar = int(m_rec.shown().size());
+        if (m_e.falhaAoSalvar)
+            throw screens::WorkbookError("disco cheio");
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw screens::WorkbookError("não abre");
+        f.write("PASTA SALVA\n");
+        for (const auto &[k, v] : m_e.numeros)
+            f.write(
+                QStringLiteral("%1 %2 %3 %4\n").arg(std::get<0>(k)).arg(std::get<1>(k)).arg(std::get<2>(k)).arg(v).toUtf8());
+        m_e.salvos << path;
+    }
+
+private:
+    Estado &m_e;
+    platform::ui::RecordingMessageService &m_rec;
+};
+
+class FakeEngine : public screens::WorkbookEngine {
+public:
+    FakeEngine(Estado &e, platform::ui::RecordingMessageService &rec) : m_e(e), m_rec(rec) {}
+    std::unique_ptr<screens::Workbook> open(const QString &) override { return std::make_unique<FakeWorkbook>(m_e, m_rec); }
+
+private:
+    Estado &m_e;
+    platform::ui::RecordingMessageService &m_rec;
+};
+
+class Anexo15Preenche : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        screens::setEngineFactory([this]() -> std::unique_ptr<screens::WorkbookEngine> {
+            ++motores;
+            if (motorIndisponivel)
+                throw screens::EngineUnavailable(
+                    "O LibreOffice não respondeu em 120 segundos; a planilha não foi alterada.");
+            return std::make_unique<FakeEngine>(e, rec);
+        });
+        caminho = dir.file(QStringLiteral("anexo.xls"));
+        escreve(caminho, original);
+        // the template's ratio (row 24 minus the offset) and limit (row 28 minus the offset)
+        for (const auto &[aba, d] : {std::pair{1, 0}, std::pair{2, 3}}) {
+            const int s = aba, r12 = 12 - d, r18 = 18 - d;
+            e.formulas[{s, 24 - d, 3}] = [s, r12, r18](const Estado &x) {
+                double rc = 0, dc = 0;
+                for (int c = 3; c <= 8; ++c) {
+                    for (int r = r12 + 1; r <= r12 + 5; ++r)
+                        rc += x.numeros.count({s, r, c}) ? x.numeros.at({s, r, c}) : 0;
+                    for (int r = r18 + 1; r <= r18 + 5; ++r)
+                        dc += x.numeros.count({s, r, c}) ? x.numeros.at({s, r, c}) : 0;
+                }
+                return rc == 0 ? 0 : dc / rc;
+            };
+            // stored when the template was last saved: nothing to do with the amounts
+            e.resultados[{s, 24 - d, 3}] = 0.5;
+            e.numeros[{s, 28 - d, 3}] = 95;
+        }
+        ambiente.exercicio = [] { return QStringLiteral("2025"); };
+        ambiente.fonte = [this](int b) {
+            bimestresLidos << b;
+            if (erroBanco)
+                throw std::runtime_error("lock conflict on no wait transaction");
+            return fonte;
+        };
+        ambiente.abre = [this](const QString &p) {
+            abertos << p;
+            return abreResponde;
+        };
+    }
+    void TearDown() override { screens::setEngineFactory(nullptr); }
+
+    static void escreve(const QString &p, const QByteArray &conteudo)
+    {
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(conteudo);
+    }
+    static QByteArray le(const QString &p)
+    {
+        QFile f(p);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
+    }
+    QStringList arquivosDaPasta() const
+    {
+        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+    QStringList mensagens() const
+    {
+        QStringList t;
+        for (const auto &m : rec.shown())
+            t << m.caption + QStringLiteral(": ") + m.text;
+        return t;
+    }
+    Resultado preenche(int bimestre) { return anexo15::Preenche(caminho, bimestre, ambiente); }
+    // A revenue line worth 100 a period and an expense line worth the given share of it.
+    void receitaEDespesa(double parte)
+    {
+        LinhaFonte r = linha(13);
+        r.B = {100, 100, 100, 100, 100, 100};
+        LinhaFonte d = linha(19);
+        d.B = {100 * parte, 100 * parte, 100 * parte, 100 * parte, 100 * parte, 100 * parte};
+        fonte = {r, d};
+    }
+    double numero(int s, int r, int c) const { return e.numeros.count({s, r, c}) ? e.numeros.at({s, r, c}) : -1; }
+
+public:
+    platform::ui::RecordingMessageService rec;
+    platform::ui::ScopedMessageService guarda{rec};
+    testsupport::TempDir dir;
+    QString caminho;
+    const QByteArray original = QByteArrayLiteral("conteúdo original da planilha do usuário");
+    Estado e;
+    anexo15::Ambiente ambiente;
+    std::vector<LinhaFonte> fonte;
+    QList<int> bimestresLidos;
+    QStringList abertos;
+    bool abreResponde = true;
+    bool erroBanco = false;
+    bool motorIndisponivel = false;
+    int motores = 0;
+};
+
+TEST_F(Anexo15Preenche, PathEmptyMissingOrAFolderStopsBeforeAnythingOpens)
+{
+    for (const QString &p : {QString(), QStringLiteral("   "), dir.file(QStringLiteral("nao_existe.xls")), dir.path()}) {
+        SCOPED_TRACE(p.toStdString());
+        rec.clear();
+        EXPECT_EQ(anexo15::Preenche(p, 1, ambiente), Resultado::CaminhoInvalido);
+        ASSERT_EQ(rec.shown().size(), 1u);
+        EXPECT_EQ(rec.shown()[0].text, QStringLiteral("O Caminho da Planilha informado não existe!"));
+        EXPECT_EQ(rec.shown()[0].caption, QStringLiteral("Atenção"));
+        EXPECT_EQ(rec.shown()[0].icon, Icon::Error);
+    }
+    EXPECT_EQ(motores, 0);
+    EXPECT_TRUE(abertos.isEmpty());
+}
+
+TEST_F(Anexo15Preenche, FillWritesTheRowsSavesInPlaceThenReportsSuccessAndOpens)
+{
+    LinhaFonte r13 = linha(13), r19 = linha(19), r12 = linha(12), r18 = linha(18), r21 = linha(21);
+    r12.B[0] = r18.B[0] = 999;
+    fonte = {r12, r13, r18, r19, r21};
+    EXPECT_EQ(preenche(1), Resultado::Preenchida);
+
+    EXPECT_EQ(bimestresLidos, QList<int>{1});
+    EXPECT_EQ(e.ativa, 1);
+    for (const Celula &c : celulas(13, 9))
+        EXPECT_EQ(numero(1, c.linha, c.coluna), c.valor) << c.linha << ' ' << c.coluna;
+    for (const Celula &c : celulas(19, 12))
+        EXPECT_EQ(numero(1, c.linha, c.coluna), c.valor) << c.linha << ' ' << c.coluna;
+    EXPECT_EQ(numero(1, 21, 9), 7);
+    EXPECT_EQ(numero(1, 21, 10), -1);
+    // the totals' rows are the sheet's own
+    for (int c = 3; c <= 12; ++c) {
+        EXPECT_EQ(numero(1, 12, c), -1);
+        EXPECT_EQ(numero(1, 18, c), -1);
+    }
+    // the other bimester's sheet is untouched
+    EXPECT_EQ(numero(2, 10, 3), -1);
+
+    // saved to a temporary file beside the original, which took its place
+    ASSERT_EQ(e.salvos.size(), 1);
+    EXPECT_EQ(QFileInfo(e.salvos[0]).absolutePath(), QFileInfo(caminho).absolutePath());
+    EXPECT_NE(e.salvos[0], caminho);
+    EXPECT_TRUE(le(caminho).startsWith("PASTA SALVA\n"));
+    EXPECT_EQ(arquivosDaPasta(), QStringList{QStringLiteral("anexo.xls")});
+    // success only after the save, then the workbook opens for the user with the office gone
+    EXPECT_EQ(e.mensagensAoSalvar, 0);
+    ASSERT_EQ(rec.shown().size(), 1u);
+    EXPECT_EQ(rec.shown()[0].text, QStringLiteral("Planilha preenchida com Sucesso!"));
+    EXPECT_EQ(rec.shown()[0].icon, Icon::None);
+    EXPECT_EQ(abertos, QStringList{QFileInfo(caminho).canonicalFilePath()});
+    EXPECT_TRUE(e.fechada);
+}
+
+TEST_F(Anexo15Preenche, SecondHalfSheetsAreThreeRowsHigher)
+{
+    fonte = {linha(13), linha(19)};
+    EXPECT_EQ(preenche(5), Resultado::Preenchida);
+    EXPECT_EQ(e.ativa, 2);
+    for (const Celula &c : celulas(10, 9))
+        EXPECT_EQ(numero(2, c.linha, c.coluna), c.valor);
+    for (const Celula &c : celulas(16, 12))
+        EXPECT_EQ(numero(2, c.linha, c.coluna), c.valor);
+    EXPECT_EQ(numero(2, 13, 3), -1);
+}
+
+TEST_F(Anexo15Preenche, RowsOfTheSameLineOverwriteEachOtherInQueryOrder)
+{
+    LinhaFonte a = linha(14), b = linha(14);
+    a.TOTAL = 1;
+    b.TOTAL = 2;
+    fonte = {a, b};
+    preenche(1);
+    EXPECT_EQ(numero(1, 14, 9), 2);
+}
+
+TEST_F(Anexo15Preenche, ComparisonUsesTheRatioOfTheAmountsJustWritten)
+{
+    struct Caso {
+        double parte;
+        double excesso; // -1: nothing written into D, E, F of row 28
+    };
+    // the stored ratio 0.5 would never exceed the limit: only a recalculation does
+    for (const Caso &c : {Caso{0.97, 2}, Caso{0.95, -1}, Caso{0.40, -1}, Caso{1.10, 15}}) {
+        SCOPED_TRACE(c.parte);
+        SetUp();
+        receitaEDespesa(c.parte);
+        ASSERT_EQ(preenche(1), Resultado::Preenchida);
+        for (int col = 4; col <= 6; ++col) {
+            if (c.excesso < 0)
+                EXPECT_EQ(numero(1, 28, col), -1);
+            else
+                EXPECT_NEAR(numero(1, 28, col), c.excesso, 1e-9);
+        }
+        EXPECT_NEAR(e.resultados.at({1, 24, 3}), c.parte, 1e-12);
+        rec.clear();
+        e = Estado{};
+    }
+}
+
+TEST_F(Anexo15Preenche, ComparisonIsSkippedWithoutAFormulaOrANumericLimit)
+{
+    receitaEDespesa(0.99);
+    struct Caso {
+        const char *nome;
+        std::function<void(Estado &)> prepara;
+    };
+    const Caso casos[] = {
+        {"sem fórmula",
+         [](Estado &x) {
+             x.formulas.erase({1, 24, 3});
+         }},
+        {"limite vazio",
+         [](Estado &x) {
+             x.numeros.erase({1, 28, 3});
+         }},
+        {"razão com erro",
+         [](Estado &x) {
+             x.naoNumericos.insert({1, 24, 3});
+         }},
+        {"limite em texto",
+         [](Estado &x) {
+             x.naoNumericos.insert({1, 28, 3});
+         }},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const auto fonteDoCaso = fonte;
+        SetUp();
+        fonte = fonteDoCaso;
+        c.prepara(e);
+        EXPECT_EQ(preenche(1), Resultado::Preenchida);
+        EXPECT_EQ(numero(1, 28, 4), -1);
+        ASSERT_EQ(rec.shown().size(), 1u);
+        EXPECT_EQ(rec.shown()[0].text, QStringLiteral("Planilha preenchida com Sucesso!"));
+        rec.clear();
+        e = Estado{};
+    }
+}
+
+TEST_F(Anexo15Preenche, NoDataSavesUnchangedAndOpensWithoutSuccess)
+{
+    EXPECT_EQ(preenche(5), Resultado::SemDados);
+    EXPECT_EQ(mensagens(), QStringList{QStringLiteral(
+                               "Atenção: Dados não encontrados. Gere as informações no módulo Raraz, Relatórios, 25 - "
+                               "Art 167-A da CF - Percentual Receitas/Despesas Correntes")});
+    EXPECT_EQ(rec.shown()[0].icon, Icon::Error);
+    EXPECT_EQ(e.salvos.size(), 1);
+    EXPECT_EQ(e.numeros.size(), 2u); // the two limits only
+    EXPECT_EQ(abertos.size(), 1);
+}
+
+TEST_F(Anexo15Preenche, MissingSheetIsNamedThenTheWorkbookIsSavedUnchangedAndOpened)
+{
+    fonte = {linha(13)};
+    EXPECT_EQ(preenche(2), Resultado::SemAba);
+    EXPECT_EQ(mensagens(),
+              QStringList{QStringLiteral("Atenção: A aba \"Relação DC-RC Ab 2025\" não foi encontrada na planilha.")});
+    EXPECT_EQ(rec.shown()[0].icon, Icon::Warning);
+    EXPECT_TRUE(bimestresLidos.isEmpty());
+    EXPECT_EQ(e.salvos.size(), 1);
+    EXPECT_EQ(abertos.size(), 1);
+}
+
+TEST_F(Anexo15Preenche, FailuresLeaveTheOriginalAndOpenNothing)
+{
+    struct Caso {
+        const char *nome;
+        std::function<void(Anexo15Preenche &)> prepara;
+        QString mensagem;
+    };
+    const QString erro = QStringLiteral("Atenção: Erro ao preencher a Planilha, contate o suporte do Sistema!");
+    const Caso casos[] = {
+        {"salvar falha", [](Anexo15Preenche &t) { t.e.falhaAoSalvar = true; }, erro},
+        {"não é Excel 97-2003", [](Anexo15Preenche &t) { t.e.excel97 = false; }, erro},
+        {"erro do banco", [](Anexo15Preenche &t) { t.erroBanco = true; }, erro},
+        {"linha fora da planilha", [](Anexo15Preenche &t) { t.fonte = {linha(0)}; }, erro},
+        {"sem exercício",
+         [](Anexo15Preenche &t) { t.ambiente.exercicio = []() -> QString { throw std::runtime_error("sem DM"); }; }, erro},
+        {"LibreOffice indisponível", [](Anexo15Preenche &t) { t.motorIndisponivel = true; },
+         QStringLiteral("Atenção: O LibreOffice não respondeu em 120 segundos; a planilha não foi alterada.")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        SetUp();
+        fonte = {linha(13)};
+        c.prepara(*this);
+        EXPECT_EQ(preenche(1), Resultado::Erro);
+        EXPECT_EQ(mensagens(), QStringList{c.mensagem});
+        EXPECT_EQ(rec.shown()[0].icon, Icon::Error);
+        EXPECT_EQ(le(caminho), original);
+        EXPECT_EQ(arquivosDaPasta(), QStringList{QStringLiteral("anexo.xls")});
+        EXPECT_TRUE(abertos.isEmpty());
+        rec.clear();
+        e = Estado{};
+        erroBanco = motorIndisponivel = false;
+    }
+}
+
+TEST_F(Anexo15Preenche, ReplacedFileKeepsItsPermissionsAndALinkStaysALink)
+{
+    fonte = {linha(13)};
+    QFile::setPermissions(caminho, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    const QString link = dir.file(QStringLiteral("atalho.xls"));
+    ASSERT_TRUE(QFile::link(caminho, link));
+    EXPECT_EQ(anexo15::Preenche(link, 1, ambiente), Resultado::Preenchida);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(le(caminho).startsWith("PASTA SALVA"));
+    EXPECT_EQ(QFileInfo(caminho).permissions()
+                  & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+}
+
+TEST_F(Anexo15Preenche, AnOpenerThatFailsIsReportedAfterTheSave)
+{
+    fonte = {linha(13)};
+    abreResponde = false;
+    EXPECT_EQ(preenche(1), Resultado::Preenchida);
+    ASSERT_EQ(rec.shown().size(), 2u);
+    EXPECT_EQ(rec.shown()[0].text, QStringLiteral("Planilha preenchida com Sucesso!"));
+    EXPECT_TRUE(rec.shown()[1].text.startsWith(QStringLiteral("A planilha foi salva, mas não foi possível abri-la")));
+}
+
+// ---- the source query ------------------------------------------------------------------------
+
+class Anexo15Fonte : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        db = new testsupport::FixtureDb(testsupport::accountingSql()
+                                        << testsupport::fixture(QStringLiteral("accounting/seed_anexo15.sql"))
+                                        << testsupport::fixture(QStringLiteral("screens/anexo15_fonte.sql")));
+    }
+    static void TearDownTestSuite()
+    {
+        delete db;
+        db = nullptr;
+    }
+    void SetUp() override
+    {
+        conn.params().database = db->path();
+        conn.params().user = QString::fromLatin1(testsupport::kDbUser);
+        conn.params().password = QString::fromLatin1(testsupport::kDbPassword);
+        conn.open();
+    }
+    static const LinhaFonte *comLinha(const std::vector<LinhaFonte> &ls, int l)
+    {
+        for (const auto &x : ls)
+            if (x.LINHA == l)
+                return &x;
+        return nullptr;
+    }
+
+    static testsupport::FixtureDb *db;
+    Intercept_FireDAC::TFDConnection conn;
+};
+testsupport::FixtureDb *Anexo15Fonte::db = nullptr;
+
+TEST_F(Anexo15Fonte, ReadsTheBimesterRotatingTheMonthsAndCountingMissingMonthsAsZero)
+{
+    const auto ls = anexo15::LeFonte(conn, 1);
+    // every revenue and expense row of the bimester, the report's totals included; no other type
+    std::vector<int> linhas;
+    for (const auto &l : ls)
+        linhas.push_back(l.LINHA);
+    std::sort(linhas.begin(), linhas.end());
+    EXPECT_EQ(linhas, (std::vector<int>{12, 13, 14, 16, 18, 19, 20, 21}));
+
+    const LinhaFonte *r13 = comLinha(ls, 13);
+    ASSERT_NE(r13, nullptr);
+    EXPECT_EQ(r13->B, (std::array<double, 6>{207, 211, 215, 219, 223, 203}));
+    EXPECT_EQ(r13->TOTAL, 203);
+    EXPECT_EQ(r13->RP_TOTAL, 0);
+    EXPECT_EQ(r13->SALDO, 0);
+    // months 11 and 12 are NULL
+    const LinhaFonte *r16 = comLinha(ls, 16);
+    ASSERT_NE(r16, nullptr);
+    EXPECT_EQ(r16->B, (std::array<double, 6>{20, 20, 20, 20, 0, 20}));
+    const LinhaFonte *r19 = comLinha(ls, 19);
+    ASSERT_NE(r19, nullptr);
+    EXPECT_DOUBLE_EQ(r19->B[5], 97.97 + 98.94);
+    EXPECT_DOUBLE_EQ(r19->TOTAL, 196.91);
+    EXPECT_EQ(r19->RP_TOTAL, 500);
+    EXPECT_EQ(r19->RP_CANC, 20);
+    EXPECT_DOUBLE_EQ(r19->SALDO, 676.91);
+}
+
+TEST_F(Anexo15Fonte, OtherBimestersAndNoRows)
+{
+    const auto cinco = anexo15::LeFonte(conn, 5);
+    ASSERT_EQ(cinco.size(), 3u);
+    const LinhaFonte *r13 = comLinha(cinco, 13);
+    ASSERT_NE(r13, nullptr);
+    EXPECT_EQ(r13->B, (std::array<double, 6>{2023, 2003, 2007, 2011, 2015, 2019}));
+    const LinhaFonte *r19 = comLinha(cinco, 19);
+    ASSERT_NE(r19, nullptr);
+    EXPECT_EQ(r19->SALDO, 2025);
+    EXPECT_TRUE(anexo15::LeFonte(conn, 3).empty());
+}
+
+} // namespace
