@@ -6,6 +6,8 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev libqt6printsupport6 libqt6network6 ca-certificates qt6-qpa-plugins
+  # Qt's own texts (dialogs, menus, file errors) in Brazilian Portuguese
+  qt6-translations-l10n
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-common firebird3.0-utils
   libpcre3-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev

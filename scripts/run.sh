@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, creates the demo suite folder when it does not exist
-# yet and starts the program from it.
+# Installs what is missing, builds the program (not the tests: scripts/test.sh builds them),
+# creates the demo suite folder when it does not exist yet and starts the program from it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh
+bash scripts/build.sh VAZERAV2018
 bash scripts/make_demo.sh build/demo
 bash scripts/make_demo_anexo15.sh build/demo
 if [ ! -x build/VAZERAV2018 ]; then

@@ -17,7 +17,8 @@ namespace {
 constexpr char16_t CR = u'\n';
 bool g_instalada = false;
 
-void caixa(const QString &texto, Icon icone = Icon::Information, const QString &titulo = QStringLiteral("Atenção"))
+// Every box of the handler tells of an error: the error icon unless a warning is meant.
+void caixa(const QString &texto, Icon icone = Icon::Error, const QString &titulo = QStringLiteral("Atenção"))
 {
     platform::ui::messageService().show(Message{titulo, texto, icone, platform::ui::Ok});
 }
@@ -203,7 +204,7 @@ void TfrmAppException::mensagensBanco(const QString &m, bool reconectaComParamet
                   + QStringLiteral("!! ") + CR + kSolucaoAtualiza + CR + kComo + CR + CR
                   + QStringLiteral("Caso a atualização não resolver o problema, atualize a \"Definição das "
                                    "tabelas\"-\"TABDEF\" pelo \"ATUALIZADOR AUTOMÁTICO\" ou pela internet no site."),
-              Icon::Information, titEstrutura);
+              Icon::Error, titEstrutura);
         return;
     }
     if (posField >= 0 && upper.contains(QLatin1String("IS NOT OF THE EXPECTED TYPE"))) {
@@ -215,7 +216,7 @@ void TfrmAppException::mensagensBanco(const QString &m, bool reconectaComParamet
                   + CR + CR
                   + QStringLiteral("Caso a atualização não resolver o problema, atualize a \"Definição das tabelas\" pela "
                                    "internet no site."),
-              Icon::Information, titEstrutura);
+              Icon::Error, titEstrutura);
         return;
     }
     if (m == QLatin1String("Key violation")) {
@@ -340,7 +341,7 @@ void TfrmAppException::estrutura(const QString &m)
                   + kSolucaoAtualiza + CR + kComo + CR + CR
                   + QStringLiteral("Caso a atualização não resolver o problema, atualize a \"Definição das "
                                    "tabelas\"-\"TABDEF\" pelo atualizador automático ou pela internet no site. "),
-              Icon::Information, titEstrutura);
+              Icon::Error, titEstrutura);
         return;
     }
     if (const qsizetype p = upper.indexOf(QLatin1String("COLUMN UNKNOWN")); p >= 0) {
@@ -351,7 +352,7 @@ void TfrmAppException::estrutura(const QString &m)
                   + QStringLiteral(
                       "Caso a atualização não resolver o problema, atualize a \"Definição das tabelas\"-\"TABDEF\" através "
                       "do módulo \"atualizador automático via internet\" ou pelo site."),
-              Icon::Information, titEstrutura);
+              Icon::Error, titEstrutura);
         return;
     }
     if (upper.contains(QLatin1String("UNABLE TO COMPLETE"))) {
@@ -359,7 +360,7 @@ void TfrmAppException::estrutura(const QString &m)
         reconectar(true);
         return;
     }
-    caixa(QStringLiteral("O seguinte erro ocorreu...") + CR + QStringLiteral("Erro:") + m);
+    caixa(QStringLiteral("O seguinte erro ocorreu...") + CR + QStringLiteral("Erro: ") + m);
 }
 
 void TfrmAppException::reconectar(bool mostraParametros)
@@ -383,7 +384,7 @@ void TfrmAppException::reconectar(bool mostraParametros)
                 l.replace(senha, QStringLiteral("***********"));
             linhas << l;
         }
-        caixa(linhas.join(CR));
+        caixa(linhas.join(CR), Icon::Information);
     }
     try {
         m_conexao->reconectar();

@@ -1,7 +1,11 @@
 #include "generator/RelLog.h"
 
 #include "app/BaseDados.h"
+#include "generator/execucao_gerar.h"
 #include "generator/uDm_GerarBase.h"
+#include "platform/text/inifile.h"
+
+#include <QDir>
 
 using namespace Qt::StringLiterals;
 
@@ -85,12 +89,26 @@ std::shared_ptr<TableData> registroAtual(const platform::db::DataSet *ds, const 
     return t;
 }
 
+// The folder of the last run's files (the generation window's remembered folder); empty when
+// there is none.
+QString pastaDaRemessa()
+{
+    try {
+        const platform::IniFile ini(arquivoIni());
+        const QString pasta = ini.readString(QString::fromUtf16(kSecaoIni), u"CAMINHO"_s, QString()).trimmed();
+        return !pasta.isEmpty() && QDir(pasta).exists() ? pasta : QString();
+    } catch (const std::exception &) {
+        return QString();
+    }
+}
+
 } // namespace
 
 ReportDef defRelLog()
 {
     ReportDef d;
     d.documentName = u"Report"_s;
+    d.title = u"Log de Erros da Geração"_s;
     d.pageSize = QSizeF(210, 297);
     d.margins = QMarginsF(6.35, 6.35, 6.35, 6.35);
 
@@ -210,7 +228,19 @@ Report TRelLog::relatorio() const
     }
     Report r(defRelLog(), linhas);
     r.setPipeline(u"Logo"_s, registroAtual(DM ? &DM->CdsLogo : nullptr, {u"LOGO"_s}));
-    r.setPipeline(u"Cliente"_s, registroAtual(DM ? &DM->CdsCliente : nullptr, {u"CLNT1"_s, u"ENDERE"_s, u"CGC"_s}));
+    const auto cliente = registroAtual(DM ? &DM->CdsCliente : nullptr, {u"CLNT1"_s, u"ENDERE"_s, u"CGC"_s});
+    r.setPipeline(u"Cliente"_s, cliente);
+
+    // "Salvar em PDF" proposes "Log de Erros - <entity> - <date of the run>.pdf" beside the files
+    QStringList nome{u"Log de Erros"_s};
+    if (const QString entidade = displayText(cliente->rowCount() ? cliente->value(0, u"CLNT1"_s) : QVariant());
+        !entidade.isEmpty())
+        nome << entidade;
+    const QVariant data = linhas->rowCount() ? linhas->value(0, u"DATA"_s) : QVariant();
+    nome << (data.isValid() && data.toDate().isValid() ? data.toDate() : r.printTime().date()).toString(u"dd-MM-yyyy"_s);
+    const QString pasta = pastaDaRemessa();
+    const QString arquivo = safeFileName(nome.join(u" - "_s)) + u".pdf"_s;
+    r.def().pdfPath = pasta.isEmpty() ? QDir::home().filePath(arquivo) : QDir(pasta).filePath(arquivo);
     return r;
 }
 

@@ -9,6 +9,8 @@
 #include "platform/db/gridmodel.h"
 #include "platform/text/exceptions.h"
 #include "platform/text/inifile.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/gridlines.h"
 #include "platform/ui/groupbar.h"
 
 #include <QApplication>
@@ -39,6 +41,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -110,6 +113,17 @@ const QStringList kJuridico = {u"CONTRATO"_s,
                                u"CERTIDAOTV"_s,
                                u"TRANSFERENCIAVOLUNTARIAEMPENHO"_s};
 const QStringList kObras = {u"OBRA"_s, u"OBRARESPONSAVEL"_s, u"OBRALOCALIZACAO"_s, u"OBRAMEDICAO"_s, u"UNIDADE"_s};
+
+// The row's progress bar covers the "Status" column while its file is written, so that the
+// "Tipo de Arquivo" beside it stays readable; "Concluído!" shows once the bar is gone.
+constexpr int kColunaBarra = 1;
+
+// The window itself, or the main window's frame around it: what the user closes.
+QWidget *moldura(QWidget *janela)
+{
+    QWidget *pai = janela->parentWidget();
+    return qobject_cast<QMdiSubWindow *>(pai) ? pai : janela;
+}
 
 QLabel *barraTitulo(const QString &texto, QWidget *pai)
 {
@@ -234,11 +248,18 @@ TFrmGerar25::TFrmGerar25(generator::FabricaMotor fabrica, QWidget *parent)
     LstArqs->setHeaderLabels(
         {u"Arquivo"_s, u"Status"_s, u"Tipo de Arquivo"_s, u"Linhas"_s, u"Data"_s, u"Tamanho"_s, u"Status"_s});
     LstArqs->headerItem()->setTextAlignment(1, Qt::AlignCenter);
-    LstArqs->setStyleSheet(u"QTreeWidget::item { border-right: 1px solid #d0d0d0;"
-                           " border-bottom: 1px solid #d0d0d0; }"_s);
-    const int larguras[] = {250, 120, 130, 80, 100, 100, 181};
-    for (int i = 0; i < 7; ++i)
-        LstArqs->setColumnWidth(i, larguras[i]);
+    LstArqs->setItemDelegate(new platform::ui::GridLineDelegate(LstArqs));
+    // each column as wide as its texts (file and group names are never cut), the last one takes the rest
+    LstArqs->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    LstArqs->header()->setStretchLastSection(true);
+    {
+        // the status column holds the rows' bars in turn: one width for both, so that it does not jump
+        const QProgressBar medida(LstArqs);
+        const int status =
+            std::max({120, LstArqs->fontMetrics().horizontalAdvance(u"Concluído!"_s) + 24, medida.sizeHint().width()});
+        LstArqs->header()->setSectionResizeMode(kColunaBarra, QHeaderView::Fixed);
+        LstArqs->setColumnWidth(kColunaBarra, status);
+    }
     lg->addWidget(LstArqs, 1);
 
     auto *legenda = new QHBoxLayout;
@@ -462,9 +483,16 @@ void TFrmGerar25::FormShow()
     DBGrid1->setModel(DsLog);
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, DsLog, &platform::db::DataSetModel::titleClicked);
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { mostraCelula(); });
-    const int largurasLog[] = {34, 241, 700, 500, 73, 142};
-    for (int i = 0; i < 6; ++i)
-        DBGrid1->setColumnWidth(i, largurasLog[i]);
+    // within the window: the description and its solution share what the other columns leave
+    // and wrap; the rows grow with them
+    QHeaderView *titulos = DBGrid1->horizontalHeader();
+    titulos->setSectionResizeMode(QHeaderView::ResizeToContents);
+    titulos->setSectionResizeMode(0, QHeaderView::Fixed);
+    DBGrid1->setColumnWidth(0, 34);
+    titulos->setSectionResizeMode(2, QHeaderView::Stretch);
+    titulos->setSectionResizeMode(3, QHeaderView::Stretch);
+    DBGrid1->setWordWrap(true);
+    DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
     m_motor->tela = this;
     m_motor->iniciaForm();
@@ -480,7 +508,8 @@ void TFrmGerar25::BtnOkClick()
 void TFrmGerar25::BtnCancelClick()
 {
     if (PnSelecao->isEnabled()) {
-        close();
+        // as the close box: the main window's frame goes with the window
+        moldura(this)->close();
         return;
     }
     // a run acts on the cancel at its next row
@@ -509,7 +538,9 @@ void TFrmGerar25::BtnAbreClick()
 {
     const QString inicial = EdPasta->text();
     const QString escolhida =
-        g_escolhePasta ? g_escolhePasta(this, inicial) : QFileDialog::getExistingDirectory(this, QString(), inicial);
+        g_escolhePasta
+            ? g_escolhePasta(this, inicial)
+            : QFileDialog::getExistingDirectory(this, u"Selecione a pasta onde os arquivos serão salvos"_s, inicial);
     if (escolhida.isEmpty())
         return;
     EdPasta->setText(escolhida.endsWith(u'/') || escolhida.endsWith(u'\\') ? escolhida : escolhida + u'/');
@@ -524,12 +555,21 @@ void TFrmGerar25::LstArqsDblClick()
         const platform::IniFile ini(ArquivoIniUsuario(u"VOVERER.INI"_s));
         const QString programa = ini.readString(u"ZUZODIDE2013"_s, u"BLOCO_NOTAS"_s, QString());
         const QString arquivo = QDir(EdPasta->text()).filePath(it->text(0));
-        if (programa.trimmed().isEmpty() || !QFileInfo::exists(arquivo) || !QFileInfo::exists(programa))
+        if (programa.trimmed().isEmpty() || !QFileInfo::exists(arquivo))
             return;
-        if (g_abreVisualizador)
-            g_abreVisualizador(programa, {arquivo});
-        else
-            QProcess::startDetached(programa, {arquivo});
+        // a name without folder ("xdg-open") is looked up on PATH; never through a shell
+        const QString executavel = platform::ui::localizaPrograma(programa);
+        if (executavel.isEmpty()) {
+            platform::ui::messageDlg(u"O programa \"%1\", indicado para abrir os arquivos gerados (chave BLOCO_NOTAS "
+                                     "de VOVERER.INI), não foi encontrado."_s.arg(programa.trimmed()),
+                                     platform::ui::DlgType::Error, platform::ui::Ok);
+            return;
+        }
+        const bool iniciado =
+            g_abreVisualizador ? g_abreVisualizador(executavel, {arquivo}) : QProcess::startDetached(executavel, {arquivo});
+        if (!iniciado)
+            platform::ui::messageDlg(u"Não foi possível iniciar o programa \"%1\"."_s.arg(executavel),
+                                     platform::ui::DlgType::Error, platform::ui::Ok);
     } catch (...) {
         // the viewer is a convenience: nothing to report
     }
@@ -660,15 +700,15 @@ void TFrmGerar25::criaBarraArquivo(int linha)
     auto *barra = new QProgressBar;
     barra->setRange(0, 1);
     barra->setValue(0);
-    barra->setTextVisible(false);
+    barra->setFormat(u"%p%"_s);
     barra->hide();
-    LstArqs->setItemWidget(it, 2, barra);
+    LstArqs->setItemWidget(it, kColunaBarra, barra);
 }
 
 void TFrmGerar25::mostraBarraArquivo(int linha, int partes)
 {
     QTreeWidgetItem *it = linhaArquivo(linha);
-    if (auto *barra = it ? qobject_cast<QProgressBar *>(LstArqs->itemWidget(it, 2)) : nullptr) {
+    if (auto *barra = it ? qobject_cast<QProgressBar *>(LstArqs->itemWidget(it, kColunaBarra)) : nullptr) {
         barra->setRange(0, qMax(1, partes));
         barra->setValue(0);
         barra->show();
@@ -678,14 +718,19 @@ void TFrmGerar25::mostraBarraArquivo(int linha, int partes)
 void TFrmGerar25::avancaBarraArquivo(int linha)
 {
     QTreeWidgetItem *it = linhaArquivo(linha);
-    if (auto *barra = it ? qobject_cast<QProgressBar *>(LstArqs->itemWidget(it, 2)) : nullptr)
+    if (auto *barra = it ? qobject_cast<QProgressBar *>(LstArqs->itemWidget(it, kColunaBarra)) : nullptr)
         barra->setValue(qMin(barra->maximum(), barra->value() + 1));
 }
 
 void TFrmGerar25::escondeBarraArquivo(int linha)
 {
-    if (QTreeWidgetItem *it = linhaArquivo(linha))
-        LstArqs->removeItemWidget(it, 2);
+    QTreeWidgetItem *it = linhaArquivo(linha);
+    if (!it)
+        return;
+    // the list frees the bar only once the run gives the event loop back: out of sight now
+    if (QWidget *barra = LstArqs->itemWidget(it, kColunaBarra))
+        barra->hide();
+    LstArqs->removeItemWidget(it, kColunaBarra);
 }
 
 void TFrmGerar25::totalGeral(int partes)
@@ -864,6 +909,5 @@ void TFrmGerar25::cursorPadrao()
 void TFrmGerar25::fecha()
 {
     // queued: the engine is still on the stack when it asks
-    QWidget *alvo = qobject_cast<QMdiSubWindow *>(parentWidget()) ? parentWidget() : this;
-    QMetaObject::invokeMethod(alvo, &QWidget::close, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(moldura(this), &QWidget::close, Qt::QueuedConnection);
 }

@@ -10,6 +10,7 @@
 #include "app/uDm_Base.h"
 #include "app/uDm_Log.h"
 #include "main/programa.h"
+#include "platform/ui/desktop.h"
 #include "platform/ui/messages.h"
 #include "writers2024/uDm_Gerar24.h"
 #include "writers2025/uDm_Gerar25.h"
@@ -108,6 +109,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(u"VAZERAV2018"_s);
     QApplication::setApplicationVersion(QString::fromLatin1(VAZERAV_VERSION));
     QApplication::setWindowIcon(DesenhaIcone(Desenho::Predio, 48));
+    // Qt's texts in Portuguese, pt_BR for display only, the windows' font
+    platform::ui::preparaDesktop();
     Intercept_FireDAC::LeParametros(QApplication::arguments());
     encerraComSinais(&app);
     setEncerraPrograma([](int codigo) {

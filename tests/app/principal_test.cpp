@@ -10,6 +10,7 @@
 #include "app/uDMImg.h"
 #include "instalacao_teste.h"
 #include "platform/text/inifile.h"
+#include "platform/ui/desktop.h"
 #include "platform/ui/groupbar.h"
 #include "platform/ui/marquee.h"
 #include "platform/ui/messages.h"
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -607,4 +609,35 @@ TEST_F(PrincipalTest, DatabaseErrorInTheShowStepGoesToTheHandlerAndTheWindowStay
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.Layout->text(), QStringLiteral("Layout vs. 2024-01-06")); // the steps before it ran
     EXPECT_EQ(sequencias(dm), kIntactos);                                 // the later ones did not
+}
+
+// The window asks for Tahoma: it resolves, and at it no caption of the side bar, the top bar
+// or the status bar is cut.
+TEST_F(PrincipalTest, AtTahomaNoCaptionIsCut)
+{
+    PastaSimples pasta;
+    ASSERT_TRUE(platform::ui::registraFonteTahoma());
+    TFrmPrincipal w;
+    w.setAttribute(Qt::WA_DontShowOnScreen);
+    w.Cliente->setText(QStringLiteral("FUNDO MUNICIPAL DE EDUCAÇÃO DE SÃO JOÃO DO IGARAPÉ"));
+    w.Exercicio->setText(QStringLiteral("EXERC:2025"));
+    w.Versao->setText(QStringLiteral("VRS: 8.0.0.1"));
+    w.Data->setText(QStringLiteral("quarta-feira, 31 de dezembro de 2025")); // the longest date of the clock
+    w.Relogio.stop();
+    // a desktop of 1280 points across, the window maximised
+    w.resize(1280, 720);
+    w.show();
+    EXPECT_EQ(QFontInfo(w.font()).family(), QStringLiteral("Tahoma"));
+    for (platform::ui::Group *g : w.GrPrinc->groups()) {
+        g->setOpen(true);
+        QCoreApplication::processEvents();
+        for (QWidget *c : w.findChildren<QWidget *>()) {
+            if (!c->isVisible() || !(qobject_cast<QLabel *>(c) || qobject_cast<QToolButton *>(c)))
+                continue;
+            if (auto *l = qobject_cast<QLabel *>(c); l && (l->text().isEmpty() || l == w.Cliente))
+                continue;
+            EXPECT_GE(c->width(), c->sizeHint().width()) << c->objectName().toStdString();
+            EXPECT_GE(c->height(), c->minimumSizeHint().height()) << c->objectName().toStdString();
+        }
+    }
 }

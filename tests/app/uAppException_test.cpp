@@ -68,45 +68,44 @@ TEST_F(AppExceptionTest, TranslatesEachKindOfFailure)
     const Case cases[] = {
         {dbe(u"QRCliente: Field 'EST' not found"), estrutura,
          QStringLiteral("O Campo \"EST\" não foi encontrado na tabela QRCliente!! \nAtualize a estrutura dos arquivos!!!\n"),
-         Icon::Information, true},
+         Icon::Error, true},
         {dbe(u"CdsX: Field 'VALOR' is not of the expected type"), estrutura,
-         QStringLiteral("O Tipo do Campo \"VALOR\" foi modificado !!  \n"), Icon::Information, true},
+         QStringLiteral("O Tipo do Campo \"VALOR\" foi modificado !!  \n"), Icon::Error, true},
         {dbe(u"Key violation"), atencao, QStringLiteral("Não foi possível inserir este Registro. Violação de Chave!!"),
          Icon::Warning},
         {dbe(u"Key violation in table X"), atencao,
-         QStringLiteral("Violação de chave primária! Código já existe! Verifique! \nKey violation in table X"),
-         Icon::Information},
+         QStringLiteral("Violação de chave primária! Código já existe! Verifique! \nKey violation in table X"), Icon::Error},
         {dbe(u"'31/02/2025' is not a valid date"), atencao, QStringLiteral("Data inválida, favor redigitá-la."),
-         Icon::Information},
+         Icon::Error},
         {dbe(u"Field 'NOME' must have a value"), atencao, QStringLiteral("O Campo 'NOME' deve ser preenchido!!"),
-         Icon::Information},
+         Icon::Error},
         {dbe(u"CdsCliente: Field 'CGC' must have a value"), atencao, QStringLiteral("O Campo 'CGC' deve ser preenchido!!"),
-         Icon::Information},
+         Icon::Error},
         {dbe(u"Cannot perform this operation on a closed dataset"), atencao,
-         QStringLiteral("Um Arquivo utilizado por esta janela não está Aberto!!"), Icon::Information},
+         QStringLiteral("Um Arquivo utilizado por esta janela não está Aberto!!"), Icon::Error},
         {dbe(u"'1' is not a valid value for field 'PercPerda'. The allowed range is 0 to 100"), atencao,
          QStringLiteral("O Valor Informado de: <'1'%> é Inválido!!  O Valor do Campo  <Percentual da Perda>  deve estar "
                         "entre  <0>  e  <100%>"),
-         Icon::Information},
-        {dbe(u"alguma coisa"), atencao, QStringLiteral("alguma coisa"), Icon::Information},
+         Icon::Error},
+        {dbe(u"alguma coisa"), atencao, QStringLiteral("alguma coisa"), Icon::Error},
         {[] { return std::make_unique<EConvertError>(QStringLiteral("'x' is not a valid integer value")); }, atencao,
          QStringLiteral("Data ou Número Inválido.\n Verifique se os dados digitados estão dentro da faixa permitida! O "
                         "seguinte Erro Ocorreu:'x' is not a valid integer value"),
-         Icon::Information},
+         Icon::Error},
         {[] { return std::make_unique<db::EIBInterBaseError>(QStringLiteral("violation of PRIMARY"), 335544665); }, atencao,
-         QStringLiteral("Chave Primária já existente. Regitro não pode ser duplicado"), Icon::Information},
+         QStringLiteral("Chave Primária já existente. Regitro não pode ser duplicado"), Icon::Error},
         // a code outside the table shows the database's own message
         {[] {
              return std::make_unique<db::EIBInterBaseError>(QStringLiteral("lock time-out on wait transaction"), 335544336);
          },
-         atencao, QStringLiteral("lock time-out on wait transaction"), Icon::Information},
+         atencao, QStringLiteral("lock time-out on wait transaction"), Icon::Error},
         {[] {
              return std::make_unique<Exception>(
                  QStringLiteral("Dynamic SQL Error\nSQL error code = -206\nColumn unknown\nNOME\nAt line 1, column 8"));
          },
-         estrutura, QStringLiteral("O Campo \"NOME\" não foi encontrado na tabela !! \n"), Icon::Information, true},
+         estrutura, QStringLiteral("O Campo \"NOME\" não foi encontrado na tabela !! \n"), Icon::Error, true},
         {[] { return std::make_unique<std::runtime_error>("boom"); }, atencao,
-         QStringLiteral("O seguinte erro ocorreu...\nErro:boom"), Icon::Information},
+         QStringLiteral("O seguinte erro ocorreu...\nErro: boom"), Icon::Error},
     };
     for (const auto &c : cases) {
         const auto e = c.make();

@@ -16,15 +16,22 @@
 #include "platform/db/sqlparams.h"
 #include "platform/text/exceptions.h"
 #include "platform/text/inifile.h"
+#include "platform/ui/desktop.h"
 #include "platform/ui/groupbar.h"
 #include "platform/ui/messages.h"
 #include "support/qt_print.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFontInfo>
+#include <QHeaderView>
+#include <QProgressBar>
+#include <QTest>
+#include <QTranslator>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -64,6 +71,7 @@ const std::pair<const char *, std::pair<const char16_t *, generator::Caixa>> kGr
     {"DOTACAO", {u"ORÇAMENTO", generator::Caixa::Orcam}},
     {"MOVDOTMENSAL", {u"ORÇAMENTO", generator::Caixa::Orcam}},
     {"EMPENHO", {u"EXECUÇÃO ORÇAMENTÁRIA", generator::Caixa::Execucao}},
+    {"RESTOSAPAGARMOVIMENTACAO", {u"EXECUÇÃO ORÇAMENTÁRIA", generator::Caixa::Execucao}},
     {"OBRA", {u"OBRAS", generator::Caixa::Obras}},
     {"UNIDADE", {u"OBRAS", generator::Caixa::Obras}},
 };
@@ -649,4 +657,282 @@ TEST_F(GerarJanelaTest, MainWindowSideBarOpensOneWindowAndIsDisabledDuringTheRun
     EXPECT_TRUE(atual.isNull());
     EXPECT_EQ(FrmGerar25, nullptr);
     setJanelasPrincipal({});
+}
+
+// ---------------------------------------------------------------- the window on the desktop
+
+namespace {
+
+// The main window with the generation window opened from its side bar, as the user finds it.
+struct ComPrincipal {
+    ComPrincipal(std::unique_ptr<TDM> &dm, generator::FabricaMotor fabrica)
+    {
+        QFile::copy(testsupport::fixture(u"tabdef/AM_RECEITAS_2015.xml"_s), CaminhoDB(u"TD"_s) + u"AM_RECEITAS_2015.xml"_s);
+        if (!dm)
+            dm = std::make_unique<TDM>();
+        principal.setAttribute(Qt::WA_DontShowOnScreen);
+        principal.show();
+        JanelasPrincipal janelas;
+        janelas.geracao = [fabrica](int exercicio) -> QWidget * {
+            return exercicio < 2025 ? new TFrmGerar(fabrica) : new TFrmGerar25(fabrica);
+        };
+        setJanelasPrincipal(std::move(janelas));
+    }
+    ~ComPrincipal() { setJanelasPrincipal({}); }
+    // Opens the window; answers its frame.
+    QMdiSubWindow *abreGeracao()
+    {
+        principal.BtnGerar->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const auto filhas = principal.AreaMDI->subWindowList();
+        return filhas.size() == 1 ? filhas.at(0) : nullptr;
+    }
+    TFrmPrincipal principal;
+};
+
+// PATH for the life of the object.
+struct CaminhoDeBusca {
+    explicit CaminhoDeBusca(const QString &path) : antes(qgetenv("PATH")) { qputenv("PATH", path.toLocal8Bit()); }
+    ~CaminhoDeBusca() { qputenv("PATH", antes); }
+    QByteArray antes;
+};
+
+} // namespace
+
+// "Cancela&r" with no run going, by click, Esc or Alt+R, closes the window as its close box
+// does: the main window's frame goes with it.
+TEST_F(GerarJanelaTest, CancelWithoutARunClosesTheFrameToo)
+{
+    ComPrincipal p(dm, fabrica());
+    ASSERT_TRUE(rec.shown().empty()) << mensagens().join(u'|').toStdString();
+    const std::function<void(TFrmGerar25 &)> formas[] = {
+        [](TFrmGerar25 &j) { j.BtnCancel->click(); },
+        [](TFrmGerar25 &j) { QTest::keyClick(j.EdPasta, Qt::Key_Escape); },
+        [](TFrmGerar25 &j) {
+            QTest::keyClick(j.EdPasta, Qt::Key_R, Qt::AltModifier);
+            QTest::qWait(300); // a mnemonic presses its button as an animated click
+        },
+    };
+    int forma = 0;
+    for (const auto &cancela : formas) {
+        QPointer<QMdiSubWindow> moldura(p.abreGeracao());
+        ASSERT_FALSE(moldura.isNull());
+        QPointer<TFrmGerar25> janelaAberta(FrmGerar25);
+        ASSERT_FALSE(janelaAberta.isNull());
+        QApplication::setActiveWindow(&p.principal);
+        p.principal.AreaMDI->setActiveSubWindow(moldura);
+        janelaAberta->EdPasta->setFocus();
+        cancela(*janelaAberta);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(moldura.isNull()) << "forma " << forma;
+        EXPECT_TRUE(janelaAberta.isNull()) << "forma " << forma;
+        EXPECT_TRUE(p.principal.AreaMDI->subWindowList().isEmpty()) << "forma " << forma;
+        ++forma;
+    }
+}
+
+// BLOCO_NOTAS may name the viewer without its folder (the demo's "xdg-open"): it is looked up
+// on PATH and started with the file as its one argument; a name found nowhere is told.
+TEST_F(GerarJanelaTest, TextViewerNamedWithoutFolderIsLookedUpOnPath)
+{
+    registra(u"OBRA"_s);
+    abre();
+    gera(5);
+    testsupport::TempDir bin;
+    const QString visualizador = bin.file(u"visualizador-teste"_s);
+    {
+        QFile f(visualizador);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nexit 0\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    CaminhoDeBusca path(bin.path());
+    platform::IniFile ini(PastaPrograma() + u"VOVERER.INI"_s);
+    QStringList chamadas;
+    bool inicia = true;
+    TFrmGerar25::setAbreVisualizador([&](const QString &programa, const QStringList &args) {
+        chamadas << programa << args;
+        return inicia;
+    });
+    janela->LstArqs->setCurrentItem(janela->LstArqs->topLevelItem(0));
+    const QString obra = saida.file(u"obra.json"_s);
+
+    ini.writeString(u"ZUZODIDE2013"_s, u"BLOCO_NOTAS"_s, u"visualizador-teste"_s);
+    rec.clear();
+    janela->LstArqsDblClick();
+    EXPECT_EQ(chamadas, (QStringList{visualizador, obra}));
+    EXPECT_TRUE(rec.shown().empty());
+
+    // not found: a message, nothing started
+    chamadas.clear();
+    ini.writeString(u"ZUZODIDE2013"_s, u"BLOCO_NOTAS"_s, u"nao-instalado"_s);
+    janela->LstArqsDblClick();
+    EXPECT_TRUE(chamadas.isEmpty());
+    ASSERT_EQ(rec.shown().size(), 1u);
+    EXPECT_EQ(rec.shown()[0].text, u"O programa \"nao-instalado\", indicado para abrir os arquivos gerados (chave "
+                                   "BLOCO_NOTAS de VOVERER.INI), não foi encontrado."_s);
+    EXPECT_EQ(rec.shown()[0].icon, platform::ui::Icon::Error);
+
+    // found but not started
+    rec.clear();
+    inicia = false;
+    ini.writeString(u"ZUZODIDE2013"_s, u"BLOCO_NOTAS"_s, visualizador);
+    janela->LstArqsDblClick();
+    EXPECT_EQ(chamadas, (QStringList{visualizador, obra}));
+    EXPECT_EQ(mensagens(), QStringList{u"Não foi possível iniciar o programa \"%1\"."_s.arg(visualizador)});
+
+    // an empty setting: nothing, as before
+    rec.clear();
+    chamadas.clear();
+    ini.writeString(u"ZUZODIDE2013"_s, u"BLOCO_NOTAS"_s, QString());
+    janela->LstArqsDblClick();
+    EXPECT_TRUE(chamadas.isEmpty());
+    EXPECT_TRUE(rec.shown().empty());
+    TFrmGerar25::setAbreVisualizador(nullptr);
+}
+
+// The file list as drawn: a row with findings on light red, the selected row on the selection
+// colour with its text readable; while a file is written its bar sits in the status column
+// and the row's type stays in view; the columns hold their whole texts.
+TEST_F(GerarJanelaTest, FileListPaintsRowsAndKeepsTheirTextsWhole)
+{
+    const QString grupoExecucao = u"EXECUÇÃO ORÇAMENTÁRIA"_s;
+    struct DuranteAEscrita {
+        bool barraVisivel = false;
+        bool barraNaColunaStatus = false;
+        bool tipoAVista = false;
+        int barrasDeOutrasLinhas = -1;
+    } durante;
+    registra(u"RESTOSAPAGARMOVIMENTACAO"_s, [&](TdmGerarBase &g) {
+        achado(g);
+        QTreeWidget *l = janela->LstArqs;
+        QTreeWidgetItem *it = l->topLevelItem(l->topLevelItemCount() - 1);
+        auto *barra = qobject_cast<QProgressBar *>(l->itemWidget(it, 1));
+        durante.barraNaColunaStatus = barra && !l->itemWidget(it, 2);
+        durante.barraVisivel = barra && barra->isVisible();
+        const QRect tipo = l->visualRect(l->indexFromItem(it, 2));
+        durante.tipoAVista = it->text(2) == grupoExecucao && barra && !barra->geometry().intersects(tipo);
+    });
+    registra(u"UNIDADE"_s, [&](TdmGerarBase &) {
+        // the finished file's bar is gone while the next one is written
+        durante.barrasDeOutrasLinhas = 0;
+        QTreeWidget *l = janela->LstArqs;
+        for (auto *b : l->viewport()->findChildren<QProgressBar *>())
+            if (b->isVisible() && b != l->itemWidget(l->topLevelItem(1), 1))
+                ++durante.barrasDeOutrasLinhas;
+    });
+    abre();
+    janela->resize(999, 486);
+    gera(5);
+    EXPECT_EQ(durante.barrasDeOutrasLinhas, 0);
+    EXPECT_TRUE(durante.barraNaColunaStatus);
+    EXPECT_TRUE(durante.barraVisivel);
+    EXPECT_TRUE(durante.tipoAVista);
+    janela->PageGeral->setCurrentWidget(janela->TabGeracao);
+    QTreeWidget *l = janela->LstArqs;
+    ASSERT_EQ(l->topLevelItemCount(), 2);
+    EXPECT_EQ(l->topLevelItem(0)->text(6), u"1 REGISTROS COM ERROS!"_s);
+
+    // every text whole, and the columns within the list
+    const QFontMetrics fm(l->font());
+    for (int i = 0; i < 2; ++i) {
+        QTreeWidgetItem *it = l->topLevelItem(i);
+        for (int c : {0, 2, 6})
+            EXPECT_GE(l->visualRect(l->indexFromItem(it, c)).width(),
+                      fm.horizontalAdvance(it->text(c)) + (c == 0 ? l->iconSize().width() : 0))
+                << it->text(c).toStdString();
+    }
+    EXPECT_LE(l->header()->length(), l->viewport()->width());
+
+    l->setCurrentItem(l->topLevelItem(1));
+    QCoreApplication::processEvents();
+    const QImage img = l->viewport()->grab().toImage();
+    const QRect comErros = l->visualItemRect(l->topLevelItem(0));
+    const QRect selecionada = l->visualItemRect(l->topLevelItem(1));
+    const int vazio = l->viewport()->width() - 4; // right of the last column's text
+    EXPECT_EQ(img.pixelColor(vazio, comErros.center().y()), QColor(255, 230, 230));
+    const QColor realce = img.pixelColor(vazio, selecionada.center().y());
+    EXPECT_EQ(realce, l->palette().color(QPalette::Active, QPalette::Highlight));
+    // the selected row's name: light strokes on the highlight, right of the icon
+    int pontosDeTexto = 0;
+    const QRect nome = l->visualRect(l->indexFromItem(l->topLevelItem(1), 0));
+    for (int x = nome.left() + l->iconSize().width() + 4; x < nome.right(); ++x)
+        for (int y = nome.top() + 1; y < nome.bottom(); ++y)
+            if (img.pixelColor(x, y).lightness() > realce.lightness() + 60)
+                ++pontosDeTexto;
+    EXPECT_GT(pontosDeTexto, 20) << "the selected row's name is not drawn";
+    // no bar is left over the finished rows
+    for (auto *b : l->viewport()->findChildren<QProgressBar *>())
+        EXPECT_FALSE(b->isVisible());
+}
+
+// The log grid fits the window: every column in view, the long texts wrapped on taller rows.
+TEST_F(GerarJanelaTest, LogGridFitsTheWindowAndWrapsLongTexts)
+{
+    registra(u"EMPENHO"_s, achado);
+    abre();
+    janela->resize(999, 486);
+    gera(5, 1);
+    ASSERT_EQ(janela->PageGeral->currentWidget(), janela->TabErros);
+    QCoreApplication::processEvents();
+    QTableView *g = janela->DBGrid1;
+    ASSERT_EQ(g->model()->rowCount(), 1);
+    EXPECT_LE(g->horizontalHeader()->length(), g->viewport()->width());
+    for (int c = 0; c < g->model()->columnCount(); ++c)
+        EXPECT_GT(g->columnWidth(c), 20) << c;
+    // the solution is wider than its column: it wraps and the row grows
+    const QString solucao = g->model()->index(0, 3).data().toString();
+    const QFontMetrics fm(g->font());
+    ASSERT_GT(fm.horizontalAdvance(solucao), g->columnWidth(3));
+    EXPECT_GE(g->rowHeight(0), 2 * fm.lineSpacing());
+}
+
+// The windows ask for Tahoma: it resolves, and at it no label or button of the window is cut.
+TEST_F(GerarJanelaTest, AtTahomaNoTextOfTheWindowIsCut)
+{
+    ASSERT_TRUE(platform::ui::registraFonteTahoma());
+    abre();
+    janela->resize(999, 486);
+    EXPECT_EQ(QFontInfo(janela->font()).family(), u"Tahoma"_s);
+    for (QWidget *aba : {janela->TabGeracao, janela->TabErros, janela->TabEscolha}) {
+        janela->PageGeral->setCurrentWidget(aba);
+        QCoreApplication::processEvents();
+        for (QWidget *w : janela->findChildren<QWidget *>()) {
+            if (!w->isVisible() || !(qobject_cast<QLabel *>(w) || qobject_cast<QAbstractButton *>(w)))
+                continue;
+            if (qobject_cast<QLabel *>(w) && static_cast<QLabel *>(w)->text().isEmpty())
+                continue;
+            EXPECT_GE(w->width(), w->sizeHint().width())
+                << w->objectName().toStdString() << " " << w->metaObject()->className();
+            EXPECT_GE(w->height(), w->minimumSizeHint().height()) << w->objectName().toStdString();
+        }
+    }
+}
+
+// A file that cannot be written: the error box, with the error icon, says why in Portuguese,
+// the system's reason translated by Qt's catalogue.
+TEST_F(GerarJanelaTest, FileThatCannotBeWrittenIsAnErrorBoxWithTheReasonInPortuguese)
+{
+    registra(u"OBRA"_s);
+    QTranslator *traducao = platform::ui::instalaTraducoesQt();
+    ASSERT_NE(traducao, nullptr);
+    // the file's name leads into a folder that is not there
+    ASSERT_TRUE(QFile::link(saida.file(u"sumiu/obra.json"_s), saida.file(u"obra.json"_s)));
+    abre();
+    gera(5);
+    const QString traduzido = QCoreApplication::translate("QIODevice", "No such file or directory");
+    QCoreApplication::removeTranslator(traducao);
+    delete traducao;
+    ASSERT_EQ(rec.shown().size(), 1u) << mensagens().join(u'|').toStdString();
+    const platform::ui::Message &m = rec.shown()[0];
+    EXPECT_EQ(m.icon, platform::ui::Icon::Error);
+    EXPECT_EQ(m.caption, u"Atenção"_s);
+    const QString esperado =
+        u"O seguinte erro ocorreu...\nErro: Não foi possível criar o arquivo \"%1\": "_s.arg(saida.path() + u"/obra.json"_s);
+    EXPECT_TRUE(m.text.startsWith(esperado)) << m.text.toStdString();
+    const QString motivo = m.text.mid(esperado.size());
+    EXPECT_FALSE(motivo.isEmpty());
+    EXPECT_NE(traduzido, u"No such file or directory"_s);
+    EXPECT_EQ(motivo, traduzido);
 }

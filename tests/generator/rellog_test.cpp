@@ -8,9 +8,11 @@
 #include "app/UPrincipal.h"
 #include "app/encerra_programa.h"
 #include "app/instalacao_teste.h"
+#include "generator/execucao_gerar.h"
 #include "generator/log_erros.h"
 #include "generator/uDm_GerarBase.h"
 #include "generator/visualiza_log.h"
+#include "platform/text/inifile.h"
 #include "platform/ui/messages.h"
 #include "support/qt_print.h"
 
@@ -18,6 +20,7 @@
 
 #include <QChildEvent>
 #include <QFile>
+#include <QDir>
 #include <QPointer>
 #include <QPdfWriter>
 #include <QRegularExpression>
@@ -353,3 +356,27 @@ TEST_F(RelLogTest, ExerciseBefore2025UsesTheSameLogAndReport)
 }
 
 } // namespace
+
+// "Salvar em PDF" proposes the report's title, the entity and the run's date, in the folder of
+// the last run's files; the preview's title is Portuguese.
+TEST_F(RelLogTest, PdfIsProposedBesideTheFilesWithTitleEntityAndDate)
+{
+    generator::adicionaAchado(log, achado("EMPENHO.JSON", 3, "PROBLEMA A", "SOLUÇÃO A"));
+    DM->RelLogBeforePrint();
+    const QString nome = u"Log de Erros - PREFEITURA MUNICIPAL DE SÃO JOÃO DO IGARAPÉ - 07-03-2025.pdf"_s;
+
+    platform::IniFile ini(generator::arquivoIni());
+    ini.writeString(u"ZEVIZUV"_s, u"CAMINHO"_s, dir.path() + u'/');
+    Report r = generator::TRelLog(log).relatorio();
+    EXPECT_EQ(r.title(), u"Log de Erros da Geração"_s);
+    EXPECT_EQ(r.def().documentName, u"Report"_s); // the print job's name
+    EXPECT_EQ(r.proposedPdfPath(), QDir(dir.path()).filePath(nome));
+    QString erro;
+    EXPECT_TRUE(r.writePdf(r.proposedPdfPath(), &erro)) << erro.toStdString();
+
+    // a remembered folder that is gone, or none: the home folder
+    for (const QString &pasta : {dir.file(u"apagada"_s), QString()}) {
+        ini.writeString(u"ZEVIZUV"_s, u"CAMINHO"_s, pasta);
+        EXPECT_EQ(generator::TRelLog(log).relatorio().proposedPdfPath(), QDir::home().filePath(nome)) << pasta.toStdString();
+    }
+}

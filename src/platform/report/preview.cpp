@@ -17,7 +17,7 @@ void previewDialog(const Report &report, QWidget *parent)
     QPrinter printer(QPrinter::HighResolution);
     report.setupPrinter(printer);
     QPrintPreviewDialog dialog(&printer, parent);
-    dialog.setWindowTitle(QStringLiteral("Visualizar Impressão - ") + report.def().documentName);
+    dialog.setWindowTitle(QStringLiteral("Visualizar Impressão - ") + report.title());
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&report](QPrinter *p) { report.print(*p); });
 
     if (auto *vista = dialog.findChild<QPrintPreviewWidget *>()) {
@@ -29,8 +29,7 @@ void previewDialog(const Report &report, QWidget *parent)
         QAction *pdf = barra->addAction(QStringLiteral("Salvar em PDF"));
         pdf->setToolTip(QStringLiteral("Salvar o relatório em arquivo PDF"));
         QObject::connect(pdf, &QAction::triggered, &dialog, [&report, &dialog] {
-            QString nome = QFileDialog::getSaveFileName(&dialog, QStringLiteral("Salvar como"),
-                                                        report.def().documentName + QStringLiteral(".pdf"),
+            QString nome = QFileDialog::getSaveFileName(&dialog, QStringLiteral("Salvar em PDF"), report.proposedPdfPath(),
                                                         QStringLiteral("Arquivo PDF (*.pdf)"));
             if (nome.isEmpty())
                 return;

@@ -1,5 +1,6 @@
 #include "platform/report/report.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QPaintDevice>
@@ -566,6 +567,24 @@ PreviewFunction &funcaoPreview()
 } // namespace
 
 void setPreviewFunction(PreviewFunction f) { funcaoPreview() = std::move(f); }
+
+QString Report::title() const { return m_def.title.trimmed().isEmpty() ? m_def.documentName : m_def.title; }
+
+QString Report::proposedPdfPath() const
+{
+    if (!m_def.pdfPath.isEmpty())
+        return m_def.pdfPath;
+    return QDir::home().filePath(safeFileName(title()) + QStringLiteral(".pdf"));
+}
+
+QString safeFileName(const QString &text)
+{
+    QString r;
+    r.reserve(text.size());
+    for (const QChar c : text)
+        r += (c.unicode() < 32 || QStringView(u"/\\:*?\"<>|").contains(c)) ? u'-' : c;
+    return r.simplified();
+}
 
 void Report::preview(QWidget *parent) const
 {

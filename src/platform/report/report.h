@@ -105,6 +105,10 @@ struct Group {
 
 struct ReportDef {
     QString documentName = QStringLiteral("Report");
+    // What the user reads: the preview's window title (the document name when empty).
+    QString title;
+    // The file that "Salvar em PDF" proposes (folder and name); empty: the title in the home folder.
+    QString pdfPath;
     QSizeF pageSize{210, 297};                 // mm, portrait A4
     QMarginsF margins{6.35, 6.35, 6.35, 6.35}; // mm
     Band pageHeader;
@@ -159,6 +163,9 @@ public:
     bool writePdf(const QString &path, QString *error = nullptr) const;
     // The screen preview, through the preview function in force.
     void preview(QWidget *parent = nullptr) const;
+    // The title shown to the user, and the PDF file proposed for it.
+    QString title() const;
+    QString proposedPdfPath() const;
 
     // Page setup of the report on a printer: page size, no printer margins, document name.
     void setupPrinter(QPrinter &printer) const;
@@ -180,6 +187,10 @@ void drawPage(QPainter &painter, const Page &page);
 using PreviewFunction = std::function<void(const Report &, QWidget *parent)>;
 void setPreviewFunction(PreviewFunction f); // empty: the dialog again
 void previewDialog(const Report &report, QWidget *parent);
+
+// A text made fit to be a file name: characters that some file system refuses become "-",
+// blanks are collapsed. "Log de Erros - FUNDO MUNICIPAL/SEDUC" gives "Log de Erros - FUNDO MUNICIPAL-SEDUC".
+QString safeFileName(const QString &text);
 
 // A value as the report shows it: dates dd/mm/yyyy, times hh:mm:ss, texts right-trimmed.
 QString displayText(const QVariant &v);

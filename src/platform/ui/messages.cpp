@@ -75,12 +75,15 @@ Answer QtMessageService::show(const Message &message)
         break;
     }
     Buttons buttons = message.buttons ? message.buttons : Buttons(Ok);
-    for (const auto &b : kButtons) {
-        if (!(buttons & b.button))
-            continue;
-        box.setStandardButtons(box.standardButtons() | b.standard);
-        box.button(b.standard)->setText(QString::fromUtf16(b.text));
-    }
+    // every call of setStandardButtons makes the buttons anew: all at once, then their texts
+    QMessageBox::StandardButtons padroes;
+    for (const auto &b : kButtons)
+        if (buttons & b.button)
+            padroes |= b.standard;
+    box.setStandardButtons(padroes);
+    for (const auto &b : kButtons)
+        if (QAbstractButton *botao = box.button(b.standard))
+            botao->setText(QString::fromUtf16(b.text));
     const Button padrao = (message.defaultButton & buttons) ? message.defaultButton : firstButton(buttons);
     for (const auto &b : kButtons)
         if (b.button == padrao)

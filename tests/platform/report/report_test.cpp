@@ -9,7 +9,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QTimer>
@@ -244,6 +246,9 @@ TEST_F(LayoutTest, PreviewGoesThroughTheReplaceableFunction)
 TEST_F(LayoutTest, PreviewDialogOpensMaximisedAt80PercentWithSaveAsPdf)
 {
     Report r(definicao(), linhas({{"X", "1", "um"}}));
+    r.def().title = QStringLiteral("Log de Erros da Geração");
+    r.def().pdfPath = dir.file(QStringLiteral("Log de Erros - ENTIDADE - 07-03-2025.pdf"));
+    QString proposto;
     bool visto = false;
     QTimer::singleShot(0, [&] {
         auto *dlg = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
@@ -255,14 +260,51 @@ TEST_F(LayoutTest, PreviewDialogOpensMaximisedAt80PercentWithSaveAsPdf)
         EXPECT_DOUBLE_EQ(vista->zoomFactor(), 0.8);
         EXPECT_EQ(vista->pageCount(), 1);
         EXPECT_EQ(dlg->printer()->docName(), QStringLiteral("Report"));
-        bool pdf = false;
+        EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Visualizar Impressão - Log de Erros da Geração"));
+        QAction *pdf = nullptr;
         for (QAction *a : dlg->findChildren<QAction *>())
-            pdf = pdf || a->text() == QStringLiteral("Salvar em PDF");
-        EXPECT_TRUE(pdf);
+            if (a->text() == QStringLiteral("Salvar em PDF"))
+                pdf = a;
+        ASSERT_NE(pdf, nullptr);
+        // the save dialog proposes the report's own file
+        QTimer::singleShot(0, [&] {
+            auto *salvar = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(salvar, nullptr);
+            proposto = salvar->selectedFiles().value(0);
+            salvar->reject();
+        });
+        pdf->trigger();
         dlg->reject();
     });
     previewDialog(r, nullptr);
     EXPECT_TRUE(visto);
+    EXPECT_EQ(proposto, dir.file(QStringLiteral("Log de Erros - ENTIDADE - 07-03-2025.pdf")));
+}
+
+TEST_F(LayoutTest, TitleAndProposedPdfFallBackToTheDocumentName)
+{
+    Report r(definicao(), linhas({{"X", "1", "um"}}));
+    EXPECT_EQ(r.title(), QStringLiteral("Report"));
+    EXPECT_EQ(r.proposedPdfPath(), QDir::home().filePath(QStringLiteral("Report.pdf")));
+    r.def().title = QStringLiteral("Relação: Receitas/Despesas");
+    EXPECT_EQ(r.title(), QStringLiteral("Relação: Receitas/Despesas"));
+    EXPECT_EQ(r.proposedPdfPath(), QDir::home().filePath(QStringLiteral("Relação- Receitas-Despesas.pdf")));
+}
+
+TEST(SafeFileName, CharactersThatFileSystemsRefuseBecomeDashes)
+{
+    struct Caso {
+        const char16_t *texto, *esperado;
+    };
+    const Caso casos[] = {
+        {u"Log de Erros - FUNDO MUNICIPAL/SEDUC", u"Log de Erros - FUNDO MUNICIPAL-SEDUC"},
+        {u"a\\b:c*d?e\"f<g>h|i", u"a-b-c-d-e-f-g-h-i"},
+        {u"  dois   espaços\tno meio  ", u"dois espaços-no meio"},
+        {u"SÃO JOÃO DO IGARAPÉ", u"SÃO JOÃO DO IGARAPÉ"},
+        {u"", u""},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(safeFileName(QString::fromUtf16(c.texto)), QString::fromUtf16(c.esperado));
 }
 
 TEST(DisplayText, DatesTimesAndPaddedTexts)

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 
 using namespace platform::ui;
 
@@ -63,4 +68,74 @@ TEST(Messages, GuardPutsPreviousServiceBack)
     ASSERT_EQ(inner.shown().size(), 1u);
     ASSERT_EQ(outer.shown().size(), 1u);
     EXPECT_EQ(outer.shown()[0].text, QStringLiteral("outer"));
+}
+
+// The real boxes, read while they are open: every button carries its Portuguese text, the
+// icon follows the message, and the answer is the button clicked.
+TEST(QtMessageBoxes, EveryButtonInPortugueseAndTheClickedOneAnswers)
+{
+    struct Caso {
+        Buttons botoes;
+        Icon icone;
+        QStringList textos; // sorted
+        Button clicar;
+        QString textoClicado;
+    };
+    const Caso casos[] = {
+        {Yes | No, Icon::None, {QStringLiteral("&Não"), QStringLiteral("&Sim")}, No, QStringLiteral("&Não")},
+        {Yes | No, Icon::Question, {QStringLiteral("&Não"), QStringLiteral("&Sim")}, Yes, QStringLiteral("&Sim")},
+        {Ok | Cancel, Icon::Warning, {QStringLiteral("Cancelar"), QStringLiteral("OK")}, Cancel, QStringLiteral("Cancelar")},
+        {Abort | Retry | Ignore,
+         Icon::Error,
+         {QStringLiteral("&Abortar"), QStringLiteral("&Ignorar"), QStringLiteral("&Repetir")},
+         Retry,
+         QStringLiteral("&Repetir")},
+        {Ok, Icon::Error, {QStringLiteral("OK")}, Ok, QStringLiteral("OK")},
+    };
+    QtMessageService servico;
+    for (const Caso &c : casos) {
+        QStringList vistos;
+        QMessageBox::Icon iconeVisto = QMessageBox::NoIcon;
+        QTimer::singleShot(0, [&] {
+            auto *caixa = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(caixa, nullptr);
+            iconeVisto = caixa->icon();
+            QAbstractButton *alvo = nullptr;
+            for (QAbstractButton *b : caixa->buttons()) {
+                vistos << b->text();
+                if (b->text() == c.textoClicado)
+                    alvo = b;
+            }
+            if (alvo)
+                alvo->click();
+            else
+                caixa->reject();
+        });
+        const Answer resposta = servico.show(Message{QStringLiteral("Atenção"), QStringLiteral("texto"), c.icone, c.botoes});
+        vistos.sort();
+        EXPECT_EQ(vistos, c.textos);
+        EXPECT_EQ(resposta, c.clicar);
+        const QMessageBox::Icon esperado = c.icone == Icon::Error      ? QMessageBox::Critical
+                                           : c.icone == Icon::Warning  ? QMessageBox::Warning
+                                           : c.icone == Icon::Question ? QMessageBox::Question
+                                                                       : QMessageBox::NoIcon;
+        EXPECT_EQ(iconeVisto, esperado);
+    }
+}
+
+TEST(QtMessageBoxes, DefaultButtonIsTheAskedOne)
+{
+    QtMessageService servico;
+    QString padrao;
+    QTimer::singleShot(0, [&] {
+        auto *caixa = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(caixa, nullptr);
+        if (caixa->defaultButton())
+            padrao = caixa->defaultButton()->text();
+        caixa->reject();
+    });
+    Message pergunta{QStringLiteral("Atenção"), QStringLiteral("Deseja sair do Sistema?"), Icon::None, Yes | No};
+    pergunta.defaultButton = No;
+    servico.show(pergunta);
+    EXPECT_EQ(padrao, QStringLiteral("&Não"));
 }

@@ -1,0 +1,34 @@
+#pragma once
+// The program on the Linux desktop: Qt's own texts in Brazilian Portuguese, the locale for
+// display, the font the windows ask for, and the programs that the settings name.
+#include <QString>
+
+class QTranslator;
+
+namespace platform::ui {
+
+// Loads Qt's Brazilian Portuguese translation (qt_pt_BR, else qtbase_pt_BR) from Qt's
+// translations folder into the application: its dialogs, menus, tool tips and file error
+// texts. Answers the translator, which the application owns; null when no translation was
+// found (the texts stay in English).
+QTranslator *instalaTraducoesQt();
+
+// pt_BR as the default QLocale, for what Qt shows (dialogs, calendars). The program's own
+// number and date conversions never read it: they use fixed formats.
+void localeDeExibicao();
+
+// The windows ask for "Tahoma". Where no font of that family is installed, Debian's metric
+// copy of it (fonts-wine, kept outside fontconfig's folders) is registered with Qt; without
+// it, "Tahoma" is replaced by "Liberation Sans". True when "Tahoma" resolves to a font of
+// that name.
+bool registraFonteTahoma();
+
+// The three above, once at start, after the application object exists.
+void preparaDesktop();
+
+// The executable that a setting names: a name with a folder is taken as it is, when it is an
+// executable file; a bare name is looked up on PATH. Empty when there is none. No shell is
+// involved, so the name never runs as a command line.
+QString localizaPrograma(const QString &programa);
+
+} // namespace platform::ui

@@ -1,0 +1,164 @@
+// The program on the Linux desktop: Qt's Portuguese texts, the display locale, the Tahoma
+// font, the programs named by the settings, and the grid lines of the file list.
+#include "platform/text/brformat.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/gridlines.h"
+#include "support/fixture_db.h"
+#include "support/qt_print.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontInfo>
+#include <QHeaderView>
+#include <QImage>
+#include <QLocale>
+#include <QTreeWidget>
+
+using namespace platform::ui;
+
+namespace {
+
+// PATH for the life of the object.
+class CaminhoDeBusca {
+public:
+    explicit CaminhoDeBusca(const QString &path) : m_antes(qgetenv("PATH")) { qputenv("PATH", path.toLocal8Bit()); }
+    ~CaminhoDeBusca() { qputenv("PATH", m_antes); }
+
+private:
+    QByteArray m_antes;
+};
+
+QString criaArquivo(const QString &caminho, bool executavel)
+{
+    QFile f(caminho);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\nexit 0\n");
+    f.close();
+    f.setPermissions(executavel ? QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                : QFile::ReadOwner | QFile::WriteOwner);
+    return caminho;
+}
+
+} // namespace
+
+TEST(QtTranslations, DialogsAndFileErrorsComeInPortuguese)
+{
+    ASSERT_NE(instalaTraducoesQt(), nullptr) << "qt6-translations-l10n (scripts/deps.sh) installs Qt's translations";
+    // what the user meets: the file dialogs, the edit fields' context menu, the print preview
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Save As"), QStringLiteral("Salvar como"));
+    EXPECT_NE(QCoreApplication::translate("QLineEdit", "&Undo"), QStringLiteral("&Undo"));
+    EXPECT_NE(QCoreApplication::translate("QPrintPreviewDialog", "Next page"), QStringLiteral("Next page"));
+    // the operating system's error inside Qt's file errors
+    QFile f(QStringLiteral("/nao/existe/pasta/arquivo.json"));
+    ASSERT_FALSE(f.open(QIODevice::WriteOnly));
+    EXPECT_NE(f.errorString(), QStringLiteral("No such file or directory"));
+    EXPECT_EQ(f.errorString(), QCoreApplication::translate("QIODevice", "No such file or directory"));
+}
+
+TEST(DisplayLocale, BrazilianForDisplayWhileTheProgramsConversionsStayFixed)
+{
+    const QLocale antes;
+    localeDeExibicao();
+    EXPECT_EQ(QLocale().name(), QStringLiteral("pt_BR"));
+    using namespace platform::br;
+    // a conversion through the default locale would read "1.234,5" as 1234.5 and write "1.234,5"
+    double v = 0;
+    EXPECT_FALSE(tryStrToFloat(u"1.234,5", v));
+    EXPECT_EQ(floatToStr(1234.5), QStringLiteral("1234,5"));
+    EXPECT_EQ(floatToStrF(1234567.891, 2), QStringLiteral("1234567,89"));
+    EXPECT_EQ(intToStr(1234567), QStringLiteral("1234567"));
+    EXPECT_EQ(dateToStr(QDate(2025, 1, 31)), QStringLiteral("31/01/2025"));
+    EXPECT_EQ(strToDate(u"31/01/2025"), QDate(2025, 1, 31));
+    EXPECT_EQ(QString::number(1234.5), QStringLiteral("1234.5"));
+    QLocale::setDefault(antes);
+}
+
+TEST(TahomaFont, ResolvesToAFontOfThatName)
+{
+    ASSERT_TRUE(registraFonteTahoma()) << "fonts-wine (scripts/deps.sh) holds the metric copy of Tahoma";
+    EXPECT_EQ(QFontInfo(QFont(QStringLiteral("Tahoma"), 8)).family(), QStringLiteral("Tahoma"));
+    QFont negrito(QStringLiteral("Tahoma"), 10);
+    negrito.setBold(true);
+    EXPECT_EQ(QFontInfo(negrito).family(), QStringLiteral("Tahoma"));
+    EXPECT_TRUE(QFontInfo(negrito).bold());
+    EXPECT_TRUE(registraFonteTahoma()); // a second call finds it registered
+}
+
+TEST(ProgramLookup, BareNamesOnPathPathsAsTheyAreNeverACommandLine)
+{
+    testsupport::TempDir bin, outra;
+    const QString visualizador = criaArquivo(bin.file(QStringLiteral("visualizador")), true);
+    criaArquivo(bin.file(QStringLiteral("sem-permissao")), false);
+    const QString naOutra = criaArquivo(outra.file(QStringLiteral("editor")), true);
+    const QString texto = criaArquivo(outra.file(QStringLiteral("texto.txt")), false);
+    CaminhoDeBusca path(bin.path() + QStringLiteral(":/nao/existe"));
+    struct Caso {
+        QString programa, esperado;
+    };
+    const Caso casos[] = {
+        {QStringLiteral("visualizador"), visualizador},
+        {QStringLiteral("  visualizador "), visualizador},
+        {QStringLiteral("sem-permissao"), QString()},
+        {QStringLiteral("inexistente"), QString()},
+        {QStringLiteral("editor"), QString()}, // not on PATH
+        {naOutra, naOutra},
+        {texto, QString()}, // not executable
+        {outra.file(QStringLiteral("nada")), QString()},
+        {QStringLiteral("visualizador --nova-janela"), QString()}, // no shell splits it
+        {QStringLiteral("visualizador; rm -rf x"), QString()},
+        {QString(), QString()},
+        {QStringLiteral("   "), QString()},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(localizaPrograma(c.programa), c.esperado) << c.programa.toStdString();
+}
+
+// The file list's rows, drawn: a selected row keeps a readable text on the selection colour,
+// a row with its own background shows it, and the grid lines are drawn between the cells.
+TEST(GridLines, SelectionAndRowBackgroundsSurviveTheGridLines)
+{
+    QTreeWidget lista;
+    lista.setAttribute(Qt::WA_DontShowOnScreen);
+    lista.setRootIsDecorated(false);
+    lista.setColumnCount(2);
+    lista.setHeaderLabels({QStringLiteral("Arquivo"), QStringLiteral("Status")});
+    lista.setItemDelegate(new GridLineDelegate(&lista));
+    lista.header()->setStretchLastSection(false);
+    lista.setColumnWidth(0, 150);
+    lista.setColumnWidth(1, 150);
+    const QColor vermelho(255, 230, 230);
+    for (int i = 0; i < 3; ++i)
+        new QTreeWidgetItem(&lista, {QStringLiteral("arquivo%1.json").arg(i), QStringLiteral("X")});
+    for (int c = 0; c < 2; ++c)
+        lista.topLevelItem(1)->setBackground(c, vermelho);
+    lista.resize(340, 200);
+    lista.show();
+    lista.setFocus();
+    lista.setCurrentItem(lista.topLevelItem(2));
+    QCoreApplication::processEvents();
+
+    const QImage img = lista.viewport()->grab().toImage();
+    const QRect sel = lista.visualItemRect(lista.topLevelItem(2));
+    const QRect erro = lista.visualItemRect(lista.topLevelItem(1));
+    const QColor realce = lista.palette().color(QPalette::Active, QPalette::Highlight);
+    const QColor textoRealce = lista.palette().color(QPalette::Active, QPalette::HighlightedText);
+    // an empty spot of each row (right of its texts, off the lines)
+    EXPECT_EQ(img.pixelColor(sel.left() + 140, sel.center().y()), realce);
+    EXPECT_EQ(img.pixelColor(erro.left() + 140, erro.center().y()), vermelho);
+    // the selected row's text is drawn in a colour of its own on the highlight
+    int pontosDeTexto = 0;
+    for (int x = sel.left(); x < sel.left() + 140; ++x)
+        for (int y = sel.top() + 1; y < sel.bottom(); ++y) {
+            const QColor p = img.pixelColor(x, y);
+            if (p != realce && qAbs(p.lightness() - textoRealce.lightness()) < 80)
+                ++pontosDeTexto;
+        }
+    EXPECT_GT(pontosDeTexto, 10);
+    // the grid: the right edge of the first cell and the bottom edge of an unselected row
+    const QRect primeira = lista.visualItemRect(lista.topLevelItem(0));
+    EXPECT_EQ(img.pixelColor(149, primeira.center().y()), QColor(0xd0, 0xd0, 0xd0));
+    EXPECT_EQ(img.pixelColor(60, primeira.bottom()), QColor(0xd0, 0xd0, 0xd0));
+}
