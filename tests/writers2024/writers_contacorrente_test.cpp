@@ -471,7 +471,7 @@ public:
 
 const QString &baseDetalhe()
 {
-    static const testsupport::FixtureDb db(test2024::sql2024({u"seed.sql"_s, u"movcondetalhe.sql"_s}));
+    static const testsupport::FixtureDb db(testsupport::Recipe{"contabil_2024_movcondetalhe"});
     return db.path();
 }
 
