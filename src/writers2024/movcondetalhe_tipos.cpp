@@ -107,6 +107,8 @@ public:
         return std::move(m_detalhe);
     }
 
+    const QString &balco() const { return m_balco; }
+
     Detalhe m_detalhe;
     int m_tipo;
     int m_ano;

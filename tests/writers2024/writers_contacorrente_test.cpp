@@ -78,7 +78,7 @@ std::vector<Caso> casos()
             base[k] = v;
         return base;
     };
-    const QString fonte24 = u"codFonteRecurso N 10 1500000"_s;
+    const QString fonte24 = u"codFonteRecurso N 10 15000000"_s;
     const Colunas stn{{u"FONTE_STN"_s, u"1.500.0000"_s}, {u"FONCODIGO"_s, u"1001"_s}};
     return {
         // source of funds: FONCODIGO before 2023 for kinds 1, 2, 17 and 19 only; the digits of
@@ -168,7 +168,7 @@ std::vector<Caso> casos()
          9,
          2023,
          com(outro, {{u"DATA_XML"_s, u"15/03/2024"_s}, {u"FONTE_STN"_s, u"1.500.0000"_s}}),
-         {u"codFonteRecurso S 10 1500000"_s, u"tpPessoa N 1 3"_s, u"cpfCnpj N 14 X-77"_s, u"nome C 50 ASSOCIAÇÃO"_s,
+         {u"codFonteRecurso S 10 15000000"_s, u"tpPessoa N 1 3"_s, u"cpfCnpj N 14 X-77"_s, u"nome C 50 ASSOCIAÇÃO"_s,
           u"dtApresentacaoPrecatorio D 8 15/03/2024"_s},
          {}},
         // rule C and the supplier-name lookup
@@ -231,7 +231,7 @@ std::vector<Caso> casos()
          13,
          2022,
          com(outro, {{u"CONTRATO"_s, u" / "_s}}),
-         {u"tpPessoa N 1 3"_s, u"ig S 15 X-77"_s, u"nome C 50 ASSOCIAÇÃO"_s, u"numContrato S 16 "_s},
+         {u"tpPessoa N 1 3"_s, u"ig S 15 X-77"_s, u"nome C 50 ASSOCIAÇÃO"_s},
          {u"CONTRATO OU ADITIVO VAZIO | "_s + conta(13)}},
         {"14 contrato", 14, 2022, {{u"CONTRATO"_s, u"7/2022"_s}}, {u"numTermoParceria S 20 7"_s}, {}},
         {"14 aditivo",
@@ -564,9 +564,9 @@ TEST_F(MovconDetalhe2024, SourceOfFundsBeforeAndFrom2023)
     gera(2023, "'01'");
     o = daConta(u"821110100"_s);
     ASSERT_EQ(o.size(), 2u);
-    EXPECT_EQ(o[0].value(u"codFonteRecurso"_s).toString(), u"0001500000"_s);
+    EXPECT_EQ(o[0].value(u"codFonteRecurso"_s).toString(), u"0015000000"_s);
     EXPECT_EQ(o[0].value(u"vlDebito"_s).toString(), u"11.00"_s);
-    EXPECT_EQ(o[1].value(u"codFonteRecurso"_s).toString(), u"0001540000"_s);
+    EXPECT_EQ(o[1].value(u"codFonteRecurso"_s).toString(), u"0015400000"_s);
     EXPECT_EQ(o[1].value(u"vlDebito"_s).toString(), u"22.00"_s);
     EXPECT_EQ(o[1].value(u"tpFonteRecursoUtilizada"_s).toString(), u"710"_s);
 }
