@@ -205,8 +205,8 @@ void confereDocumento(Preenchimento &p, const QString &tipo, const ValidaDocumen
     if (ok)
         return;
     p.m_detalhe.achados.push_back({erro + u" INVÁLIDO"_s, u"MÓDULO DORETH RAZÃO >> LANÇAMENTO ROTINA >> MANUTENÇÃO >> "_s
-                                                              + erro + u": "_s + ident + u", CONTA CONTÁBIL: "_s
-                                                              + p.col("BALCO") + u", DETALHAMENTO: "_s
+                                                              + erro + u": "_s + ident + u", CONTA CONTÁBIL: "_s + p.balco()
+                                                              + u", DETALHAMENTO: "_s
                                                               + StrZero(QString::number(p.m_tipo), 2)});
 }
 
