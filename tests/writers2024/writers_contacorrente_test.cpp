@@ -5,6 +5,7 @@
 #include "writers2024/uDm_Gerar24.h"
 #include "writers2024/writers_contacorrente.h"
 
+#include "pcasp/uTPCASP.h"
 #include "pcasp/uTPCASP_ContaCorrente.h"
 #include "writers2024/exercicio2024.h"
 #include "writers2025/writers_test_support.h"
@@ -96,7 +97,7 @@ std::vector<Caso> casos()
          2,
          2022,
          {},
-         {u"codFonteRecurso N 10 "_s, u"codBanco N 4 "_s, u"codAgencia N 6 "_s, u"numContaBancaria S 10 "_s},
+         {u"codFonteRecurso N 10 "_s, u"codBanco N 4 "_s, u"codAgencia N 6 "_s},
          {u"F. CÓDIGO VAZIO | "_s + conta(2), u"BANCO VAZIO | "_s + conta(2), u"AGENCIA VAZIA | "_s + conta(2),
           u"CONTA VAZIA | "_s + conta(2)}},
         {"4",
@@ -449,24 +450,15 @@ TEST(DetalhamentoTipos, DocumentCheckByPersonType)
 // ---------------------------------------------------------------- on the database
 
 // The chart-of-accounts object of an AM entity: the AM lists, or lists of the test's own.
-class PlanoAM : public pcasp::IPCASP {
+class PlanoAM : public pcasp::TPCASP {
 public:
     std::function<pcasp::CamposValue(int, const QString &)> outro;
-    int GetVersaoEvento() override { return 0; }
-    bool GetValidaVersaoEvento(int) override { return false; }
-    bool GetEstadoUtilizaPcasp() override { return true; }
-    bool GetEstadoUtilizaPlanoPadrao() const override { return false; }
-    QString GetReceitaUFPadrao() const override { return u"AM"_s; }
-    QString GetDespesaUFPadrao() const override { return u"AM"_s; }
-    QString GetPlanoUFPadrao() const override { return u"AM"_s; }
-    bool GetNovoEmentarioReceita() const override { return true; }
     pcasp::CamposValue GetCampos_ContaCorrente(int tipo, const QString &modo) const override
     {
         if (outro)
             return outro(tipo, modo);
         return pcasp::GetCamposContaCorrente(u"AM"_s, u"2024"_s, tipo, modo);
     }
-    void Assign(pcasp::IPCASPPtr &) const override {}
 };
 
 const QString &baseDetalhe()
