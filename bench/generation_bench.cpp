@@ -32,7 +32,7 @@
 
 #include <firebird/Interface.h>
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QFile>
 
@@ -829,7 +829,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     const qint64 n = argc > 1 ? std::atoll(argv[1]) : 100000;
     if (n < 100 || n > 5000000) {
         std::fprintf(stderr, "uso: generation_bench [N]   (N de 100 a 5000000; 100000 se omitido)\n");

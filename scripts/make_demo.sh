@@ -6,11 +6,15 @@
 # revenue table. A demo folder made before the 2024 exercise existed gets its 2024 database.
 # Given database files (the tests pass the build's copies of the demo's), copies them
 # instead of creating the databases.
+# VOVERER.INI holds absolute paths, so that the program opens its databases whatever folder it
+# is started from; an older demo folder whose VOVERER.INI holds the relative paths this script
+# once wrote is mended in place.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-demo=${1:-$root/build/demo}
 [ $# -le 1 ] || [ $# -eq 3 ] || [ $# -eq 4 ] || {
   echo "uso: $0 [PASTA [EXERCICIO.FDB PLANO.FDB [EXERCICIO2024.FDB]]]" >&2; exit 2; }
+demo=$(realpath -m -- "${1:-$root/build/demo}")
+base="$demo/VOVERER_8/"
 fx=$root/tests/fixtures
 shopt -s nullglob
 export LC_ALL=C  # seed files load in byte order of their names, whatever the locale
@@ -26,7 +30,33 @@ exercicio2024() {
   fi
 }
 
+# The two database keys of $1, when relative and of this script's form, made the folder's own.
+caminhosAbsolutos() {
+  local ini=$1 mudou
+  BASE=$base awk '
+    {
+      linha = $0; fim = ""
+      if (sub(/\r$/, "", linha)) fim = "\r"
+      if (linha ~ /^(Caminho_Base_Dados|Diretorio_Servidor)=/) {
+        i = index(linha, "=")
+        valor = substr(linha, i + 1)
+        if (valor !~ /^\// && valor ~ /(^|\/)VOVERER_8\/$/) {
+          linha = substr(linha, 1, i) ENVIRON["BASE"]; mudou = 1
+        }
+      }
+      printf "%s%s\n", linha, fim
+    }
+    END { exit mudou ? 0 : 1 }' "$ini" >"$ini.novo" && mudou=1 || mudou=0
+  if [ "$mudou" -eq 1 ]; then
+    mv "$ini.novo" "$ini"
+    echo "VOVERER.INI da pasta de demonstração corrigido: caminhos absolutos em $base"
+  else
+    rm -f "$ini.novo"
+  fi
+}
+
 if [ -f "$demo/VOVERER.INI" ]; then
+  caminhosAbsolutos "$demo/VOVERER.INI"
   db2024="$demo/VOVERER_8/ARQ2024/VOVERER2024.FDB"
   if [ ! -f "$db2024" ]; then
     mkdir -p "$demo/VOVERER_8/ARQ2024"
@@ -53,7 +83,6 @@ fi
 exercicio2024 "$tmp/VOVERER_8/ARQ2024/VOVERER2024.FDB" "${4:-}"
 cp "$fx/tabdef/AM_RECEITAS_2015.xml" "$tmp/VOVERER_8/TABDEF/"
 
-base="$demo/VOVERER_8/"
 printf '[VOVERER]\r\nAno=2025\r\nServidor=\r\nCaminho_Base_Dados=%s\r\nDiretorio_Servidor=%s\r\nTERMINAL_SERVICES=N\r\n\r\n[ZUZODIDE2013]\r\nBLOCO_NOTAS=xdg-open\r\n' \
   "$base" "$base" > "$tmp/VOVERER.INI"
 rm -rf "$demo"

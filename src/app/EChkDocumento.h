@@ -1,13 +1,10 @@
 #pragma once
-// Base of the document validators: watches an edit box and keeps the focus in it while its
-// text is not a valid document. The edit box is only named here, so that the main data
-// module, which holds two validators, can be read without Qt Widgets.
+// Base of the document validators: the check of a text and the error event. Watching an edit
+// box (keeping the focus in it while its text is not a valid document) is the windows' part,
+// in EChkEdicao, so that the main data module, which holds two validators, needs no Qt Widgets.
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <functional>
-
-class QLineEdit;
 
 class TEvCheckDocumento : public QObject {
     Q_OBJECT
@@ -17,16 +14,12 @@ public:
 
     virtual bool IsValid(const QString &text) const = 0;
 
-    QLineEdit *Associate() const;
-    void SetAssociate(QLineEdit *edit);
-
     using ErrorEvent = std::function<void(QObject *sender)>;
     void setOnError(ErrorEvent event) { m_onError = std::move(event); }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    // Runs the error event with this validator as sender; false when none is set (the edit
+    // box then beeps).
+    bool reportaErro();
 
 private:
-    QPointer<QLineEdit> m_associate;
     ErrorEvent m_onError;
 };

@@ -1,6 +1,5 @@
 #include "app/uAppException.h"
 #include "app/TrataErros.h"
-#include "app/VovererApplication.h"
 
 #include "platform/db/errors.h"
 #include "platform/db/ib_error.h"
@@ -406,23 +405,6 @@ bool comTratamentoDeErros(const std::function<void()> &fn)
         TfrmAppException::instance().AppException(e);
     } catch (...) {
         TfrmAppException::instance().AppException(std::current_exception());
-    }
-    return false;
-}
-
-bool VovererApplication::notify(QObject *receiver, QEvent *event)
-{
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const std::exception &e) {
-        if (g_instalada) {
-            TfrmAppException::instance().AppException(e);
-        } else if (!dynamic_cast<const platform::db::EAbort *>(&e)) {
-            const auto *pe = dynamic_cast<const platform::Exception *>(&e);
-            caixa(pe ? pe->message() : QString::fromLocal8Bit(e.what()), Icon::Error, QStringLiteral("Erro"));
-        }
-    } catch (...) {
-        caixa(QStringLiteral("Erro desconhecido."), Icon::Error, QStringLiteral("Erro"));
     }
     return false;
 }

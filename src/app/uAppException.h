@@ -56,5 +56,5 @@ bool comTratamentoDeErros(const std::function<void()> &fn);
 // The Firebird error-code table: the text for a code, empty when the code is not in it.
 QString TextoErroIB(long code, const QString &message);
 
-// The program's application object (a QApplication) is declared in app/VovererApplication.h,
-// so that this header, which the generation engine reads, brings no Qt Widgets with it.
+// The program's application object (a QApplication whose notify hands errors here) is in
+// app/VovererApplication, in the window library: this part needs no Qt Widgets.

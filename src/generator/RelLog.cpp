@@ -4,6 +4,7 @@
 #include "generator/execucao_gerar.h"
 #include "generator/uDm_GerarBase.h"
 #include "platform/text/inifile.h"
+#include "platform/text/blank.h"
 
 #include <QDir>
 
@@ -95,7 +96,8 @@ QString pastaDaRemessa()
 {
     try {
         const platform::IniFile ini(arquivoIni());
-        const QString pasta = ini.readString(QString::fromUtf16(kSecaoIni), u"CAMINHO"_s, QString()).trimmed();
+        const QString pasta =
+            platform::text::trimBlanks(ini.readString(QString::fromUtf16(kSecaoIni), u"CAMINHO"_s, QString())).toString();
         return !pasta.isEmpty() && QDir(pasta).exists() ? pasta : QString();
     } catch (const std::exception &) {
         return QString();
@@ -219,7 +221,7 @@ Report TRelLog::relatorio() const
             QVariantList v;
             for (const auto *campo : f)
                 v << (campo ? valorDe(*campo) : QVariant());
-            v << (displayText(v[6]) + u' ' + displayText(v[7])).trimmed();
+            v << platform::text::trimBlanks(displayText(v[6]) + u' ' + displayText(v[7])).toString();
             linhas->addRow(std::move(v));
             m_log.next();
         }
@@ -242,14 +244,6 @@ Report TRelLog::relatorio() const
     const QString arquivo = safeFileName(nome.join(u" - "_s)) + u".pdf"_s;
     r.def().pdfPath = pasta.isEmpty() ? QDir::home().filePath(arquivo) : QDir(pasta).filePath(arquivo);
     return r;
-}
-
-void TRelLog::Print(QWidget *parent)
-{
-    if (BeforePrint)
-        BeforePrint();
-    const Report r = relatorio();
-    r.preview(parent);
 }
 
 } // namespace generator

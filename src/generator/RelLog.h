@@ -9,8 +9,6 @@
 #include <QObject>
 #include <functional>
 
-class QWidget;
-
 namespace generator {
 
 // The layout: A4 portrait, bands and groups in millimetres.
@@ -22,14 +20,13 @@ public:
         : BeforePrint(std::move(beforePrint)), m_log(log)
     {}
 
-    // The report's before-print event (the engine's RelLogBeforePrint).
+    // The report's before-print event (the engine's RelLogBeforePrint); printing itself, the
+    // screen preview, is the windows' (generator/visualiza_log.h).
     std::function<void()> BeforePrint;
 
     // The report as it stands: the log's rows in their current order (the grid's sort
     // order included), DM's logo and entity row when DM is there.
     platform::report::Report relatorio() const;
-    // Printing is the screen preview, from which the user prints or saves.
-    void Print(QWidget *parent = nullptr);
 
 private:
     platform::db::DataSet &m_log;

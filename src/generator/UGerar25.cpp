@@ -6,7 +6,9 @@
 #include "app/UPrincipal.h"
 #include "app/uAppException.h"
 #include "generator/execucao_gerar.h"
+#include "generator/visualiza_log.h"
 #include "platform/db/gridmodel.h"
+#include "platform/text/blank.h"
 #include "platform/text/exceptions.h"
 #include "platform/text/inifile.h"
 #include "platform/ui/desktop.h"
@@ -140,7 +142,7 @@ public:
     void paint(QPainter *p, const QStyleOptionViewItem &opcao, const QModelIndex &indice) const override
     {
         p->fillRect(opcao.rect, opcao.palette.base());
-        const bool erro = indice.data(Qt::DisplayRole).toString().trimmed() == u"ERRO"_s;
+        const bool erro = platform::text::trimBlanks(indice.data(Qt::DisplayRole).toString()) == u"ERRO";
         const QIcon icone = m_imagens.icon(erro ? 0 : 4);
         const int lado = qMin(16, opcao.rect.height());
         icone.paint(p, QRect(opcao.rect.left() + 10, opcao.rect.top(), lado, lado));
@@ -459,7 +461,7 @@ void TFrmGerar25::FormShow()
         return;
     DM->CdsCliente.close();
     DM->CdsCliente.open();
-    MEXER = int(DM->CdsCliente.fieldByName(u"Mexer"_s).asString().trimmed().toInt());
+    MEXER = int(platform::text::trimBlanks(DM->CdsCliente.fieldByName(u"Mexer"_s).asString()).toInt());
     DM->CdsCliente.close();
 
     // the engine of the exercise's edition
@@ -531,7 +533,7 @@ void TFrmGerar25::RzBitBtn1Click()
     if (g_imprimeLog)
         g_imprimeLog(*m_motor, this);
     else
-        m_motor->imprimirLOG(this);
+        generator::imprimirLOG(*m_motor, this);
 }
 
 void TFrmGerar25::BtnAbreClick()
@@ -550,18 +552,18 @@ void TFrmGerar25::LstArqsDblClick()
 {
     try {
         QTreeWidgetItem *it = LstArqs->currentItem();
-        if (!it || it->text(0).trimmed().isEmpty())
+        if (!it || platform::text::isBlank(it->text(0)))
             return;
         const platform::IniFile ini(ArquivoIniUsuario(u"VOVERER.INI"_s));
         const QString programa = ini.readString(u"ZUZODIDE2013"_s, u"BLOCO_NOTAS"_s, QString());
         const QString arquivo = QDir(EdPasta->text()).filePath(it->text(0));
-        if (programa.trimmed().isEmpty() || !QFileInfo::exists(arquivo))
+        if (platform::text::isBlank(programa) || !QFileInfo::exists(arquivo))
             return;
         // a name without folder ("xdg-open") is looked up on PATH; never through a shell
         const QString executavel = platform::ui::localizaPrograma(programa);
         if (executavel.isEmpty()) {
             platform::ui::messageDlg(u"O programa \"%1\", indicado para abrir os arquivos gerados (chave BLOCO_NOTAS "
-                                     "de VOVERER.INI), não foi encontrado."_s.arg(programa.trimmed()),
+                                     "de VOVERER.INI), não foi encontrado."_s.arg(platform::text::trimBlanks(programa)),
                                      platform::ui::DlgType::Error, platform::ui::Ok);
             return;
         }

@@ -5,6 +5,7 @@
 #include "app/TrataErros.h"
 #include "generator/uDm_GerarBase.h"
 #include "platform/db/sqlparams.h"
+#include "platform/text/blank.h"
 #include "platform/text/brformat.h"
 #include "platform/text/exceptions.h"
 #include "platform/text/inifile.h"
@@ -174,7 +175,7 @@ ParametrosRun verificaParametros(const TTela &t, const QString &mexer)
         return p;
     }
     p.periodo.mes = mes.toInt();
-    const QString ano = mexer.trimmed();
+    const QString ano = platform::text::trimBlanks(mexer).toString();
     if (!doisDigitos(ano, 4)) {
         p.erro = u"Exercício inválido: \"%1\". O exercício da entidade deve ter quatro dígitos."_s.arg(ano);
         return p;
@@ -200,7 +201,7 @@ QString TravaDiario(const QString &Mes, const QString &COD)
     if (!doisDigitos(Mes, 2) || Mes.toInt() < 1 || Mes.toInt() > 12)
         throw platform::Exception(u"Mês de referência inválido: \"%1\"."_s.arg(Mes));
     bool ok = false;
-    const qint64 empresa = COD.trimmed().toLongLong(&ok);
+    const qint64 empresa = platform::text::trimBlanks(COD).toLongLong(&ok);
     if (!ok)
         throw platform::Exception(u"Entidade inválida: \"%1\"."_s.arg(COD));
 
@@ -224,7 +225,8 @@ QString TravaDiario(const QString &Mes, const QString &COD)
     aux.params().clear();
     aux.setCommandText(u"SELECT MEXER FROM CADCLI"_s);
     aux.open();
-    const QString mexer = aux.eof() ? QString() : aux.fieldByName(u"MEXER"_s).asString().trimmed();
+    const QString mexer =
+        aux.eof() ? QString() : platform::text::trimBlanks(aux.fieldByName(u"MEXER"_s).asString()).toString();
     aux.close();
     if (!doisDigitos(mexer, 4))
         throw platform::Exception(u"Exercício inválido: \"%1\"."_s.arg(mexer));
@@ -277,8 +279,7 @@ bool corpoRun(TdmGerarBase &g, const PlanoGeracao &plano)
         t.mensagem(u"Selecione uma Entidade."_s, DlgType::Information);
         return false;
     }
-    const QString pasta = t.pasta().trimmed();
-    if (pasta.isEmpty() || !QDir(g.getCaminho()).exists()) {
+    if (platform::text::isBlank(t.pasta()) || !QDir(g.getCaminho()).exists()) {
         t.mensagem(u"Local onde o Arquivo será gerado Inexistente!"_s, DlgType::Warning);
         t.abrePasta();
         return false;

@@ -1,6 +1,7 @@
 #include "generator/ret_formatter.h"
 
 #include "platform/db/fieldconv.h"
+#include "platform/text/blank.h"
 #include "platform/text/brformat.h"
 #include "platform/text/exceptions.h"
 
@@ -13,17 +14,6 @@ namespace generator::json {
 namespace {
 
 using i128 = __int128;
-
-// Trim as the platform does it: every character up to the blank counts as blank.
-QStringView trimmedBlanks(QStringView s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b].unicode() <= u' ')
-        ++b;
-    while (e > b && s[e - 1].unicode() <= u' ')
-        --e;
-    return s.mid(b, e - b);
-}
 
 // Width as the platform's Copy takes it: nothing for zero or less.
 QString cut(const QString &s, int width) { return width <= 0 ? QString() : s.left(width); }
@@ -41,7 +31,7 @@ QString digitString(const QString &campo, int tamanho)
 
 QString dateDigits(const QString &campo)
 {
-    if (trimmedBlanks(campo).isEmpty())
+    if (platform::text::isBlank(campo))
         return u"00000000"_s;
     const QDate d = platform::br::strToDate(campo);
     return u"%1%2%3"_s.arg(d.year(), 4, 10, QChar(u'0')).arg(d.month(), 2, 10, QChar(u'0')).arg(d.day(), 2, 10, QChar(u'0'));
@@ -136,7 +126,7 @@ QString ndir(const QString &campo, int tamanho)
     QString s = campo;
     s.removeIf([](QChar c) { return c == u'.' || c == u','; });
     // only the trimmed length counts towards the minimum width; a longer text stays whole
-    const qsizetype len = trimmedBlanks(s).size();
+    const qsizetype len = platform::text::trimBlanks(s).size();
     if (len < tamanho)
         s.append(QString(tamanho - len, u'0'));
     return s;
@@ -286,8 +276,8 @@ QString twoDecimals(i128 unitsOf4)
 
 EValorForaDoIntervalo::EValorForaDoIntervalo(const QString &valor)
     : platform::EConvertError(u"O valor %1 está fora do intervalo dos valores monetários (até %2)"_s.arg(
-        valor.trimmed(), u"9223372036854775807"_s)),
-      m_valor(valor.trimmed())
+        platform::text::trimBlanks(valor), u"9223372036854775807"_s)),
+      m_valor(platform::text::trimBlanks(valor).toString())
 {}
 
 QString formatAmount(const QString &text)

@@ -1,5 +1,7 @@
 #include "generator/sql_texto.h"
 
+#include "platform/text/blank.h"
+
 #include <stdexcept>
 #include <vector>
 
@@ -21,7 +23,7 @@ QString comando(QStringView modelo, std::initializer_list<Fragmento> fragmentos)
     QString r;
     r.reserve(modelo.size() + 64);
     const auto poeLinha = [&r](QStringView linha) {
-        linha = linha.trimmed();
+        linha = platform::text::trimBlanks(linha);
         if (linha.isEmpty())
             return;
         if (!r.isEmpty())

@@ -9,6 +9,7 @@
 #include "pcasp/uTPCASP.h"
 #include "pcasp/uTPCASPDataVoverer.h"
 #include "platform/db/fieldconv.h"
+#include "platform/text/blank.h"
 #include "platform/text/brformat.h"
 #include "platform/text/exceptions.h"
 #include "platform/text/win1252.h"
@@ -17,6 +18,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -76,11 +78,8 @@ TdmGerarBase::TdmGerarBase(std::shared_ptr<const generator::TEdicaoGerar> edicao
 
 TdmGerarBase::~TdmGerarBase()
 {
-    if (m_arquivo) {
-        if (m_inicioLinha >= 0)
-            m_arquivo->resize(m_inicioLinha);
-        m_arquivo->close();
-    }
+    // a file still open is not complete: it goes with its temporary file, never under its name
+    m_arquivo.reset();
 }
 
 void TdmGerarBase::DataModuleCreate()
@@ -141,13 +140,14 @@ bool TdmGerarBase::Cria_Arquivo()
     QtdLinha = 0;
 
     // a blank folder field would send the files to the root folder
-    if (t.pasta().trimmed().isEmpty())
+    if (platform::text::isBlank(t.pasta()))
         throw platform::EFileError(u"Local onde o Arquivo será gerado Inexistente!"_s);
+    // the older file goes now, so that a run that fails leaves no stale file under the name
     const QString caminho = getCaminho() + Arq;
     if (QFileInfo::exists(caminho) && !QFile::remove(caminho))
         throw platform::EFileError(u"Não foi possível apagar o arquivo \"%1\"."_s.arg(caminho));
-    auto arquivo = std::make_unique<QFile>(caminho);
-    if (!arquivo->open(QIODevice::WriteOnly | QIODevice::Truncate))
+    auto arquivo = std::make_unique<QSaveFile>(caminho);
+    if (!arquivo->open(QIODevice::WriteOnly))
         throw platform::EFileError(u"Não foi possível criar o arquivo \"%1\": %2"_s.arg(caminho, arquivo->errorString()));
     m_arquivo = std::move(arquivo);
     m_inicioLinha = -1;
@@ -188,7 +188,7 @@ void TdmGerarBase::SQL(const QString &T, bool FILTER)
     CDS.open();
     if (FILTER && !EMPRESA.isEmpty()) {
         // the entity goes into the filter as a number written back, never as typed text
-        const qint64 empresa = platform::br::strToInt(EMPRESA.trimmed());
+        const qint64 empresa = platform::br::strToInt(platform::text::trimBlanks(EMPRESA).toString());
         CDS.setFilter(u" EMPRESA = '"_s + QString::number(empresa) + u"' "_s);
         CDS.setFiltered(true);
     }
@@ -299,15 +299,33 @@ void TdmGerarBase::Fechar_Arquivo()
 {
     if (!m_arquivo)
         return;
-    if (m_inicioLinha >= 0) {
-        // a line begun and never ended leaves the file as it was before the line
-        m_arquivo->flush();
-        m_arquivo->resize(m_inicioLinha);
-        m_inicioLinha = -1;
+    std::unique_ptr<QSaveFile> arquivo = std::move(m_arquivo);
+    const qint64 inicioLinha = std::exchange(m_inicioLinha, -1);
+    if (PararProgresso) {
+        // a cancel or a failure: the temporary file goes, nothing takes the file's name
+        arquivo->cancelWriting();
+        arquivo.reset();
+        completaLinha();
+        return;
     }
-    m_arquivo->close();
-    m_arquivo.reset();
+    // a line begun and never ended leaves the file as it was before the line
+    QString motivo;
+    if (inicioLinha >= 0 && !(arquivo->flush() && arquivo->resize(inicioLinha))) {
+        motivo = arquivo->errorString();
+        arquivo->cancelWriting();
+    }
+    if (motivo.isEmpty() && !arquivo->commit())
+        motivo = arquivo->errorString();
+    if (motivo.isEmpty()) {
+        completaLinha();
+        return;
+    }
+    // the file is not complete: its row shows a stopped file and the run ends
+    const platform::EFileError erro(u"Não foi possível gravar o arquivo \"%1\": %2"_s.arg(arquivo->fileName(), motivo));
+    arquivo.reset();
+    PararProgresso = true;
     completaLinha();
+    throw erro;
 }
 
 void TdmGerarBase::completaLinha()
@@ -432,10 +450,8 @@ bool TdmGerarBase::executaGeracao(const std::function<void()> &corpo)
         try {
             Fechar_Arquivo();
         } catch (...) {
-            if (m_arquivo && m_inicioLinha >= 0)
-                m_arquivo->resize(m_inicioLinha);
             m_inicioLinha = -1;
-            m_arquivo.reset();
+            m_arquivo.reset(); // an uncommitted file takes its temporary file with it
             m_temBarra = false;
         }
         m_cancelando = false;
@@ -533,16 +549,6 @@ void TdmGerarBase::executaCancelamento()
 }
 
 // ---------------------------------------------------------------- the error-log report
-
-void TdmGerarBase::imprimirLOG(QWidget *parent)
-{
-    if (CdsLog.active() && CdsLog.recordCount() > 0)
-        imprimir(RelLog, parent);
-    else
-        platform::ui::messageDlg(u"Não há registros para Imprimir!!!"_s, platform::ui::DlgType::Warning, platform::ui::Ok);
-}
-
-void TdmGerarBase::imprimir(generator::TRelLog &relatorio, QWidget *parent) { relatorio.Print(parent); }
 
 void TdmGerarBase::RelLogBeforePrint()
 {

@@ -20,6 +20,7 @@
 #include "platform/db/value.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <QString>
 #include <array>
 #include <exception>
@@ -118,9 +119,8 @@ public:
     void reiniciaLog();
     void salvaLog(); // CdsLog into LOG_ERROS.XML
     QString arquivoLog() const { return getCaminhoLogXML() + QString::fromUtf16(generator::kLogErrosXml); }
-    // "Imprimir": the report of an open log with rows, else the warning that there is none.
-    void imprimirLOG(QWidget *parent = nullptr);
-    void imprimir(generator::TRelLog &relatorio, QWidget *parent = nullptr); // the screen preview
+    // The report's before-print step; "Imprimir" (the screen preview) is the window's,
+    // generator::imprimirLOG in generator/visualiza_log.h.
     void RelLogBeforePrint();
 
     // ---- runs
@@ -166,10 +166,12 @@ private:
 
     std::shared_ptr<const generator::TEdicaoGerar> m_edicao;
     generator::Periodo m_periodo;
-    std::unique_ptr<QFile> m_arquivo; // ARQUIVO
-    qint64 m_inicioLinha = -1;        // where a line begun by GravaTrecho starts; -1: none
-    int m_linha = -1;                 // ILst: the current file's row in the list
-    bool m_temBarra = false;          // PB exists for m_linha
+    // ARQUIVO: written under a temporary name in the target folder and renamed to its own name
+    // only when its writer closes it; a failure or a cancel drops it
+    std::unique_ptr<QSaveFile> m_arquivo;
+    qint64 m_inicioLinha = -1; // where a line begun by GravaTrecho starts; -1: none
+    int m_linha = -1;          // ILst: the current file's row in the list
+    bool m_temBarra = false;   // PB exists for m_linha
     bool m_emExecucao = false;
     bool m_cancelPedido = false;
     bool m_fecharPedido = false;

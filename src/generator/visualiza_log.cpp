@@ -1,5 +1,6 @@
 #include "generator/visualiza_log.h"
 
+#include "platform/report/preview.h"
 #include "platform/text/exceptions.h"
 #include "platform/ui/messages.h"
 
@@ -18,12 +19,28 @@ void VisualizaLogErros(const FabricaMotor &fabrica, int exercicio, QObject *dono
     modulo->CdsLog.close();
     carregaLog(modulo->CdsLog, arquivo);
     if (modulo->CdsLog.recordCount() > 0) {
-        modulo->RelLog.Print(qobject_cast<QWidget *>(dono));
+        imprimeRelLog(modulo->RelLog, qobject_cast<QWidget *>(dono));
     } else {
         platform::ui::messageBox(u"Não existe(m) erro(s) para a última geração de arquivos\ndo módulo Duveduv."_s,
                                  u"Aviso"_s, platform::ui::Icon::Information);
         modulo->CdsLog.close();
     }
+}
+
+void imprimeRelLog(TRelLog &relatorio, QWidget *parent)
+{
+    if (relatorio.BeforePrint)
+        relatorio.BeforePrint();
+    const platform::report::Report r = relatorio.relatorio();
+    platform::report::preview(r, parent);
+}
+
+void imprimirLOG(TdmGerarBase &motor, QWidget *parent)
+{
+    if (motor.CdsLog.active() && motor.CdsLog.recordCount() > 0)
+        imprimeRelLog(motor.RelLog, parent);
+    else
+        platform::ui::messageDlg(u"Não há registros para Imprimir!!!"_s, platform::ui::DlgType::Warning, platform::ui::Ok);
 }
 
 } // namespace generator

@@ -5,6 +5,7 @@
 #include "generator/saida_registros.h"
 #include "generator/uDm_GerarBase.h"
 #include "platform/db/fieldconv.h"
+#include "platform/text/blank.h"
 
 #include <stdexcept>
 
@@ -187,7 +188,7 @@ Condicao vazia(const char *nome)
 
 bool colunaVazia(const TdmGerarBase &g, const QString &nome)
 {
-    return g.CDS.fieldByName(nome).asString().trimmed().isEmpty();
+    return platform::text::isBlank(g.CDS.fieldByName(nome).asString());
 }
 
 void substitui(Escritor &e, const char *chave, Campo novo) { *campoDe(e, chave) = std::move(novo); }

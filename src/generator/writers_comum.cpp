@@ -4,6 +4,7 @@
 #include "generator/sql_texto.h"
 #include "generator/uDm_GerarBase.h"
 #include "platform/db/fieldconv.h"
+#include "platform/text/blank.h"
 #include "platform/text/brformat.h"
 
 namespace generator::escritores {
@@ -27,7 +28,9 @@ QString unidadeDoContrato(const QString &contrato, const QString &entidade)
 {
     return comando(uR"(
         COALESCE((SELECT FIRST 1 COALESCE(Z.CODLO, '') FROM CONTRATOS_DOTACAO Z
-                  WHERE Z.CONTRATO = {contrato}.CODIGO ORDER BY Z.CODLO NULLS FIRST), {entidade}.CODLO_TCE)
+                  WHERE Z.CONTRATO = {contrato}.CODIGO
+                  ORDER BY CASE WHEN TRIM(COALESCE(Z.CODLO, '')) = '' THEN 1 ELSE 0 END, Z.CODLO),
+                 {entidade}.CODLO_TCE)
     )",
                    {{u"contrato", contrato}, {u"entidade", entidade}});
 }
@@ -126,7 +129,7 @@ Fonte fonteRecurso(const OpcoesConsulta &opcoes)
 bool dataVazia(const TdmGerarBase &g, const QString &nome)
 {
     const platform::db::Value v = g.CDS.fieldByName(nome).value();
-    if (platform::db::valueAsString(v).trimmed().isEmpty())
+    if (platform::text::isBlank(platform::db::valueAsString(v)))
         return true;
     return platform::db::valueAsDateTime(v).date() == platform::br::zeroDate();
 }
@@ -147,7 +150,7 @@ Fonte idContratacaoPNCP(const char *cnpj)
 {
     return [situacao = col("SITUACAOPNCP"), documento = col(cnpj), sequencia = col("SEQUENCIAPNCP"),
             ano = col("ANOPNCP")](const TdmGerarBase &g) {
-        if (situacao(g).trimmed() != u'1')
+        if (platform::text::trimBlanks(situacao(g)) != u"1")
             return QString();
         return g.Ret(u"N", documento(g), 14) + u"-1-"_s + g.Ret(u"N", sequencia(g), 6) + u'/' + g.Ret(u"N", ano(g), 4);
     };

@@ -17,8 +17,9 @@ QString unidadeOrcamentaria(const QString &alias);
 // Supplier person type of a DESFOR alias: '2' for CODTIP '01', '1' for '02', else '3'.
 QString tipoPessoaFornecedor(const QString &alias);
 // Budget unit of a contract (alias c, CONTRATOS) of the entity (alias ent, TABEMPRESA): the
-// unit of the contract's first allocation row in unit order (NULL first, read as empty), or
-// the entity's default unit CODLO_TCE when the contract has no allocation row.
+// lowest unit among the contract's allocation rows; an empty text when every row lacks its
+// unit (a row without unit never hides a real one); the entity's default unit CODLO_TCE
+// only when the contract has no allocation row.
 QString unidadeDoContrato(const QString &contrato, const QString &entidade);
 // City of the client record; the first CADCLI row by EMPRESA and CGC, so that a second row
 // never breaks the sub-select.

@@ -12,6 +12,7 @@
 #include "main/programa.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/messages_qt.h"
 #include "writers2024/uDm_Gerar24.h"
 #include "writers2025/uDm_Gerar25.h"
 
@@ -106,6 +107,8 @@ int main(int argc, char **argv)
 {
     bloqueiaSinais();
     VovererApplication app(argc, argv);
+    // every box of the program, the engine's too, is a Qt message box
+    platform::ui::instalaCaixasQt();
     QApplication::setApplicationName(u"VAZERAV2018"_s);
     QApplication::setApplicationVersion(QString::fromLatin1(VAZERAV_VERSION));
     QApplication::setWindowIcon(DesenhaIcone(Desenho::Predio, 48));

@@ -8,7 +8,7 @@ add_library(anexo15 STATIC
   ${CMAKE_CURRENT_LIST_DIR}/UAnexo15.cpp
 )
 target_include_directories(anexo15 PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(anexo15 PUBLIC app platform_ui platform_db Qt6::Core Qt6::Gui Qt6::Widgets)
+target_link_libraries(anexo15 PUBLIC app_janela platform_ui platform_db Qt6::Core Qt6::Gui Qt6::Widgets)
 
 # LibreOffice SDK (Debian: libreoffice-dev) and the office's type libraries, from which
 # cppumaker writes the C++ headers of the UNO types used at build time.

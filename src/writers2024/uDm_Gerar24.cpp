@@ -81,7 +81,7 @@ generator::PlanoGeracao TdmGerar24::Plano()
           w25::ITEMADESAOATA(),
           w24::ADESAOATALICITACAO(),
           w24::LICITACAO(),
-          w25::ITEMLICITACAO(),
+          w24::ITEMLICITACAO(),
           w25::LICITACAOHISTORICO(),
           w24::COTACAO(),
           w24::LICITACAODISPENSA(),

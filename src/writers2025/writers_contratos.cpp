@@ -3,6 +3,7 @@
 #include "generator/sql_texto.h"
 #include "generator/uDm_GerarBase.h"
 #include "generator/writers_comum.h"
+#include "platform/text/blank.h"
 
 namespace writers2025 {
 
@@ -88,17 +89,20 @@ QString consultaContratos(const OpcoesConsulta &o)
          {u"doMesAditivo", sql::mesAno(u"AD.DTLAN"_s)}});
 }
 
-bool linhaDeContrato(const TdmGerarBase &g) { return g.CDS.fieldByName(u"TIPOCONTRATO"_s).asString().trimmed() == u'1'; }
+bool linhaDeContrato(const TdmGerarBase &g)
+{
+    return platform::text::trimBlanks(g.CDS.fieldByName(u"TIPOCONTRATO"_s).asString()) == u"1";
+}
 
 // The national-portal identifier: the contract's own when it has one, else the one composed
 // from the amendment's published portal record, else empty.
 QString idContratoPNCP(const TdmGerarBase &g)
 {
     const auto coluna = [&g](const QString &nome) { return g.CDS.fieldByName(nome).asString(); };
-    const QString id = coluna(u"ID_PNCP"_s).trimmed();
+    const QString id = platform::text::trimBlanks(coluna(u"ID_PNCP"_s)).toString();
     if (!id.isEmpty())
         return id;
-    if (coluna(u"SITUACAOPNCP"_s).trimmed() == u'1')
+    if (platform::text::trimBlanks(coluna(u"SITUACAOPNCP"_s)) == u"1")
         return g.Ret(u"N", coluna(u"CNPJ"_s), 14) + u"-2-"_s + g.Ret(u"N", coluna(u"SEQUENCIAPNCP"_s), 6) + u'/'
                + g.Ret(u"N", coluna(u"ANOPNCP"_s), 4);
     return QString();
@@ -117,7 +121,8 @@ Fonte remedioInformar(const char *codigo)
 
 bool semProcesso(const TdmGerarBase &g)
 {
-    return g.CDS.fieldByName(u"TIPO_LICITA"_s).asString().trimmed() != u'1' && colunaVazia(g, u"PROCLIC"_s);
+    return platform::text::trimBlanks(g.CDS.fieldByName(u"TIPO_LICITA"_s).asString()) != u"1"
+           && colunaVazia(g, u"PROCLIC"_s);
 }
 
 // The unit check of the contract writers; `soContratos` leaves the amendment rows out.

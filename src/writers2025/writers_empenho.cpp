@@ -18,6 +18,12 @@ QString tipoEmpenho(const QString &tpem)
     return u"CASE %1 WHEN 'OR' THEN '1' WHEN 'AD' THEN '1' WHEN 'ES' THEN '2' WHEN 'GL' THEN '3' ELSE '1' END"_s.arg(tpem);
 }
 
+// Source-of-funds columns of the allocation B: the 2025 split, or FONCODIGO and FONTE_STN.
+QString colunasFonte(const OpcoesConsulta &o)
+{
+    return o.fonteStn ? u"B.FONCODIGO, B.FONTE_STN"_s : u"B.FONINDUSO, B.FONGRUPO, B.FONCODIGO"_s;
+}
+
 // ---- the invoice writers
 
 // Columns every invoice writer reads, after its SELECT (and DISTINCT).
@@ -63,16 +69,18 @@ void limpaSerieNotaEletronica(TdmGerarBase &g)
 
 } // namespace
 
-Escritor EMPENHO()
+Escritor EMPENHO() { return EMPENHO(OpcoesConsulta{}); }
+
+Escritor EMPENHO(const OpcoesConsulta &opcoes)
 {
     Escritor e;
     e.tipo = u"EMPENHO"_s;
     // Rows in the order of the file's key: year, unit, commitment number, then the row's key.
     // The movement's commitment is read once, the first by its key. DESHIS is not joined: no
     // column is read from it and a repeated history would repeat the commitment.
-    e.consulta = [](const Periodo &p) {
+    e.consulta = [opcoes](const Periodo &p) {
         return consultaDoPeriodo(uR"(
-            SELECT B.EMPRESA, B.FUNCAO, B.SUBFUNCAO, B.PROGRAMA, B.PROJATIV, B.FONINDUSO, B.FONGRUPO, B.FONCODIGO,
+            SELECT B.EMPRESA, B.FUNCAO, B.SUBFUNCAO, B.PROGRAMA, B.PROJATIV, {fonte},
                    A.CATEGORIA, A.GRUPO, A.MODALIDADE, A.ELEMENTO, A.DESDOBRO, A.DATAE, A.VADEM, A.PROCLIC, C.NOME,
                    EXTRACT(YEAR FROM A.DATAE) AS ANO_EMPENHO, {unidade} AS UNIDADE, {empenho} AS EMPENHO,
                    CAST(SUBSTRING(A.PRODU FROM 1 FOR 254) AS VARCHAR(254)) AS HISTO,
@@ -99,7 +107,8 @@ Escritor EMPENHO()
             WHERE B.EXTRA = 'N' AND COALESCE(A.REFORCO, 'N') = 'N' AND {doMes} AND A.VADEM > 0 AND A.TPEM <> 'RD'
             ORDER BY ANO_EMPENHO, UNIDADE, EMPENHO, A.PKEMP
         )",
-                                 {{u"unidade", sql::unidadeOrcamentaria(u"B"_s)},
+                                 {{u"fonte", colunasFonte(opcoes)},
+                                  {u"unidade", sql::unidadeOrcamentaria(u"B"_s)},
                                   {u"empenho", sql::numeroEmpenho(u"A"_s)},
                                   {u"tipoDoOriginal", tipoEmpenho(u"(SELECT FIRST 1 DES.TPEM FROM DESPES DES "
                                                                   u"INNER JOIN DESDIS DESD ON DESD.FICHA = DES.FICHA "
@@ -198,15 +207,17 @@ Escritor LIQUIDACAOUNIDADE()
     return e;
 }
 
-Escritor REFORCOEMPENHO()
+Escritor REFORCOEMPENHO() { return REFORCOEMPENHO(OpcoesConsulta{}); }
+
+Escritor REFORCOEMPENHO(const OpcoesConsulta &opcoes)
 {
     Escritor e;
     e.tipo = u"REFORCOEMPENHO"_s;
     // Rows in the order of the file's key: unit, commitment, year, reinforcement, date.
-    e.consulta = [](const Periodo &p) {
+    e.consulta = [opcoes](const Periodo &p) {
         return consultaDoPeriodo(uR"(
             SELECT B.EMPRESA, {original} AS NEMPG, {reforco} AS NEMPG_REFORCO, {unidade} AS UNIDADE, A.DATAE,
-                   EXTRACT(YEAR FROM ORIG.DATAE) AS ANO_EMPENHO, B.FONINDUSO, B.FONGRUPO, B.FONCODIGO,
+                   EXTRACT(YEAR FROM ORIG.DATAE) AS ANO_EMPENHO, {fonte},
                    SUM(A.VADEM) AS VADEM
             FROM DESPES A
             INNER JOIN DESDIS B ON B.FICHA = A.FICHA
@@ -214,10 +225,13 @@ Escritor REFORCOEMPENHO()
             INNER JOIN DESFOR C ON C.CODIF = A.CODIF
             INNER JOIN DESPES ORIG ON ORIG.PKEMP = A.PKEMPA
             WHERE (A.VADEM > 0) AND (B.EXTRA = 'N') AND (A.REFORCO = 'S') AND {doMes}
-            GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9
-            ORDER BY 4, 2, 6, 3, 5, 7, 8, 9
+            GROUP BY {grupo}
+            ORDER BY {ordem}
         )",
-                                 {{u"original", sql::numeroEmpenho(u"ORIG"_s)},
+                                 {{u"fonte", colunasFonte(opcoes)},
+                                  {u"grupo", opcoes.fonteStn ? u"1, 2, 3, 4, 5, 6, 7, 8"_s : u"1, 2, 3, 4, 5, 6, 7, 8, 9"_s},
+                                  {u"ordem", opcoes.fonteStn ? u"4, 2, 6, 3, 5, 7, 8"_s : u"4, 2, 6, 3, 5, 7, 8, 9"_s},
+                                  {u"original", sql::numeroEmpenho(u"ORIG"_s)},
                                   {u"reforco", sql::numeroEmpenho(u"A"_s)},
                                   {u"unidade", sql::unidadeOrcamentaria(u"B"_s)},
                                   {u"doMes", sql::mesAno(u"A.DATAE"_s)}},

@@ -6,8 +6,12 @@
 
 namespace writers2025 {
 generator::escritores::Escritor EMPENHO();
+// The option fonteStn reads FONCODIGO and FONTE_STN instead of the 2025 split of the source.
+generator::escritores::Escritor EMPENHO(const generator::escritores::OpcoesConsulta &opcoes);
 generator::escritores::Escritor LIQUIDACAOUNIDADE();
 generator::escritores::Escritor REFORCOEMPENHO();
+// The option fonteStn groups by FONCODIGO and FONTE_STN instead of the 2025 split.
+generator::escritores::Escritor REFORCOEMPENHO(const generator::escritores::OpcoesConsulta &opcoes);
 generator::escritores::Escritor LIQUIDACAO();
 generator::escritores::Escritor ESTORNOEMPENHO();
 generator::escritores::Escritor ANULACAOLIQUIDACAO();

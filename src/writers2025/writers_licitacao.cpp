@@ -4,6 +4,7 @@
 #include "generator/uDm_GerarBase.h"
 #include "generator/writers_comum.h"
 #include "platform/db/fieldconv.h"
+#include "platform/text/blank.h"
 
 namespace writers2025 {
 
@@ -34,12 +35,15 @@ const char kRemedioProduto[] = "MÓDULO ROREZ - CADASTRO DE PRODUTOS - (PRODUTO 
 // The portal identifier written trimmed.
 Fonte idPortal(const char *cnpj)
 {
-    return [id = idContratacaoPNCP(cnpj)](const TdmGerarBase &g) { return id(g).trimmed(); };
+    return [id = idContratacaoPNCP(cnpj)](const TdmGerarBase &g) { return platform::text::trimBlanks(id(g)).toString(); };
 }
 
 // ---- LICITACAO
 
-bool concurso(const TdmGerarBase &g) { return g.CDS.fieldByName(u"MODALIDADE"_s).asString().trimmed() == u"04"_s; }
+bool concurso(const TdmGerarBase &g)
+{
+    return platform::text::trimBlanks(g.CDS.fieldByName(u"MODALIDADE"_s).asString()) == u"04";
+}
 
 // A contest (modality "04") has neither judging type nor object nature: both are emptied in
 // the client dataset (in memory only) before the object is made.
@@ -80,7 +84,7 @@ QString statusCompetitivo()
 Fonte dataDeHomologado(const char *nome)
 {
     return [d = data(nome), status = col("STATUSITEM")](const TdmGerarBase &g) {
-        return status(g).trimmed() == u'1' ? d(g) : QString();
+        return platform::text::trimBlanks(status(g)) == u"1" ? d(g) : QString();
     };
 }
 
@@ -114,11 +118,13 @@ Fonte produto(const char *a, const char *b)
 // ---- certificates (competitive processes and direct purchases)
 
 // The registration certificates presented in the processes of `modalidades` (condition on
-// A) with bidders in their latest session; tpProcesso `tipo`.
-QString consultaCertidoes(const QString &modalidades, const QString &tipo)
+// A) with bidders in their latest session; tpProcesso `tipo`. The supplier code `comCodigo`
+// only where a finding names it: with it, DISTINCT keeps one row per registration of a
+// supplier registered twice.
+QString consultaCertidoes(const QString &modalidades, const QString &tipo, bool comCodigo)
 {
     return sql::comando(uR"(
-        SELECT DISTINCT A.EMPRESA, A.PROCLIC, E.TIPOCERT_TCE, E.DOCNUMCRC, CRC.CODIF, {emissao} AS DATAEMICRC,
+        SELECT DISTINCT A.EMPRESA, A.PROCLIC, E.TIPOCERT_TCE, E.DOCNUMCRC, {codigo}{emissao} AS DATAEMICRC,
                {validade} AS DATAFIM, D.CRCINSC, '{tipo}' AS TIPO_PROC, {documento} AS CNPJCREDOR,
                {tipoPessoa} AS TIPO_FORNEC
         FROM DESFORCRC_LIC CRC
@@ -127,9 +133,11 @@ QString consultaCertidoes(const QString &modalidades, const QString &tipo)
         INNER JOIN DESFOR D ON D.CODIF = CRC.CODIF
         INNER JOIN DESFORCRC E ON E.CODCRC = CRC.CODCRC
         WHERE {comDisputa} AND {modalidades} AND {doMes}
-        ORDER BY 2, 10, 3, 4, 6, 7, 5, 8, 11, 9, 1
+        ORDER BY {ordem}
     )",
-                        {{u"emissao", sql::dataOuNula(u"E.DATAEMICRC"_s)},
+                        {{u"codigo", comCodigo ? u"CRC.CODIF, "_s : QString()},
+                         {u"ordem", comCodigo ? u"2, 10, 3, 4, 6, 7, 5, 8, 11, 9, 1"_s : u"2, 9, 3, 4, 5, 6, 7, 10, 8, 1"_s},
+                         {u"emissao", sql::dataOuNula(u"E.DATAEMICRC"_s)},
                          {u"validade", sql::dataOuNula(u"E.DATAFIM"_s)},
                          {u"tipo", tipo},
                          {u"documento", sql::documentoFornecedor(u"D"_s)},
@@ -276,12 +284,14 @@ Escritor LICITACAO(const OpcoesConsulta &opcoes)
     };
     e.verificacoes = {
         // a contest has no object nature (the edit below), so never this finding
-        verifica([natureza = col("NATUREZA_OBJETO"), regime = vazia("REGEXEC")](
-                     const TdmGerarBase &g) { return !concurso(g) && natureza(g).trimmed() == u"01"_s && regime(g); },
-                 texto("REGIME DE EXECUÇÃO VAZIO"),
-                 textoCom("INFORMAR EM ROREZ >> LICITAÇÕES >> FASES DA LICITAÇÃO >> ITENS >> CAMPO \"TIPO DE EXECUÇÃO\". "
-                          "PROCESSO NRO: ",
-                          "PROCLIC")),
+        verifica(
+            [natureza = col("NATUREZA_OBJETO"), regime = vazia("REGEXEC")](const TdmGerarBase &g) {
+                return !concurso(g) && platform::text::trimBlanks(natureza(g)) == u"01" && regime(g);
+            },
+            texto("REGIME DE EXECUÇÃO VAZIO"),
+            textoCom("INFORMAR EM ROREZ >> LICITAÇÕES >> FASES DA LICITAÇÃO >> ITENS >> CAMPO \"TIPO DE EXECUÇÃO\". "
+                     "PROCESSO NRO: ",
+                     "PROCLIC")),
         verifica(vazia("OBJETO"), texto("OBJETO DA LICITAÇÃO VAZIO"), textoCom(kRemedioObjeto, "PROCLIC")),
     };
     e.edita = limpaConcurso;
@@ -302,13 +312,18 @@ Escritor LICITACAO(const OpcoesConsulta &opcoes)
     return e;
 }
 
-Escritor ITEMLICITACAO()
+Escritor ITEMLICITACAO() { return ITEMLICITACAO(PublicacaoResultado::NaoEdital); }
+
+Escritor ITEMLICITACAO(PublicacaoResultado resultado)
 {
     Escritor e;
     e.tipo = u"ITEMLICITACAO"_s;
+    const QString naoEdital =
+        resultado == PublicacaoResultado::NaoEdital ? u"COALESCE(Z.EDITAL, '') <> 'S'"_s : u"Z.EDITAL <> 'S'"_s;
     // Rows by process number, item sequence and group of items, then by product.
-    e.consulta = [](const Periodo &p) {
-        return consultaDoPeriodo(uR"(
+    e.consulta = [naoEdital](const Periodo &p) {
+        return consultaDoPeriodo(
+            uR"(
             SELECT DISTINCT B.EMPRESA, B.PROCLIC, B.NUMPRO, A.QUAN1 AS QTDE, A.LOTELIC, B.COMP AS MODALIDADE, B.DTHOM,
                    {dataPublicacao} AS DTPUB, {numeroEdital} AS NROPUBLEDITAL, {dataEdital} AS DTPUBEDITAL,
                    {sequencia} AS SEQITEM, {status} AS STATUSITEM, A.CADPRO, C.UNID1 AS UNID, C.DISC1 AS NOME,
@@ -320,16 +335,15 @@ Escritor ITEMLICITACAO()
             WHERE {competitivo} AND {doMes}
             ORDER BY 2, 11, 5, 13, 3, 4, 16, 12, 14, 15, 6, 7, 8, 9, 10, 1
         )",
-                                 {{u"dataPublicacao", sql::primeiraPublicacao(sql::dataOuNula(u"Z.DTPUB"_s), u"B"_s,
-                                                                              u"COALESCE(Z.EDITAL, '') <> 'S'"_s)},
-                                  {u"numeroEdital", sql::primeiraPublicacao(u"Z.NROPUBL"_s, u"B"_s, kEdital)},
-                                  {u"dataEdital", sql::primeiraPublicacao(sql::dataOuNula(u"Z.DTPUB"_s), u"B"_s, kEdital)},
-                                  {u"sequencia", sql::sequenciaItem(u"A"_s)},
-                                  {u"status", statusCompetitivo()},
-                                  {u"ultimaSessao", sql::ultimaSessao(u"B.NUMLIC"_s)},
-                                  {u"competitivo", competitivo(u"B"_s)},
-                                  {u"doMes", sql::mesAno(u"B.DATAE"_s)}},
-                                 p);
+            {{u"dataPublicacao", sql::primeiraPublicacao(sql::dataOuNula(u"Z.DTPUB"_s), u"B"_s, naoEdital)},
+             {u"numeroEdital", sql::primeiraPublicacao(u"Z.NROPUBL"_s, u"B"_s, kEdital)},
+             {u"dataEdital", sql::primeiraPublicacao(sql::dataOuNula(u"Z.DTPUB"_s), u"B"_s, kEdital)},
+             {u"sequencia", sql::sequenciaItem(u"A"_s)},
+             {u"status", statusCompetitivo()},
+             {u"ultimaSessao", sql::ultimaSessao(u"B.NUMLIC"_s)},
+             {u"competitivo", competitivo(u"B"_s)},
+             {u"doMes", sql::mesAno(u"B.DATAE"_s)}},
+            p);
     };
     e.verificacoes = {
         verifica(vazia("UNID"), texto("UNIDADE DE MEDIDA DO PRODUTO NÃO PODE SER VAZIO"),
@@ -443,7 +457,7 @@ Escritor CERTIDAOLICITACAO()
     Escritor e;
     e.tipo = u"CERTIDAOLICITACAO"_s;
     // Rows by process number and participant document, then certificate kind and number.
-    e.consulta = [](const Periodo &p) { return consultaDoPeriodo(consultaCertidoes(competitivo(u"A"_s), u"1"_s), p); };
+    e.consulta = [](const Periodo &p) { return consultaDoPeriodo(consultaCertidoes(competitivo(u"A"_s), u"1"_s, true), p); };
     e.verificacoes = verificacoesCertidao([codigo = col("CODIF"), documento = col("DOCNUMCRC")](const TdmGerarBase &g) {
         return u"INFORMAR EM RARAZ >> CADASTROS AUXILIARES >> FORNECEDORES >> CERTIDÃO DE REGISTRO CADASTRAL "
                u"DO FORNECEDOR >> CÓD. FORNECEDOR: "_s
@@ -650,7 +664,7 @@ Escritor CERTIDAODISPENSA()
     Escritor e;
     e.tipo = u"CERTIDAODISPENSA"_s;
     // Rows by process number and supplier document, then certificate kind and number.
-    e.consulta = [](const Periodo &p) { return consultaDoPeriodo(consultaCertidoes(direta(u"A"_s), u"2"_s), p); };
+    e.consulta = [](const Periodo &p) { return consultaDoPeriodo(consultaCertidoes(direta(u"A"_s), u"2"_s, false), p); };
     e.verificacoes = verificacoesCertidao(textoCom("INFORMAR EM RARAZ >> CADASTROS AUXILIARES >> FORNECEDORES >> "
                                                    "CERTIDÃO DE REGISTRO CADASTRAL DO FORNECEDOR >> Nº INSCRIÇÃO: ",
                                                    "CRCINSC", " "));

@@ -13,6 +13,11 @@ namespace writers2025 {
 generator::escritores::Escritor LICITACAO();
 generator::escritores::Escritor LICITACAO(const generator::escritores::OpcoesConsulta &opcoes);
 generator::escritores::Escritor ITEMLICITACAO();
+// Which publications may be an item's result publication (its date is the homologation
+// publication's): NaoEdital every one not flagged as the notice, a publication without the
+// flag included; ComMarcaNaoEdital only those whose flag is set and is not the notice's.
+enum class PublicacaoResultado { NaoEdital, ComMarcaNaoEdital };
+generator::escritores::Escritor ITEMLICITACAO(PublicacaoResultado resultado);
 generator::escritores::Escritor LICITACAOHISTORICO();
 generator::escritores::Escritor COTACAO();
 generator::escritores::Escritor CERTIDAOLICITACAO();

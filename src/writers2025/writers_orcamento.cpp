@@ -5,6 +5,7 @@
 #include "generator/uDm_GerarBase.h"
 #include "generator/writers_comum.h"
 #include "platform/db/fieldconv.h"
+#include "platform/text/blank.h"
 
 #include <utility>
 
@@ -187,7 +188,7 @@ QString valorAcrescimoReducao(const TdmGerarBase &g)
     const platform::Decimal desc = decimal(u"VALOR_RED_DIA"_s);
     if (asc.isZero() && desc.isZero())
         return g.CDS.fieldByName(u"VALOR_REDU"_s).asString();
-    const bool reducao = g.CDS.fieldByName(u"TIPO_ALTER"_s).asString().trimmed() == u'2';
+    const bool reducao = platform::text::trimBlanks(g.CDS.fieldByName(u"TIPO_ALTER"_s).asString()) == u"2";
     return platform::db::decimalDisplayText(decimal(u"VALOR_REDU"_s) - (reducao ? asc : desc));
 }
 

@@ -5,6 +5,7 @@
 #include "generator/uDm_GerarBase.h"
 #include "generator/writers_comum.h"
 #include "platform/db/fieldconv.h"
+#include "platform/text/blank.h"
 #include "platform/text/exceptions.h"
 
 namespace writers2025 {
@@ -20,17 +21,8 @@ qint64 inteiro(const TdmGerarBase &g, const QString &nome)
     return platform::db::valueAsInteger(g.CDS.fieldByName(nome).value());
 }
 
-// Invoices of each liquidation, one row per commitment and sub-number however many invoices
-// it has: joined to a payment, retention or annulment row it decides the document type
-// ('NL' with an invoice, else 'OB') without repeating the row, so no amount is summed twice.
-QString notasDe(const QString &alias)
-{
-    return sql::comando(uR"(
-        LEFT JOIN (SELECT DISTINCT NN.PKEMP, NN.NUMSUB FROM NOTA NN) N ON N.PKEMP = {alias}.PKEMP AND N.NUMSUB = {alias}.NUMSUB
-    )",
-                        {{u"alias", alias}});
-}
-const QString kTipoDocumento = u"CASE WHEN N.PKEMP > 0 THEN 'NL' ELSE 'OB' END"_s;
+QString notasDe(const QString &alias) { return notasDaParcela(alias); }
+const QString kTipoDocumento = tipoDocumentoPelaNota();
 
 // The first ITEM (lowest, NULL last) of the other distribution rows of the payment order,
 // commitment and liquidation of a retention whose account passes `teste`; 0 when none.
@@ -70,15 +62,15 @@ Intercept_Tclientdataset::TClientDataSet &auxiliar()
 }
 
 // A payment split over several accounts: the item of this account's distribution row, read
-// into CdsAUXILIAR with the row's values bound.
-void buscaItem(TdmGerarBase &g)
+// into CdsAUXILIAR by `consulta` with the row's values bound.
+void buscaItem(TdmGerarBase &g, const QString &consulta)
 {
     if (inteiro(g, u"QTDITENS"_s) <= 0)
         return;
     auto &aux = auxiliar();
     aux.close();
-    if (aux.commandText() != consultaItemPagamento())
-        aux.setCommandText(consultaItemPagamento());
+    if (aux.commandText() != consulta)
+        aux.setCommandText(consulta);
     // prepared once for the whole file, the row's values bound at each open, each open in a
     // read-only transaction (nothing written when it ends)
     aux.setKeepPrepared(true);
@@ -107,7 +99,7 @@ QString eventoPagamento(const TdmGerarBase &g)
 Fonte seOB(const char *nome, const QString &senao)
 {
     return [f = col(nome), documento = col("TPDOCUMENTO"), senao](const TdmGerarBase &g) {
-        return documento(g).trimmed() == u"OB"_s ? f(g) : senao;
+        return platform::text::trimBlanks(documento(g)) == u"OB" ? f(g) : senao;
     };
 }
 
@@ -187,13 +179,30 @@ const QString &consultaItemPagamento()
     return texto;
 }
 
-Escritor PAGAMENTOMENSAL()
+QString notasDaParcela(const QString &alias)
+{
+    return sql::comando(uR"(
+        LEFT JOIN (SELECT DISTINCT NN.PKEMP, NN.NUMSUB FROM NOTA NN) N ON N.PKEMP = {alias}.PKEMP AND N.NUMSUB = {alias}.NUMSUB
+    )",
+                        {{u"alias", alias}});
+}
+
+const QString &tipoDocumentoPelaNota()
+{
+    static const QString texto = u"CASE WHEN N.PKEMP > 0 THEN 'NL' ELSE 'OB' END"_s;
+    return texto;
+}
+
+Escritor PAGAMENTOMENSAL() { return PAGAMENTOMENSAL(FormaPagamento{}); }
+
+Escritor PAGAMENTOMENSAL(const FormaPagamento &forma)
 {
     Escritor e;
     e.tipo = u"PAGAMENTOMENSAL"_s;
     // Rows by commitment (year, unit, number), liquidation, order, date and paying account.
-    e.consulta = [](const Periodo &p) {
-        return consultaDoPeriodo(uR"(
+    e.consulta = [forma](const Periodo &p) {
+        return consultaDoPeriodo(
+            uR"(
             SELECT R.EMPRESA, EXTRACT(YEAR FROM A.DATAE) AS ANO_EMPENHO, {unidade} AS UNIDADE, R.ORDPG,
                    {liquidacao} AS NUMLIQ, {empenho} AS NEMPG, R.DTLAN, C.BANCO, C.AGENCIA, C.CONTA,
                    {tipoDocumento} AS TPDOCUMENTO, {quantidadeItens} AS QTDITENS, SUM(R.VALOR) AS VAPAG
@@ -208,16 +217,17 @@ Escritor PAGAMENTOMENSAL()
             GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12
             ORDER BY 2, 3, 6, 5, 4, 7, 8, 9, 10, 11, 12
         )",
-                                 {{u"unidade", sql::unidadeDoEmpenho(u"A"_s, u"B"_s)},
-                                  {u"liquidacao", sql::numeroLiquidacao(u"E"_s)},
-                                  {u"empenho", sql::numeroEmpenho(u"A"_s)},
-                                  {u"tipoDocumento", kTipoDocumento},
-                                  {u"quantidadeItens", quantidadeItens()},
-                                  {u"notas", notasDe(u"R"_s)},
-                                  {u"doMes", sql::mesAno(u"R.DTLAN"_s)}},
-                                 p);
+            {{u"unidade", sql::unidadeDoEmpenho(u"A"_s, u"B"_s)},
+             {u"liquidacao", sql::numeroLiquidacao(u"E"_s)},
+             {u"empenho", sql::numeroEmpenho(u"A"_s)},
+             {u"tipoDocumento",
+              forma.documentoPelaNota ? kTipoDocumento : u"CASE WHEN A.PKEMP > 0 THEN 'NL' ELSE 'OB' END"_s},
+             {u"quantidadeItens", quantidadeItens()},
+             {u"notas", forma.documentoPelaNota ? notasDe(u"R"_s) : QString()},
+             {u"doMes", sql::mesAno(u"R.DTLAN"_s)}},
+            p);
     };
-    e.edita = buscaItem;
+    e.edita = [consulta = forma.consultaItem](TdmGerarBase &g) { buscaItem(g, consulta()); };
     e.campos = {
         campo("anoEmpenho", "N", 4, col("ANO_EMPENHO")),
         campo("codUnidadeOrcamentaria", "N", 6, col("UNIDADE")),

@@ -16,4 +16,21 @@ generator::escritores::Escritor RESTOSAPAGARMOVIMENTACAO();
 // accounts of one order: one text, the row's values bound as :NEMPG, :ORDPG, :CONTA,
 // :AGENCIA and :BANCO.
 const QString &consultaItemPagamento();
+
+// How PAGAMENTOMENSAL decides what the layouts do differently.
+struct FormaPagamento {
+    // 'NL' when the payment's parcel has an invoice, else 'OB'; false: 'NL' for every
+    // commitment whose key is above 0, and no invoice joined.
+    bool documentoPelaNota = true;
+    // The item query of a split payment (same parameters as consultaItemPagamento).
+    const QString &(*consultaItem)() = consultaItemPagamento;
+};
+generator::escritores::Escritor PAGAMENTOMENSAL(const FormaPagamento &forma);
+
+// The invoices of a parcel (alias N), one row per commitment and parcel however many invoices
+// it has, joined to the alias's PKEMP and NUMSUB: it decides the document type without
+// repeating the row it is joined to, so no amount is summed twice.
+QString notasDaParcela(const QString &alias);
+// 'NL' when the parcel joined by notasDaParcela has an invoice, else 'OB'.
+const QString &tipoDocumentoPelaNota();
 } // namespace writers2025

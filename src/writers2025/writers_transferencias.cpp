@@ -4,6 +4,7 @@
 #include "generator/sql_texto.h"
 #include "generator/uDm_GerarBase.h"
 #include "generator/writers_comum.h"
+#include "platform/text/blank.h"
 
 namespace writers2025 {
 
@@ -163,7 +164,7 @@ Escritor TRANSFERENCIAVOLUNTARIA()
                                semFavo = vazia("ASSINA_CPF_FAVO")](const TdmGerarBase &g) {
         if (semConc(g) || semFavo(g))
             return false;
-        return pegaNumero(conc(g)).trimmed() == pegaNumero(favo(g)).trimmed();
+        return platform::text::trimBlanks(pegaNumero(conc(g))) == platform::text::trimBlanks(pegaNumero(favo(g)));
     };
     e.verificacoes = {
         verifica(vazia("DTPUB"), texto("DATA DE PUBLICAÇÃO NÃO PODE SER VAZIO"), r1),
@@ -205,7 +206,7 @@ Escritor TRANSFERENCIAVOLUNTARIA()
                  texto("EMAIL DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR NÃO PODE ESTAR VAZIO"), r4),
     };
     const Fonte objeto = [especificacao = col("ESPECIF")](const TdmGerarBase &g) {
-        return TiraEnter(especificacao(g).trimmed());
+        return TiraEnter(platform::text::trimBlanks(especificacao(g)).toString());
     };
     e.campos = {
         campo("codUnidadeOrcamentaria", "N", 6, col("UNIDADE")),

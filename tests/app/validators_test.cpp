@@ -1,5 +1,6 @@
 #include "app/EChkCNPJ.h"
 #include "app/EChkCPF.h"
+#include "app/EChkEdicao.h"
 #include "platform/text/exceptions.h"
 #include "support/qt_print.h"
 
@@ -131,7 +132,7 @@ TEST(Validators, AssociatedEditKeepsFocusWhileInvalid)
         EXPECT_EQ(sender, &cnpj);
         ++errors;
     });
-    cnpj.SetAssociate(edit);
+    SetAssociate(cnpj, edit);
     edit->setFocus();
     edit->setText(QStringLiteral("11.222.333/0001-82"));
     button->setFocus();
@@ -147,11 +148,52 @@ TEST(Validators, AssociatedEditKeepsFocusWhileInvalid)
     EXPECT_EQ(QApplication::focusWidget(), button);
 
     // Once dissociated the box is no longer watched.
-    cnpj.SetAssociate(nullptr);
+    SetAssociate(cnpj, nullptr);
     edit->setFocus();
     edit->setText(QStringLiteral("x"));
     button->setFocus();
     QCoreApplication::processEvents();
     EXPECT_EQ(errors, 1);
     EXPECT_EQ(QApplication::focusWidget(), button);
+}
+
+// The watch ends with whichever goes first: the validator (the box is free again) or the box
+// (the validator answers no box).
+TEST(Validators, WatchEndsWithTheValidatorOrTheBox)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *edit = new QLineEdit(&window);
+    auto *button = new QPushButton(QStringLiteral("OK"), &window);
+    layout->addWidget(edit);
+    layout->addWidget(button);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    {
+        TEvCheckCPF cpf;
+        SetAssociate(cpf, edit);
+        EXPECT_EQ(Associate(cpf), edit);
+        // without an error event the box still keeps the focus
+        edit->setFocus();
+        edit->setText(QStringLiteral("529.982.247-24"));
+        button->setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), edit);
+    }
+    edit->setText(QStringLiteral("529.982.247-24"));
+    button->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), button);
+
+    TEvCheckCNPJ cnpj;
+    {
+        QLineEdit outra;
+        SetAssociate(cnpj, &outra);
+        EXPECT_EQ(Associate(cnpj), &outra);
+    }
+    EXPECT_EQ(Associate(cnpj), nullptr);
+    SetAssociate(cnpj, nullptr);
+    EXPECT_EQ(Associate(cnpj), nullptr);
 }

@@ -12,6 +12,7 @@
 #include "generator/log_erros.h"
 #include "generator/uDm_GerarBase.h"
 #include "generator/visualiza_log.h"
+#include "platform/report/preview.h"
 #include "platform/text/inifile.h"
 #include "platform/ui/messages.h"
 #include "support/qt_print.h"
@@ -226,9 +227,9 @@ TEST_F(RelLogTest, ImprimirWarnsOnAnEmptyOrClosedLogAndPreviewsAFilledOne)
 {
     PreviewGravado preview;
     TdmGerarBase eng(std::make_shared<generator::TEdicaoJson>());
-    eng.imprimirLOG();
+    generator::imprimirLOG(eng);
     eng.CdsLog.close();
-    eng.imprimirLOG();
+    generator::imprimirLOG(eng);
     ASSERT_EQ(rec.shown().size(), 2u);
     for (const auto &m : rec.shown()) {
         EXPECT_EQ(m.text, u"Não há registros para Imprimir!!!"_s);
@@ -240,7 +241,7 @@ TEST_F(RelLogTest, ImprimirWarnsOnAnEmptyOrClosedLogAndPreviewsAFilledOne)
     generator::adicionaAchado(eng.CdsLog, achado("EMPENHO.JSON", 4, "SEM FONTE", "MENU X"));
     // the header shows the entity as it is now: the report reads DM's row again
     ASSERT_TRUE(ExecutaSQL(DM->Conexao, u"UPDATE CADCLI SET CLNT1 = 'PREFEITURA NOVA'"_s));
-    eng.imprimirLOG();
+    generator::imprimirLOG(eng);
     EXPECT_EQ(preview.vezes, 1);
     EXPECT_TRUE(preview.textos.contains(u"PREFEITURA NOVA"_s)) << preview.textos.join(u'|').toStdString();
     EXPECT_TRUE(preview.textos.contains(u"SEM FONTE"_s));

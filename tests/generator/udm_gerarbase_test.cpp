@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 
@@ -133,7 +135,11 @@ protected:
         QFile f(saida.file(nome));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
     }
-    QStringList arquivosNaPasta() const { return QDir(saida.path()).entryList(QDir::Files, QDir::Name); }
+    // every file of the target folder, hidden ones (a temporary file) included
+    QStringList arquivosNaPasta() const
+    {
+        return QDir(saida.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    }
 
     platform::ui::RecordingMessageService rec;
     platform::ui::ScopedMessageService guard{rec};
@@ -365,13 +371,14 @@ TEST_F(GeradorTest, CancelBetweenRowsStopsTheFileAndEveryLaterWriter)
     EXPECT_TRUE(eng->PararProgresso);
     EXPECT_TRUE(eng->CDS.eof());
     EXPECT_FALSE(eng->arquivoAberto());
-    EXPECT_EQ(conteudo(u"dotacao.json"_s), QByteArray()); // no line after the cancel
+    // the cancelled file is dropped; the later writer's older file is untouched
     EXPECT_EQ(conteudo(u"movdotmensal.json"_s), QByteArray("antigo"));
-    EXPECT_EQ(arquivosNaPasta(), QStringList({u"dotacao.json"_s, u"movdotmensal.json"_s}));
+    EXPECT_EQ(arquivosNaPasta(), QStringList({u"movdotmensal.json"_s}));
     ASSERT_EQ(tela->arquivos.size(), 1u);
     const LinhaArquivo &l = tela->arquivos[0];
     EXPECT_EQ(l.imagem, ImagemArquivo::Advertencia);
-    EXPECT_EQ(l.subItens, QStringList({u"Concluído!"_s, u"ORÇAMENTO"_s, u"0"_s, hoje(), u"0 Kb"_s, QString()}));
+    // a file that is not there when its row is completed counts 0 lines and 1 Kb
+    EXPECT_EQ(l.subItens, QStringList({u"Concluído!"_s, u"ORÇAMENTO"_s, u"0"_s, hoje(), u"1 Kb"_s, QString()}));
     EXPECT_FALSE(l.barraVisivel);
     EXPECT_TRUE(tela->selecaoAtiva);
     EXPECT_TRUE(tela->barraLateralAtiva);
@@ -397,7 +404,7 @@ TEST_F(GeradorTest, CancelAtEveryEventPoint)
             QFile::remove(saida.file(f));
         novaTela();
         size_t linhasNoCancel = 0;
-        bool linhaAberta = false;
+        bool linhaAberta = false, arquivoAberto = false;
         tela->aoProcessarEventos = [&](int n) {
             if (n != k)
                 return;
@@ -405,6 +412,7 @@ TEST_F(GeradorTest, CancelAtEveryEventPoint)
             EXPECT_FALSE(eng->PararProgresso); // only recorded
             linhasNoCancel = tela->arquivos.size();
             linhaAberta = linhasNoCancel > 0 && tela->arquivos.back().subItens.size() < 6;
+            arquivoAberto = eng->arquivoAberto();
         };
         ASSERT_TRUE(roda(planoTres(achado)));
         EXPECT_TRUE(eng->PararProgresso);
@@ -415,7 +423,12 @@ TEST_F(GeradorTest, CancelAtEveryEventPoint)
         // nothing was created after the cancel, and every row is complete
         EXPECT_EQ(tela->arquivos.size(), linhasNoCancel);
         EXPECT_LE(tela->arquivos.size(), linhasCompletas);
-        EXPECT_EQ(arquivosNaPasta().size(), qsizetype(tela->arquivos.size()));
+        // the folder holds the completed files only: the one cancelled while open is dropped
+        QStringList completos;
+        for (size_t i = 0; i + (arquivoAberto ? 1 : 0) < tela->arquivos.size(); ++i)
+            completos << tela->arquivos[i].arquivo;
+        completos.sort();
+        EXPECT_EQ(arquivosNaPasta(), completos);
         for (size_t i = 0; i < tela->arquivos.size(); ++i) {
             const LinhaArquivo &l = tela->arquivos[i];
             EXPECT_EQ(l.subItens.size(), 6) << l.arquivo.toStdString();
@@ -493,6 +506,157 @@ TEST_F(GeradorTest, FailuresInARunCloseTheFileAndBringTheWindowBack)
     novaTela();
     EXPECT_TRUE(roda({{u"ORÇAMENTO"_s, Caixa::Orcam, {escritor(u"DOTACAO"_s)}}}));
     EXPECT_EQ(tela->arquivos.at(0).imagem, ImagemArquivo::Gerado);
+}
+
+namespace {
+
+// While it is applied, no file of this process may grow beyond `bytes`: a write past it fails
+// with EFBIG (SIGXFSZ ignored), as a full disk fails it. Restored on leaving the scope.
+class LimiteDeArquivo {
+public:
+    LimiteDeArquivo() = default;
+    LimiteDeArquivo(const LimiteDeArquivo &) = delete;
+    LimiteDeArquivo &operator=(const LimiteDeArquivo &) = delete;
+    ~LimiteDeArquivo() { restaura(); }
+    void aplica(rlim_t bytes)
+    {
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &m_antes), 0);
+        m_sinal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit r = m_antes;
+        r.rlim_cur = bytes;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &r), 0);
+        m_ativo = true;
+    }
+    void restaura()
+    {
+        if (!m_ativo)
+            return;
+        setrlimit(RLIMIT_FSIZE, &m_antes);
+        std::signal(SIGXFSZ, m_sinal);
+        m_ativo = false;
+    }
+
+private:
+    rlimit m_antes{};
+    void (*m_sinal)(int) = SIG_DFL;
+    bool m_ativo = false;
+};
+
+} // namespace
+
+// A file is complete under its own name or not there at all: the older file of the name goes
+// when the new one starts, the new one is written under a temporary name and renamed when
+// its writer closes it, and a failure or a cancel drops it. No temporary file stays behind.
+TEST_F(GeradorTest, AFileIsCompleteUnderItsNameOrNotThereAtAll)
+{
+    LimiteDeArquivo limite;
+    const struct Caso {
+        const char *nome;
+        std::vector<Campo> extras;
+        PorLinha porLinha;               // on each row, before its fields
+        std::function<void(int)> evento; // on each event point
+        const char *erro;                // part of the message handed to the handler; nullptr: none
+        bool completo;
+    } casos[] = {
+        {"completo", {}, {}, {}, nullptr, true},
+        {"erro de conversão", {campo("vl", "V", 16, texto("abc"))}, {}, {}, "is not a valid floating point value", false},
+        {"cancelado entre as linhas",
+         {},
+         {},
+         [this](int n) {
+             if (n == 2)
+                 eng->Cancelar();
+         },
+         nullptr,
+         false},
+        {"disco cheio",
+         {},
+         // after the last row the array is written whole: the limit is set just before
+         [&limite](TdmGerarBase &g) {
+             if (g.CDS.recNo() == g.CDS.recordCount())
+                 limite.aplica(16);
+         },
+         {},
+         "Não foi possível gravar o arquivo",
+         false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (const QString &f : arquivosNaPasta())
+            QFile::remove(saida.file(f));
+        {
+            QFile antigo(saida.file(u"dotacao.json"_s));
+            ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+            antigo.write("antigo");
+        }
+        novaTela();
+        erros.clear();
+        eng->EMPRESA.clear(); // two rows
+        tela->aoProcessarEventos = c.evento;
+        const bool ok = roda({{u"ORÇAMENTO"_s, Caixa::Orcam, {escritor(u"DOTACAO"_s, c.porLinha, kEmpresas, c.extras)}}});
+        limite.restaura();
+        EXPECT_EQ(ok, c.erro == nullptr);
+        if (c.erro) {
+            ASSERT_EQ(erros.size(), 1);
+            EXPECT_TRUE(erros[0].contains(QString::fromUtf8(c.erro))) << erros[0].toStdString();
+        } else {
+            EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+        }
+        EXPECT_FALSE(eng->arquivoAberto());
+        ASSERT_EQ(tela->arquivos.size(), 1u);
+        if (c.completo) {
+            EXPECT_EQ(arquivosNaPasta(), QStringList({u"dotacao.json"_s}));
+            EXPECT_TRUE(conteudo(u"dotacao.json"_s).startsWith("[{\"empresa\":\"001\""));
+            EXPECT_TRUE(conteudo(u"dotacao.json"_s).endsWith("\"}]\r\n"));
+            EXPECT_EQ(tela->arquivos[0].imagem, ImagemArquivo::Gerado);
+        } else {
+            EXPECT_EQ(arquivosNaPasta(), QStringList());
+            EXPECT_EQ(tela->arquivos[0].imagem, ImagemArquivo::Advertencia);
+            EXPECT_EQ(tela->arquivos[0].subItens.value(2), u"0"_s);
+        }
+    }
+}
+
+// Blank is what the platform's trim takes away: the control characters, TAB and the space,
+// never the no-break space. An "empty" check of a writer says so on the same values, with
+// the same finding the file's output would suggest.
+TEST_F(GeradorTest, AnEmptyCheckTakesBlankAsThePlatformDoes)
+{
+    const struct {
+        const char *nome;
+        const char *valor; // SQL of the column's value
+        bool branco;
+    } casos[] = {
+        {"vazio", "''", true},
+        {"espaço", "' '", true},
+        {"TAB", "ASCII_CHAR(9)", true},
+        {"chr(1)", "ASCII_CHAR(1)", true},
+        {"chr(160)", "ASCII_CHAR(160)", false},
+        {"a", "'a'", false},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        novaTela();
+        eng->reiniciaLog();
+        Escritor e;
+        e.tipo = u"DOTACAO"_s;
+        e.filtraEmpresa = false;
+        const QString sql =
+            u"SELECT CAST(%1 AS VARCHAR(5) CHARACTER SET WIN1252) AS X FROM RDB$DATABASE"_s.arg(QString::fromUtf8(c.valor));
+        e.consulta = [sql](const generator::Periodo &) { return Consulta{sql, {}}; };
+        e.verificacoes = {verifica(vazia("X"), texto("X NÃO PODE SER VAZIO"), texto("INFORME X"))};
+        e.campos = {campo("x", "S", 5, col("X"))};
+        // a date field of a blank value is the formatter's empty date
+        if (c.branco)
+            e.campos.push_back(campo("dt", "D", 8, col("X")));
+        ASSERT_TRUE(roda({{u"ORÇAMENTO"_s, Caixa::Orcam, {e}}})) << erros.join(u'\n').toStdString();
+        EXPECT_EQ(eng->CdsLog.recordCount(), c.branco ? 1 : 0);
+        EXPECT_EQ(tela->arquivos.at(0).imagem, c.branco ? ImagemArquivo::ComErros : ImagemArquivo::Gerado);
+        if (c.branco) {
+            EXPECT_TRUE(conteudo(u"dotacao.json"_s).contains("\"dt\":\"00000000\""))
+                << conteudo(u"dotacao.json"_s).toStdString();
+        }
+    }
 }
 
 // The amount columns of the database are NUMERIC(18,x)/DECIMAL(18,x): every value they hold

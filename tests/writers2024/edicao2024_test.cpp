@@ -193,12 +193,13 @@ TEST_F(Edicao2024Test, PendingEntriesKeepTheRunFromSuccessUntilUnticked)
     EXPECT_EQ(achadosSalvos(), esperados);
     EXPECT_TRUE(QFileInfo::exists(saida.file(u"acaogoverno.json"_s)));
 
-    // with the pending types unticked the run ends clean and locks the journal
+    // with the pending types unticked the run ends clean and locks the journal; EMPENHO is
+    // unticked too, to keep its older file
     QFile antigo(saida.file(u"empenho.json"_s));
     ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
     antigo.write("arquivo de outra geração");
     antigo.close();
-    gera(1, pendentesEm(2024));
+    gera(1, pendentesEm(2024) << u"EMPENHO"_s);
     EXPECT_EQ(mensagens(), QStringList{u"Arquivos Gerados com Sucesso!\rContabilidade travada até o dia 31/01/2024!!!"_s});
     EXPECT_EQ(travaDiario(20), u"2024-01-31"_s);
     EXPECT_TRUE(achadosSalvos().empty());

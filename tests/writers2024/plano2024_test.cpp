@@ -155,27 +155,21 @@ const std::set<QString> kPendentes = {
     u"RECEITALANCADA"_s,
     u"CONTAS"_s,
 
-    // budget execution
-    u"EMPENHO"_s,
-    u"REFORCOEMPENHO"_s,
-    u"PAGAMENTOMENSAL"_s,
-    u"RETENCAOEMPENHO"_s,
-    u"PAGAMENTORETENCAOEMPENHO"_s,
-
-    // contracts, adhesions, tenders, waivers
-    u"CONTRATO"_s,
-    u"ADESAOATALICITACAO"_s,
-    u"LICITACAO"_s,
-    u"COTACAO"_s,
-    u"LICITACAODISPENSA"_s,
-
     // voluntary transfers
     u"TRANSFERENCIAVOLUNTARIA"_s,
 };
 
 // The 2024 forms that are the 2025 writer with differences of their own; an entry here is
-// compared with nothing. Empty while no 2024 form exists.
-const std::set<QString> kProprios = {u"MOVCONDETALHE"_s};
+// compared with nothing.
+const std::set<QString> kProprios = {
+    // the current-account detail (2024's own, no 2025 writer)
+    u"MOVCONDETALHE"_s,
+    // contracts, adhesions, tenders, waivers
+    u"CONTRATO"_s, u"ADESAOATALICITACAO"_s, u"LICITACAO"_s, u"ITEMLICITACAO"_s, u"COTACAO"_s, u"LICITACAODISPENSA"_s,
+    // budget execution
+    u"EMPENHO"_s, u"REFORCOEMPENHO"_s, u"PAGAMENTOMENSAL"_s, u"RETENCAOEMPENHO"_s,
+    u"PAGAMENTORETENCAOEMPENHO"_s, // 2024's own, no 2025 writer
+};
 
 namespace {
 

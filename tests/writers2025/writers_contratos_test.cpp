@@ -243,6 +243,36 @@ TEST_F(ContratosTest, ContractWithoutAllocationRowTakesTheEntityDefaultUnit)
     EXPECT_EQ(conteudo(u"unidade.json"_s), semPadrao);
 }
 
+// An allocation row without unit never hides a real one: a contract whose allocations are
+// '020201' and NULL (or blank) takes '020201' and raises no unit finding, in the contracts
+// file (amendment 105/2025 of 010/2025) and in the responsibles file (013/2025: 020201 among
+// 020301, NULL and blank); each file stays as with the real rows alone.
+TEST_F(ContratosTest, AnAllocationWithoutUnitNeverHidesARealOne)
+{
+    alteraBase(u"INSERT INTO CONTRATOS_DOTACAO (CONTRATO, CODLO) VALUES ('010/2025', NULL);"
+               u"INSERT INTO CONTRATOS_DOTACAO (CONTRATO, CODLO) VALUES ('013/2025', NULL);"
+               u"INSERT INTO CONTRATOS_DOTACAO (CONTRATO, CODLO) VALUES ('013/2025', '  ');"
+               u"COMMIT;"_s);
+    struct Caso {
+        Escritor (*escritor)();
+        const char *arquivo;
+        const char *esperado;
+        std::vector<int> linhasSemUnidade; // rows without unit in the seed itself
+    };
+    for (const Caso &c :
+         {Caso{writers2025::CONTRATO, "contrato.json", "contrato_03.json", {8}},
+          Caso{writers2025::RESPONSAVELCONTRATO, "responsavelcontrato.json", "responsavelcontrato.json", {4}}}) {
+        SCOPED_TRACE(c.arquivo);
+        roda(c.escritor, u"'03'"_s, S(kJuridicos));
+        EXPECT_EQ(conteudo(QString::fromLatin1(c.arquivo)), esperado(QString::fromLatin1(c.esperado)));
+        std::vector<int> linhas;
+        for (const AchadoLinha &a : achados())
+            if (std::get<0>(a) == QString::fromLatin1(c.arquivo).toUpper() && std::get<2>(a) == S(kUnidade))
+                linhas.push_back(std::get<1>(a));
+        EXPECT_EQ(linhas, c.linhasSemUnidade);
+    }
+}
+
 // A second client record does not break the city sub-select of the locations: the first
 // record by entity and CNPJ gives the city.
 TEST_F(ContratosTest, SecondClientRecordDoesNotBreakTheLocationCity)

@@ -108,6 +108,14 @@ INSTANTIATE_TEST_SUITE_P(
         CasoArquivo{"ADESAOATAEMPENHO", writers2025::ADESAOATAEMPENHO, "'02'", nullptr}),
     [](const auto &info) { return std::string(info.param.tipo) + "_" + std::string(info.param.mes).substr(1, 2); });
 
+// A supplier registered twice (two codes, one document) presented the same certificate in a
+// direct purchase: the certificate is one row of the file, not one per registration.
+TEST_F(LicitacaoTest, TheCertificateOfASupplierRegisteredTwiceIsWrittenOnce)
+{
+    roda(writers2025::CERTIDAODISPENSA, u"'03'"_s, kAtos);
+    EXPECT_EQ(conteudo(u"certidaodispensa.json"_s).count("\"numCertidao\":\"CND FEDERAL 44\""), 1);
+}
+
 namespace {
 
 struct CasoAchados {

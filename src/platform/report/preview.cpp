@@ -1,10 +1,11 @@
 // The screen preview: Qt's print preview with the report's page setup, opened maximised at
 // 80 percent, with an extra button that saves the report as a PDF file.
-#include "platform/report/report.h"
+#include "platform/report/preview.h"
 #include "platform/ui/messages.h"
 
 #include <QAction>
 #include <QFileDialog>
+#include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -12,13 +13,55 @@
 
 namespace platform::report {
 
+namespace {
+PreviewFunction &funcaoPreview()
+{
+    static PreviewFunction f;
+    return f;
+}
+} // namespace
+
+void setPreviewFunction(PreviewFunction f) { funcaoPreview() = std::move(f); }
+
+void setupPrinter(const Report &report, QPrinter &printer)
+{
+    const QSizeF pagina = report.def().pageSize;
+    printer.setDocName(report.def().documentName);
+    printer.setFullPage(true);
+    printer.setPageLayout(QPageLayout(QPageSize(pagina, QPageSize::Millimeter),
+                                      pagina.width() > pagina.height() ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                      QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+}
+
+void print(const Report &report, QPrinter &printer)
+{
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return;
+    const Document doc = report.layout(printer);
+    for (int i = 0; i < doc.pageCount(); ++i) {
+        if (i > 0)
+            printer.newPage();
+        drawPage(painter, doc.pages[i]);
+    }
+    painter.end();
+}
+
+void preview(const Report &report, QWidget *parent)
+{
+    if (funcaoPreview())
+        funcaoPreview()(report, parent);
+    else
+        previewDialog(report, parent);
+}
+
 void previewDialog(const Report &report, QWidget *parent)
 {
     QPrinter printer(QPrinter::HighResolution);
-    report.setupPrinter(printer);
+    setupPrinter(report, printer);
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Visualizar Impressão - ") + report.title());
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&report](QPrinter *p) { report.print(*p); });
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&report](QPrinter *p) { print(report, *p); });
 
     if (auto *vista = dialog.findChild<QPrintPreviewWidget *>()) {
         vista->setZoomMode(QPrintPreviewWidget::CustomZoom);

@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPen>
-#include <QPrinter>
 #include <QTextLayout>
 #include <QTime>
 #include <algorithm>
@@ -503,30 +502,6 @@ void drawPage(QPainter &painter, const Page &page)
     }
 }
 
-void Report::setupPrinter(QPrinter &printer) const
-{
-    printer.setDocName(m_def.documentName);
-    printer.setFullPage(true);
-    printer.setPageLayout(
-        QPageLayout(QPageSize(m_def.pageSize, QPageSize::Millimeter),
-                    m_def.pageSize.width() > m_def.pageSize.height() ? QPageLayout::Landscape : QPageLayout::Portrait,
-                    QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
-}
-
-void Report::print(QPrinter &printer) const
-{
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return;
-    const Document doc = layout(printer);
-    for (int i = 0; i < doc.pageCount(); ++i) {
-        if (i > 0)
-            printer.newPage();
-        drawPage(painter, doc.pages[i]);
-    }
-    painter.end();
-}
-
 bool Report::writePdf(const QString &path, QString *error) const
 {
     const auto falha = [&](const QString &m) {
@@ -558,16 +533,6 @@ bool Report::writePdf(const QString &path, QString *error) const
     return true;
 }
 
-namespace {
-PreviewFunction &funcaoPreview()
-{
-    static PreviewFunction f;
-    return f;
-}
-} // namespace
-
-void setPreviewFunction(PreviewFunction f) { funcaoPreview() = std::move(f); }
-
 QString Report::title() const { return m_def.title.trimmed().isEmpty() ? m_def.documentName : m_def.title; }
 
 QString Report::proposedPdfPath() const
@@ -584,14 +549,6 @@ QString safeFileName(const QString &text)
     for (const QChar c : text)
         r += (c.unicode() < 32 || QStringView(u"/\\:*?\"<>|").contains(c)) ? u'-' : c;
     return r.simplified();
-}
-
-void Report::preview(QWidget *parent) const
-{
-    if (funcaoPreview())
-        funcaoPreview()(*this, parent);
-    else
-        previewDialog(*this, parent);
 }
 
 } // namespace platform::report

@@ -2,7 +2,8 @@
 // Banded report layout on QPainter. A report is a page header and footer, a detail band and
 // nested groups with header and footer bands, over rows of named values. Laying it out gives
 // pages of placed items (all sizes in millimetres); a page is drawn on any paint device, so
-// the same pages go to the screen preview, the printer and PDF files.
+// the same pages go to the screen preview, the printer and PDF files. This part needs Qt Gui
+// only; the printer and the screen preview (Qt Print Support and Widgets) are in preview.h.
 //
 // Bands may stretch: a memo grows with its text and the items below it that follow it move
 // down. A band taller than the room left on a page is split between memo lines, and what is
@@ -24,8 +25,6 @@
 
 class QPaintDevice;
 class QPainter;
-class QPrinter;
-class QWidget;
 
 namespace platform::report {
 
@@ -157,18 +156,11 @@ public:
 
     // Lays the report out with the text measures of the device (a printer, a PDF writer).
     Document layout(QPaintDevice &device) const;
-    // Lays out and draws every page on the printer (its page setup is set from the report).
-    void print(QPrinter &printer) const;
     // Writes a PDF file; false with the reason in *error when it cannot be written.
     bool writePdf(const QString &path, QString *error = nullptr) const;
-    // The screen preview, through the preview function in force.
-    void preview(QWidget *parent = nullptr) const;
     // The title shown to the user, and the PDF file proposed for it.
     QString title() const;
     QString proposedPdfPath() const;
-
-    // Page setup of the report on a printer: page size, no printer margins, document name.
-    void setupPrinter(QPrinter &printer) const;
 
     QVariant value(const Item &item, int row) const;
 
@@ -181,12 +173,6 @@ private:
 
 // Draws one laid-out page on a painter whose device has the page's size.
 void drawPage(QPainter &painter, const Page &page);
-
-// The preview of a report: a QPrintPreviewDialog, maximised, at 80 percent, with printing
-// and saving as PDF. Tests put a function in its place so that nothing modal opens.
-using PreviewFunction = std::function<void(const Report &, QWidget *parent)>;
-void setPreviewFunction(PreviewFunction f); // empty: the dialog again
-void previewDialog(const Report &report, QWidget *parent);
 
 // A text made fit to be a file name: characters that some file system refuses become "-",
 // blanks are collapsed. "Log de Erros - FUNDO MUNICIPAL/SEDUC" gives "Log de Erros - FUNDO MUNICIPAL-SEDUC".

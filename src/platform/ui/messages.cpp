@@ -1,10 +1,8 @@
 #include "platform/ui/messages.h"
 
-#include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
-#include <array>
-#include <utility>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QVariant>
 
 namespace platform::ui {
 
@@ -12,89 +10,36 @@ namespace {
 
 MessageService *g_service = nullptr;
 
-struct ButtonInfo {
-    Button button;
-    QMessageBox::StandardButton standard;
-    const char16_t *text;
-};
-
 // Order of the buttons as the platform lays them out.
-const std::array<ButtonInfo, 12> kButtons{{
-    {Yes, QMessageBox::Yes, u"&Sim"},
-    {No, QMessageBox::No, u"&Não"},
-    {Ok, QMessageBox::Ok, u"OK"},
-    {Cancel, QMessageBox::Cancel, u"Cancelar"},
-    {Abort, QMessageBox::Abort, u"&Abortar"},
-    {Retry, QMessageBox::Retry, u"&Repetir"},
-    {Ignore, QMessageBox::Ignore, u"&Ignorar"},
-    {All, QMessageBox::YesAll, u"&Todos"},
-    {NoToAll, QMessageBox::NoToAll, u"N&ão para Todos"},
-    {YesToAll, QMessageBox::YesToAll, u"Sim para &Todos"},
-    {Help, QMessageBox::Help, u"&Ajuda"},
-    {Close, QMessageBox::Close, u"&Fechar"},
-}};
+constexpr Button kOrdem[] = {Yes, No, Ok, Cancel, Abort, Retry, Ignore, All, NoToAll, YesToAll, Help, Close};
 
-Button firstButton(Buttons buttons)
-{
-    for (const auto &b : kButtons)
-        if (buttons & b.button)
-            return b.button;
-    return NoButton;
-}
+// Where nobody installed a box: the message is not lost, and nothing is confirmed.
+class ServicoSemJanela : public MessageService {
+public:
+    Answer show(const Message &message) override
+    {
+        qWarning().noquote() << message.caption << u':' << message.text;
+        return NoButton;
+    }
+};
 
 } // namespace
 
+Button firstButton(Buttons buttons)
+{
+    for (const Button b : kOrdem)
+        if (buttons & b)
+            return b;
+    return NoButton;
+}
+
 MessageService &messageService()
 {
-    static QtMessageService qtService;
-    return g_service ? *g_service : qtService;
+    static ServicoSemJanela semJanela;
+    return g_service ? *g_service : semJanela;
 }
 
 void setMessageService(MessageService *service) { g_service = service; }
-
-Answer QtMessageService::show(const Message &message)
-{
-    QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(message.caption);
-    box.setText(message.text);
-    switch (message.icon) {
-    case Icon::None:
-        box.setIcon(QMessageBox::NoIcon);
-        break;
-    case Icon::Information:
-        box.setIcon(QMessageBox::Information);
-        break;
-    case Icon::Warning:
-        box.setIcon(QMessageBox::Warning);
-        break;
-    case Icon::Error:
-        box.setIcon(QMessageBox::Critical);
-        break;
-    case Icon::Question:
-        box.setIcon(QMessageBox::Question);
-        break;
-    }
-    Buttons buttons = message.buttons ? message.buttons : Buttons(Ok);
-    // every call of setStandardButtons makes the buttons anew: all at once, then their texts
-    QMessageBox::StandardButtons padroes;
-    for (const auto &b : kButtons)
-        if (buttons & b.button)
-            padroes |= b.standard;
-    box.setStandardButtons(padroes);
-    for (const auto &b : kButtons)
-        if (QAbstractButton *botao = box.button(b.standard))
-            botao->setText(QString::fromUtf16(b.text));
-    const Button padrao = (message.defaultButton & buttons) ? message.defaultButton : firstButton(buttons);
-    for (const auto &b : kButtons)
-        if (b.button == padrao)
-            box.setDefaultButton(b.standard);
-    box.exec();
-    const auto clicked = box.standardButton(box.clickedButton());
-    for (const auto &b : kButtons)
-        if (b.standard == clicked)
-            return b.button;
-    return NoButton;
-}
 
 Answer RecordingMessageService::show(const Message &message)
 {
@@ -129,8 +74,14 @@ QString captionOf(DlgType type)
     case DlgType::Custom:
         break;
     }
-    const QString title = QGuiApplication::applicationDisplayName();
-    return title.isEmpty() ? QCoreApplication::applicationName() : title;
+    // the display name of a GUI application, read through its property so that this part
+    // needs Qt Core only; a display name not set is the application's name
+    if (const QCoreApplication *app = QCoreApplication::instance()) {
+        const QString nome = app->property("applicationDisplayName").toString();
+        if (!nome.isEmpty())
+            return nome;
+    }
+    return QCoreApplication::applicationName();
 }
 
 Icon iconOf(DlgType type)

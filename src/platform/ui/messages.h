@@ -1,6 +1,7 @@
 #pragma once
-// Message service: every modal message box of the program goes through it, so the program
-// shows Qt message boxes and the tests put a recording fake in their place.
+// Message service: every modal message box of the program goes through it. This part needs
+// Qt Core only, so that the engine can tell the user things without Qt Widgets: the program
+// installs the Qt message boxes (messages_qt.h) at start, the tests a recording fake.
 #include <QString>
 #include <deque>
 #include <vector>
@@ -42,22 +43,20 @@ struct Message {
     Button defaultButton = NoButton;
 };
 
+// The first of the buttons in the order the platform lays them out; NoButton for none.
+Button firstButton(Buttons buttons);
+
 class MessageService {
 public:
     virtual ~MessageService() = default;
     virtual Answer show(const Message &message) = 0;
 };
 
-// The service in force: Qt message boxes unless another was installed.
+// The service in force. With none installed a message goes to the process's warning output
+// and is answered as a box closed without a choice (NoButton): nothing is confirmed unseen.
 MessageService &messageService();
-// Installs a service (not owned); nullptr brings back the Qt boxes.
+// Installs a service (not owned); nullptr brings back the default.
 void setMessageService(MessageService *service);
-
-// Modal Qt message boxes, parented to the active window, with Portuguese button texts.
-class QtMessageService : public MessageService {
-public:
-    Answer show(const Message &message) override;
-};
 
 // Records every message instead of showing it and answers from a script: the queued
 // answers first, then Ok when the box offers it, else Yes, else its first button.

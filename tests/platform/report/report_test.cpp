@@ -1,6 +1,6 @@
 // The banded layout: groups breaking on field changes, stretching memos and what follows
 // them, bands split across pages, page numbers and count, PDF output.
-#include "platform/report/report.h"
+#include "platform/report/preview.h"
 
 #include "support/fixture_db.h"
 #include "support/qt_print.h"
@@ -238,7 +238,7 @@ TEST_F(LayoutTest, PreviewGoesThroughTheReplaceableFunction)
         ++chamadas;
         EXPECT_EQ(&rel, &r);
     });
-    r.preview();
+    preview(r);
     setPreviewFunction({});
     EXPECT_EQ(chamadas, 1);
 }

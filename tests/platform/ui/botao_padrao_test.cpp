@@ -1,6 +1,6 @@
 // The Qt message box presses the chosen default button on Enter, and the first button
 // when none was chosen.
-#include "platform/ui/messages.h"
+#include "platform/ui/messages_qt.h"
 
 #include <gtest/gtest.h>
 

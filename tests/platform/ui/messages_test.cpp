@@ -1,4 +1,4 @@
-#include "platform/ui/messages.h"
+#include "platform/ui/messages_qt.h"
 #include "support/qt_print.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +68,20 @@ TEST(Messages, GuardPutsPreviousServiceBack)
     ASSERT_EQ(inner.shown().size(), 1u);
     ASSERT_EQ(outer.shown().size(), 1u);
     EXPECT_EQ(outer.shown()[0].text, QStringLiteral("outer"));
+}
+
+// With no service installed (a process without windows) a message is not shown and nothing is
+// confirmed: every box answers as closed without a choice.
+TEST(Messages, WithoutAServiceNothingIsConfirmed)
+{
+    RecordingMessageService fake;
+    {
+        ScopedMessageService guard(fake);
+        setMessageService(nullptr);
+        EXPECT_EQ(messageDlg(QStringLiteral("Excluir o registro?"), DlgType::Confirmation, Yes | No), NoButton);
+        EXPECT_EQ(messageBox(QStringLiteral("Atenção"), QStringLiteral("x"), Icon::Warning, Ok | Cancel), NoButton);
+    }
+    EXPECT_TRUE(fake.shown().empty());
 }
 
 // The real boxes, read while they are open: every button carries its Portuguese text, the
