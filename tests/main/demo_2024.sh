@@ -39,6 +39,7 @@ saida=$(QT_QPA_PLATFORM=offscreen "$driver" "$demo" 20 01 "$tmp/saida") && rc=0 
 grep -qx 'janela: FrmGerar' <<<"$saida" || falha "janela errada: $saida"
 grep -qx 'mensagem: Existem Arquivos Gerados com Erro!' <<<"$saida" || falha "mensagem errada: $saida"
 [ -s "$tmp/saida/acaogoverno.json" ] || falha "acaogoverno.json não gerado"
-[ ! -e "$tmp/saida/empenho.json" ] || falha "empenho.json (pendente) gerado"
+[ -s "$tmp/saida/empenho.json" ] || falha "empenho.json não gerado"
+[ ! -e "$tmp/saida/transferenciavoluntaria.json" ] || falha "transferenciavoluntaria.json (pendente) gerado"
 [ -f "$demo/VOVERER_8/ARQ2024/DIDAVIVOZIZU.INI" ] || falha "DIDAVIVOZIZU.INI fora da pasta do exercício 2024"
 echo ok
