@@ -95,6 +95,11 @@ void executaEscritor(TdmGerarBase &g, const Escritor &e)
         g.Fechar_Arquivo();
         return;
     }
+    if (e.laco) {
+        e.laco(g);
+        g.Fechar_Arquivo();
+        return;
+    }
     if (e.antesDaConsulta && !e.antesDaConsulta(g)) {
         g.Fechar_Arquivo();
         return;

@@ -86,6 +86,10 @@ struct Escritor {
     // its type is ticked the run gets this finding instead (row 0), so a run that met it
     // never ends as a clean success nor locks the journal.
     std::optional<Pendencia> pendente;
+    // A writer with a loop of its own (a statement per row of its first query, say): it runs
+    // after Cria_Arquivo in place of the query and the fields, writes its rows through the
+    // edition's row output and ends it; the engine closes the file.
+    std::function<void(TdmGerarBase &)> laco;
 };
 
 // Runs one writer on the engine, for the engine's period.

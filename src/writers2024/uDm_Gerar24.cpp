@@ -1,5 +1,6 @@
 #include "writers2024/uDm_Gerar24.h"
 
+#include "writers2024/movcondetalhe_tipos.h"
 #include "writers2024/writers_contabeis.h"
 #include "writers2024/writers_contacorrente.h"
 #include "writers2024/writers_contratos.h"
@@ -26,6 +27,11 @@ pcasp::IPCASPPtr PCASP_OBJ;
 TdmGerar24::TdmGerar24(QObject *owner)
     : TdmGerarBase(std::make_shared<generator::TEdicaoJson>(Plano(), &writers2024::PCASP_OBJ), owner)
 {}
+
+bool TdmGerar24::documentoValido(const QString &doc, const QString &tipo)
+{
+    return writers2024::contacorrente::documentoValido(doc, tipo, erroCPFouCNPJ);
+}
 
 // One table: a writer of writers2025 is the 2025 definition itself (its 2024 form is the
 // same); a writer of writers2024 is the 2024 form (or still pending).

@@ -17,4 +17,8 @@ public:
 
     // Groups and writers of the 2024 run, in order, with their year gates.
     static generator::PlanoGeracao Plano();
+
+    // A party's document number by person type ("1" CNPJ, "2" CPF, any other passes); sets
+    // erroCPFouCNPJ to the document checked.
+    bool documentoValido(const QString &doc, const QString &tipo);
 };

@@ -1,11 +1,329 @@
 #include "writers2024/writers_contacorrente.h"
 
-#include "writers2024/pendente.h"
+#include "app/BaseDados.h"
+#include "app/Funcoes.h"
+#include "generator/saida_registros.h"
+#include "generator/sql_texto.h"
+#include "generator/uDm_GerarBase.h"
+#include "platform/text/exceptions.h"
+#include "writers2024/movcondetalhe_tipos.h"
+#include "writers2024/uDm_Gerar24.h"
+
+#include <map>
+#include <memory>
 
 namespace writers2024 {
 
-using generator::escritores::Escritor;
+using namespace generator;
+using namespace generator::escritores;
+using namespace Qt::StringLiterals;
+namespace cc = contacorrente;
 
-Escritor MOVCONDETALHE() { return pendente("MOVCONDETALHE"); }
+namespace {
+
+// Entry types of the month: opening types 0 to 2 count only in January; 30 and above never.
+QString filtroMovimento(int mes, const QString &alias)
+{
+    return (mes == 1 ? u" AND %1.IE >= 0 AND %1.IE < 30 "_s : u" AND %1.IE > 2 AND %1.IE < 30 "_s).arg(alias);
+}
+
+// The accounts of the month with a current-account specification, one row per entity and
+// account: title, the specification's first four characters, level and nearest superior.
+QString consultaContas(int mes)
+{
+    QString nivel = u"CASE"_s;
+    for (int n = 1; n <= 8; ++n)
+        nivel += u" WHEN B.BALCO = B.N%1 THEN '%2'"_s.arg(n).arg(n, 2, 10, QChar(u'0'));
+    nivel += u" ELSE '09' END"_s;
+    QString superior = u"CASE"_s;
+    for (int n = 7; n >= 1; --n)
+        superior += u" WHEN B.N%1 <> B.BALCO AND B.N%1 IN (SELECT Z.BALCO FROM CONPLA_TCE Z WHERE Z.BALCO = B.N%1) "
+                    u"THEN B.N%1"_s.arg(n);
+    superior += u" ELSE NULL END"_s;
+    return sql::comando(uR"(
+        SELECT DISTINCT A.UG AS EMPRESA, A.BALCO, B.TITCO AS BALCO_NOME,
+               COALESCE(SUBSTRING(B.ESPECIFIC FROM 1 FOR 4), '(00)') AS CC, {nivel} AS NIVEL,
+               {superior} AS BALCO_SUPERIOR
+        FROM CONDIA_TCE A
+        LEFT JOIN CONPLA_TCE B ON B.BALCO = A.BALCO
+        WHERE (TRIM(B.ESPECIFIC) <> '' AND B.ESPECIFIC IS NOT NULL) AND {periodo} {filtro}
+          AND (COALESCE(A.DEBIT, 0) <> 0 OR COALESCE(A.CREDI, 0) <> 0)
+        ORDER BY 1, 2
+    )",
+                        {{u"nivel", nivel},
+                         {u"superior", superior},
+                         {u"periodo", sql::mesAno(u"A.DATAE"_s)},
+                         {u"filtro", filtroMovimento(mes, u"A"_s)}});
+}
+
+// The first row of a table keyed by `chave` among those that match `condicao`: the journal
+// entity's own first, then the lowest key. A join through it never repeats a journal row.
+QString primeiro(const QString &tabela, const QString &chave, const QString &condicao)
+{
+    return u"(SELECT FIRST 1 X.%2 FROM %1 X WHERE %3 ORDER BY CASE WHEN X.EMPRESA = CONDIA_TCE.UG THEN 0 ELSE 1 END, "
+           u"X.%2)"_s.arg(tabela, chave, condicao);
+}
+
+// The detail statement of a kind: the fixed columns, the plan's select list, the sums; the
+// account (:BALCO, :UG, :CC as the account row reads it) and the period bound.
+QString consultaDetalhe(const QString &selecao, const QString &grupo, int mes, bool fonteStn)
+{
+    const QString fonte = fonteStn ? u"CONDIA_TCE.FONTE_STN,"_s : QString();
+    const QString agrupamento = u"CONDIA_TCE.UG, CONDIA_TCE.BALCO, COALESCE(CONDIA_TCE.CODLO, ENT.CODLO_TCE), "
+                                u"CASE WHEN F.EMPRESA IS NOT NULL THEN 'S' ELSE 'N' END, "_s
+                                + fonte + u" "_s + grupo;
+    return sql::comando(uR"(
+        SELECT CONDIA_TCE.UG, COALESCE(CONDIA_TCE.CODLO, ENT.CODLO_TCE) AS CODLO, CONDIA_TCE.BALCO,
+               CASE WHEN F.EMPRESA IS NOT NULL THEN 'S' ELSE 'N' END AS UNID_GESTORA, {fonte} {selecao},
+               SUM(CONDIA_TCE.DEBIT) AS DEBITO, SUM(CONDIA_TCE.CREDI) AS CREDITO
+        FROM CONDIA_TCE
+        LEFT JOIN RECTAB ON RECTAB.CODRE = CONDIA_TCE.CODRE
+        LEFT JOIN DESFOR ON DESFOR.CODIF = CONDIA_TCE.CODIF
+        LEFT JOIN TABEMPRESA ENT ON ENT.EMPRESA = CONDIA_TCE.UG
+        LEFT JOIN CONPLA_TCE ON CONPLA_TCE.BALCO = CONDIA_TCE.BALCO
+        LEFT JOIN TABEMPRESA F ON F.EMPRESA = {empresaF}
+        LEFT JOIN CADCONV CV ON CV.CONVENIO = {convenio}
+        LEFT JOIN DESFOR DF_CONC ON DF_CONC.CODIF = CV.CODIF_CONC
+        LEFT JOIN CONTRATOS C ON C.PK_CONTRATOS = {contrato}
+        LEFT JOIN DESFOR DF_CONTR ON DF_CONTR.CODIF = C.CODIF
+        WHERE {periodo}
+          AND COALESCE(SUBSTRING(CONPLA_TCE.ESPECIFIC FROM 1 FOR 4), '(00)') = :CC
+          AND CONPLA_TCE.BALCO = :BALCO AND CONDIA_TCE.UG = :UG {filtro}
+        GROUP BY {agrupamento}
+        ORDER BY {agrupamento}
+    )",
+                        {{u"fonte", fonte},
+                         {u"selecao", selecao},
+                         {u"empresaF", primeiro(u"TABEMPRESA"_s, u"EMPRESA"_s, u"X.CODIF = CONDIA_TCE.CODIF"_s)},
+                         {u"convenio", primeiro(u"CADCONV"_s, u"CONVENIO"_s,
+                                                u"X.NUMCONV = CONDIA_TCE.NUMCONV AND X.ANO = CONDIA_TCE.ANO_CONV"_s)},
+                         {u"contrato", primeiro(u"CONTRATOS"_s, u"PK_CONTRATOS"_s, u"X.CODIGO = CONDIA_TCE.CONTRATO"_s)},
+                         {u"periodo", sql::mesAno(u"CONDIA_TCE.DATAE"_s)},
+                         {u"filtro", filtroMovimento(mes, u"CONDIA_TCE"_s)},
+                         {u"agrupamento", agrupamento}});
+}
+
+// A statement of the writer's own on the accounting connection: prepared once, run
+// read-only with the values bound.
+std::unique_ptr<Intercept_FireDAC::TFDQuery> consultaPropria(const QString &texto)
+{
+    if (!DM)
+        throw platform::Exception(u"O módulo de dados principal não foi criado."_s);
+    auto q = std::make_unique<Intercept_FireDAC::TFDQuery>(QString(), &DM->Conexao);
+    q->setSQL(texto);
+    q->setKeepPrepared(true);
+    q->setReadOnly(true);
+    return q;
+}
+
+// A column of the current row as text; a column the statement lacks and the empty date
+// 30.12.1899 read as the empty text.
+QString coluna(const platform::db::DataSet &d, const QString &nome)
+{
+    const platform::db::Field *f = d.findField(nome);
+    if (!f || f->isNull())
+        return QString();
+    const platform::db::Value v = f->value();
+    if (const QDate *data = v.getIf<QDate>(); data && *data == QDate(1899, 12, 30))
+        return QString();
+    if (const QDateTime *data = v.getIf<QDateTime>(); data && data->date() == QDate(1899, 12, 30))
+        return QString();
+    return f->asString();
+}
+
+// The court's modality code of a procurement process: the first process of the entity with
+// that number, in order of its key.
+const QString kModalidade = sql::comando(uR"(
+    SELECT FIRST 1 CASE WHEN A.MODLIC IN ('CCO2','CCO5') THEN '01' WHEN A.MODLIC IN ('TOM3','TOM6') THEN '02'
+                        WHEN A.MODLIC IN ('CON4','CON7') THEN '03' WHEN A.MODLIC = 'CS01' THEN '04'
+                        WHEN A.MODLIC = 'PP01' THEN '05' WHEN A.MODLIC = 'PE01' THEN '06'
+                        WHEN A.MODLIC = 'LEIL' THEN '07' ELSE '00' END AS MODALIDADE
+    FROM CADLICITACAO A
+    WHERE A.EMPRESA = :UG AND A.PROCLIC = :NUMLIC
+    ORDER BY A.NLICITACAO
+)");
+
+// The supplier whose document number has the same digits (leading zeros aside), first by code.
+const QString kNomeFornecedor = sql::comando(uR"(
+    SELECT FIRST 1 D.NOME FROM DESFOR D
+    WHERE TRIM(LEADING '0' FROM REPLACE(REPLACE(REPLACE(REPLACE(D.AUDESP_NUMERO, '.', ''), '/', ''), '-', ''), ' ', ''))
+          = :IDENT
+    ORDER BY D.CODIF
+)");
+
+std::optional<QString> primeiraLinha(Intercept_FireDAC::TFDQuery &q, const QString &coluna)
+{
+    q.close();
+    q.open();
+    std::optional<QString> r;
+    if (!q.eof())
+        r = q.fieldByName(coluna).asString();
+    q.close();
+    return r;
+}
+
+class Detalhamento {
+public:
+    explicit Detalhamento(TdmGerarBase &g) : m_g(g), m_ano(g.periodo().ano), m_mes(g.periodo().mes) {}
+
+    void executa()
+    {
+        const pcasp::IPCASPPtr plano = PCASP_OBJ;
+        if (!plano) {
+            m_g.Log(u"PLANO DE CONTAS DO TCE NÃO CARREGADO. O ARQUIVO MOVCONDETALHE NÃO FOI GERADO."_s,
+                    u"VERIFIQUE O CADASTRO DA ENTIDADE (CADCLI) E O BANCO TCE_PCASP.FDB"_s, 0);
+            return;
+        }
+        {
+            const Consulta contas = consultaDoPeriodo(consultaContas(m_mes), m_g.periodo());
+            m_g.CDS.params() = contas.params;
+            struct Limpa {
+                TdmGerarBase &g;
+                ~Limpa() { g.CDS.params().clear(); }
+            } limpa{m_g};
+            m_g.SQL(contas.sql, true);
+        }
+        m_saida = m_g.edicao().saidaRegistros(m_g);
+        while (!m_g.CDS.eof() && !m_g.PararProgresso) {
+            conta(*plano);
+            m_g.Incrementa();
+        }
+        m_saida->fim();
+    }
+
+private:
+    QString contaCol(const char *nome) const { return m_g.CDS.fieldByName(QString::fromLatin1(nome)).asString(); }
+
+    // The account's detail rows, one object each.
+    void conta(const pcasp::IPCASP &plano)
+    {
+        const QString especificacao = contaCol("CC");
+        const QString digitos = pegaNumero(especificacao);
+        const int tipo = digitos.isEmpty() ? -1 : digitos.left(9).toInt();
+        const QString balco = contaCol("BALCO");
+        const int registro = m_g.CDS.recNo();
+        Intercept_FireDAC::TFDQuery *q = digitos.isEmpty() ? nullptr : detalhe(plano, tipo);
+        if (!q) {
+            m_g.Log(u"DETALHAMENTO "_s + (digitos.isEmpty() ? especificacao.trimmed() : QString::number(tipo))
+                        + u" SEM COLUNAS DE CONTA CORRENTE NO PLANO DO ESTADO"_s,
+                    cc::remedioConta(balco, std::max(tipo, 0)), registro);
+            return;
+        }
+        q->close();
+        q->params().set(u"CC"_s, especificacao);
+        q->params().set(u"BALCO"_s, balco);
+        q->params().set(u"UG"_s, m_g.CDS.fieldByName(u"EMPRESA"_s).asInteger());
+        try {
+            q->open();
+        } catch (const std::exception &e) {
+            const auto *p = dynamic_cast<const platform::Exception *>(&e);
+            m_g.Log(u"ERRO AO LER O DETALHAMENTO: "_s + (p ? p->message() : QString::fromUtf8(e.what())),
+                    cc::remedioConta(balco, tipo), registro);
+            return;
+        }
+        const QString nome = TiraEnter(contaCol("BALCO_NOME"));
+        const QString nivel = contaCol("NIVEL");
+        const QString superior = contaCol("BALCO_SUPERIOR").left(9);
+        while (!q->eof() && !m_g.PararProgresso) {
+            linha(*q, tipo, nome, nivel, superior);
+            q->next();
+        }
+        q->close();
+    }
+
+    void linha(Intercept_FireDAC::TFDQuery &q, int tipo, const QString &nome, const QString &nivel, const QString &superior)
+    {
+        const cc::Coluna col = [&q](const QString &n) { return coluna(q, n); };
+        const QString balco = col(u"BALCO"_s);
+        cc::Detalhe d;
+        if (cc::tipoDetalhado(tipo))
+            d = cc::preencheDetalhe(tipo, m_ano, col, balco, consultas(),
+                                    [this](const QString &doc, const QString &t, QString &erro) {
+                                        erro = m_g.erroCPFouCNPJ;
+                                        const bool ok = cc::documentoValido(doc, t, erro);
+                                        m_g.erroCPFouCNPJ = erro;
+                                        return ok;
+                                    });
+        for (const cc::Achado &a : d.achados)
+            m_g.Log(a.problema, a.remedio, q.recNo());
+        const auto poe = [this](const char *chave, const char *letra, const QString &valor, int largura) {
+            m_saida->campo(QString::fromLatin1(chave), m_g.Ret(QString::fromLatin1(letra), valor, largura));
+        };
+        poe("tpRegistro", "N", cc::tipoDetalhado(tipo) ? d.tpRegistro : QString::number(tipo), 2);
+        poe("codUnidadeOrcamentaria", "N", col(u"CODLO"_s), 6);
+        poe("codContaContabil", "S", balco, 18);
+        poe("nomeContaContabil", "S", nome, 50);
+        poe("nivel", "N", nivel, 2);
+        poe("codContaContabilSuperior", "S", superior, 9);
+        poe("vlDebito", "V", col(u"DEBITO"_s), 16);
+        poe("vlCredito", "V", col(u"CREDITO"_s), 16);
+        for (const cc::ValorDetalhe &v : d.campos)
+            m_saida->campo(v.chave, m_g.Ret(v.letra, v.valor, v.largura));
+        poe("tpFonteRecursoUtilizada", "N", m_ano >= 2023 ? u"710"_s : QString(), 3);
+        m_saida->fimRegistro();
+    }
+
+    // The statement of a kind, built and prepared on its first account; none when the plan
+    // gives the kind no select or no grouping list.
+    Intercept_FireDAC::TFDQuery *detalhe(const pcasp::IPCASP &plano, int tipo)
+    {
+        auto it = m_detalhes.find(tipo);
+        if (it != m_detalhes.end())
+            return it->second.get();
+        const pcasp::CamposValue s = plano.GetCampos_ContaCorrente(tipo, u"S"_s);
+        const pcasp::CamposValue gr = plano.GetCampos_ContaCorrente(tipo, u"G"_s);
+        std::unique_ptr<Intercept_FireDAC::TFDQuery> q;
+        if (s.isText() && gr.isText() && !s.text().trimmed().isEmpty() && !gr.text().trimmed().isEmpty()) {
+            const Consulta c = consultaDoPeriodo(consultaDetalhe(s.text(), gr.text(), m_mes, m_ano >= 2023), m_g.periodo());
+            q = consultaPropria(c.sql);
+            q->params() = c.params;
+        }
+        return m_detalhes.emplace(tipo, std::move(q)).first->second.get();
+    }
+
+    const cc::Consultas &consultas()
+    {
+        if (m_consultas.modalidade)
+            return m_consultas;
+        m_consultas.modalidade = [this](const QString &ug, const QString &numlic) {
+            if (!m_modalidade)
+                m_modalidade = consultaPropria(kModalidade);
+            m_modalidade->params().set(u"UG"_s, ug.trimmed().toLongLong());
+            m_modalidade->params().set(u"NUMLIC"_s, numlic);
+            return primeiraLinha(*m_modalidade, u"MODALIDADE"_s);
+        };
+        m_consultas.nomeFornecedor = [this](const QString &ident) -> std::optional<QString> {
+            QString digitos = pegaNumero(ident);
+            while (digitos.startsWith(u'0'))
+                digitos.remove(0, 1);
+            if (digitos.isEmpty())
+                return std::nullopt;
+            if (!m_fornecedor)
+                m_fornecedor = consultaPropria(kNomeFornecedor);
+            m_fornecedor->params().set(u"IDENT"_s, digitos);
+            return primeiraLinha(*m_fornecedor, u"NOME"_s);
+        };
+        return m_consultas;
+    }
+
+    TdmGerarBase &m_g;
+    const int m_ano;
+    const int m_mes;
+    std::unique_ptr<SaidaRegistros> m_saida;
+    std::map<int, std::unique_ptr<Intercept_FireDAC::TFDQuery>> m_detalhes;
+    std::unique_ptr<Intercept_FireDAC::TFDQuery> m_modalidade;
+    std::unique_ptr<Intercept_FireDAC::TFDQuery> m_fornecedor;
+    cc::Consultas m_consultas;
+};
+
+} // namespace
+
+Escritor MOVCONDETALHE()
+{
+    Escritor e;
+    e.tipo = u"MOVCONDETALHE"_s;
+    e.laco = [](TdmGerarBase &g) { Detalhamento(g).executa(); };
+    return e;
+}
 
 } // namespace writers2024

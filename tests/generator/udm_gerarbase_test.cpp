@@ -883,6 +883,35 @@ TEST_F(GeradorTest, FilesOfFixedContentAreWritersToo)
     EXPECT_TRUE(tela->memo.isEmpty()); // no query
 }
 
+// A writer with a loop of its own writes through the edition's row output once its file is
+// created; the engine closes the file. Unticked, the loop never runs.
+TEST_F(GeradorTest, AWriterWithALoopOfItsOwnRunsBetweenCreationAndClose)
+{
+    tela->listas[ListaMarcavel::REM].at(1).marcado = false; // MOVDOTMENSAL not ticked
+    int vezes = 0;
+    const auto proprio = [&vezes](const char *tipo) {
+        Escritor e;
+        e.tipo = QString::fromLatin1(tipo);
+        e.laco = [&vezes](TdmGerarBase &g) {
+            ++vezes;
+            EXPECT_TRUE(g.arquivoAberto());
+            auto saida = g.edicao().saidaRegistros(g);
+            for (const char *v : {"1", "2"}) {
+                saida->campo(u"n"_s, QString::fromLatin1(v));
+                saida->fimRegistro();
+            }
+            saida->fim();
+        };
+        return e;
+    };
+    ASSERT_TRUE(roda({{u"ORÇAMENTO"_s, Caixa::Orcam, {proprio("DOTACAO"), proprio("MOVDOTMENSAL")}}}));
+    EXPECT_EQ(vezes, 1);
+    EXPECT_EQ(conteudo(u"dotacao.json"_s), QByteArray(R"([{"n":"1"},{"n":"2"}])"
+                                                      "\r\n"));
+    EXPECT_FALSE(eng->arquivoAberto());
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'|').toStdString();
+}
+
 // A writer its edition does not have yet: ticked, it touches no file (an older one stays) and
 // leaves one finding, so the run can neither end clean nor lock; unticked or after a cancel,
 // nothing at all.

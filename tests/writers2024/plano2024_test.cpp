@@ -148,9 +148,6 @@ TEST(Plano2024, AnUntickedGroupIsSkippedWhole)
 // The entries of the 2024 plan that have no 2024 form yet: they write no file and keep the
 // run from a clean end. A family that builds its 2024 writers takes them out of this table.
 const std::set<QString> kPendentes = {
-    // the current-account detail
-    u"MOVCONDETALHE"_s,
-
     // voluntary transfers
     u"TRANSFERENCIAVOLUNTARIA"_s,
 };
@@ -158,13 +155,12 @@ const std::set<QString> kPendentes = {
 // The 2024 forms that are the 2025 writer with differences of their own; an entry here is
 // compared with nothing.
 const std::set<QString> kProprios = {
+    // the current-account detail (2024's own, no 2025 writer)
+    u"MOVCONDETALHE"_s,
     // contracts, adhesions, tenders, waivers
     u"CONTRATO"_s, u"ADESAOATALICITACAO"_s, u"LICITACAO"_s, u"ITEMLICITACAO"_s, u"COTACAO"_s, u"LICITACAODISPENSA"_s,
     // budget execution
-    u"EMPENHO"_s,
-    u"REFORCOEMPENHO"_s,
-    u"PAGAMENTOMENSAL"_s,
-    u"RETENCAOEMPENHO"_s,
+    u"EMPENHO"_s, u"REFORCOEMPENHO"_s, u"PAGAMENTOMENSAL"_s, u"RETENCAOEMPENHO"_s,
     u"PAGAMENTORETENCAOEMPENHO"_s, // 2024's own, no 2025 writer
     // planning and budget, revenue
     u"DOTACAO"_s,
