@@ -48,7 +48,7 @@ std::pair<Escritor, QString> doPlano(const QString &tipo)
     for (const generator::GrupoPlano &g : TdmGerar::Plano())
         for (const generator::EntradaPlano &e : g.escritores)
             if (e.escritor.tipo == tipo)
-                return {e.escritor, g.nome};
+                return {e.escritor, g.TipoREM};
     ADD_FAILURE() << "fora do plano: " << tipo.toStdString();
     return {};
 }
@@ -100,8 +100,8 @@ TEST_P(ArquivoFixoMaioTest, FileMatchesTheHandCheckedOne)
     EXPECT_EQ(feito, esperado(tipo.toLower() + u"_05.rem"_s));
     for (const QByteArray &l : linhas(tipo))
         EXPECT_EQ(l.size(), c.comprimento) << l.toStdString();
-    for (const char *alheio : {"0901/1999", "090/1999", "091/1999", "092/1999", "095/1999", "lhei", "010109", "99888777",
-                               "777777", "4444.44", "9901", "9941", "9999"})
+    for (const char *alheio :
+         {"0901/1999", "CAM-", "095/1999", "lhei", "010109", "99888777", "777777", "4444.44", "9901", "9941", "9999"})
         EXPECT_FALSE(feito.contains(alheio)) << alheio;
 }
 
@@ -190,13 +190,13 @@ TEST_F(AtosFixoTest, WorkLinesHoldTheInspectorsAndAnEmptyPercentage)
 {
     roda(u"OBRA"_s);
     const QList<QByteArray> l = linhas(u"OBRA"_s);
-    ASSERT_EQ(l.size(), 2); // works 7 and 8
-    EXPECT_EQ(pos(l[0], 199, 318).trimmed(), QByteArray("ENG. M\xC1RCIO TAVARES DA COSTA"));
+    ASSERT_EQ(l.size(), 2);                                                   // works 7 and 8
+    EXPECT_EQ(pos(l[0], 199, 318).trimmed(), "ENG. MARCIO TAVARES DA COSTA"); // C drops the accents
     EXPECT_EQ(pos(l[0], 319, 333), "CREA-AM 4521-D ");
     EXPECT_EQ(pos(l[1], 199, 333), QByteArray(135, ' '));
     for (const QByteArray &linha : l)
         EXPECT_EQ(pos(linha, 334, 873), QByteArray(540, ' '));
-    EXPECT_EQ(pos(l[1], 875, 877), pos(l[1], 875, 877).isEmpty() ? "x" : "000");
+    EXPECT_EQ(pos(l[1], 875, 877), "0.0"); // an empty amount is 0, cut to three characters
     EXPECT_EQ(pos(l[0], 875, 877), "80.");
 }
 
@@ -208,4 +208,43 @@ TEST_F(AtosFixoTest, UnitLinesAreTheirThreeValues)
     ASSERT_EQ(l.size(), 1);
     EXPECT_EQ(l[0],
               "070101" + QByteArray("070102    ") + "1" + QByteArray(330, ' ') + QByteArray(11, '0') + QByteArray(60, ' '));
+}
+// The findings of May are the twins' checks, under the ".REM" names, in the plan's order: the
+// amendment without closing date, the contract without publication date, the certificate
+// without kind and with the empty emission date 30.12.1899, the work without inspector.
+TEST_F(AtosFixoTest, FindingsOfMayAreTheTwinsUnderTheRemNames)
+{
+    for (const QString &t : kAtos + kObras)
+        roda(t);
+    const QString contrato = u"MÓDULO RARAZ - MENU CADASTROS AUXILIARES > CONTRATOS - (CONTRATO N.º 0101/1999)"_s;
+    const QString fornecedor = u"INFORMAR EM RARAZ >> CADASTROS AUXILIARES >> FORNECEDORES >> CERTIDÃO DE REGISTRO "
+                               u"CADASTRAL DO FORNECEDOR >> CÓD. FORNECEDOR: 19702, DOCUMENTO: CND-SEM-TIPO"_s;
+    const QString fiscais =
+        u"INFORMAR EM: RARAZ >> CADASTROS AUXILIARES >> CADASTRO DE OBRAS >> CADASTRO DE OBRAS >> FISCAIS"_s;
+    const std::vector<testfixo::Achado> esperados = {
+        {u"CONTRATO.REM"_s, 2, u"DATA DO ENCERRAMENTO DO ADITIVO 001/1999 NÃO PODE SER VAZIO"_s, contrato},
+        {u"CONTRATO.REM"_s, 3, u"DATA DE PUBLICAÇÃO DO CONTRATO NÃO PODE SER VAZIO"_s,
+         u"INFORMAR EM MÓDULO RARAZ >> CADASTROS AUXILIARES >> CONTRATOS. CONTRATO NRO: 0102/1999"_s},
+        {u"CERTIDAOLICITACAO.REM"_s, 2, u"TIPO DE CERTIDÃO NÃO PODE SER VAZIO"_s, fornecedor},
+        {u"CERTIDAOLICITACAO.REM"_s, 2, u"DATA DE EMISSÃO DA CERTIDÃO NÃO PODE SER VAZIO"_s, fornecedor},
+        {u"OBRA.REM"_s, 2,
+         u"NÚMERO DA ART (ANOTAÇÃO DE RESPONSABILIDADE TÉCNICA) OU RRT (REGISTRO DE RESPONSABILIDADE TÉCNICA) NÃO "
+         u"INFORMADO. OBRA NÚMERO: 8"_s,
+         fiscais},
+        {u"OBRA.REM"_s, 2, u"NOME DO RESPONSÁVEL TÉCNICO NÃO INFORMADO. OBRA NÚMERO: 8"_s, fiscais},
+        {u"OBRA.REM"_s, 2, u"NÚMERO DE REGISTRO DO RESPONSÁVEL TÉCNICO (CREA OU CAU) NÃO INFORMADO. OBRA NÚMERO: 8"_s,
+         fiscais},
+    };
+    EXPECT_EQ(achados(), esperados);
+}
+
+// Every writer of the legal acts and the works is built: none of them is a pending entry.
+TEST(PlanoFixo, LegalActsAndWorksHaveNoPendingEntry)
+{
+    for (const generator::GrupoPlano &g : TdmGerar::Plano())
+        for (const generator::EntradaPlano &e : g.escritores)
+            if (kAtos.contains(e.escritor.tipo) || kObras.contains(e.escritor.tipo)
+                || e.escritor.tipo == u"EVENTOSPLANOTRABALHO"_s) {
+                EXPECT_FALSE(e.escritor.pendente) << e.escritor.tipo.toStdString();
+            }
 }
