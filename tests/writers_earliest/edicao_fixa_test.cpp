@@ -56,10 +56,10 @@ TEST(PlanoFixo, GroupsAndWritersInTheEditionsOrderWithoutTheGatedOnes)
         {u"CONTÁBEIS", generator::Caixa::Contab, {u"CONTAS"_s, u"MOVCONINICIAL"_s, u"MOVCONMENSAL"_s, u"MOVCONFINAL"_s}},
         {u"EXECUÇÃO ORÇAMENTÁRIA",
          generator::Caixa::Execucao,
-         {u"EMPENHO"_s, u"ESTORNOEMPENHO"_s, u"REFORCOEMPENHO"_s, u"LIQUIDACAO"_s, u"ANULACAOLIQUIDACAO"_s,
-          u"NOTAFISCAL"_s, u"CANCELAMENTONOTAFISCAL"_s, u"LIQUIDACAONOTAFISCAL"_s, u"PAGAMENTOMENSAL"_s,
-          u"ANULACAOPAGAMENTOMENSAL"_s, u"RETENCAOEMPENHO"_s, u"LIQUIDACAOUNIDADE"_s, u"RECEITALANCADA"_s,
-          u"RESTOSAPAGAR"_s, u"RESTOSAPAGARMOVIMENTACAO"_s}},
+         {u"EMPENHO"_s, u"ESTORNOEMPENHO"_s, u"REFORCOEMPENHO"_s, u"LIQUIDACAO"_s, u"ANULACAOLIQUIDACAO"_s, u"NOTAFISCAL"_s,
+          u"CANCELAMENTONOTAFISCAL"_s, u"LIQUIDACAONOTAFISCAL"_s, u"PAGAMENTOMENSAL"_s, u"ANULACAOPAGAMENTOMENSAL"_s,
+          u"RETENCAOEMPENHO"_s, u"LIQUIDACAOUNIDADE"_s, u"RECEITALANCADA"_s, u"RESTOSAPAGAR"_s,
+          u"RESTOSAPAGARMOVIMENTACAO"_s}},
         {u"ATOS JURÍDICOS",
          generator::Caixa::Jurid,
          {u"CONTRATO"_s,
@@ -186,14 +186,13 @@ TEST_F(EdicaoFixaTest, The1999RunWritesTheAccountingFilesAndLocksOnlyWhenClean)
     for (const QString &t : pendentes()) {
         if (t == u"EVENTOSPLANOTRABALHO"_s)
             continue; // in no group list: never ticked
-        esperados.emplace_back(t + u".REM"_s, u"O ARQUIVO %1.rem DO LAYOUT DOS EXERCÍCIOS ANTERIORES A 2000 AINDA NÃO É "
-                                              u"GERADO POR ESTA VERSÃO DO PROGRAMA. NENHUM ARQUIVO FOI GRAVADO."_s
-                                                  .arg(t.toLower()));
+        esperados.emplace_back(t + u".REM"_s,
+                               u"O ARQUIVO %1.rem DO LAYOUT DOS EXERCÍCIOS ANTERIORES A 2000 AINDA NÃO É "
+                               u"GERADO POR ESTA VERSÃO DO PROGRAMA. NENHUM ARQUIVO FOI GRAVADO."_s.arg(t.toLower()));
     }
     EXPECT_EQ(achadosSalvos(), esperados);
     const QStringList arquivos = QDir(saida.path()).entryList(QDir::Files, QDir::Name);
-    EXPECT_EQ(arquivos, (QStringList{u"contas.rem"_s, u"movconfinal.rem"_s, u"movconinicial.rem"_s,
-                                     u"movconmensal.rem"_s}));
+    EXPECT_EQ(arquivos, (QStringList{u"contas.rem"_s, u"movconfinal.rem"_s, u"movconinicial.rem"_s, u"movconmensal.rem"_s}));
     EXPECT_EQ(arquivo(u"CONTAS"_s), esperado(u"contas_01.rem"_s));
     EXPECT_EQ(arquivo(u"MOVCONMENSAL"_s), esperado(u"movconmensal_01.rem"_s));
 
