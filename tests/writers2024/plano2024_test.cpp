@@ -151,15 +151,13 @@ const std::set<QString> kProprios = {
     // the current-account detail (2024's own, no 2025 writer)
     u"MOVCONDETALHE"_s,
     // contracts, adhesions, tenders, waivers, voluntary transfers
-    u"TRANSFERENCIAVOLUNTARIA"_s, u"CONTRATO"_s, u"ADESAOATALICITACAO"_s, u"LICITACAO"_s, u"ITEMLICITACAO"_s, u"COTACAO"_s, u"LICITACAODISPENSA"_s,
+    u"TRANSFERENCIAVOLUNTARIA"_s, u"CONTRATO"_s, u"ADESAOATALICITACAO"_s, u"LICITACAO"_s, u"ITEMLICITACAO"_s, u"COTACAO"_s,
+    u"LICITACAODISPENSA"_s,
     // budget execution
     u"EMPENHO"_s, u"REFORCOEMPENHO"_s, u"PAGAMENTOMENSAL"_s, u"RETENCAOEMPENHO"_s,
     u"PAGAMENTORETENCAOEMPENHO"_s, // 2024's own, no 2025 writer
     // planning and budget, revenue
-    u"DOTACAO"_s,
-    u"MOVDOTMENSAL"_s,
-    u"PREVISAORECEITA"_s,
-    u"RECEITALANCADA"_s,
+    u"DOTACAO"_s, u"MOVDOTMENSAL"_s, u"PREVISAORECEITA"_s, u"RECEITALANCADA"_s,
     u"CONTAS"_s, // 2024's own, no 2025 writer
 };
 
