@@ -195,8 +195,16 @@ TEST_F(Demo2024Test, DemoMonthWritesEveryFileOfThePlan)
             EXPECT_TRUE(escrito.startsWith("[{")) << arquivo.toStdString() << " sem registros";
     }
 
+    // the commitment 00102 whose allocation has no source of funds, contract 0014/2024 whose
+    // allocation has no unit (the managers file reports every month), the unpublished
+    // amendment, the adhesion without date and the two undated certificates
     const std::vector<Achado> esperados = {
+        {u"EMPENHO.JSON"_s, 2, u"NÚMERO DA FONTE DE RECURSO NÃO PODE SER VAZIO"_s},
+        {u"EMPENHO.JSON"_s, 2, u"A FONTE DE RECURSO NÃO PODE SER VAZIO"_s},
+        {u"REFORCOEMPENHO.JSON"_s, 2, u"A FONTE DE RECURSO NÃO PODE SER VAZIO"_s},
         {u"CONTRATO.JSON"_s, 3, u"DATA DE PUBLICAÇÃO DO ADITIVO TA 01/2024-FME NÃO PODE SER VAZIO"_s},
+        {u"RESPONSAVELCONTRATO.JSON"_s, 5,
+         u"UNIDADE ORÇAMENTÁRIA DO CONTRATO NÃO PODE SER VAZIO. INFORME A UNIDADE PADRÃO PARA A ENTIDADE."_s},
         {u"ADESAOATALICITACAO.JSON"_s, 1, u"DATA DE REALIZAÇÃO DA LICITAÇÃO NÃO PODE SER VAZIO"_s},
         {u"CERTIDAODISPENSA.JSON"_s, 1, u"DATA DE EMISSÃO DA CERTIDÃO NÃO PODE SER VAZIO"_s},
         {u"CERTIDAOTV.JSON"_s, 3, u"DATA DE VALIDADE DA CERTIDÃO NÃO PODE SER VAZIO"_s},
