@@ -154,7 +154,7 @@ std::vector<AchadoEsperado> semPessoas(int linha)
 std::vector<AchadoEsperado> achadosTransferencias()
 {
     // rows: 101, 102, 103, 105, 106 (104's grantor is no supplier, 107 is of kind 4), then
-    // the amendments 1/2024-TF90, 2/2024-TF90, 3/2024-TF90. 101's grantor signer is the
+    // the amendments 1/2024-TF90 to 4/2024-TF90. 101's grantor signer is the
     // first of two by supplier code, its supplier code in the remedy too.
     std::vector<AchadoEsperado> r = {
         {1, u"EMAIL DO RESPONSÁVEL PELA ASSINATURA DO ÓRGÃO CONCESSOR NÃO PODE ESTAR VAZIO", P4 u"25020)"},
@@ -201,7 +201,8 @@ std::vector<AchadoEsperado> achadosCertidoesTv()
                                                                               {10, u"106/2024-CP"_s},
                                                                               {11, u"1/2024-TF90"_s},
                                                                               {12, u"2/2024-TF90"_s},
-                                                                              {13, u"3/2024-TF90"_s}})
+                                                                              {13, u"3/2024-TF90"_s},
+                                                                              {14, u"4/2024-TF90"_s}})
         for (const AchadoEsperado &a : certidaoVazia(linha, convenio))
             r.push_back(a);
     return r;
@@ -244,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
                       u"INFORMAR EM ROREZ >> LICITAÇÕES >> FASES DA LICITAÇÃO >> PUBLICAÇÕES. PROCESSO NRO: 051/2024"}}},
         CasoAchados{"TRANSFERENCIAVOLUNTARIA", achadosTransferencias()}, CasoAchados{"CONVENENTETV", {}},
         // rows: 101, 102, 103 and 104 twice each (two certificates of the body, the second
-        // issued on 30.12.1899), 105, 106 (a body without certificates), then the three
+        // issued on 30.12.1899), 105, 106 (a body without certificates), then the four
         // amendments of 090/2024-TF (same body)
         CasoAchados{"CERTIDAOTV", achadosCertidoesTv()}, CasoAchados{"TRANSFERENCIAVOLUNTARIAEMPENHO", {}},
         // rows: work 7 (no contract), work 123 with 0031/2024 and 0032/2024
