@@ -1,5 +1,6 @@
 #include "writers_earliest/writers_transferencias.h"
 
+#include "writers2024/writers_transferencias.h"
 #include "writers2025/writers_transferencias.h"
 #include "writers_earliest/tabela.h"
 
@@ -9,8 +10,8 @@ using namespace generator::escritores;
 
 namespace {
 
-// The 2024 record without the court's unique code: the 2025 fields without the amendment kind,
-// the superior transfer's kind after the period.
+// The 2024 record without the court's unique code. The superior transfer's kind after the
+// period has no column in the selection: the twin's empty number, "000".
 Leiaute leiauteTransferencia(const Escritor &gemeo)
 {
     return Tabela(gemeo, 2074)
@@ -47,7 +48,7 @@ Leiaute leiauteTransferencia(const Escritor &gemeo)
         .g(1185, "nomeResponsavelAssinaturaConvenente", "C", 50)
         .g(1235, "cpfResponsavelAssinaturaConvenente", "N", 11)
         .g(1246, "competencia", "N", 6)
-        .f(1252, "tpTransferenciaSuperior", "N", 3, vazio())
+        .g(1252, "tpTransferenciaSuperior", "N", 3)
         .g(1255, "dtAnoTransferenciaSuperior", "N", 4)
         .g(1259, "cnpjConcedente", "C", 14)
         .g(1273, "enderecoConcedente", "C", 50)
@@ -110,7 +111,7 @@ Leiaute leiauteEmpenho(const Escritor &gemeo)
         .leiaute();
 }
 
-EscritorFixo transferencia() { return comTabela(writers2025::TRANSFERENCIAVOLUNTARIA(), leiauteTransferencia); }
+EscritorFixo transferencia() { return comTabela(writers2024::TRANSFERENCIAVOLUNTARIA(), leiauteTransferencia); }
 EscritorFixo convenente() { return comTabela(writers2025::CONVENENTETV(), leiauteConvenente); }
 EscritorFixo certidao() { return comTabela(writers2025::CERTIDAOTV(), leiauteCertidao); }
 EscritorFixo empenho() { return comTabela(writers2025::TRANSFERENCIAVOLUNTARIAEMPENHO(), leiauteEmpenho); }
