@@ -461,8 +461,13 @@ void TFrmGerar25::FormShow()
         return;
     DM->CdsCliente.close();
     DM->CdsCliente.open();
-    MEXER = int(platform::text::trimBlanks(DM->CdsCliente.fieldByName(u"Mexer"_s).asString()).toInt());
+    const QString mexer = DM->CdsCliente.fieldByName(u"Mexer"_s).asString();
     DM->CdsCliente.close();
+    // the edition follows from the year: a text that is no year chooses none
+    const std::optional<int> exercicio = generator::exercicioValido(mexer);
+    if (!exercicio)
+        throw platform::Exception(generator::mensagemExercicioInvalido(mexer));
+    MEXER = *exercicio;
 
     // the engine of the exercise's edition
     m_motor = m_fabrica ? m_fabrica(MEXER, nullptr) : nullptr;

@@ -40,6 +40,12 @@ public:
     // ".JSON" or ".REM": what the writers append to the type, and what VerificaSeFazREM cuts.
     virtual QString extensao() const = 0;
     virtual QString Ret(QStringView Tipo, const QString &Campo, int Tamanho) const = 0;
+    // The value of one field of a record as the file receives it: Ret, and what the edition
+    // checks on the way (the fixed-width edition reports an amount too wide for its field).
+    // `nome` names the field in a finding, `registro` is the row number the finding carries.
+    // An empty letter is a raw piece: Ret gives it back unchanged.
+    virtual QString formataCampo(TdmGerarBase &g, const QString &nome, QStringView Tipo, const QString &Campo, int Tamanho,
+                                 int registro) const;
     // Where a writer's rows go (saida_registros.h).
     virtual std::unique_ptr<SaidaRegistros> saidaRegistros(TdmGerarBase &g) const = 0;
     virtual const PlanoGeracao &plano() const = 0;

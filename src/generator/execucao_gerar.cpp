@@ -175,13 +175,27 @@ ParametrosRun verificaParametros(const TTela &t, const QString &mexer)
         return p;
     }
     p.periodo.mes = mes.toInt();
-    const QString ano = platform::text::trimBlanks(mexer).toString();
-    if (!doisDigitos(ano, 4)) {
-        p.erro = u"Exercício inválido: \"%1\". O exercício da entidade deve ter quatro dígitos."_s.arg(ano);
+    const std::optional<int> ano = exercicioValido(mexer);
+    if (!ano) {
+        p.erro = mensagemExercicioInvalido(mexer);
         return p;
     }
-    p.periodo.ano = ano.toInt();
+    p.periodo.ano = *ano;
     return p;
+}
+
+std::optional<int> exercicioValido(const QString &mexer)
+{
+    const QString ano = platform::text::trimBlanks(mexer).toString();
+    if (!doisDigitos(ano, 4))
+        return std::nullopt;
+    return ano.toInt();
+}
+
+QString mensagemExercicioInvalido(const QString &mexer)
+{
+    return u"Exercício inválido: \"%1\". O exercício da entidade deve ter quatro dígitos."_s.arg(
+        platform::text::trimBlanks(mexer));
 }
 
 // ---------------------------------------------------------------- journal lock

@@ -37,6 +37,11 @@ struct ParametrosRun {
     QString erro; // empty: all good
 };
 ParametrosRun verificaParametros(const TTela &t, const QString &mexer);
+// The entity row's exercise (MEXER) as a year: four digits, blanks around them aside; none
+// otherwise. The edition is chosen by it, so nothing else may stand in for a year.
+std::optional<int> exercicioValido(const QString &mexer);
+// The message for an exercise that is not one.
+QString mensagemExercicioInvalido(const QString &mexer);
 
 // The journal lock after a run without findings. Mes "01" to "12", COD the entity number.
 // Answers the lock message, or empty when the lock stays as it is.

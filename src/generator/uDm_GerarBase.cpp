@@ -28,6 +28,12 @@ using generator::ListaMarcavel;
 using generator::Rotulo;
 
 namespace generator {
+QString TEdicaoGerar::formataCampo(TdmGerarBase &, const QString &, QStringView Tipo, const QString &Campo, int Tamanho,
+                                   int) const
+{
+    return Ret(Tipo, Campo, Tamanho);
+}
+
 QString TEdicaoJson::extensao() const { return u".JSON"_s; }
 
 QString TEdicaoJson::Ret(QStringView Tipo, const QString &Campo, int Tamanho) const

@@ -48,11 +48,12 @@ struct LeituraDeColuna {
     QString operator()(const TdmGerarBase &g) const { return g.CDS.fieldByName(nome).asString(); }
 };
 
-// Ret of one key; an amount too large for the file names its column (or key) and file.
-QString formataCampo(const TdmGerarBase &g, const Campo &c, const QString &valor)
+// Ret of one key through the edition; an amount too large for the file names its column (or
+// key) and file.
+QString formataCampo(TdmGerarBase &g, const Campo &c, const QString &valor)
 {
     try {
-        return g.Ret(c.letra, valor, c.largura);
+        return g.edicao().formataCampo(g, c.chave, c.letra, valor, c.largura, g.CDS.recNo());
     } catch (const json::EValorForaDoIntervalo &e) {
         const LeituraDeColuna *coluna = c.fonte.target<LeituraDeColuna>();
         const QString origem = coluna ? u"da coluna %1 (%2)"_s.arg(coluna->nome, c.chave) : u"do campo %1"_s.arg(c.chave);
@@ -123,7 +124,7 @@ void executaEscritor(TdmGerarBase &g, const Escritor &e)
             e.edita(g);
         for (const Campo &c : e.campos) {
             const QString valor = c.fonte(g);
-            saida->campo(c.chave, c.letra.isEmpty() ? valor : formataCampo(g, c, valor));
+            saida->campo(c.chave, formataCampo(g, c, valor));
         }
         saida->fimRegistro();
         g.Incrementa();

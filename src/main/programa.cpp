@@ -8,6 +8,7 @@
 #include "screens/UEntidade.h"
 #include "writers2024/uDm_Gerar24.h"
 #include "writers2025/uDm_Gerar25.h"
+#include "writers_earliest/uDm_Gerar.h"
 
 #include <QWidget>
 
@@ -17,9 +18,9 @@ using namespace Qt::StringLiterals;
 
 const std::vector<Edicao> &edicoes()
 {
-    // Until the earliest edition is here, the 2024 layout serves the exercises before 2000 too.
     static const std::vector<Edicao> lista{
-        {u"2024"_s, generator::antesDe(2025), [](QObject *dono) { return std::make_unique<TdmGerar24>(dono); }},
+        {u"anterior a 2000"_s, generator::antesDe(2000), [](QObject *dono) { return std::make_unique<TdmGerar>(dono); }},
+        {u"2024"_s, generator::Porta{2000, 2024}, [](QObject *dono) { return std::make_unique<TdmGerar24>(dono); }},
         {u"2025"_s, generator::aPartirDe(2025), [](QObject *dono) { return std::make_unique<TdmGerar25>(dono); }},
     };
     return lista;

@@ -1,6 +1,5 @@
 #pragma once
-// TdmGerar24: the generation engine with the 2024 edition (exercises 2000 to 2024, and those
-// before 2000 until the earliest edition exists): JSON files, the JSON field formatter, one
+// TdmGerar24: the generation engine with the 2024 edition (exercises 2000 to 2024): JSON files, the JSON field formatter, one
 // object per row, its own chart-of-accounts global and the run plan of Plano().
 #include "generator/uDm_GerarBase.h"
 #include "pcasp/uIPCASP.h"

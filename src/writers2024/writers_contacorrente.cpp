@@ -164,11 +164,13 @@ std::optional<QString> primeiraLinha(Intercept_FireDAC::TFDQuery &q, const QStri
 
 class Detalhamento {
 public:
-    explicit Detalhamento(TdmGerarBase &g) : m_g(g), m_ano(g.periodo().ano), m_mes(g.periodo().mes) {}
+    Detalhamento(TdmGerarBase &g, const pcasp::IPCASPPtr *global)
+        : m_g(g), m_global(global), m_ano(g.periodo().ano), m_mes(g.periodo().mes)
+    {}
 
     void executa()
     {
-        const pcasp::IPCASPPtr plano = PCASP_OBJ;
+        const pcasp::IPCASPPtr plano = *m_global;
         if (!plano) {
             m_g.Log(u"PLANO DE CONTAS DO TCE NÃO CARREGADO. O ARQUIVO MOVCONDETALHE NÃO FOI GERADO."_s,
                     u"VERIFIQUE O CADASTRO DA ENTIDADE (CADCLI) E O BANCO TCE_PCASP.FDB"_s, 0);
@@ -244,10 +246,15 @@ private:
                                         m_g.erroCPFouCNPJ = erro;
                                         return ok;
                                     });
+        const int registro = q.recNo();
         for (const cc::Achado &a : d.achados)
-            m_g.Log(a.problema, a.remedio, q.recNo());
-        const auto poe = [this](const char *chave, const char *letra, const QString &valor, int largura) {
-            m_saida->campo(QString::fromLatin1(chave), m_g.Ret(QString::fromLatin1(letra), valor, largura));
+            m_g.Log(a.problema, a.remedio, registro);
+        const auto formata = [this, registro](const QString &chave, const QString &letra, const QString &valor,
+                                              int largura) {
+            m_saida->campo(chave, m_g.edicao().formataCampo(m_g, chave, letra, valor, largura, registro));
+        };
+        const auto poe = [&formata](const char *chave, const char *letra, const QString &valor, int largura) {
+            formata(QString::fromLatin1(chave), QString::fromLatin1(letra), valor, largura);
         };
         poe("tpRegistro", "N", cc::tipoDetalhado(tipo) ? d.tpRegistro : QString::number(tipo), 2);
         poe("codUnidadeOrcamentaria", "N", col(u"CODLO"_s), 6);
@@ -258,7 +265,7 @@ private:
         poe("vlDebito", "V", col(u"DEBITO"_s), 16);
         poe("vlCredito", "V", col(u"CREDITO"_s), 16);
         for (const cc::ValorDetalhe &v : d.campos)
-            m_saida->campo(v.chave, m_g.Ret(v.letra, v.valor, v.largura));
+            formata(v.chave, v.letra, v.valor, v.largura);
         poe("tpFonteRecursoUtilizada", "N", m_ano >= 2023 ? u"710"_s : QString(), 3);
         m_saida->fimRegistro();
     }
@@ -307,6 +314,7 @@ private:
     }
 
     TdmGerarBase &m_g;
+    const pcasp::IPCASPPtr *m_global;
     const int m_ano;
     const int m_mes;
     std::unique_ptr<SaidaRegistros> m_saida;
@@ -318,11 +326,11 @@ private:
 
 } // namespace
 
-Escritor MOVCONDETALHE()
+Escritor MOVCONDETALHE(const pcasp::IPCASPPtr *plano)
 {
     Escritor e;
     e.tipo = u"MOVCONDETALHE"_s;
-    e.laco = [](TdmGerarBase &g) { Detalhamento(g).executa(); };
+    e.laco = [plano](TdmGerarBase &g) { Detalhamento(g, plano).executa(); };
     return e;
 }
 

@@ -936,3 +936,28 @@ TEST_F(GerarJanelaTest, FileThatCannotBeWrittenIsAnErrorBoxWithTheReasonInPortug
     EXPECT_NE(traduzido, u"No such file or directory"_s);
     EXPECT_EQ(motivo, traduzido);
 }
+
+// The edition follows from the entity's exercise, so a MEXER that is no four-digit year
+// chooses none: the window says so and has no engine to run (never the edition of year 0).
+TEST_F(GerarJanelaTest, AnExerciseThatIsNoYearChoosesNoEdition)
+{
+    registra(u"OBRA"_s);
+    dm = std::make_unique<TDM>();
+    for (const char *mexer : {"", "abc", "0", "199", "20 5", "2O25"}) {
+        SCOPED_TRACE(mexer);
+        ASSERT_TRUE(ExecutaSQL(DM->Conexao, u"UPDATE CADCLI SET MEXER = '%1'"_s.arg(QString::fromLatin1(mexer))));
+        rec.clear();
+        std::vector<int> pedidos;
+        janela = std::make_unique<TFrmGerar25>([&pedidos](int exercicio, QObject *) {
+            pedidos.push_back(exercicio);
+            return std::unique_ptr<TdmGerarBase>();
+        });
+        janela->setAttribute(Qt::WA_DontShowOnScreen);
+        janela->show();
+        EXPECT_TRUE(pedidos.empty());
+        EXPECT_EQ(janela->motor(), nullptr);
+        EXPECT_TRUE(mensagens().join(u'|').contains(u"Exercício inválido"_s)) << mensagens().join(u'|').toStdString();
+        janela->BtnOk->click(); // nothing to run, nothing written
+        EXPECT_TRUE(arquivos().isEmpty());
+    }
+}

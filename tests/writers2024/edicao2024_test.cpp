@@ -3,6 +3,7 @@
 // types alone, every entry of the plan writes its file when its type is ticked (the demo
 // month's files the hand-checked ones), and a cancel never locks the journal.
 #include "writers2024/uDm_Gerar24.h"
+#include "writers_earliest/uDm_Gerar.h"
 
 #include "app/BaseDados.h"
 #include "app/TrataErros.h"
@@ -135,14 +136,16 @@ protected:
 
 TEST(Edicoes2024, EachExerciseGetsTheEngineOfItsEdition)
 {
-    // below 2000 the 2024 edition stands in for the earliest
+    // below 2000 the fixed-width edition
     for (const auto &[ano, edicao] : std::vector<std::pair<int, int>>{
-             {1995, 2024}, {1999, 2024}, {2000, 2024}, {2014, 2024}, {2024, 2024}, {2025, 2025}, {2031, 2025}}) {
+             {0, 1999}, {1995, 1999}, {1999, 1999}, {2000, 2024}, {2014, 2024}, {2024, 2024}, {2025, 2025}, {2031, 2025}}) {
         SCOPED_TRACE(ano);
         const std::unique_ptr<TdmGerarBase> m = programa::motorDaEdicao(ano, nullptr);
         ASSERT_TRUE(m);
+        EXPECT_EQ(dynamic_cast<TdmGerar *>(m.get()) != nullptr, edicao == 1999);
         EXPECT_EQ(dynamic_cast<TdmGerar24 *>(m.get()) != nullptr, edicao == 2024);
         EXPECT_EQ(dynamic_cast<TdmGerar25 *>(m.get()) != nullptr, edicao == 2025);
+        EXPECT_EQ(m->edicao().extensao(), edicao == 1999 ? u".REM"_s : u".JSON"_s);
     }
 }
 
