@@ -17,7 +17,7 @@ namespace {
 
 // Contracts signed in the month and amendments registered in the month. Both branches give
 // the same columns; the empty date 30.12.1899 comes back as NULL in every date column.
-QString consultaContratos(const OpcoesConsulta &o)
+QString consultaContratos(const OpcoesConsulta &o, const OpcoesContrato &c)
 {
     // an amendment closing date of 30.12.1899 counts as no closing date for its history kind
     const QString encerramento = sql::dataOuNula(u"AD.DATAENCERRAMENTO"_s);
@@ -31,8 +31,7 @@ QString consultaContratos(const OpcoesConsulta &o)
                    A.ANO AS ANO_NPROLI, '001' AS MOEDA, '0' AS SEQ_TERMO, '' AS TIPO_HIST,
                    {tipoPessoa} AS TIPO_FORNEC, {tipoLicita} AS TIPO_LICITA, {ata} AS NUMERO_ATA,
                    {naturezaObjeto} AS TIPOCO, B.INSMF AS DOC, B.NOME, {vigencia} AS VIGENF,
-                   SUBSTRING(A.CODIGO FROM 1 FOR 4) AS DIARIO, {publicacao} AS DTPUBL, 'N' AS RECEBE,
-                   {consorcio} AS CONSORCIO{portalContrato}
+                   SUBSTRING(A.CODIGO FROM 1 FOR 4) AS DIARIO, {publicacao} AS DTPUBL, 'N' AS RECEBE{consorcio}{portalContrato}
             FROM CONTRATOS A
             INNER JOIN DESFOR B ON B.CODIF = A.CODIF
             LEFT JOIN TABEMPRESA ENT ON ENT.EMPRESA = A.EMPRESA
@@ -48,8 +47,7 @@ QString consultaContratos(const OpcoesConsulta &o)
                         WHEN AD.VALOR <> 0 AND {encerramento} IS NOT NULL THEN '3' ELSE '4' END,
                    {tipoPessoa} AS TIPO_FORNEC, {tipoLicita} AS TIPO_LICITA, {ata} AS NUMERO_ATA,
                    {naturezaObjeto} AS TIPOCO, B.INSMF AS DOC, B.NOME, {encerramento},
-                   SUBSTRING(A.CODIGO FROM 1 FOR 4) AS DIARIO, {publicacaoAditivo}, 'N' AS RECEBE,
-                   {consorcio} AS CONSORCIO{portalAditivo}
+                   SUBSTRING(A.CODIGO FROM 1 FOR 4) AS DIARIO, {publicacaoAditivo}, 'N' AS RECEBE{consorcio}{portalAditivo}
             FROM CONTRATOS A
             INNER JOIN CONTRATOSADITAMENTO AD ON AD.CONTRATO = A.CODIGO
             INNER JOIN DESFOR B ON B.CODIF = A.CODIF
@@ -63,17 +61,19 @@ QString consultaContratos(const OpcoesConsulta &o)
         {{u"unidade", sql::unidadeDoContrato(u"A"_s, u"ENT"_s)},
          {u"assinatura", sql::dataOuNula(u"A.DTASSI"_s)},
          {u"tipoPessoa", sql::tipoPessoaFornecedor(u"B"_s)},
-         {u"tipoLicita", u"CASE WHEN A.ATAREGPRECO = 'S' THEN '4' "
-                         u"WHEN (A.FLEGAL LIKE '%DISPENSA%' OR A.FLEGAL LIKE '%INEXIGIBILI%') "
-                         u"AND (A.MODALI NOT LIKE '%OUTRO%' AND A.MODALI NOT LIKE '%ART. 24%') THEN '3' "
-                         u"WHEN A.FLEGAL LIKE '%LICITA%' THEN '2' ELSE '1' END"_s},
+         {u"tipoLicita",
+          u"CASE WHEN A.ATAREGPRECO = 'S' THEN '4' "
+          u"WHEN (A.FLEGAL LIKE '%DISPENSA%' OR A.FLEGAL LIKE '%INEXIGIBILI%') "_s
+              + (c.dispensaExcluiOutro ? u"AND (A.MODALI NOT LIKE '%OUTRO%' AND A.MODALI NOT LIKE '%ART. 24%') "_s
+                                       : u"AND A.MODALI NOT LIKE '%ART. 24%' "_s)
+              + u"THEN '3' WHEN A.FLEGAL LIKE '%LICITA%' THEN '2' ELSE '1' END"_s},
          {u"ata", u"CASE WHEN A.ATAREGPRECO = 'S' THEN A.NPROLI ELSE '' END"_s},
          {u"naturezaObjeto", u"CASE WHEN A.TIPOCO = '01' THEN '01' WHEN A.TIPOCO IN ('02', '03') THEN "
                              u"'02' WHEN A.TIPOCO = '04' THEN '03' WHEN A.TIPOCO = '06' THEN '04' "
                              u"WHEN A.TIPOCO = '08' THEN '05' ELSE '' END"_s},
          {u"vigencia", sql::dataOuNula(u"A.VIGENF"_s)},
          {u"publicacao", sql::dataOuNula(u"A.DTPUBL"_s)},
-         {u"consorcio", u"CASE WHEN A.CONSORCIO > 0 THEN 'S' ELSE 'N' END"_s},
+         {u"consorcio", c.consorcio ? u", CASE WHEN A.CONSORCIO > 0 THEN 'S' ELSE 'N' END AS CONSORCIO"_s : QString()},
          {u"portalContrato", o.colunasPortal ? u", CAST(NULL AS VARCHAR(2)) AS SITUACAOPNCP, "
                                                u"CAST(NULL AS INTEGER) AS SEQUENCIAPNCP, "_s
                                                    + portal
@@ -194,11 +194,13 @@ QString obrasDoMes()
 
 Escritor CONTRATO() { return CONTRATO(OpcoesConsulta{}); }
 
-Escritor CONTRATO(const OpcoesConsulta &opcoes)
+Escritor CONTRATO(const OpcoesConsulta &opcoes) { return CONTRATO(opcoes, OpcoesContrato{}); }
+
+Escritor CONTRATO(const OpcoesConsulta &opcoes, const OpcoesContrato &contrato)
 {
     Escritor e;
     e.tipo = u"CONTRATO"_s;
-    e.consulta = [opcoes](const Periodo &p) { return consultaDoPeriodo(consultaContratos(opcoes), p); };
+    e.consulta = [opcoes, contrato](const Periodo &p) { return consultaDoPeriodo(consultaContratos(opcoes, contrato), p); };
     const Fonte processo = texto("NÚMERO DO PROCESSO LICITATÓRIO");
     // "<início> <termo> NÃO PODE SER VAZIO" of an amendment
     const auto aditivo = [](const char *inicio) { return textoCom(inicio, "CODIGO", " NÃO PODE SER VAZIO"); };
@@ -261,6 +263,8 @@ Escritor CONTRATO(const OpcoesConsulta &opcoes)
              campo("idContratoPNCP", "S", 30, idContratoPNCP),
          })
         e.campos.push_back(std::move(c));
+    if (!contrato.consorcio)
+        retira(e, "consorcio");
     return e;
 }
 

@@ -10,6 +10,15 @@ namespace writers2025 {
 // the contracts and amendments; off, the query neither joins nor selects it.
 generator::escritores::Escritor CONTRATO();
 generator::escritores::Escritor CONTRATO(const generator::escritores::OpcoesConsulta &opcoes);
+// The selection's own switches: dispensaExcluiOutro off, a waiver or unenforceability
+// (kind "3") is no longer excluded by an "OUTRO" modality (only by "ART. 24"); consorcio off,
+// neither the consortium column nor its key.
+struct OpcoesContrato {
+    bool dispensaExcluiOutro = true;
+    bool consorcio = true;
+};
+generator::escritores::Escritor CONTRATO(const generator::escritores::OpcoesConsulta &opcoes,
+                                         const OpcoesContrato &contrato);
 generator::escritores::Escritor RESPONSAVELCONTRATO();
 generator::escritores::Escritor CONTRATOEMPENHO();
 generator::escritores::Escritor OBRA();

@@ -4,6 +4,11 @@
 #include "writers_earliest/edicao_fixa.h"
 #include "writers_earliest/pendente.h"
 #include "writers_earliest/writers_contabeis.h"
+#include "writers_earliest/writers_contratos.h"
+#include "writers_earliest/writers_licitacao.h"
+#include "writers_earliest/writers_obras.h"
+#include "writers_earliest/writers_transferencias.h"
+#include "writers2025/writers_transferencias.h"
 
 using namespace Qt::StringLiterals;
 
@@ -41,31 +46,29 @@ generator::PlanoGeracao TdmGerar::Plano()
           pendente("RESTOSAPAGARMOVIMENTACAO")}},
         {u"ATOS JURÍDICOS"_s,
          Caixa::Jurid,
-         {pendente("CONTRATO"),
-          pendente("ITEMADESAOATA"),
-          pendente("ADESAOATALICITACAO"),
-          pendente("LICITACAO"),
-          pendente("ITEMLICITACAO"),
-          pendente("LICITACAOHISTORICO"),
-          pendente("COTACAO"),
-          pendente("LICITACAODISPENSA"),
-          pendente("ITEMLICITACAODISPENSA"),
-          pendente("CERTIDAOLICITACAO"),
-          pendente("CERTIDAODISPENSA"),
-          pendente("PARTICIPANTELICITACAO"),
-          pendente("CONTRATOEMPENHO"),
-          pendente("PUBLICACAO"),
-          pendente("ADESAOATAEMPENHO"),
-          pendente("LICITACAOEMPENHO"),
-          pendente("DISPENSAEMPENHO"),
-          pendente("TRANSFERENCIAVOLUNTARIA"),
-          pendente("CRONOGRAMATRANSFERENCIAVOLUNTARIA"),
-          pendente("EVENTOSPLANOTRABALHO"),
-          pendente("CONVENENTETV"),
-          pendente("CERTIDAOTV"),
-          pendente("TRANSFERENCIAVOLUNTARIAEMPENHO")}},
-        {u"OBRAS"_s,
-         Caixa::Obras,
-         {pendente("OBRA"), pendente("OBRAMEDICAO"), pendente("OBRALOCALIZACAO"), pendente("UNIDADE")}},
+         {we::CONTRATO(),
+          we::ITEMADESAOATA(),
+          we::ADESAOATALICITACAO(),
+          we::LICITACAO(),
+          we::ITEMLICITACAO(),
+          we::LICITACAOHISTORICO(),
+          we::COTACAO(),
+          we::LICITACAODISPENSA(),
+          we::ITEMLICITACAODISPENSA(),
+          we::CERTIDAOLICITACAO(),
+          we::CERTIDAODISPENSA(),
+          we::PARTICIPANTELICITACAO(),
+          we::CONTRATOEMPENHO(),
+          we::PUBLICACAO(),
+          we::ADESAOATAEMPENHO(),
+          we::LICITACAOEMPENHO(),
+          we::DISPENSAEMPENHO(),
+          we::TRANSFERENCIAVOLUNTARIA(),
+          writers2025::CRONOGRAMATRANSFERENCIAVOLUNTARIA(),
+          writers2025::EVENTOSPLANOTRABALHO(),
+          we::CONVENENTETV(),
+          we::CERTIDAOTV(),
+          we::TRANSFERENCIAVOLUNTARIAEMPENHO()}},
+        {u"OBRAS"_s, Caixa::Obras, {we::OBRA(), we::OBRAMEDICAO(), we::OBRALOCALIZACAO(), we::UNIDADE()}},
     };
 }

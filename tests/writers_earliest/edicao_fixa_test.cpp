@@ -191,8 +191,18 @@ TEST_F(EdicaoFixaTest, The1999RunWritesTheAccountingFilesAndLocksOnlyWhenClean)
                                u"GERADO POR ESTA VERSÃO DO PROGRAMA. NENHUM ARQUIVO FOI GRAVADO."_s.arg(t.toLower()));
     }
     EXPECT_EQ(achadosSalvos(), esperados);
+    // a file for every built writer (those without rows in January empty), none for a pending
+    // one nor for the work-plan events, which no group lists
+    QStringList escritos;
+    for (const generator::GrupoPlano &g : TdmGerar::Plano())
+        for (const generator::EntradaPlano &e : g.escritores)
+            if (!e.escritor.pendente && e.escritor.tipo != u"EVENTOSPLANOTRABALHO"_s)
+                escritos << e.escritor.tipo.toLower() + u".rem"_s;
+    escritos.sort();
     const QStringList arquivos = QDir(saida.path()).entryList(QDir::Files, QDir::Name);
-    EXPECT_EQ(arquivos, (QStringList{u"contas.rem"_s, u"movconfinal.rem"_s, u"movconinicial.rem"_s, u"movconmensal.rem"_s}));
+    EXPECT_TRUE(arquivos.contains(u"contas.rem"_s) && arquivos.contains(u"movconmensal.rem"_s))
+        << arquivos.join(u' ').toStdString();
+    EXPECT_EQ(arquivos, escritos);
     EXPECT_EQ(arquivo(u"CONTAS"_s), esperado(u"contas_01.rem"_s));
     EXPECT_EQ(arquivo(u"MOVCONMENSAL"_s), esperado(u"movconmensal_01.rem"_s));
 
