@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# demo_1999.sh GERAR_DRIVER SOURCE_DIR [EXERCISE.FDB CHART.FDB EXERCISE2024.FDB]
+# The demo folder's 1999 exercise (the fixed-width layout): make_demo.sh creates
+# ARQ1999/VOVERER1999.FDB, also in a folder made before it existed; with Ano=1999 the program
+# opens the 1999 database and the generation window runs the fixed-width edition: ".rem"
+# files, the accounting ones written as the hand-checked files, the files not built yet
+# reported (no lock). The other databases may be the build's copies; the 1999 one is made from
+# its SQL here.
+set -euo pipefail
+driver=$1
+src=$2
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+export FIREBIRD_LOCK=$tmp/lock FIREBIRD_TMP=$tmp/lock XDG_RUNTIME_DIR=$tmp/run
+mkdir -p "$FIREBIRD_LOCK" "$XDG_RUNTIME_DIR" "$tmp/saida"
+chmod 700 "$XDG_RUNTIME_DIR"
+falha() { echo "$*"; exit 1; }
+
+demo=$tmp/demo
+copias=("${@:3}")
+bash "$src/scripts/make_demo.sh" "$demo" "${copias[@]}" >/dev/null
+db99=$demo/VOVERER_8/ARQ1999/VOVERER1999.FDB
+[ -f "$db99" ] || falha "VOVERER1999.FDB não criado"
+
+# a demo folder of before the 1999 exercise: only the 1999 database is added
+rm -rf "$demo/VOVERER_8/ARQ1999"
+ini_antes=$(md5sum < "$demo/VOVERER.INI")
+db24_antes=$(md5sum < "$demo/VOVERER_8/ARQ2024/VOVERER2024.FDB")
+bash "$src/scripts/make_demo.sh" "$demo" >/dev/null
+[ -f "$db99" ] || falha "VOVERER1999.FDB não acrescentado à pasta antiga"
+[ "$(md5sum < "$demo/VOVERER.INI")" = "$ini_antes" ] || falha "VOVERER.INI mudou"
+[ "$(md5sum < "$demo/VOVERER_8/ARQ2024/VOVERER2024.FDB")" = "$db24_antes" ] || falha "VOVERER2024.FDB mudou"
+
+# Ano=1999: the fixed-width edition through the window the side bar opens
+sed -i 's/^Ano=2025\r$/Ano=1999\r/' "$demo/VOVERER.INI"
+grep -q $'^Ano=1999\r$' "$demo/VOVERER.INI" || falha "Ano=1999 não gravado"
+saida=$(QT_QPA_PLATFORM=offscreen "$driver" "$demo" 19 01 "$tmp/saida") && rc=0 || rc=$?
+[ "$rc" -eq 0 ] || falha "gerar_driver terminou com $rc: $saida"
+grep -qx 'janela: FrmGerar' <<<"$saida" || falha "janela errada: $saida"
+grep -qx 'mensagem: Existem Arquivos Gerados com Erro!' <<<"$saida" || falha "mensagem errada: $saida"
+esperados=$src/tests/fixtures/accounting/expected_1999
+cmp -s "$tmp/saida/contas.rem" "$esperados/contas_01.rem" || falha "contas.rem difere do esperado"
+cmp -s "$tmp/saida/movconinicial.rem" "$esperados/movconinicial_01.rem" || falha "movconinicial.rem difere do esperado"
+cmp -s "$tmp/saida/movconmensal.rem" "$esperados/movconmensal_01.rem" || falha "movconmensal.rem difere do esperado"
+[ -f "$tmp/saida/movconfinal.rem" ] && [ ! -s "$tmp/saida/movconfinal.rem" ] || falha "movconfinal.rem não vazio"
+! ls "$tmp/saida" | grep -qv '\.rem$' || falha "arquivo que não é .rem: $(ls "$tmp/saida")"
+[ ! -e "$tmp/saida/dotacao.rem" ] || falha "dotacao.rem (pendente) gerado"
+[ -f "$demo/VOVERER_8/ARQ1999/DIDAVIVOZIZU.INI" ] || falha "DIDAVIVOZIZU.INI fora da pasta do exercício 1999"
+echo ok

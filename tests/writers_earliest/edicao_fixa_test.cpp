@@ -1,0 +1,247 @@
+// The fixed-width edition as the program runs it: chosen for an exercise before 2000, its
+// run plan in this edition's order, and a whole run through the generation window on the
+// 1999 fixture (the accounting files written, the writers not built yet reported, the journal
+// locked only by a run without findings, never after a cancel).
+#include "writers_earliest/uDm_Gerar.h"
+
+#include "generator/UGerar25.h"
+#include "generator/log_erros.h"
+#include "main/programa.h"
+#include "motor_fixo_teste.h"
+#include "support/qt_print.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QStringList tiposDe(const generator::GrupoPlano &g)
+{
+    QStringList r;
+    for (const generator::EntradaPlano &e : g.escritores)
+        r << e.escritor.tipo;
+    return r;
+}
+
+QStringList pendentes()
+{
+    QStringList r;
+    for (const generator::GrupoPlano &g : TdmGerar::Plano())
+        for (const generator::EntradaPlano &e : g.escritores)
+            if (e.escritor.pendente)
+                r << e.escritor.tipo;
+    return r;
+}
+
+} // namespace
+
+TEST(PlanoFixo, GroupsAndWritersInTheEditionsOrderWithoutTheGatedOnes)
+{
+    const generator::PlanoGeracao plano = TdmGerar::Plano();
+    ASSERT_EQ(plano.size(), 5u);
+    const struct {
+        const char16_t *grupo;
+        generator::Caixa caixa;
+        QStringList tipos;
+    } esperados[] = {
+        {u"ORÇAMENTO",
+         generator::Caixa::Orcam,
+         {u"ACAOGOVERNO"_s, u"PROGRAMATRABALHO"_s, u"INDICADORPROGRAMA"_s, u"METAACAOGOVERNOPNE"_s, u"DOTACAO"_s,
+          u"MOVDOTMENSAL"_s, u"PREVISAORECEITA"_s}},
+        {u"CONTÁBEIS", generator::Caixa::Contab, {u"CONTAS"_s, u"MOVCONINICIAL"_s, u"MOVCONMENSAL"_s, u"MOVCONFINAL"_s}},
+        {u"EXECUÇÃO ORÇAMENTÁRIA",
+         generator::Caixa::Execucao,
+         {u"EMPENHO"_s, u"ESTORNOEMPENHO"_s, u"REFORCOEMPENHO"_s, u"LIQUIDACAO"_s, u"ANULACAOLIQUIDACAO"_s,
+          u"NOTAFISCAL"_s, u"CANCELAMENTONOTAFISCAL"_s, u"LIQUIDACAONOTAFISCAL"_s, u"PAGAMENTOMENSAL"_s,
+          u"ANULACAOPAGAMENTOMENSAL"_s, u"RETENCAOEMPENHO"_s, u"LIQUIDACAOUNIDADE"_s, u"RECEITALANCADA"_s,
+          u"RESTOSAPAGAR"_s, u"RESTOSAPAGARMOVIMENTACAO"_s}},
+        {u"ATOS JURÍDICOS",
+         generator::Caixa::Jurid,
+         {u"CONTRATO"_s,
+          u"ITEMADESAOATA"_s,
+          u"ADESAOATALICITACAO"_s,
+          u"LICITACAO"_s,
+          u"ITEMLICITACAO"_s,
+          u"LICITACAOHISTORICO"_s,
+          u"COTACAO"_s,
+          u"LICITACAODISPENSA"_s,
+          u"ITEMLICITACAODISPENSA"_s,
+          u"CERTIDAOLICITACAO"_s,
+          u"CERTIDAODISPENSA"_s,
+          u"PARTICIPANTELICITACAO"_s,
+          u"CONTRATOEMPENHO"_s,
+          u"PUBLICACAO"_s,
+          u"ADESAOATAEMPENHO"_s,
+          u"LICITACAOEMPENHO"_s,
+          u"DISPENSAEMPENHO"_s,
+          u"TRANSFERENCIAVOLUNTARIA"_s,
+          u"CRONOGRAMATRANSFERENCIAVOLUNTARIA"_s,
+          u"EVENTOSPLANOTRABALHO"_s,
+          u"CONVENENTETV"_s,
+          u"CERTIDAOTV"_s,
+          u"TRANSFERENCIAVOLUNTARIAEMPENHO"_s}},
+        {u"OBRAS", generator::Caixa::Obras, {u"OBRA"_s, u"OBRAMEDICAO"_s, u"OBRALOCALIZACAO"_s, u"UNIDADE"_s}},
+    };
+    for (std::size_t i = 0; i < plano.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(plano[i].TipoREM, QString::fromUtf16(esperados[i].grupo));
+        EXPECT_EQ(plano[i].caixa, esperados[i].caixa);
+        EXPECT_EQ(tiposDe(plano[i]), esperados[i].tipos);
+        // every exercise of the edition is before 2000: no gate is left in the plan
+        for (const generator::EntradaPlano &e : plano[i].escritores)
+            EXPECT_EQ(e.porta, generator::sempre) << e.escritor.tipo.toStdString();
+    }
+    // unlike 2024: NOTAFISCAL before PAGAMENTOMENSAL, LIQUIDACAOUNIDADE after RETENCAOEMPENHO
+    const QStringList execucao = tiposDe(plano[2]);
+    EXPECT_LT(execucao.indexOf(u"NOTAFISCAL"_s), execucao.indexOf(u"PAGAMENTOMENSAL"_s));
+    EXPECT_GT(execucao.indexOf(u"LIQUIDACAOUNIDADE"_s), execucao.indexOf(u"RETENCAOEMPENHO"_s));
+}
+
+namespace {
+
+class EdicaoFixaTest : public testfixo::MotorFixoTest {
+protected:
+    void SetUp() override
+    {
+        MotorFixoTest::SetUp();
+        TFrmGerar25::setEscolhePasta([](QWidget *, const QString &) { return QString(); });
+    }
+    void TearDown() override
+    {
+        janela.reset();
+        TFrmGerar25::setEscolhePasta(nullptr);
+        MotorFixoTest::TearDown();
+    }
+    // The generation window the main window's side bar opens for the entity row's exercise.
+    void abreJanela()
+    {
+        janela.reset(qobject_cast<TFrmGerar25 *>(programa::janelas().geracao(1999)));
+        ASSERT_TRUE(janela);
+        janela->setAttribute(Qt::WA_DontShowOnScreen);
+        janela->show();
+        ASSERT_TRUE(rec.shown().empty()) << rec.shown()[0].text.toStdString();
+    }
+    // Entity 19, the month, the folder, every type ticked but `desmarcados`; "&Gerar Arquivos".
+    void gera(int mes, const QStringList &desmarcados = {})
+    {
+        janela->Cbent->setCurrentIndex(janela->Cbent->findData(19));
+        janela->CbMes->setCurrentIndex(mes - 1);
+        janela->EdPasta->setText(saida.path() + u'/');
+        QListWidget *l = janela->CheckREM;
+        for (int i = 0; i < l->count(); ++i)
+            l->item(i)->setCheckState(desmarcados.contains(l->item(i)->text()) ? Qt::Unchecked : Qt::Checked);
+        rec.clear();
+        janela->BtnOk->click();
+    }
+    QStringList mensagens() const
+    {
+        QStringList r;
+        for (const auto &m : rec.shown())
+            r << m.text;
+        return r;
+    }
+    std::vector<std::pair<QString, QString>> achadosSalvos() const
+    {
+        platform::db::ClientDataSet log(u"log"_s);
+        generator::carregaLog(log, PastaPrograma() + u"LOG_ERROS.XML"_s);
+        std::vector<std::pair<QString, QString>> r;
+        for (log.first(); !log.eof(); log.next())
+            r.emplace_back(log.fieldByName(u"ARQUIVO"_s).asString().trimmed(),
+                           log.fieldByName(u"DESCRICAO"_s).asString().trimmed());
+        return r;
+    }
+    QString travaDiario() const
+    {
+        platform::db::Query q(u"q"_s, &DM->Conexao);
+        q.setSQL(u"SELECT TRAVADIARIO FROM TABEMPRESA WHERE EMPRESA = 19"_s);
+        q.open();
+        const QString r = q.fieldByName(u"TRAVADIARIO"_s).isNull()
+                              ? u"<nulo>"_s
+                              : q.fieldByName(u"TRAVADIARIO"_s).asDate().toString(Qt::ISODate);
+        q.close();
+        return r;
+    }
+
+    std::unique_ptr<TFrmGerar25> janela;
+};
+
+} // namespace
+
+TEST_F(EdicaoFixaTest, The1999RunWritesTheAccountingFilesAndLocksOnlyWhenClean)
+{
+    abreJanela();
+    EXPECT_EQ(janela->objectName(), u"FrmGerar"_s);
+    ASSERT_NE(dynamic_cast<TdmGerar *>(janela->motor()), nullptr);
+
+    // every type ticked: the pending ones report themselves, so no lock
+    gera(1);
+    EXPECT_EQ(mensagens(), QStringList{u"Existem Arquivos Gerados com Erro!"_s});
+    EXPECT_EQ(travaDiario(), u"<nulo>"_s);
+    std::vector<std::pair<QString, QString>> esperados;
+    for (const QString &t : pendentes()) {
+        if (t == u"EVENTOSPLANOTRABALHO"_s)
+            continue; // in no group list: never ticked
+        esperados.emplace_back(t + u".REM"_s, u"O ARQUIVO %1.rem DO LAYOUT DOS EXERCÍCIOS ANTERIORES A 2000 AINDA NÃO É "
+                                              u"GERADO POR ESTA VERSÃO DO PROGRAMA. NENHUM ARQUIVO FOI GRAVADO."_s
+                                                  .arg(t.toLower()));
+    }
+    EXPECT_EQ(achadosSalvos(), esperados);
+    const QStringList arquivos = QDir(saida.path()).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(arquivos, (QStringList{u"contas.rem"_s, u"movconfinal.rem"_s, u"movconinicial.rem"_s,
+                                     u"movconmensal.rem"_s}));
+    EXPECT_EQ(arquivo(u"CONTAS"_s), esperado(u"contas_01.rem"_s));
+    EXPECT_EQ(arquivo(u"MOVCONMENSAL"_s), esperado(u"movconmensal_01.rem"_s));
+
+    // the pending types unticked: a clean run locks the journal up to the month's end
+    gera(1, pendentes());
+    EXPECT_EQ(mensagens(), QStringList{u"Arquivos Gerados com Sucesso!\rContabilidade travada até o dia 31/01/1999!!!"_s});
+    EXPECT_EQ(travaDiario(), u"1999-01-31"_s);
+    EXPECT_TRUE(achadosSalvos().empty());
+
+    // February's too-wide amount is a finding: the files are written, the journal stays
+    gera(2, pendentes());
+    EXPECT_EQ(mensagens(), QStringList{u"Existem Arquivos Gerados com Erro!"_s});
+    EXPECT_EQ(travaDiario(), u"1999-01-31"_s);
+    ASSERT_EQ(achadosSalvos().size(), 1u);
+    EXPECT_EQ(achadosSalvos()[0].first, u"MOVCONFINAL.REM"_s);
+    EXPECT_EQ(arquivo(u"MOVCONFINAL"_s), esperado(u"movconfinal_02.rem"_s));
+}
+
+// A cancel during the run: no closing message, no lock, the file being written dropped and
+// the later ones never made; the window comes back.
+TEST_F(EdicaoFixaTest, ACancelNeverLocksTheJournal)
+{
+    tela.adicionaItem(generator::Combo::Mes, u"01 - Janeiro"_s, std::nullopt);
+    eng->iniciaForm();
+    const testgen::ComboFake &ent = tela.combos[generator::Combo::Ent];
+    const auto it = std::find(ent.dados.begin(), ent.dados.end(), std::optional<qint64>(19));
+    ASSERT_NE(it, ent.dados.end());
+    tela.mudaIndice(generator::Combo::Ent, int(it - ent.dados.begin()));
+    tela.mudaIndice(generator::Combo::Mes, 0);
+    tela.pastaAtual = saida.path() + u'/';
+    tela.tipos({u"CONTAS"_s, u"MOVCONINICIAL"_s, u"MOVCONMENSAL"_s, u"MOVCONFINAL"_s});
+    bool cancelou = false;
+    tela.aoProcessarEventos = [&](int) {
+        if (!cancelou && eng->emExecucao() && eng->Arq == u"movconinicial.rem"_s) {
+            cancelou = true;
+            eng->Cancelar();
+        }
+    };
+    EXPECT_TRUE(eng->botaoGerar());
+    EXPECT_TRUE(cancelou);
+    for (const QString &m : tela.textosMensagens()) {
+        EXPECT_FALSE(m.startsWith(u"Arquivos Gerados com Sucesso!"_s)) << m.toStdString();
+        EXPECT_FALSE(m.startsWith(u"Existem Arquivos"_s)) << m.toStdString();
+    }
+    EXPECT_EQ(travaDiario(), u"<nulo>"_s);
+    EXPECT_TRUE(QFileInfo::exists(saida.file(u"contas.rem"_s)));
+    for (const char16_t *f : {u"movconinicial.rem", u"movconmensal.rem", u"movconfinal.rem"})
+        EXPECT_FALSE(QFileInfo::exists(saida.file(QString::fromUtf16(f)))) << QString::fromUtf16(f).toStdString();
+    EXPECT_TRUE(tela.selecaoAtiva);
+    EXPECT_TRUE(tela.barraLateralAtiva);
+}
