@@ -164,14 +164,13 @@ std::optional<QString> primeiraLinha(Intercept_FireDAC::TFDQuery &q, const QStri
 
 class Detalhamento {
 public:
-    explicit Detalhamento(TdmGerarBase &g) : m_g(g), m_ano(g.periodo().ano), m_mes(g.periodo().mes) {}
+    Detalhamento(TdmGerarBase &g, const pcasp::IPCASPPtr *global)
+        : m_g(g), m_global(global), m_ano(g.periodo().ano), m_mes(g.periodo().mes)
+    {}
 
     void executa()
     {
-        // the chart object of the engine's edition (this edition's PCASP_OBJ, or the
-        // fixed-width twin's)
-        const pcasp::IPCASPPtr *global = m_g.edicao().PCASP_OBJ();
-        const pcasp::IPCASPPtr plano = global ? *global : nullptr;
+        const pcasp::IPCASPPtr plano = *m_global;
         if (!plano) {
             m_g.Log(u"PLANO DE CONTAS DO TCE NÃO CARREGADO. O ARQUIVO MOVCONDETALHE NÃO FOI GERADO."_s,
                     u"VERIFIQUE O CADASTRO DA ENTIDADE (CADCLI) E O BANCO TCE_PCASP.FDB"_s, 0);
@@ -315,6 +314,7 @@ private:
     }
 
     TdmGerarBase &m_g;
+    const pcasp::IPCASPPtr *m_global;
     const int m_ano;
     const int m_mes;
     std::unique_ptr<SaidaRegistros> m_saida;
@@ -326,11 +326,11 @@ private:
 
 } // namespace
 
-Escritor MOVCONDETALHE()
+Escritor MOVCONDETALHE(const pcasp::IPCASPPtr *plano)
 {
     Escritor e;
     e.tipo = u"MOVCONDETALHE"_s;
-    e.laco = [](TdmGerarBase &g) { Detalhamento(g).executa(); };
+    e.laco = [plano](TdmGerarBase &g) { Detalhamento(g, plano).executa(); };
     return e;
 }
 

@@ -3,6 +3,7 @@
 #include "writers2024/writers_contabeis.h"
 #include "writers2024/writers_contacorrente.h"
 #include "writers2025/writers_contabeis.h"
+#include "writers_earliest/uDm_Gerar.h"
 
 using namespace Qt::StringLiterals;
 
@@ -35,7 +36,7 @@ Escritor MOVCONINICIAL() { return balancete(writers2025::MOVCONINICIAL()).escrit
 Escritor MOVCONMENSAL() { return balancete(writers2025::MOVCONMENSAL()).escritor; }
 Escritor MOVCONFINAL() { return balancete(writers2025::MOVCONFINAL()).escritor; }
 
-Escritor MOVCONDETALHE() { return writers2024::MOVCONDETALHE(); }
+Escritor MOVCONDETALHE() { return writers2024::MOVCONDETALHE(&writers_earliest::PCASP_OBJ); }
 
 std::vector<EscritorFixo> escritoresContabeis()
 {

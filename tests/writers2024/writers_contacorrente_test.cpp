@@ -474,13 +474,12 @@ protected:
     {
         EscritoresTest::SetUp();
         tela.tipos({u"MOVCONDETALHE"_s});
-        // the detail writer reads the chart object of its engine's edition
         plano = std::make_shared<PlanoAM>();
-        pcaspGlobal = plano;
+        writers2024::PCASP_OBJ = plano;
     }
     void TearDown() override
     {
-        pcaspGlobal.reset();
+        writers2024::PCASP_OBJ.reset();
         EscritoresTest::TearDown();
     }
     void gera(int ano, const char *mes)
@@ -591,7 +590,7 @@ TEST_F(MovconDetalhe2024, JoinsNeverRepeatAJournalRowAndKindSevenWrittenWithAZer
 
 TEST_F(MovconDetalhe2024, WithoutTheChartObjectTheFileIsEmpty)
 {
-    pcaspGlobal.reset();
+    writers2024::PCASP_OBJ.reset();
     gera(2024, "'01'");
     EXPECT_EQ(conteudo(u"movcondetalhe.json"_s), QByteArray());
     EXPECT_EQ(problemas(), QStringList({u"0 PLANO DE CONTAS DO TCE NÃO CARREGADO. O ARQUIVO MOVCONDETALHE NÃO FOI GERADO. | "

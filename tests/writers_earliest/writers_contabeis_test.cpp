@@ -81,10 +81,17 @@ TEST_F(ContabeisFixoTest, TheCouncilGetsItsOwnBalancesAndTheSameChart)
 {
     todos(3, 1);
     EXPECT_EQ(arquivo(u"CONTAS"_s), esperado(u"contas_01.rem"_s));
-    EXPECT_EQ(arquivo(u"MOVCONINICIAL"_s),
-              QByteArray("0101011999111110601" "1" "0000000007777.77" "0000000000000.00" "199901F\r\n"));
+    EXPECT_EQ(arquivo(u"MOVCONINICIAL"_s), QByteArray("0101011999111110601"
+                                                      "1"
+                                                      "0000000007777.77"
+                                                      "0000000000000.00"
+                                                      "199901F\r\n"));
     EXPECT_EQ(arquivo(u"MOVCONMENSAL"_s), QByteArray());
-    EXPECT_EQ(arquivo(u"MOVCONFINAL"_s), QByteArray("0101011999111110601" "3" "0000000000000.00" "0000000007777.77" "199901F\r\n"));
+    EXPECT_EQ(arquivo(u"MOVCONFINAL"_s), QByteArray("0101011999111110601"
+                                                    "3"
+                                                    "0000000000000.00"
+                                                    "0000000007777.77"
+                                                    "199901F\r\n"));
 }
 
 // The twin's check and its texts: a balance row without unit is reported and still written.
@@ -92,8 +99,11 @@ TEST_F(ContabeisFixoTest, ABalanceRowWithoutUnitIsReportedAndWritten)
 {
     alteraBase(u"UPDATE TABEMPRESA SET CODLO_TCE = NULL WHERE EMPRESA = 19; COMMIT;"_s);
     executa(writers_earliest::MOVCONINICIAL(), 19, 1);
-    EXPECT_EQ(arquivo(u"MOVCONINICIAL"_s),
-              QByteArray("0000001999111110601" "1" "0000000015320.40" "0000000000000.00" "199901F\r\n"));
+    EXPECT_EQ(arquivo(u"MOVCONINICIAL"_s), QByteArray("0000001999111110601"
+                                                      "1"
+                                                      "0000000015320.40"
+                                                      "0000000000000.00"
+                                                      "199901F\r\n"));
     const auto a = achados();
     ASSERT_EQ(a.size(), 1u);
     EXPECT_EQ(std::get<0>(a[0]), u"MOVCONINICIAL.REM"_s);
