@@ -228,7 +228,10 @@ QString codigoReceita(const QString &codTce, const QString &codre, int tamanho)
                                                                                           QString::number(tamanho));
 }
 
-QString codigoDeducao(const QString &codTce, const QString &codre) { return u"'9'||"_s + codigoReceita(codTce, codre, 9); }
+QString codigoDeducao(const QString &codTce, const QString &codre, int tamanho)
+{
+    return u"'9'||"_s + codigoReceita(codTce, codre, tamanho);
+}
 
 QString semReceita95(const QString &codre) { return u"SUBSTRING(%1 FROM 1 FOR 2) NOT IN ('95')"_s.arg(codre); }
 

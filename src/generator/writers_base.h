@@ -106,6 +106,17 @@ struct OpcoesConsulta {
     bool colunasPortal = true;
     // The source of funds from FONTE_STN instead of FONINDUSO and FONGRUPO.
     bool fonteStn = false;
+    // No source-of-funds column at all (the revenue forecast of the fixed-width layout).
+    bool semFonte = false;
+    // The allocation's source code from its own column FONCODIGO instead of the constant '00'.
+    bool codigoFonteDaFicha = false;
+    // The settlement number: the court's NUMSUB_TCE when set, else NUMSUB; false: the
+    // settlement's (or the payment parcel's) own number alone.
+    bool numeroLiquidacaoTce = true;
+    // The payment document type column (TPDOCUMENTO) and the invoice join that decides it.
+    bool tipoDocumento = true;
+    // Characters of the court or revenue code after the deduction marker '9'.
+    int larguraDeducao = 9;
 };
 
 // ---- one form for the definitions. Keys, letters, column names and texts are plain
@@ -145,7 +156,7 @@ QString anoCadcli();
 // Revenue item code: the court's code when set, else the suite's, points removed, cut to
 // `tamanho`. A deduction item's code is the marker '9' and the same code cut to 9.
 QString codigoReceita(const QString &codTce, const QString &codre, int tamanho);
-QString codigoDeducao(const QString &codTce, const QString &codre);
+QString codigoDeducao(const QString &codTce, const QString &codre, int tamanho = 9);
 // Revenue codes of the 95 family are left out.
 QString semReceita95(const QString &codre);
 } // namespace sql

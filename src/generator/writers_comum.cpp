@@ -17,6 +17,11 @@ QString numeroEmpenho(const QString &alias) { return u"COALESCE(%1.NEMPG_XML, %1
 
 QString numeroLiquidacao(const QString &alias) { return u"COALESCE(%1.NUMSUB_TCE, %1.NUMSUB)"_s.arg(alias); }
 
+QString numeroLiquidacao(const QString &alias, const OpcoesConsulta &opcoes)
+{
+    return opcoes.numeroLiquidacaoTce ? numeroLiquidacao(alias) : alias + u".NUMSUB"_s;
+}
+
 QString unidadeOrcamentaria(const QString &alias) { return u"%1.PODER||%1.ORGAO||%1.UNIDADE"_s.arg(alias); }
 
 QString tipoPessoaFornecedor(const QString &alias)

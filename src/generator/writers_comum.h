@@ -12,6 +12,8 @@ namespace sql {
 QString numeroEmpenho(const QString &alias);
 // Liquidation number: the court's NUMSUB_TCE when set, else NUMSUB, of the VIEWLIQ alias.
 QString numeroLiquidacao(const QString &alias);
+// The same, or NUMSUB alone when the options leave out the court's number.
+QString numeroLiquidacao(const QString &alias, const OpcoesConsulta &opcoes);
 // Budget unit code of a DESDIS alias: PODER, ORGAO and UNIDADE joined.
 QString unidadeOrcamentaria(const QString &alias);
 // Supplier person type of a DESFOR alias: '2' for CODTIP '01', '1' for '02', else '3'.

@@ -1,5 +1,6 @@
 #include "writers2024/writers_orcamento.h"
 
+#include "generator/sql_texto.h"
 #include "generator/uDm_GerarBase.h"
 #include "generator/writers_comum.h"
 #include "writers2025/writers_orcamento.h"
@@ -22,15 +23,17 @@ const OpcoesConsulta kFonteStn{.colunasPortal = false, .fonteStn = true};
 
 } // namespace
 
-Escritor DOTACAO()
+Escritor DOTACAO() { return DOTACAO(OpcoesConsulta{}); }
+
+Escritor DOTACAO(const OpcoesConsulta &opcoes)
 {
     Escritor e = writers2025::DOTACAO();
     // January only, grouped on FONTE_STN; rows in the order of the file's key:
     // classification, unit, source, action, sub-function, function, action type, programme.
-    e.consulta = [](const Periodo &p) {
-        Consulta c{uR"(
+    e.consulta = [fonte = opcoes.codigoFonteDaFicha ? u"A.FONCODIGO"_s : u"'00'"_s](const Periodo &p) {
+        Consulta c{sql::comando(uR"(
             SELECT A.EMPRESA, A.CATEGORIA, A.GRUPO, A.MODALIDADE, A.ELEMENTO, A.PODER||A.ORGAO||A.UNIDADE AS UNIDADE,
-                   '00' AS FONCODIGO, A.PROJATIV, A.FONTE_STN, A.SUBFUNCAO, A.FUNCAO,
+                   {fonte} AS FONCODIGO, A.PROJATIV, A.FONTE_STN, A.SUBFUNCAO, A.FUNCAO,
                    CASE WHEN B.TIPO = 3 THEN 0 WHEN B.TIPO = 4 THEN 9 ELSE B.TIPO END AS TIPO, A.PROGRAMA,
                    '522110100' AS CONTABIL, SUM(A.DOTAC) AS DOTACAO
             FROM DESDIS A
@@ -38,7 +41,8 @@ Escritor DOTACAO()
             WHERE CAST(:MES AS INTEGER) = 1 AND A.EXTRA = 'N' AND A.DOTAC <> 0
             GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14
             ORDER BY 2, 3, 4, 5, 6, 9, 8, 10, 11, 12, 13
-        )"_s,
+        )",
+                                {{u"fonte", fonte}}),
                    {}};
         c.params.set(u"MES"_s, p.mes);
         return c;

@@ -7,5 +7,7 @@
 
 namespace writers2024 {
 generator::escritores::Escritor DOTACAO();
+// The option codigoFonteDaFicha reads FONCODIGO from the allocation instead of '00'.
+generator::escritores::Escritor DOTACAO(const generator::escritores::OpcoesConsulta &opcoes);
 generator::escritores::Escritor MOVDOTMENSAL();
 } // namespace writers2024

@@ -33,31 +33,36 @@ const QString &consultaItem()
 
 // Columns every withholding row reads, the joins and conditions being the selection's own:
 // entity, order, liquidation (V), account, commitment (A on allocation B), document type,
-// payment date and amount, grouped by the nine first.
+// payment date and amount, grouped by the nine first. Without the document type (option
+// tipoDocumento false) grouped by eight; `parcela` is the parcel's own settlement number, read
+// when the option numeroLiquidacaoTce is false.
 QString selectRetencao(const QString &empresa, const QString &ordem, const QString &liquidacao, const QString &data,
-                       const QString &origem, const QString &condicoes)
+                       const QString &origem, const QString &condicoes, const OpcoesConsulta &opcoes = {},
+                       const QString &parcela = {})
 {
     return sql::comando(uR"(
         SELECT {empresa} AS EMPRESA, {ordem} AS OPORIG, {liquidacao} AS LIQORIG,
                CASE WHEN C.EXTRA = 'S' THEN C.BALCO_TCE ELSE REC.BALCO_PATRIM END AS BALCO_TCE,
                EXTRACT(YEAR FROM A.DATAE) AS ANO_EMPENHO, {unidade} AS UNIDADE, {empenho} AS EMPENHO,
-               {tipoDocumento} AS TPDOCUMENTO, {data} AS DT_PAG, SUM(DES.VALOR) AS VLR_RET
+               {tipoDocumento}{data} AS DT_PAG, SUM(DES.VALOR) AS VLR_RET
         FROM DESCSUB DES
         {origem}
         LEFT JOIN RECEIT REC ON REC.PKEMP = DES.PKEMP AND REC.NUMSUB = DES.NUMSUB AND REC.FICHA = DES.FICHA
         {notas}
         WHERE B.EXTRA = 'N' AND {condicoes}
-        GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9
+        GROUP BY {grupo}
     )",
                         {{u"empresa", empresa},
                          {u"ordem", ordem},
-                         {u"liquidacao", sql::numeroLiquidacao(liquidacao)},
+                         {u"liquidacao", opcoes.numeroLiquidacaoTce ? sql::numeroLiquidacao(liquidacao) : parcela},
                          {u"unidade", sql::unidadeOrcamentaria(u"B"_s)},
                          {u"empenho", sql::numeroEmpenho(u"A"_s)},
-                         {u"tipoDocumento", writers2025::tipoDocumentoPelaNota()},
+                         {u"tipoDocumento",
+                          opcoes.tipoDocumento ? writers2025::tipoDocumentoPelaNota() + u" AS TPDOCUMENTO, "_s : QString()},
                          {u"data", data},
                          {u"origem", origem},
-                         {u"notas", writers2025::notasDaParcela(u"DES"_s)},
+                         {u"notas", opcoes.tipoDocumento ? writers2025::notasDaParcela(u"DES"_s) : QString()},
+                         {u"grupo", opcoes.tipoDocumento ? u"1, 2, 3, 4, 5, 6, 7, 8, 9"_s : u"1, 2, 3, 4, 5, 6, 7, 8"_s},
                          {u"condicoes", condicoes}});
 }
 
@@ -93,8 +98,8 @@ QString retencoes2014()
 
 // The withholdings of other exercises: those paid in the month (dated by their order) and
 // those annulled in the month (under the annulled parcel's order, dated by the annulment),
-// summed again where they agree in all nine columns.
-QString retencoesPagasEAnuladas()
+// summed again where they agree in all nine columns (eight without the document type).
+QString retencoesPagasEAnuladas(const OpcoesConsulta &opcoes)
 {
     const QString pagas = selectRetencao(u"R.EMPRESA"_s, u"R.ORDPG"_s, u"V"_s, u"R.DTPAG"_s, sql::comando(uR"(
         INNER JOIN DESSUB P ON P.PKEMP = DES.PKEMP AND P.NUMSUB = DES.NUMSUB
@@ -106,8 +111,9 @@ QString retencoesPagasEAnuladas()
         LEFT JOIN ORDPAG R ON R.ORDPG = G.ORDPG
         LEFT JOIN CONPLA_TCE CP ON CP.BALCO = C.BALCO_TCE
     )"),
-                                         u"DES.VALOR > 0 AND "_s + sql::mesAno(u"R.DTPAG"_s));
-    const QString anuladas = selectRetencao(u"R.EMPRESA"_s, u"R.ORDPG"_s, u"V"_s, u"PARC_AN.DTPAG"_s, sql::comando(uR"(
+                                         u"DES.VALOR > 0 AND "_s + sql::mesAno(u"R.DTPAG"_s), opcoes, u"P.NUMLIQ"_s);
+    const QString anuladas =
+        selectRetencao(u"R.EMPRESA"_s, u"R.ORDPG"_s, u"V"_s, u"PARC_AN.DTPAG"_s, sql::comando(uR"(
         INNER JOIN DESSUB PARC_AN ON PARC_AN.PKEMP = DES.PKEMP AND PARC_AN.NUMSUB = DES.NUMSUB
         INNER JOIN DESSUB PARC_ORIG ON PARC_ORIG.PKEMP = PARC_AN.PKEMP AND PARC_ORIG.NUMSUB = PARC_AN.NUMSUBA
         INNER JOIN VIEWLIQ V ON V.PKEMP = PARC_ORIG.PKEMP AND V.NUMSUB = PARC_ORIG.NUMLIQ
@@ -118,14 +124,17 @@ QString retencoesPagasEAnuladas()
         LEFT JOIN ORDPAG R ON R.ORDPG = G.ORDPG
         LEFT JOIN CONPLA_TCE CP ON CP.BALCO = C.BALCO_TCE
     )"),
-                                            u"DES.VALOR < 0 AND "_s + sql::mesAno(u"PARC_AN.DTPAG"_s));
+                       u"DES.VALOR < 0 AND "_s + sql::mesAno(u"PARC_AN.DTPAG"_s), opcoes, u"PARC_ORIG.NUMLIQ"_s);
     return sql::comando(uR"(
-        SELECT EMPRESA, OPORIG, LIQORIG, BALCO_TCE, ANO_EMPENHO, UNIDADE, EMPENHO, TPDOCUMENTO, DT_PAG,
+        SELECT EMPRESA, OPORIG, LIQORIG, BALCO_TCE, ANO_EMPENHO, UNIDADE, EMPENHO, {tipoDocumento}DT_PAG,
                SUM(VLR_RET) AS VLR_RET
         FROM ({pagas} UNION ALL {anuladas})
-        GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9
+        GROUP BY {grupo}
     )",
-                        {{u"pagas", pagas}, {u"anuladas", anuladas}});
+                        {{u"pagas", pagas},
+                         {u"anuladas", anuladas},
+                         {u"tipoDocumento", opcoes.tipoDocumento ? u"TPDOCUMENTO, "_s : QString()},
+                         {u"grupo", opcoes.tipoDocumento ? u"1, 2, 3, 4, 5, 6, 7, 8, 9"_s : u"1, 2, 3, 4, 5, 6, 7, 8"_s}});
 }
 
 } // namespace
@@ -146,18 +155,22 @@ Escritor PAGAMENTOMENSAL()
     return e;
 }
 
-Escritor RETENCAOEMPENHO()
+Escritor RETENCAOEMPENHO() { return RETENCAOEMPENHO(OpcoesConsulta{}); }
+
+Escritor RETENCAOEMPENHO(const OpcoesConsulta &opcoes)
 {
     Escritor e = writers2025::RETENCAOEMPENHO();
     // Rows by commitment (year, unit, number), liquidation, order, date, account and document
     // type.
-    e.consulta = [](const Periodo &p) {
-        return consultaDoPeriodo(sql::comando(uR"(
+    e.consulta = [opcoes](const Periodo &p) {
+        return consultaDoPeriodo(
+            sql::comando(uR"(
             {selecao}
-            ORDER BY 5, 6, 7, 3, 2, 9, 4, 8, 1
+            ORDER BY {ordem}
         )",
-                                              {{u"selecao", p.ano == 2014 ? retencoes2014() : retencoesPagasEAnuladas()}}),
-                                 p);
+                         {{u"selecao", p.ano == 2014 ? retencoes2014() : retencoesPagasEAnuladas(opcoes)},
+                          {u"ordem", opcoes.tipoDocumento ? u"5, 6, 7, 3, 2, 9, 4, 8, 1"_s : u"5, 6, 7, 3, 2, 8, 4, 1"_s}}),
+            p);
     };
     substitui(e, "codEventoPagamento", campo("codEventoPagamento", "N", 6, col("OPORIG")));
     return e;

@@ -8,5 +8,8 @@
 namespace writers2024 {
 generator::escritores::Escritor PAGAMENTOMENSAL();
 generator::escritores::Escritor RETENCAOEMPENHO();
+// Options (other exercises than 2014): numeroLiquidacaoTce false reads the parcels' NUMLIQ,
+// tipoDocumento false leaves out the document type and its invoice joins.
+generator::escritores::Escritor RETENCAOEMPENHO(const generator::escritores::OpcoesConsulta &opcoes);
 generator::escritores::Escritor PAGAMENTORETENCAOEMPENHO();
 } // namespace writers2024

@@ -98,9 +98,11 @@ void regrasDoExercicio(Escritor &e, const QString &sqlVerificacao)
 
 } // namespace
 
-Escritor PREVISAORECEITA()
+Escritor PREVISAORECEITA() { return PREVISAORECEITA({.colunasPortal = false, .fonteStn = true}); }
+
+Escritor PREVISAORECEITA(const OpcoesConsulta &opcoes)
 {
-    Escritor e = writers2025::PREVISAORECEITA({.colunasPortal = false, .fonteStn = true});
+    Escritor e = writers2025::PREVISAORECEITA(opcoes);
     substitui(e, "codFonteRecurso", campo("codFonteRecurso", "N", 10, fonteRecurso({.fonteStn = true})));
     // the forecast's revenues, listed in January only
     regrasDoExercicio(e, sql::comando(uR"(
@@ -113,9 +115,11 @@ Escritor PREVISAORECEITA()
     return e;
 }
 
-Escritor RECEITALANCADA()
+Escritor RECEITALANCADA() { return RECEITALANCADA(OpcoesConsulta{}); }
+
+Escritor RECEITALANCADA(const OpcoesConsulta &opcoes)
 {
-    Escritor e = writers2025::RECEITALANCADA();
+    Escritor e = writers2025::RECEITALANCADA(opcoes);
     // the revenues collected in the month
     regrasDoExercicio(e, sql::comando(uR"(
         SELECT DISTINCT C.COD_TCE, B.CODRE FROM RECEIT A

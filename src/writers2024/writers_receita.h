@@ -8,4 +8,7 @@
 namespace writers2024 {
 generator::escritores::Escritor PREVISAORECEITA();
 generator::escritores::Escritor RECEITALANCADA();
+// The same with the 2025 query options (the source of funds, the deduction code's width).
+generator::escritores::Escritor PREVISAORECEITA(const generator::escritores::OpcoesConsulta &opcoes);
+generator::escritores::Escritor RECEITALANCADA(const generator::escritores::OpcoesConsulta &opcoes);
 } // namespace writers2024

@@ -173,13 +173,15 @@ Escritor EMPENHO(const OpcoesConsulta &opcoes)
     return e;
 }
 
-Escritor LIQUIDACAOUNIDADE()
+Escritor LIQUIDACAOUNIDADE() { return LIQUIDACAOUNIDADE(OpcoesConsulta{}); }
+
+Escritor LIQUIDACAOUNIDADE(const OpcoesConsulta &opcoes)
 {
     Escritor e;
     e.tipo = u"LIQUIDACAOUNIDADE"_s;
     // Rows by commitment number and liquidation number, then the rest of the row so that
     // equal numbers come out in a fixed order.
-    e.consulta = [](const Periodo &p) {
+    e.consulta = [opcoes](const Periodo &p) {
         return consultaDoPeriodo(uR"(
             SELECT DISTINCT B.EMPRESA, B.CODLO AS UNIDADE, {empenho} AS EMPENHO,
                    EXTRACT(YEAR FROM A.DATAE) AS ANO_EMPENHO, B.CODLO AS UNIDADE_BENEFICIADA, V.VADEM AS VALOR,
@@ -192,7 +194,7 @@ Escritor LIQUIDACAOUNIDADE()
             ORDER BY EMPENHO, V.NUMSUB, NUMERO_LIQ, ANO_EMPENHO, UNIDADE, VALOR
         )",
                                  {{u"empenho", sql::numeroEmpenho(u"A"_s)},
-                                  {u"liquidacao", sql::numeroLiquidacao(u"V"_s)},
+                                  {u"liquidacao", sql::numeroLiquidacao(u"V"_s, opcoes)},
                                   {u"doMes", sql::mesAno(u"V.DATAE"_s)}},
                                  p);
     };
@@ -256,12 +258,14 @@ Escritor REFORCOEMPENHO(const OpcoesConsulta &opcoes)
     return e;
 }
 
-Escritor LIQUIDACAO()
+Escritor LIQUIDACAO() { return LIQUIDACAO(OpcoesConsulta{}); }
+
+Escritor LIQUIDACAO(const OpcoesConsulta &opcoes)
 {
     Escritor e;
     e.tipo = u"LIQUIDACAO"_s;
     // Rows in the order of the file's key: year, unit, commitment, liquidation, date, kind.
-    e.consulta = [](const Periodo &p) {
+    e.consulta = [opcoes](const Periodo &p) {
         return consultaDoPeriodo(uR"(
             SELECT C.EMPRESA, EXTRACT(YEAR FROM B.DATAE) AS ANO_EMPENHO, {unidade} AS UNIDADE, {empenho} AS NEMPG,
                    {liquidacao} AS NUMSUB, A.DATAE,
@@ -276,7 +280,7 @@ Escritor LIQUIDACAO()
         )",
                                  {{u"unidade", sql::unidadeDoEmpenho(u"B"_s, u"C"_s)},
                                   {u"empenho", sql::numeroEmpenho(u"B"_s)},
-                                  {u"liquidacao", sql::numeroLiquidacao(u"A"_s)},
+                                  {u"liquidacao", sql::numeroLiquidacao(u"A"_s, opcoes)},
                                   {u"doMes", sql::mesAno(u"A.DATAE"_s)}},
                                  p);
     };
@@ -318,14 +322,16 @@ Escritor ESTORNOEMPENHO()
     return e;
 }
 
-Escritor ANULACAOLIQUIDACAO()
+Escritor ANULACAOLIQUIDACAO() { return ANULACAOLIQUIDACAO(OpcoesConsulta{}); }
+
+Escritor ANULACAOLIQUIDACAO(const OpcoesConsulta &opcoes)
 {
     Escritor e;
     e.tipo = u"ANULACAOLIQUIDACAO"_s;
     // Rows in the order of the file's key: year, unit, commitment, liquidation, annulment,
     // date. The liquidation row pointing at the annulment is joined once, the first by its
     // key, so that a second one can neither double the annulled amount nor split the row.
-    e.consulta = [](const Periodo &p) {
+    e.consulta = [opcoes](const Periodo &p) {
         return consultaDoPeriodo(uR"(
             SELECT C.EMPRESA, EXTRACT(YEAR FROM B.DATAE) AS ANO_EMPENHO, {unidade} AS UNIDADE, {empenho} AS NEMPG,
                    {liquidada} AS LIQORIG, {anulacao} AS NUMANULACAO, A.DATAE, (SUM(A.VADEM) * -1) AS VALOR
@@ -341,8 +347,8 @@ Escritor ANULACAOLIQUIDACAO()
         )",
                                  {{u"unidade", sql::unidadeDoEmpenho(u"B"_s, u"C"_s)},
                                   {u"empenho", sql::numeroEmpenho(u"B"_s)},
-                                  {u"liquidada", sql::numeroLiquidacao(u"D"_s)},
-                                  {u"anulacao", sql::numeroLiquidacao(u"A"_s)},
+                                  {u"liquidada", sql::numeroLiquidacao(u"D"_s, opcoes)},
+                                  {u"anulacao", sql::numeroLiquidacao(u"A"_s, opcoes)},
                                   {u"doMes", sql::mesAno(u"A.DATAE"_s)}},
                                  p);
     };
@@ -409,13 +415,15 @@ Escritor NOTAFISCAL()
     return e;
 }
 
-Escritor LIQUIDACAONOTAFISCAL()
+Escritor LIQUIDACAONOTAFISCAL() { return LIQUIDACAONOTAFISCAL(OpcoesConsulta{}); }
+
+Escritor LIQUIDACAONOTAFISCAL(const OpcoesConsulta &opcoes)
 {
     Escritor e;
     e.tipo = u"LIQUIDACAONOTAFISCAL"_s;
     // Rows in the order of the file's key: invoice number, series, date, unit, year,
     // commitment, liquidation, then issuer and kind.
-    e.consulta = [](const Periodo &p) {
+    e.consulta = [opcoes](const Periodo &p) {
         return consultaDoPeriodo(uR"(
             SELECT DISTINCT {colunasNota}, COALESCE(E.CODLO_ANT, {unidade}) AS UNIDADE,
                    COALESCE(E.ANO_RESTO, EXTRACT(YEAR FROM E.DATAE)) AS ANO_EMPENHO, {empenho} AS EMPENHO,
@@ -426,7 +434,7 @@ Escritor LIQUIDACAONOTAFISCAL()
                                  {{u"colunasNota", colunasNota(kSerieNota)},
                                   {u"unidade", sql::unidadeOrcamentaria(u"C"_s)},
                                   {u"empenho", sql::numeroEmpenho(u"E"_s)},
-                                  {u"liquidacao", sql::numeroLiquidacao(u"L"_s)},
+                                  {u"liquidacao", sql::numeroLiquidacao(u"L"_s, opcoes)},
                                   {u"origem", origemNota()}},
                                  p);
     };

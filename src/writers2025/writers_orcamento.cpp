@@ -435,4 +435,8 @@ Escritor METAACAOGOVERNOPNE()
     return e;
 }
 
+QString eventoDaDotacao(const QString &dotacao, const QString &alteracao) { return eventoDotacao(dotacao, alteracao); }
+QString contaDaDotacao(const QString &dotacao) { return contaDotacao(dotacao); }
+QString tipoDaAcao(const QString &acao) { return tipoProjativ(acao); }
+
 } // namespace writers2025

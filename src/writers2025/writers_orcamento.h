@@ -13,4 +13,11 @@ generator::escritores::Escritor ACAOGOVERNO();
 generator::escritores::Escritor PROGRAMATRABALHO();
 generator::escritores::Escritor INDICADORPROGRAMA();
 generator::escritores::Escritor METAACAOGOVERNOPNE();
+
+// SQL pieces of the allocation changes, for the fixed-width layout's own statement: the event
+// code of the allocation `dotacao` (DESDIS alias) and its change `alteracao` (DESALD alias),
+// the allocation's account, and the kind of an action (TABPROJATIV alias; 3 written 0, 4 9).
+QString eventoDaDotacao(const QString &dotacao, const QString &alteracao);
+QString contaDaDotacao(const QString &dotacao);
+QString tipoDaAcao(const QString &acao);
 } // namespace writers2025

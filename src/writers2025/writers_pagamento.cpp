@@ -205,29 +205,37 @@ Escritor PAGAMENTOMENSAL(const FormaPagamento &forma)
             uR"(
             SELECT R.EMPRESA, EXTRACT(YEAR FROM A.DATAE) AS ANO_EMPENHO, {unidade} AS UNIDADE, R.ORDPG,
                    {liquidacao} AS NUMLIQ, {empenho} AS NEMPG, R.DTLAN, C.BANCO, C.AGENCIA, C.CONTA,
-                   {tipoDocumento} AS TPDOCUMENTO, {quantidadeItens} AS QTDITENS, SUM(R.VALOR) AS VAPAG
+                   {documentoEItens}SUM(R.VALOR) AS VAPAG
             FROM RATEIO_PAGAMENTO R
             INNER JOIN DESPES A ON A.PKEMP = R.PKEMP
             INNER JOIN DESDIS B ON B.FICHA = A.FICHA
             INNER JOIN DESCON C ON C.CONTA = R.CONTA
             INNER JOIN DESSUB D ON D.PKEMP = R.PKEMP AND D.NUMSUB = R.NUMSUB
-            INNER JOIN VIEWLIQ E ON E.PK_VIEWLIQ = D.FK_VIEWLIQ
+            {liquidacoes}
             {notas}
             WHERE (B.EXTRA = 'N') AND R.VALOR > 0 AND {doMes}
-            GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12
-            ORDER BY 2, 3, 6, 5, 4, 7, 8, 9, 10, 11, 12
+            GROUP BY {grupo}
+            ORDER BY {ordem}
         )",
             {{u"unidade", sql::unidadeDoEmpenho(u"A"_s, u"B"_s)},
-             {u"liquidacao", sql::numeroLiquidacao(u"E"_s)},
+             {u"liquidacao", forma.parcela ? u"D.NUMLIQ"_s : sql::numeroLiquidacao(u"E"_s)},
              {u"empenho", sql::numeroEmpenho(u"A"_s)},
-             {u"tipoDocumento",
-              forma.documentoPelaNota ? kTipoDocumento : u"CASE WHEN A.PKEMP > 0 THEN 'NL' ELSE 'OB' END"_s},
-             {u"quantidadeItens", quantidadeItens()},
-             {u"notas", forma.documentoPelaNota ? notasDe(u"R"_s) : QString()},
+             {u"documentoEItens",
+              forma.parcela ? QString()
+                            : sql::comando(u"{tipoDocumento} AS TPDOCUMENTO, {quantidadeItens} AS QTDITENS, ",
+                                           {{u"tipoDocumento", forma.documentoPelaNota
+                                                                   ? kTipoDocumento
+                                                                   : u"CASE WHEN A.PKEMP > 0 THEN 'NL' ELSE 'OB' END"_s},
+                                            {u"quantidadeItens", quantidadeItens()}})},
+             {u"liquidacoes", forma.parcela ? QString() : u"INNER JOIN VIEWLIQ E ON E.PK_VIEWLIQ = D.FK_VIEWLIQ"_s},
+             {u"notas", forma.documentoPelaNota && !forma.parcela ? notasDe(u"R"_s) : QString()},
+             {u"grupo", forma.parcela ? u"1, 2, 3, 4, 5, 6, 7, 8, 9, 10"_s : u"1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12"_s},
+             {u"ordem", forma.parcela ? u"2, 3, 6, 5, 4, 7, 8, 9, 10"_s : u"2, 3, 6, 5, 4, 7, 8, 9, 10, 11, 12"_s},
              {u"doMes", sql::mesAno(u"R.DTLAN"_s)}},
             p);
     };
-    e.edita = [consulta = forma.consultaItem](TdmGerarBase &g) { buscaItem(g, consulta()); };
+    if (!forma.parcela)
+        e.edita = [consulta = forma.consultaItem](TdmGerarBase &g) { buscaItem(g, consulta()); };
     e.campos = {
         campo("anoEmpenho", "N", 4, col("ANO_EMPENHO")),
         campo("codUnidadeOrcamentaria", "N", 6, col("UNIDADE")),
@@ -312,17 +320,20 @@ Escritor RETENCAOEMPENHO()
     return e;
 }
 
-Escritor ANULACAOPAGAMENTOMENSAL()
+Escritor ANULACAOPAGAMENTOMENSAL() { return ANULACAOPAGAMENTOMENSAL(OpcoesConsulta{}); }
+
+Escritor ANULACAOPAGAMENTOMENSAL(const OpcoesConsulta &opcoes)
 {
     Escritor e;
     e.tipo = u"ANULACAOPAGAMENTOMENSAL"_s;
     // Rows by commitment (year, unit, number), liquidation, annulled order, annulling order
     // and date.
-    e.consulta = [](const Periodo &p) {
-        return consultaDoPeriodo(uR"(
+    e.consulta = [opcoes](const Periodo &p) {
+        return consultaDoPeriodo(
+            uR"(
             SELECT R.EMPRESA, EXTRACT(YEAR FROM A.DATAE) AS ANO_EMPENHO, {unidade} AS UNIDADE, R.ORDPG AS OPESTORNO,
-                   COALESCE(E.NUMSUB_TCE, E.NUMSUB, 0) AS LIQORIG, F.ORDPG AS OPORIG, {empenho} AS NEMPG, R.DTLAN,
-                   {tipoDocumento} AS TPDOCUMENTO, (SUM(R.VALOR) * -1) AS VAPAG
+                   {liquidacao} AS LIQORIG, F.ORDPG AS OPORIG, {empenho} AS NEMPG, R.DTLAN,
+                   {tipoDocumento}(SUM(R.VALOR) * -1) AS VAPAG
             FROM RATEIO_PAGAMENTO R
             INNER JOIN DESPES A ON A.PKEMP = R.PKEMP
             INNER JOIN DESDIS B ON B.FICHA = A.FICHA
@@ -332,15 +343,19 @@ Escritor ANULACAOPAGAMENTOMENSAL()
             INNER JOIN SUBORD F ON F.PKEMP = A.PKEMP AND F.NUMSUB = D.NUMSUBA
             {notas}
             WHERE (B.EXTRA = 'N') AND R.VALOR < 0 AND {doMes}
-            GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9
-            ORDER BY 2, 3, 7, 5, 6, 4, 8, 9
+            GROUP BY {grupo}
+            ORDER BY {ordem}
         )",
-                                 {{u"unidade", sql::unidadeDoEmpenho(u"A"_s, u"B"_s)},
-                                  {u"empenho", sql::numeroEmpenho(u"A"_s)},
-                                  {u"tipoDocumento", kTipoDocumento},
-                                  {u"notas", notasDe(u"R"_s)},
-                                  {u"doMes", sql::mesAno(u"R.DTLAN"_s)}},
-                                 p);
+            {{u"unidade", sql::unidadeDoEmpenho(u"A"_s, u"B"_s)},
+             {u"empenho", sql::numeroEmpenho(u"A"_s)},
+             {u"liquidacao",
+              opcoes.numeroLiquidacaoTce ? u"COALESCE(E.NUMSUB_TCE, E.NUMSUB, 0)"_s : u"COALESCE(D.NUMLIQ, 0)"_s},
+             {u"tipoDocumento", opcoes.tipoDocumento ? kTipoDocumento + u" AS TPDOCUMENTO, "_s : QString()},
+             {u"notas", opcoes.tipoDocumento ? notasDe(u"R"_s) : QString()},
+             {u"grupo", opcoes.tipoDocumento ? u"1, 2, 3, 4, 5, 6, 7, 8, 9"_s : u"1, 2, 3, 4, 5, 6, 7, 8"_s},
+             {u"ordem", opcoes.tipoDocumento ? u"2, 3, 7, 5, 6, 4, 8, 9"_s : u"2, 3, 7, 5, 6, 4, 8"_s},
+             {u"doMes", sql::mesAno(u"R.DTLAN"_s)}},
+            p);
     };
     e.campos = {
         campo("anoEmpenho", "N", 4, col("ANO_EMPENHO")),

@@ -8,6 +8,9 @@ namespace writers2025 {
 generator::escritores::Escritor PAGAMENTOMENSAL();
 generator::escritores::Escritor RETENCAOEMPENHO();
 generator::escritores::Escritor ANULACAOPAGAMENTOMENSAL();
+// Options: numeroLiquidacaoTce false reads the parcel's NUMLIQ; tipoDocumento false leaves out
+// the document type and its invoice join.
+generator::escritores::Escritor ANULACAOPAGAMENTOMENSAL(const generator::escritores::OpcoesConsulta &opcoes);
 generator::escritores::Escritor ADIANTAMENTO();
 generator::escritores::Escritor RESTOSAPAGAR();
 generator::escritores::Escritor RESTOSAPAGARMOVIMENTACAO();
@@ -24,6 +27,9 @@ struct FormaPagamento {
     bool documentoPelaNota = true;
     // The item query of a split payment (same parameters as consultaItemPagamento).
     const QString &(*consultaItem)() = consultaItemPagamento;
+    // The parcel's own settlement number D.NUMLIQ (no VIEWLIQ join), no document type, no
+    // item count and no item query.
+    bool parcela = false;
 };
 generator::escritores::Escritor PAGAMENTOMENSAL(const FormaPagamento &forma);
 

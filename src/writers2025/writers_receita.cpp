@@ -36,11 +36,14 @@ Escritor PREVISAORECEITA(const OpcoesConsulta &opcoes)
     // Rows in the order of the file's key: unit, item code (deductions by their marked
     // code, so after the items), source of funds, then amount.
     e.consulta = [opcoes](const Periodo &p) {
-        const QString fonte = opcoes.fonteStn ? u"A.FONTE_STN"_s : u"A.FONINDUSO, A.FONGRUPO, A.FONCODIGO"_s;
-        const QString grupo = opcoes.fonteStn ? u"1, 2, 3, 4"_s : u"1, 2, 3, 4, 5, 6"_s;
+        const QString fonte = opcoes.semFonte   ? QString()
+                              : opcoes.fonteStn ? u", A.FONTE_STN"_s
+                                                : u", A.FONINDUSO, A.FONGRUPO, A.FONCODIGO"_s;
+        const QString grupo = opcoes.semFonte ? u"1, 2, 3"_s : opcoes.fonteStn ? u"1, 2, 3, 4"_s : u"1, 2, 3, 4, 5, 6"_s;
+        const QString ordem = opcoes.semFonte ? u"3, 2, 4"_s : opcoes.fonteStn ? u"3, 2, 4, 5"_s : u"3, 2, 4, 5, 6, 7"_s;
         Consulta c;
         c.sql = sql::comando(uR"(
-            SELECT DISTINCT A.EMPRESA, {codigo} AS CODIGO, ENT.CODLO_TCE AS UNIDADE, {fonte},
+            SELECT DISTINCT A.EMPRESA, {codigo} AS CODIGO, ENT.CODLO_TCE AS UNIDADE{fonte},
                    Sum(Coalesce(A.TOTOR, 0)) AS VALOR
             FROM RECORC A
             INNER JOIN RECTAB B ON B.CODRE = A.CODRE
@@ -48,7 +51,7 @@ Escritor PREVISAORECEITA(const OpcoesConsulta &opcoes)
             WHERE CAST(:MES AS INTEGER) = 1 AND {sem95}
             GROUP BY {grupo}
             UNION ALL
-            SELECT DISTINCT A.EMPRESA, {deducao} AS CODIGO, B.CODLO_TCE AS UNIDADE, {fonte}, SUM(D.VALOR) AS VALOR
+            SELECT DISTINCT A.EMPRESA, {deducao} AS CODIGO, B.CODLO_TCE AS UNIDADE{fonte}, SUM(D.VALOR) AS VALOR
             FROM RECORC A
             INNER JOIN RECORC_DEDUCOES D ON D.FICHA = A.FICHA
             INNER JOIN TABEMPRESA B ON B.empresa = A.empresa
@@ -61,8 +64,8 @@ Escritor PREVISAORECEITA(const OpcoesConsulta &opcoes)
                               {u"fonte", fonte},
                               {u"sem95", sql::semReceita95(u"A.CODRE"_s)},
                               {u"grupo", grupo},
-                              {u"deducao", sql::codigoDeducao(u"C.cod_tce"_s, u"A.CODRE"_s)},
-                              {u"ordem", opcoes.fonteStn ? u"3, 2, 4, 5"_s : u"3, 2, 4, 5, 6, 7"_s}});
+                              {u"deducao", sql::codigoDeducao(u"C.cod_tce"_s, u"A.CODRE"_s, opcoes.larguraDeducao)},
+                              {u"ordem", ordem}});
         c.params.set(u"MES"_s, p.mes);
         return c;
     };
@@ -75,12 +78,14 @@ Escritor PREVISAORECEITA(const OpcoesConsulta &opcoes)
     return e;
 }
 
-Escritor RECEITALANCADA()
+Escritor RECEITALANCADA() { return RECEITALANCADA(OpcoesConsulta{}); }
+
+Escritor RECEITALANCADA(const OpcoesConsulta &opcoes)
 {
     Escritor e;
     e.tipo = u"RECEITALANCADA"_s;
     // Rows in the order of the file's key: unit, kind of entry, item code, then amount.
-    e.consulta = [](const Periodo &p) {
+    e.consulta = [opcoes](const Periodo &p) {
         return consultaDoPeriodo(uR"(
             SELECT DISTINCT B.EMPRESA, {codigo} AS CODIGO, D.CODLO_TCE AS UNIDADE,
                    CASE WHEN A.VAREC >= 0 THEN '1' WHEN A.VAREC < 0 THEN '2' END AS TIPO,
@@ -107,7 +112,7 @@ Escritor RECEITALANCADA()
                                  {{u"codigo", sql::codigoReceita(u"C.COD_TCE"_s, u"C.CODRE"_s, 8)},
                                   {u"sem95", sql::semReceita95(u"B.CODRE"_s)},
                                   {u"doMes", sql::mesAno(u"A.DTLAN"_s)},
-                                  {u"deducao", sql::codigoDeducao(u"E.COD_TCE"_s, u"B.CODRE"_s)}},
+                                  {u"deducao", sql::codigoDeducao(u"E.COD_TCE"_s, u"B.CODRE"_s, opcoes.larguraDeducao)}},
                                  p);
     };
     e.edita = desmarcaDeducao;

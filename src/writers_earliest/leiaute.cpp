@@ -10,6 +10,15 @@ using namespace generator::escritores;
 
 Campo bruto(const char *nome, Fonte fonte) { return campo(nome, "", 0, std::move(fonte)); }
 
+Campo doGemeo(const Escritor &gemeo, const char *chave, const char *letra, int largura)
+{
+    const QString nome = QString::fromUtf8(chave);
+    for (const Campo &c : gemeo.campos)
+        if (c.chave == nome)
+            return campo(chave, letra, largura, c.fonte);
+    throw std::logic_error((u"O escritor %1 não tem o campo %2."_s.arg(gemeo.tipo, nome)).toStdString());
+}
+
 Leiaute camposDoGemeo(const Escritor &gemeo, int comprimento) { return Leiaute{gemeo.tipo, comprimento, gemeo.campos}; }
 
 EscritorFixo doLeiaute(Escritor gemeo, Leiaute leiaute)

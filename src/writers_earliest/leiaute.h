@@ -21,6 +21,11 @@ struct Leiaute {
 // A raw piece: the exercise as stored, a fixed filler.
 generator::escritores::Campo bruto(const char *nome, generator::escritores::Fonte fonte);
 
+// The twin's field `chave` with this layout's letter and width, its source (a column, a
+// lookup, a value the twin computes) reused; std::logic_error when the twin lacks the key.
+generator::escritores::Campo doGemeo(const generator::escritores::Escritor &gemeo, const char *chave, const char *letra,
+                                     int largura);
+
 // A layout whose fields are the twin's own (same order, letters, widths and sources): the
 // fixed-width Ret alone makes the difference.
 Leiaute camposDoGemeo(const generator::escritores::Escritor &gemeo, int comprimento);

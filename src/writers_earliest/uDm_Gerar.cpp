@@ -2,13 +2,14 @@
 
 #include "writers2024/movcondetalhe_tipos.h"
 #include "writers_earliest/edicao_fixa.h"
-#include "writers_earliest/pendente.h"
 #include "writers_earliest/writers_contabeis.h"
 #include "writers_earliest/writers_contratos.h"
 #include "writers_earliest/writers_licitacao.h"
 #include "writers_earliest/writers_obras.h"
 #include "writers_earliest/writers_transferencias.h"
 #include "writers2025/writers_transferencias.h"
+#include "writers_earliest/writers_execucao.h"
+#include "writers_earliest/writers_orcamento.h"
 
 using namespace Qt::StringLiterals;
 
@@ -30,20 +31,18 @@ generator::PlanoGeracao TdmGerar::Plano()
 {
     namespace we = writers_earliest;
     using generator::Caixa;
-    using we::pendente;
     return {
         {u"ORÇAMENTO"_s,
          Caixa::Orcam,
-         {pendente("ACAOGOVERNO"), pendente("PROGRAMATRABALHO"), pendente("INDICADORPROGRAMA"),
-          pendente("METAACAOGOVERNOPNE"), pendente("DOTACAO"), pendente("MOVDOTMENSAL"), pendente("PREVISAORECEITA")}},
+         {we::ACAOGOVERNO(), we::PROGRAMATRABALHO(), we::INDICADORPROGRAMA(), we::METAACAOGOVERNOPNE(), we::DOTACAO(),
+          we::MOVDOTMENSAL(), we::PREVISAORECEITA()}},
         {u"CONTÁBEIS"_s, Caixa::Contab, {we::CONTAS(), we::MOVCONINICIAL(), we::MOVCONMENSAL(), we::MOVCONFINAL()}},
         {u"EXECUÇÃO ORÇAMENTÁRIA"_s,
          Caixa::Execucao,
-         {pendente("EMPENHO"), pendente("ESTORNOEMPENHO"), pendente("REFORCOEMPENHO"), pendente("LIQUIDACAO"),
-          pendente("ANULACAOLIQUIDACAO"), pendente("NOTAFISCAL"), pendente("CANCELAMENTONOTAFISCAL"),
-          pendente("LIQUIDACAONOTAFISCAL"), pendente("PAGAMENTOMENSAL"), pendente("ANULACAOPAGAMENTOMENSAL"),
-          pendente("RETENCAOEMPENHO"), pendente("LIQUIDACAOUNIDADE"), pendente("RECEITALANCADA"), pendente("RESTOSAPAGAR"),
-          pendente("RESTOSAPAGARMOVIMENTACAO")}},
+         {we::EMPENHO(), we::ESTORNOEMPENHO(), we::REFORCOEMPENHO(), we::LIQUIDACAO(), we::ANULACAOLIQUIDACAO(),
+          we::NOTAFISCAL(), we::CANCELAMENTONOTAFISCAL(), we::LIQUIDACAONOTAFISCAL(), we::PAGAMENTOMENSAL(),
+          we::ANULACAOPAGAMENTOMENSAL(), we::RETENCAOEMPENHO(), we::LIQUIDACAOUNIDADE(), we::RECEITALANCADA(),
+          we::RESTOSAPAGAR(), we::RESTOSAPAGARMOVIMENTACAO()}},
         {u"ATOS JURÍDICOS"_s,
          Caixa::Jurid,
          {we::CONTRATO(),

@@ -3,8 +3,8 @@
 # The demo folder's 1999 exercise (the fixed-width layout): make_demo.sh creates
 # ARQ1999/VOVERER1999.FDB, also in a folder made before it existed; with Ano=1999 the program
 # opens the 1999 database and the generation window runs the fixed-width edition: ".rem"
-# files, the accounting ones written as the hand-checked files, the files not built yet
-# reported (no lock). The other databases may be the build's copies; the 1999 one is made from
+# files, the accounting, budget and execution ones written as the hand-checked files, the files
+# not built yet reported (no lock), none for the writers the edition never calls. The other databases may be the build's copies; the 1999 one is made from
 # its SQL here.
 set -euo pipefail
 driver=$1
@@ -44,6 +44,15 @@ cmp -s "$tmp/saida/movconinicial.rem" "$esperados/movconinicial_01.rem" || falha
 cmp -s "$tmp/saida/movconmensal.rem" "$esperados/movconmensal_01.rem" || falha "movconmensal.rem difere do esperado"
 [ -f "$tmp/saida/movconfinal.rem" ] && [ ! -s "$tmp/saida/movconfinal.rem" ] || falha "movconfinal.rem não vazio"
 ! ls "$tmp/saida" | grep -qv '\.rem$' || falha "arquivo que não é .rem: $(ls "$tmp/saida")"
-[ ! -e "$tmp/saida/dotacao.rem" ] || falha "dotacao.rem (pendente) gerado"
+for f in acaogoverno programatrabalho indicadorprograma dotacao movdotmensal previsaoreceita \
+         empenho estornoempenho reforcoempenho liquidacao anulacaoliquidacao notafiscal \
+         cancelamentonotafiscal liquidacaonotafiscal pagamentomensal anulacaopagamentomensal \
+         retencaoempenho liquidacaounidade receitalancada restosapagar restosapagarmovimentacao; do
+  cmp -s "$tmp/saida/$f.rem" "$esperados/${f}_01.rem" || falha "$f.rem difere do esperado"
+done
+[ -f "$tmp/saida/contrato.rem" ] || falha "contrato.rem ausente"
+for f in adiantamento pagamentoretencaoempenho eventosplanotrabalho; do
+  [ ! -e "$tmp/saida/$f.rem" ] || falha "$f.rem gerado"
+done
 [ -f "$demo/VOVERER_8/ARQ1999/DIDAVIVOZIZU.INI" ] || falha "DIDAVIVOZIZU.INI fora da pasta do exercício 1999"
 echo ok

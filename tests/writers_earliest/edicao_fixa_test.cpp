@@ -178,11 +178,19 @@ TEST_F(EdicaoFixaTest, The1999RunWritesTheAccountingFilesAndLocksOnlyWhenClean)
     EXPECT_EQ(janela->objectName(), u"FrmGerar"_s);
     ASSERT_NE(dynamic_cast<TdmGerar *>(janela->motor()), nullptr);
 
-    // every type ticked: the pending ones report themselves, so no lock
+    // every type ticked: the allocation and the commitment without source of funds (their
+    // lines written) and the pending types report themselves, so no lock
     gera(1);
     EXPECT_EQ(mensagens(), QStringList{u"Existem Arquivos Gerados com Erro!"_s});
     EXPECT_EQ(travaDiario(), u"<nulo>"_s);
+    const QString numeroFonte = u"NÚMERO DA FONTE DE RECURSO NÃO PODE SER VAZIO"_s;
+    const QString fonte = u"A FONTE DE RECURSO NÃO PODE SER VAZIO"_s;
+    const QStringList comAchados{u"DOTACAO"_s, u"MOVDOTMENSAL"_s, u"EMPENHO"_s};
     std::vector<std::pair<QString, QString>> esperados;
+    for (const QString &t : comAchados) {
+        esperados.emplace_back(t + u".REM"_s, numeroFonte);
+        esperados.emplace_back(t + u".REM"_s, fonte);
+    }
     for (const QString &t : pendentes()) {
         if (t == u"EVENTOSPLANOTRABALHO"_s)
             continue; // in no group list: never ticked
@@ -206,14 +214,15 @@ TEST_F(EdicaoFixaTest, The1999RunWritesTheAccountingFilesAndLocksOnlyWhenClean)
     EXPECT_EQ(arquivo(u"CONTAS"_s), esperado(u"contas_01.rem"_s));
     EXPECT_EQ(arquivo(u"MOVCONMENSAL"_s), esperado(u"movconmensal_01.rem"_s));
 
-    // the pending types unticked: a clean run locks the journal up to the month's end
-    gera(1, pendentes());
+    // the pending types and those with findings unticked: a clean run locks the journal up to
+    // the month's end
+    gera(1, pendentes() + comAchados);
     EXPECT_EQ(mensagens(), QStringList{u"Arquivos Gerados com Sucesso!\rContabilidade travada até o dia 31/01/1999!!!"_s});
     EXPECT_EQ(travaDiario(), u"1999-01-31"_s);
     EXPECT_TRUE(achadosSalvos().empty());
 
     // February's too-wide amount is a finding: the files are written, the journal stays
-    gera(2, pendentes());
+    gera(2, pendentes() + comAchados);
     EXPECT_EQ(mensagens(), QStringList{u"Existem Arquivos Gerados com Erro!"_s});
     EXPECT_EQ(travaDiario(), u"1999-01-31"_s);
     ASSERT_EQ(achadosSalvos().size(), 1u);

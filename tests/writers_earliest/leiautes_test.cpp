@@ -73,6 +73,7 @@ TEST_F(LeiautesTest, EveryLayoutHasTheLengthItStatesWithEmptyAndOverLongSources)
 {
     tela.tipos({u"CONTAS"_s});
     eng->definePeriodo({19, 1, 1999});
+    eng->cdsPPA.open(); // the plan's years, as the run opens them
     const std::vector<EscritorFixo> escritores = writers_earliest::escritoresFixos();
     ASSERT_FALSE(escritores.empty());
     for (const EscritorFixo &f : escritores) {
