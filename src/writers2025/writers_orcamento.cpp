@@ -81,8 +81,8 @@ QString contaDotacao(const QString &x)
 // The class of an allocation x as seven columns K1 to K7: the economic classification joined,
 // unit, function, sub-function, programme, action and source, each 'V' and its value, or 'N'
 // when NULL. The layout matches allocations of the same class by equality of those values, so
-// a class with a NULL value matches nothing: such rows never enter the sums below, and 'N' only
-// lets the change they belong to find its own row of zeros through an inner join.
+// a class with a NULL value matches nothing: such rows never add to the sums below, and 'N' only
+// lets a change of such a class meet its own allocation (so, empty sums) through an inner join.
 QStringList classe(const QString &x, const OpcoesConsulta &o)
 {
     QStringList r;
@@ -119,33 +119,20 @@ QString mesmaClasse(const QString &a, const QString &b)
     return r.join(u" AND "_s);
 }
 
-// The columns of a group of the month that the same-day sums compare (all but the date, account
-// and event code may be NULL), each as 'V' and its value or 'N'.
+// The columns of a group of the month that the same-day sums compare and may be NULL (then
+// nothing matches: the layout compares them by equality).
 const char *const kColunasDoDia[] = {"CATEGORIA", "GRUPO",    "MODALIDADE", "ELEMENTO",  "UNIDADE", "SUBFUNCAO",
                                      "PROGRAMA",  "PROJATIV", "FUNCAO",     "FONTE_STN", "DECRETO"};
 
-QString chaveDoDia(const QString &x, bool comNomes)
+// The columns of a group that the same-day sums compare.
+QString colunasDoDia(const QString &t)
 {
     QStringList r;
-    int i = 0;
-    for (const char *c : kColunasDoDia) {
-        ++i;
-        r << u"COALESCE('V' || %1.%2, 'N')%3"_s.arg(x, QLatin1String(c), comNomes ? u" AS J%1"_s.arg(i) : QString());
-    }
-    for (const char *c : {"DTLAN", "CONTABIL", "TIPOEVENTODOTACAO"})
-        r << u"%1.%2"_s.arg(x, QLatin1String(c));
-    return r.join(u", "_s);
-}
-
-QString mesmoDia(const QString &j, const QString &t)
-{
-    QStringList r;
-    int i = 0;
     for (const char *c : kColunasDoDia)
-        r << u"%1.J%2 = COALESCE('V' || %3.%4, 'N')"_s.arg(j).arg(++i).arg(t, QLatin1String(c));
+        r << u"%1.%2"_s.arg(t, QLatin1String(c));
     for (const char *c : {"DTLAN", "CONTABIL", "TIPOEVENTODOTACAO"})
-        r << u"%1.%3 = %2.%3"_s.arg(j, t, QLatin1String(c));
-    return r.join(u" AND "_s);
+        r << u"%1.%2"_s.arg(t, QLatin1String(c));
+    return r.join(u", "_s);
 }
 
 QString diaCompleto(const QString &t)
@@ -158,22 +145,26 @@ QString diaCompleto(const QString &t)
 
 // The allocation changes of the month in groups, with the amounts the layout states through
 // correlated sums per change and per group (TODAS_DOTAC, LOOKMENOS, LOOKMAIS, valor_asc_dia,
-// valor_red_dia), here each computed once for the whole month: sums per class and per day in
-// grouped derived tables, the same-month sums that depend on the change's entry number and
-// event code through window functions, all met through inner joins (which the server runs as
-// hash joins; an outer join to a grouped table would compute it again for every row).
-// BASE: the changes of the month as the layout selects them (the same rows as its same-day
-// sums read); MOV: every change with the allocation of its FK_DESDIS, of any month and year, as
-// the layout's class sums read them.
+// valor_red_dia), here computed once for the whole month and met through inner joins (which the
+// server runs as hash joins; an outer join to a grouped table would compute it again for every
+// row). BASE: the changes of the month as the layout selects them, which are also the rows its
+// same-day sums read; MOV: every change with the allocation of its FK_DESDIS, of any month and
+// year, as the class sums read them. SOMAS: per class, event code and entry of a change of the
+// month (TK), the sums over the allocations and changes of its class, each change of the month
+// met with the allocations and changes of its class in one grouped join (every change meets at
+// least its own allocation). TAB: the layout's distinct rows, each with the number of changes it
+// stands for, so that the same-day sums (over every change, a window over the groups of one day,
+// decree, classification, account and event code) count a repeated change as often as it is.
 Consulta consultaMovDotMensal(const Periodo &p, const OpcoesConsulta &o)
 {
-    const QString zero = u"CAST(0 AS NUMERIC(18,2))"_s;
     const QString nulo = u"CAST(NULL AS NUMERIC(18,2))"_s;
-    QStringList k;
+    QStringList k, t;
     for (int i = 1; i <= 7; ++i) {
         k << u"K%1"_s.arg(i);
+        t << u"T.K%1"_s.arg(i);
     }
     const QString ks = k.join(u", "_s);
+    const QString kt = t.join(u", "_s);
     return consultaDoPeriodo(uR"(
         WITH
         BASE AS (
@@ -191,32 +182,27 @@ Consulta consultaMovDotMensal(const Periodo &p, const OpcoesConsulta &o)
             SELECT {classeX}, EXTRACT(MONTH FROM D.DTLAN) AS MES_D, D.NLANC, D.VALOR, {eventoXD} AS EV
             FROM DESALD D INNER JOIN DESDIS X ON X.PK_DESDIS = D.FK_DESDIS
             WHERE {completaX}),
+        TK AS (SELECT DISTINCT {ks}, TIPOEVENTODOTACAO AS EV, KN, NLANC FROM BASE),
         SOMAS AS (
-            SELECT {ks}, SUM(DOTAC) AS TODAS_DOTAC, SUM(NEG_ATE) AS NEG_ATE, SUM(NEG_ANTES) AS NEG_ANTES,
-                   SUM(POS_ANTES) AS POS_ANTES
-            FROM (SELECT DISTINCT {ks}, {nulo} AS DOTAC, {nulo} AS NEG_ATE, {nulo} AS NEG_ANTES, {nulo} AS POS_ANTES
-                  FROM BASE
-                  UNION ALL
-                  SELECT {classeX}, X.DOTAC, {nulo}, {nulo}, {nulo} FROM DESDIS X WHERE {completaX}
-                  UNION ALL
-                  SELECT {ks}, {nulo},
-                         CASE WHEN VALOR < 0 AND MES_D <= :MES THEN VALOR END,
-                         CASE WHEN VALOR < 0 AND MES_D < :MES THEN VALOR END,
-                         CASE WHEN VALOR > 0 AND MES_D < :MES THEN VALOR END
-                  FROM MOV) S
-            GROUP BY {ks}),
-        MESMO_MES AS (
-            SELECT {ks}, EV, KN,
-                   SUM(V) OVER (PARTITION BY {ks}) - SUM(V) OVER (PARTITION BY {ks}, EV) AS OUTRO_EVENTO,
-                   SUM(VN) OVER (PARTITION BY {ks} ORDER BY NLANC DESC) - SUM(VN) OVER (PARTITION BY {ks}, NLANC)
-                   - SUM(VN) OVER (PARTITION BY {ks}, EV ORDER BY NLANC DESC) + SUM(VN) OVER (PARTITION BY {ks}, EV, NLANC)
-                   AS POSTERIOR
-            FROM (SELECT DISTINCT {ks}, TIPOEVENTODOTACAO AS EV, KN, NLANC, {zero} AS V, {zero} AS VN FROM BASE
-                  UNION ALL
-                  SELECT {ks}, EV, 'D', NLANC, VALOR, CASE WHEN NLANC IS NULL THEN {zero} ELSE VALOR END
-                  FROM MOV WHERE VALOR > 0 AND MES_D = :MES) U),
+            SELECT {kt}, T.EV, T.KN,
+                   SUM(CASE WHEN D.LADO = 'X' THEN D.DOTAC END) AS TODAS_DOTAC,
+                   SUM(CASE WHEN D.LADO = 'M' AND D.VALOR < 0 AND D.MES_D <= :MES THEN D.VALOR END) AS NEG_ATE,
+                   SUM(CASE WHEN D.LADO = 'M' AND D.VALOR < 0 AND D.MES_D < :MES THEN D.VALOR END) AS NEG_ANTES,
+                   SUM(CASE WHEN D.LADO = 'M' AND D.VALOR > 0 AND D.MES_D < :MES THEN D.VALOR END) AS POS_ANTES,
+                   SUM(CASE WHEN D.LADO = 'M' AND D.VALOR > 0 AND D.MES_D = :MES AND D.EV <> T.EV THEN D.VALOR END)
+                   AS OUTRO_EVENTO,
+                   SUM(CASE WHEN D.LADO = 'M' AND D.VALOR > 0 AND D.MES_D = :MES AND D.EV <> T.EV
+                             AND D.NLANC > T.NLANC THEN D.VALOR END) AS POSTERIOR
+            FROM TK T
+            INNER JOIN (SELECT {classeX}, 'X' AS LADO, CASE WHEN {completaX} THEN X.DOTAC END AS DOTAC,
+                               CAST(NULL AS SMALLINT) AS MES_D, CAST(NULL AS INTEGER) AS NLANC, {nulo} AS VALOR,
+                               CAST(NULL AS VARCHAR(7)) AS EV
+                        FROM DESDIS X
+                        UNION ALL
+                        SELECT {ks}, 'M', {nulo}, MES_D, NLANC, VALOR, EV FROM MOV) D ON {mesmaClasseDT}
+            GROUP BY {kt}, T.EV, T.KN),
         TAB AS (
-            SELECT DISTINCT B.NLANC, B.FICHA, B.CATEGORIA, B.GRUPO, B.MODALIDADE, B.ELEMENTO, B.UNIDADE,
+            SELECT B.NLANC, B.FICHA, B.CATEGORIA, B.GRUPO, B.MODALIDADE, B.ELEMENTO, B.UNIDADE,
                    '00' AS FONCODIGO, B.PROJATIV, B.FONTE_STN, B.DECRETO, CAST('1' AS VARCHAR(1)) AS TIPO_FUNDAMENTO,
                    B.TIPOEVENTODOTACAO, B.CONTABIL, B.DTLAN, B.FUNCAO, B.SUBFUNCAO, B.TIPO_PROJATIV, B.PROGRAMA,
                    B.EMPRESA, CAST(NULL AS VARCHAR(2)) AS TIPODOC, CAST(NULL AS VARCHAR(10)) AS NUMDOC,
@@ -224,34 +210,35 @@ Consulta consultaMovDotMensal(const Periodo &p, const OpcoesConsulta &o)
                    COALESCE(S.TODAS_DOTAC, 0) AS TODAS_DOTAC,
                    COALESCE(CASE WHEN B.VALOR < 0 THEN S.NEG_ATE WHEN B.VALOR > 0 THEN S.NEG_ANTES END, 0) AS LOOKMENOS,
                    COALESCE(S.POS_ANTES, 0)
-                   + CASE WHEN B.VALOR < 0 THEN M.OUTRO_EVENTO WHEN B.NLANC IS NULL THEN 0 ELSE M.POSTERIOR END
-                   AS LOOKMAIS
+                   + COALESCE(CASE WHEN B.VALOR < 0 THEN S.OUTRO_EVENTO WHEN B.NLANC IS NULL THEN 0 ELSE S.POSTERIOR END, 0)
+                   AS LOOKMAIS,
+                   COUNT(*) AS VEZES
             FROM BASE B
-            INNER JOIN SOMAS S ON {mesmaClasseS}
-            INNER JOIN MESMO_MES M ON {mesmaClasseM} AND M.EV = B.TIPOEVENTODOTACAO AND M.KN = B.KN),
-        DIA AS (
-            SELECT {chaveDoDia}, SUM(CASE WHEN VALOR > 0 THEN VALOR END) AS ASC_DIA,
-                   SUM(CASE WHEN VALOR < 0 THEN VALOR END) AS RED_DIA
-            FROM BASE B
-            GROUP BY {chaveDoDiaSemNomes})
+            INNER JOIN SOMAS S ON {mesmaClasseS} AND S.EV = B.TIPOEVENTODOTACAO AND S.KN = B.KN
+            GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28),
+        GRUPOS AS (
+            SELECT CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, UNIDADE, FONCODIGO, PROJATIV, DECRETO, TIPO_FUNDAMENTO,
+                   TIPOEVENTODOTACAO, CONTABIL, DTLAN, FUNCAO, SUBFUNCAO, FONTE_STN, TIPO_PROJATIV, PROGRAMA, EMPRESA,
+                   TIPODOC, NUMDOC, TIPO_ALTER, SUM(VALOR) AS VALOR,
+                   CASE WHEN SUM(VALOR) < 0 THEN SUM(VALOR) * -1 ELSE SUM(VALOR) END AS VALOR_REDU,
+                   SUM(VALOR*-1) AS VALOR_NEGATIVO,
+                   MAX(TODAS_DOTAC) + MAX(LOOKMAIS) + MAX(LOOKMENOS)
+                   + (CASE when SUM(VALOR) > 0 then SUM(VALOR) else 0 end) AS SEM_ACRESCIMO,
+                   SUM(CASE WHEN VALOR > 0 THEN VALOR * VEZES END) AS ACRESCIMOS,
+                   SUM(CASE WHEN VALOR < 0 THEN VALOR * VEZES END) AS REDUCOES
+            FROM TAB
+            GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21)
         SELECT G.CATEGORIA, G.GRUPO, G.MODALIDADE, G.ELEMENTO, G.UNIDADE, G.FONCODIGO, G.PROJATIV, G.DECRETO,
                G.TIPO_FUNDAMENTO, G.TIPOEVENTODOTACAO, G.CONTABIL, G.DTLAN, G.FUNCAO, G.SUBFUNCAO, G.FONTE_STN,
                G.TIPO_PROJATIV, G.PROGRAMA, G.EMPRESA, G.TIPODOC, G.NUMDOC, G.TIPO_ALTER, G.VALOR, G.VALOR_REDU,
                G.VALOR_ASC_DIA, G.VALOR_RED_DIA,
                ROUND( (G.SEM_ACRESCIMO), 2) + G.VALOR_ASC_DIA + G.VALOR_RED_DIA AS VL_ATUALIZADO
         FROM (SELECT T.*,
-                     CASE WHEN T.TIPO_ALTER = 2 AND {diaCompleto} THEN COALESCE(J.ASC_DIA, 0) ELSE 0 END AS VALOR_ASC_DIA,
-                     CASE WHEN T.TIPO_ALTER = 1 AND {diaCompleto} THEN COALESCE(J.RED_DIA, 0) ELSE 0 END AS VALOR_RED_DIA
-              FROM (SELECT CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, UNIDADE, FONCODIGO, PROJATIV, DECRETO,
-                           TIPO_FUNDAMENTO, TIPOEVENTODOTACAO, CONTABIL, DTLAN, FUNCAO, SUBFUNCAO, FONTE_STN,
-                           TIPO_PROJATIV, PROGRAMA, EMPRESA, TIPODOC, NUMDOC, TIPO_ALTER, SUM(VALOR) AS VALOR,
-                           CASE WHEN SUM(VALOR) < 0 THEN SUM(VALOR) * -1 ELSE SUM(VALOR) END AS VALOR_REDU,
-                           SUM(VALOR*-1) AS VALOR_NEGATIVO,
-                           MAX(TODAS_DOTAC) + MAX(LOOKMAIS) + MAX(LOOKMENOS)
-                           + (CASE when SUM(VALOR) > 0 then SUM(VALOR) else 0 end) AS SEM_ACRESCIMO
-                    FROM TAB
-                    GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21) T
-              INNER JOIN DIA J ON {mesmoDia}) G
+                     CASE WHEN T.TIPO_ALTER = 2 AND {diaCompleto}
+                          THEN COALESCE(SUM(T.ACRESCIMOS) OVER (PARTITION BY {dia}), 0) ELSE 0 END AS VALOR_ASC_DIA,
+                     CASE WHEN T.TIPO_ALTER = 1 AND {diaCompleto}
+                          THEN COALESCE(SUM(T.REDUCOES) OVER (PARTITION BY {dia}), 0) ELSE 0 END AS VALOR_RED_DIA
+              FROM GRUPOS T) G
         WHERE (G.VALOR_ASC_DIA = 0 AND G.VALOR_RED_DIA = 0) OR (G.TIPO_ALTER = 1 AND G.VALOR > (G.VALOR_RED_DIA) * -1)
            OR (G.TIPO_ALTER = 2 AND G.VALOR_NEGATIVO > G.VALOR_ASC_DIA)
         ORDER BY G.CATEGORIA, G.GRUPO, G.MODALIDADE, G.ELEMENTO, G.FUNCAO, G.SUBFUNCAO, G.PROGRAMA, G.PROJATIV,
@@ -269,13 +256,11 @@ Consulta consultaMovDotMensal(const Periodo &p, const OpcoesConsulta &o)
                               {u"completaX", classeCompleta(u"X"_s, o)},
                               {u"ks", ks},
                               {u"nulo", nulo},
-                              {u"zero", zero},
+                              {u"kt", kt},
+                              {u"mesmaClasseDT", mesmaClasse(u"D"_s, u"T"_s)},
                               {u"mesmaClasseS", mesmaClasse(u"S"_s, u"B"_s)},
-                              {u"mesmaClasseM", mesmaClasse(u"M"_s, u"B"_s)},
-                              {u"chaveDoDia", chaveDoDia(u"B"_s, true)},
-                              {u"chaveDoDiaSemNomes", chaveDoDia(u"B"_s, false)},
-                              {u"diaCompleto", diaCompleto(u"T"_s)},
-                              {u"mesmoDia", mesmoDia(u"J"_s, u"T"_s)}},
+                              {u"dia", colunasDoDia(u"T"_s)},
+                              {u"diaCompleto", diaCompleto(u"T"_s)}},
                              p);
 }
 
