@@ -22,7 +22,8 @@
 // The synthetic database: the suite's schema and seed, then tests/fixtures/sintetica/*.sql.in
 // filled for N and the exercise (see their comments), with the indexes a real installation
 // carries on the join columns; for 2024 the tables and columns only 2025 has are dropped after.
-// With GENERATION_BENCH_BASE=PATH it only builds the database and leaves a copy at PATH.
+// With GENERATION_BENCH_BASE=PATH it only builds the database and leaves a copy at PATH; with
+// GENERATION_BENCH_PASSADAS=1 each side runs once instead of the better of two.
 #include "bench_memoria.h"
 #include "app/BaseDados.h"
 #include "app/encerra_programa.h"
@@ -372,12 +373,16 @@ private:
     std::map<QString, Preparado> m_preparados;
 };
 
-// The statements in one session, the better of two passes (the first warms the page cache).
+// Runs of each side: the better of two (the first warms the page cache), or one with
+// GENERATION_BENCH_PASSADAS=1 (a quicker look at a large N).
+int passadas() { return qEnvironmentVariableIntValue("GENERATION_BENCH_PASSADAS") == 1 ? 1 : 2; }
+
+// The statements in one session, the better of the passes.
 Bare bareFetch(const QString &path, const std::vector<Consulta> &consultas)
 {
     Bare melhor;
     melhor.seconds = 1e30;
-    for (int passada = 0; passada < 2; ++passada) {
+    for (int passada = 0; passada < passadas(); ++passada) {
         BareSessao s(path);
         Bare total;
         for (const Consulta &c : consultas)
@@ -423,6 +428,12 @@ std::optional<FormaLiteral> formaLiteral(const QString &tipo, int ano)
         return [=](const Periodo &p, Connection &) { return uma(literal::movDotMensal(p, fonte)); };
     if (tipo == u"PROGRAMATRABALHO")
         return [=](const Periodo &p, Connection &) { return uma(literal::programaTrabalho(p)); };
+    if (tipo == u"ACAOGOVERNO")
+        return [=](const Periodo &p, Connection &) { return uma(literal::acoes(p, QString())); };
+    if (tipo == u"METAACAOGOVERNOPNE")
+        return [=](const Periodo &p, Connection &) { return uma(literal::acoes(p, u"12"_s)); };
+    if (tipo == u"INDICADORPROGRAMA")
+        return [=](const Periodo &p, Connection &) { return uma(literal::programas(p)); };
     if (tipo == u"PAGAMENTOMENSAL")
         return [ano](const Periodo &p, Connection &conn) {
             return pagamentoComItens(literal::pagamentoMensal(p, ano >= 2025),
@@ -616,8 +627,8 @@ int main(int argc, char **argv)
                 md.tipo = e.escritor.tipo;
                 md.geracao = 1e30;
                 std::vector<Consulta> consultas;
-                // the better of two runs of each side, the first one warming the page cache
-                for (int rodada = 0; rodada < 2; ++rodada) {
+                // the better of the runs of each side
+                for (int rodada = 0; rodada < passadas(); ++rodada) {
                     const long antes = rssKb();
                     amostras.reset();
                     Arquivo a;

@@ -126,7 +126,7 @@ protected:
 };
 
 class MovDotMensalTest : public ConsultaPropriaTest {};
-class ProgramaTrabalhoTest : public ConsultaPropriaTest {};
+class PlanoTest : public ConsultaPropriaTest {};
 class PagamentoMensalTest : public ConsultaPropriaTest {};
 
 // Entity 1 is the generated one in the 2025 databases, 20 in the 2024 ones; the query reads
@@ -148,13 +148,28 @@ TEST_P(MovDotMensalTest, GivesTheLayoutsRows)
 }
 
 // The layout's PROGRAMATRABALHO: the union of two grouped joins with the programmes.
-TEST_P(ProgramaTrabalhoTest, GivesTheLayoutsRows)
+TEST_P(PlanoTest, ProgramaTrabalhoGivesTheLayoutsRows)
 {
     const Escritor e = writers2025::PROGRAMATRABALHO();
     qsizetype linhas = 0;
     for (int mes : {1, 2}) {
         SCOPED_TRACE(mes);
         linhas += comparaMesmasLinhas(conn, e.consulta(periodo(mes, ano())), literal::programaTrabalho(periodo(mes, ano())));
+    }
+    EXPECT_GT(linhas, 0);
+}
+
+// The layout's ACAOGOVERNO, METAACAOGOVERNOPNE and INDICADORPROGRAMA: unions of distinct joins
+// of the budget lines and allocations with their actions or programmes.
+TEST_P(PlanoTest, ActionsAndProgrammesGiveTheLayoutsRows)
+{
+    qsizetype linhas = 0;
+    for (int mes : {1, 2}) {
+        SCOPED_TRACE(mes);
+        const Periodo p = periodo(mes, ano());
+        linhas += comparaMesmasLinhas(conn, writers2025::ACAOGOVERNO().consulta(p), literal::acoes(p, QString()));
+        linhas += comparaMesmasLinhas(conn, writers2025::METAACAOGOVERNOPNE().consulta(p), literal::acoes(p, u"12"_s));
+        linhas += comparaMesmasLinhas(conn, writers2025::INDICADORPROGRAMA().consulta(p), literal::programas(p));
     }
     EXPECT_GT(linhas, 0);
 }
@@ -204,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(Bases, MovDotMensalTest,
                                            Base{"contabil_2024_orcamento", 2024}, Base{"demo_contabil_2024", 2024},
                                            Base{"sintetica_2024", 2024}),
                          kNome);
-INSTANTIATE_TEST_SUITE_P(Bases, ProgramaTrabalhoTest,
+INSTANTIATE_TEST_SUITE_P(Bases, PlanoTest,
                          ::testing::Values(Base{"contabil_escritores", 2025}, Base{"contabil_orcamento_bordas", 2025},
                                            Base{"demo_contabil", 2025}, Base{"sintetica_2025", 2025},
                                            Base{"contabil_2024_orcamento", 2024}, Base{"demo_contabil_2024", 2024},
