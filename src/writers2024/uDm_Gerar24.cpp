@@ -34,7 +34,7 @@ bool TdmGerar24::documentoValido(const QString &doc, const QString &tipo)
 }
 
 // One table: a writer of writers2025 is the 2025 definition itself (its 2024 form is the
-// same); a writer of writers2024 is the 2024 form (or still pending).
+// same); a writer of writers2024 is its 2024 form.
 generator::PlanoGeracao TdmGerar24::Plano()
 {
     namespace w24 = writers2024;

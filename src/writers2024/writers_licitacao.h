@@ -3,7 +3,7 @@
 // unique code (always empty) in place of the portal identifier; COTACAO with its
 // own keys; ITEMLICITACAO's result publication only among the flagged ones.
 // Only what differs from 2025 lives here; the 2024 plan (uDm_Gerar24.cpp) takes the
-// shared writers from writers2025. A writer still pending writes no file (pendente.h).
+// shared writers from writers2025.
 #include "generator/writers_base.h"
 
 namespace writers2024 {

@@ -1,11 +1,21 @@
 #include "writers2024/writers_transferencias.h"
 
-#include "writers2024/pendente.h"
+#include "writers2025/writers_transferencias.h"
 
 namespace writers2024 {
 
-using generator::escritores::Escritor;
+using namespace generator::escritores;
 
-Escritor TRANSFERENCIAVOLUNTARIA() { return pendente("TRANSFERENCIAVOLUNTARIA"); }
+// The 2025 agreements and amendments without the amendment kind. The superior transfer's
+// kind stands after the period; nothing in the selection holds it, so it is always "000".
+// The court's unique code closes the record, always empty.
+Escritor TRANSFERENCIAVOLUNTARIA()
+{
+    Escritor e = writers2025::TRANSFERENCIAVOLUNTARIA();
+    retira(e, "tpAditivo");
+    insereApos(e, "competencia", campo("tpTransferenciaSuperior", "N", 3, vazio()));
+    insereApos(e, "emendaParlamentar", campo("codUnicoTCE", "S", 23, vazio()));
+    return e;
+}
 
 } // namespace writers2024

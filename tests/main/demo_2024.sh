@@ -3,8 +3,9 @@
 # The demo folder's 2024 exercise: make_demo.sh creates ARQ2024/VOVERER2024.FDB, also in a
 # folder made before it existed (and leaves the rest alone); with Ano=2024 the program opens
 # the 2024 database and its exercise folder, and the generation window is TFrmGerar running
-# the 2024 edition (files shared with 2025 written, the pending ones reported: no lock). The
-# 2025 and chart databases may be the build's copies; the 2024 one is made from its SQL here.
+# the 2024 edition (every file of its plan written, the demo's findings on purpose reported:
+# no lock). The 2025 and chart databases may be the build's copies; the 2024 one is made from
+# its SQL here.
 set -euo pipefail
 driver=$1
 src=$2
@@ -40,6 +41,7 @@ grep -qx 'janela: FrmGerar' <<<"$saida" || falha "janela errada: $saida"
 grep -qx 'mensagem: Existem Arquivos Gerados com Erro!' <<<"$saida" || falha "mensagem errada: $saida"
 [ -s "$tmp/saida/acaogoverno.json" ] || falha "acaogoverno.json não gerado"
 [ -s "$tmp/saida/empenho.json" ] || falha "empenho.json não gerado"
-[ ! -e "$tmp/saida/transferenciavoluntaria.json" ] || falha "transferenciavoluntaria.json (pendente) gerado"
+[ -s "$tmp/saida/transferenciavoluntaria.json" ] || falha "transferenciavoluntaria.json não gerado"
+[ ! -e "$tmp/saida/eventosplanotrabalho.json" ] || falha "eventosplanotrabalho.json gerado"
 [ -f "$demo/VOVERER_8/ARQ2024/DIDAVIVOZIZU.INI" ] || falha "DIDAVIVOZIZU.INI fora da pasta do exercício 2024"
 echo ok

@@ -1,7 +1,7 @@
 // The 2024 edition on a 2024 exercise database (Ano=2024): the program routes the exercise to
-// TFrmGerar with TdmGerar24, every writer of the plan runs on the database without error, the
-// shared writers' files are the hand-checked 2024 ones, a pending entry keeps the run from a
-// clean end, and a cancel never locks the journal.
+// TFrmGerar with TdmGerar24, a run without findings locks the journal and leaves unticked
+// types alone, every entry of the plan writes its file when its type is ticked (the demo
+// month's files the hand-checked ones), and a cancel never locks the journal.
 #include "writers2024/uDm_Gerar24.h"
 
 #include "app/BaseDados.h"
@@ -53,23 +53,6 @@ std::vector<LinhaLog> achadosSalvos()
     platform::db::ClientDataSet log(u"log"_s);
     generator::carregaLog(log, PastaPrograma() + u"LOG_ERROS.XML"_s);
     return achadosDe(log);
-}
-
-QString problemaPendente(const QString &tipo)
-{
-    return u"O ARQUIVO %1.json DO LAYOUT 2024 AINDA NÃO É GERADO POR ESTA VERSÃO DO PROGRAMA. NENHUM ARQUIVO FOI "
-           u"GRAVADO."_s.arg(tipo.toLower());
-}
-
-// The pending entries of the 2024 plan whose gates open in the exercise.
-QStringList pendentesEm(int ano)
-{
-    QStringList r;
-    for (const generator::GrupoPlano &g : TdmGerar24::Plano())
-        for (const generator::EntradaPlano &e : g.escritores)
-            if (e.escritor.pendente && e.porta.abre(ano))
-                r << e.escritor.tipo;
-    return r;
 }
 
 class Edicao2024Test : public ::testing::Test {
@@ -175,35 +158,23 @@ TEST_F(Edicao2024Test, The2024ExerciseOpensTFrmGerarWithTheTdmGerar24Engine)
     EXPECT_TRUE(QFileInfo::exists(inst.pastaExercicio() + u"DIDAVIVOZIZU.INI"_s));
 }
 
-TEST_F(Edicao2024Test, PendingEntriesKeepTheRunFromSuccessUntilUnticked)
+// The base database has no finding in January: the run ends clean, reports success with
+// the lock and locks the journal; the window never offers EVENTOSPLANOTRABALHO, so no file of
+// it is written; a type not ticked (EMPENHO) leaves its older file as it was.
+TEST_F(Edicao2024Test, ACleanRunLocksTheJournalAndLeavesUntickedTypesAlone)
 {
-    abreJanela();
-    gera(1);
-    EXPECT_EQ(mensagens(), QStringList{u"Existem Arquivos Gerados com Erro!"_s});
-    EXPECT_EQ(travaDiario(20), u"<nulo>"_s);
-    // one finding per pending type the run met, in plan order; none wrote or left a file
-    std::vector<LinhaLog> esperados;
-    for (const QString &t : pendentesEm(2024)) {
-        if (t == u"PAGAMENTORETENCAOEMPENHO"_s)
-            continue; // vetoed in the checklist: never ticked
-        esperados.emplace_back(t + u".JSON"_s, 0, problemaPendente(t));
-        EXPECT_FALSE(QFileInfo::exists(saida.file(t.toLower() + u".json"_s))) << t.toStdString();
-    }
-    ASSERT_FALSE(esperados.empty());
-    EXPECT_EQ(achadosSalvos(), esperados);
-    EXPECT_TRUE(QFileInfo::exists(saida.file(u"acaogoverno.json"_s)));
-
-    // with the pending types unticked the run ends clean and locks the journal; EMPENHO is
-    // unticked too, to keep its older file
     QFile antigo(saida.file(u"empenho.json"_s));
     ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
     antigo.write("arquivo de outra geração");
     antigo.close();
-    gera(1, pendentesEm(2024) << u"EMPENHO"_s);
+    abreJanela();
+    gera(1, {u"EMPENHO"_s});
     EXPECT_EQ(mensagens(), QStringList{u"Arquivos Gerados com Sucesso!\rContabilidade travada até o dia 31/01/2024!!!"_s});
     EXPECT_EQ(travaDiario(20), u"2024-01-31"_s);
     EXPECT_TRUE(achadosSalvos().empty());
-    // a type not ticked leaves its older file as it was
+    EXPECT_TRUE(QFileInfo::exists(saida.file(u"acaogoverno.json"_s)));
+    EXPECT_TRUE(QFileInfo::exists(saida.file(u"transferenciavoluntaria.json"_s)));
+    EXPECT_FALSE(QFileInfo::exists(saida.file(u"eventosplanotrabalho.json"_s)));
     QFile f(saida.file(u"empenho.json"_s));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("arquivo de outra geração"));
@@ -261,57 +232,123 @@ TEST_F(Edicao2024Test, ACancelNeverLocksTheJournal)
     }
 }
 
-// Every entry of the 2024 plan on the demo's 2024 database (entity 20, January 2024), every
-// type ticked: no writer fails on a database without the 2025-only objects; each pending entry
-// writes nothing and reports itself; each shared writer's file is byte for byte the
-// hand-checked 2024 file, so a change of a 2025 writer that reaches the 2024 files fails here.
-TEST_F(Demo2024Test, EveryWriterRunsAndSharedFilesAreTheHandCheckedOnes)
-{
-    testsupport::TempDir pasta;
-    TdmGerar24 motor;
-    FakeTela tela;
-    tela.pastaAtual = pasta.path() + u'/';
-    QStringList erros;
-    motor.tela = &tela;
-    motor.aoErro = [&erros](std::exception_ptr p) {
-        try {
-            std::rethrow_exception(p);
-        } catch (const std::exception &e) {
-            erros << QString::fromUtf8(e.what());
-        }
-    };
-    const generator::PlanoGeracao &plano = motor.edicao().plano();
-    for (const generator::GrupoPlano &g : plano)
-        for (const generator::EntradaPlano &e : g.escritores)
-            tela.tipos({e.escritor.tipo});
-    motor.reiniciaLog();
-    motor.cdsPPA.open();
-    motor.definePeriodo({20, 1, 2024});
-    ASSERT_TRUE(motor.executaGeracao([&] { motor.executaPlano(); })) << erros.join(u'|').toStdString();
-    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'|').toStdString();
+namespace {
 
-    std::vector<LinhaLog> pendentes;
-    for (const generator::GrupoPlano &g : plano)
-        for (const generator::EntradaPlano &e : g.escritores) {
-            const QString arquivo = e.escritor.tipo.toLower() + u".json"_s;
-            SCOPED_TRACE(arquivo.toStdString());
-            if (!e.porta.abre(2024)) {
-                EXPECT_FALSE(QFileInfo::exists(pasta.file(arquivo)));
-                continue;
+// Each entry of the 2024 plan, the exercise in which its gate opens, and its file of January
+// for entity 20 on the demo's database: the demo month's hand-checked file, or for the
+// entries closed in 2024 only that the file is written.
+struct EntradaTabela {
+    const char *tipo;
+    int ano;
+    bool comparaDemo; // byte for byte against expected_2024/entidade20_01/
+};
+
+const EntradaTabela kTabela[] = {
+    {"ACAOGOVERNO", 2024, true},
+    {"PROGRAMATRABALHO", 2024, true},
+    {"INDICADORPROGRAMA", 2024, true},
+    {"METAACAOGOVERNOPNE", 2024, true},
+    {"DOTACAO", 2024, true},
+    {"MOVDOTMENSAL", 2024, true},
+    {"PREVISAORECEITA", 2024, true},
+    {"CONTAS", 2015, false},
+    {"MOVCONDETALHE", 2024, true},
+    {"MOVCONINICIAL", 2024, true},
+    {"MOVCONMENSAL", 2024, true},
+    {"MOVCONFINAL", 2024, true},
+    {"EMPENHO", 2024, true},
+    {"LIQUIDACAOUNIDADE", 2024, true},
+    {"REFORCOEMPENHO", 2024, true},
+    {"LIQUIDACAO", 2024, true},
+    {"PAGAMENTOMENSAL", 2024, true},
+    {"RETENCAOEMPENHO", 2024, true},
+    {"ESTORNOEMPENHO", 2024, true},
+    {"ANULACAOLIQUIDACAO", 2024, true},
+    {"ANULACAOPAGAMENTOMENSAL", 2024, true},
+    {"NOTAFISCAL", 2024, true},
+    {"LIQUIDACAONOTAFISCAL", 2024, true},
+    {"CANCELAMENTONOTAFISCAL", 2024, true},
+    {"PAGAMENTORETENCAOEMPENHO", 2014, false},
+    {"RECEITALANCADA", 2024, true},
+    {"ADIANTAMENTO", 2024, true},
+    {"RESTOSAPAGAR", 2024, true},
+    {"RESTOSAPAGARMOVIMENTACAO", 2024, true},
+    {"CONTRATO", 2024, true},
+    {"RESPONSAVELCONTRATO", 2024, true},
+    {"ITEMADESAOATA", 2024, true},
+    {"ADESAOATALICITACAO", 2024, true},
+    {"LICITACAO", 2024, true},
+    {"ITEMLICITACAO", 2024, true},
+    {"LICITACAOHISTORICO", 2024, true},
+    {"COTACAO", 2024, true},
+    {"LICITACAODISPENSA", 2024, true},
+    {"ITEMLICITACAODISPENSA", 2024, true},
+    {"CERTIDAOLICITACAO", 2024, true},
+    {"CERTIDAODISPENSA", 2024, true},
+    {"PARTICIPANTELICITACAO", 2024, true},
+    {"CONTRATOEMPENHO", 2024, true},
+    {"PUBLICACAO", 2024, true},
+    {"ADESAOATAEMPENHO", 2024, true},
+    {"LICITACAOEMPENHO", 2024, true},
+    {"DISPENSAEMPENHO", 2023, false},
+    {"TRANSFERENCIAVOLUNTARIA", 2024, true},
+    {"CRONOGRAMATRANSFERENCIAVOLUNTARIA", 2024, true},
+    {"EVENTOSPLANOTRABALHO", 2024, false}, // only when a list names it: an empty file
+    {"CONVENENTETV", 2024, true},
+    {"CERTIDAOTV", 2024, true},
+    {"TRANSFERENCIAVOLUNTARIAEMPENHO", 2024, true},
+    {"OBRA", 2024, true},
+    {"OBRAMEDICAO", 2024, true},
+    {"OBRALOCALIZACAO", 2024, true},
+    {"OBRARESPONSAVEL", 2024, true},
+    {"UNIDADE", 2024, true},
+};
+
+} // namespace
+
+// Every entry of the 2024 plan, its type alone ticked, in an exercise whose gate opens for
+// it: the run writes that file and no other, without error; in 2024 the file is the demo
+// month's. The table holds the plan's entries, no more and no fewer.
+TEST_F(Demo2024Test, EveryEntryOfThePlanWritesItsFile)
+{
+    QStringList plano, tabela;
+    for (const generator::GrupoPlano &g : TdmGerar24::Plano())
+        for (const generator::EntradaPlano &e : g.escritores)
+            plano << e.escritor.tipo;
+    for (const EntradaTabela &t : kTabela)
+        tabela << QString::fromLatin1(t.tipo);
+    ASSERT_EQ(tabela, plano);
+
+    for (const EntradaTabela &t : kTabela) {
+        const QString tipo = QString::fromLatin1(t.tipo);
+        const QString arquivo = tipo.toLower() + u".json"_s;
+        SCOPED_TRACE(arquivo.toStdString());
+        testsupport::TempDir pasta;
+        TdmGerar24 motor;
+        FakeTela tela;
+        tela.pastaAtual = pasta.path() + u'/';
+        tela.tipos({tipo});
+        QStringList erros;
+        motor.tela = &tela;
+        motor.aoErro = [&erros](std::exception_ptr p) {
+            try {
+                std::rethrow_exception(p);
+            } catch (const std::exception &e) {
+                erros << QString::fromUtf8(e.what());
             }
-            if (e.escritor.pendente) {
-                EXPECT_FALSE(QFileInfo::exists(pasta.file(arquivo)));
-                pendentes.emplace_back(e.escritor.tipo + u".JSON"_s, 0, problemaPendente(e.escritor.tipo));
-                continue;
-            }
-            QFile f(pasta.file(arquivo));
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-            QFile esperado(testsupport::fixture(u"accounting/expected_2024/entidade20_01/"_s + arquivo));
-            ASSERT_TRUE(esperado.open(QIODevice::ReadOnly)) << esperado.fileName().toStdString();
-            EXPECT_EQ(f.readAll(), esperado.readAll());
-        }
-    // each pending entry reports itself once (the demo's findings on purpose are the writers' own)
-    const std::vector<LinhaLog> achados = achadosDe(motor.CdsLog);
-    for (const LinhaLog &p : pendentes)
-        EXPECT_EQ(std::count(achados.begin(), achados.end(), p), 1) << std::get<0>(p).toStdString();
+        };
+        motor.reiniciaLog();
+        motor.cdsPPA.open();
+        motor.definePeriodo({20, 1, t.ano});
+        ASSERT_TRUE(motor.executaGeracao([&] { motor.executaPlano(); })) << erros.join(u'|').toStdString();
+        EXPECT_TRUE(erros.isEmpty()) << erros.join(u'|').toStdString();
+        EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), QStringList{arquivo});
+        if (!t.comparaDemo)
+            continue;
+        QFile f(pasta.file(arquivo));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QFile esperado(testsupport::fixture(u"accounting/expected_2024/entidade20_01/"_s + arquivo));
+        ASSERT_TRUE(esperado.open(QIODevice::ReadOnly)) << esperado.fileName().toStdString();
+        EXPECT_EQ(f.readAll(), esperado.readAll());
+    }
 }

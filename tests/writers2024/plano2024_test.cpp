@@ -145,28 +145,19 @@ TEST(Plano2024, AnUntickedGroupIsSkippedWhole)
     EXPECT_EQ(r.arquivos.last(), u"transferenciavoluntariaempenho.json"_s);
 }
 
-// The entries of the 2024 plan that have no 2024 form yet: they write no file and keep the
-// run from a clean end. A family that builds its 2024 writers takes them out of this table.
-const std::set<QString> kPendentes = {
-    // voluntary transfers
-    u"TRANSFERENCIAVOLUNTARIA"_s,
-};
-
 // The 2024 forms that are the 2025 writer with differences of their own; an entry here is
 // compared with nothing.
 const std::set<QString> kProprios = {
     // the current-account detail (2024's own, no 2025 writer)
     u"MOVCONDETALHE"_s,
-    // contracts, adhesions, tenders, waivers
-    u"CONTRATO"_s, u"ADESAOATALICITACAO"_s, u"LICITACAO"_s, u"ITEMLICITACAO"_s, u"COTACAO"_s, u"LICITACAODISPENSA"_s,
+    // contracts, adhesions, tenders, waivers, voluntary transfers
+    u"TRANSFERENCIAVOLUNTARIA"_s, u"CONTRATO"_s, u"ADESAOATALICITACAO"_s, u"LICITACAO"_s, u"ITEMLICITACAO"_s, u"COTACAO"_s,
+    u"LICITACAODISPENSA"_s,
     // budget execution
     u"EMPENHO"_s, u"REFORCOEMPENHO"_s, u"PAGAMENTOMENSAL"_s, u"RETENCAOEMPENHO"_s,
     u"PAGAMENTORETENCAOEMPENHO"_s, // 2024's own, no 2025 writer
     // planning and budget, revenue
-    u"DOTACAO"_s,
-    u"MOVDOTMENSAL"_s,
-    u"PREVISAORECEITA"_s,
-    u"RECEITALANCADA"_s,
+    u"DOTACAO"_s, u"MOVDOTMENSAL"_s, u"PREVISAORECEITA"_s, u"RECEITALANCADA"_s,
     u"CONTAS"_s, // 2024's own, no 2025 writer
 };
 
@@ -194,36 +185,26 @@ Forma forma(const Escritor &e)
 
 } // namespace
 
-TEST(Plano2024, PendingEntriesAndSharedOnesAreTheirTables)
+// Every entry of the 2024 plan has its 2024 form: none is pending; a shared one is the 2025
+// writer itself.
+TEST(Plano2024, NoEntryIsPendingAndSharedOnesAreThe2025Writers)
 {
     std::map<QString, Escritor> de2025;
     for (const generator::GrupoPlano &g : TdmGerar25::Plano())
         for (const generator::EntradaPlano &e : g.escritores)
             de2025.emplace(e.escritor.tipo, e.escritor);
 
-    std::set<QString> pendentes;
     for (const generator::GrupoPlano &g : TdmGerar24::Plano())
         for (const generator::EntradaPlano &e : g.escritores) {
             const Escritor &w = e.escritor;
             SCOPED_TRACE(w.tipo.toStdString());
-            if (w.pendente) {
-                pendentes.insert(w.tipo);
-                // what the log tells the user: the file, and how to go on without it
-                EXPECT_TRUE(w.pendente->problema.contains(w.tipo.toLower() + u".json"_s))
-                    << w.pendente->problema.toStdString();
-                EXPECT_TRUE(w.pendente->remedio.startsWith(u"DESMARQUE ESTE ARQUIVO"_s))
-                    << w.pendente->remedio.toStdString();
-                EXPECT_TRUE(w.campos.empty());
-                EXPECT_FALSE(w.consulta);
-                continue;
-            }
+            EXPECT_FALSE(w.pendente);
             if (kProprios.contains(w.tipo))
                 continue;
             // shared: the 2025 definition itself, nothing copied and changed
             ASSERT_TRUE(de2025.contains(w.tipo));
             EXPECT_EQ(forma(w), forma(de2025.at(w.tipo)));
         }
-    EXPECT_EQ(pendentes, kPendentes);
 }
 
 TEST(Plano2024, TheEngineKeepsItsOwnChartOfAccountsGlobal)

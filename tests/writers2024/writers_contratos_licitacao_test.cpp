@@ -156,8 +156,9 @@ INSTANTIATE_TEST_SUITE_P(
                      {7, u"DATA DO ENCERRAMENTO DO CONTRATO NÃO PODE SER VAZIO", kCadastro0014},
                      {7, kProcesso, INFORMAR u"0014/2024"},
                      {8, u"DATA DE PUBLICAÇÃO DO CONTRATO NÃO PODE SER VAZIO", INFORMAR u"0015/2024"}}},
-        // rows: 0012/2024 inspector and manager, 0014/2024 inspector
-        CasoAchados{"RESPONSAVELCONTRATO", {{3, kUnidade, kEntidades}}},
+        // rows: the demo month's 001/2024-FME inspector and manager, 0012/2024 inspector and
+        // manager, 0014/2024 inspector, the demo's 002/2024-FME inspector and manager
+        CasoAchados{"RESPONSAVELCONTRATO", {{5, kUnidade, kEntidades}}},
         // rows: 020/2024 twice (two adhering entities), 021/2024
         CasoAchados{"ITEMADESAOATA", {{3, u"UNIDADE DE MEDIDA DO PRODUTO NÃO PODE SER VAZIO", PRODUTO u"24002)"}}},
         CasoAchados{"ADESAOATALICITACAO",
