@@ -428,10 +428,6 @@ std::optional<FormaLiteral> formaLiteral(const QString &tipo, int ano)
         return [=](const Periodo &p, Connection &) { return uma(literal::movDotMensal(p, fonte)); };
     if (tipo == u"PROGRAMATRABALHO")
         return [=](const Periodo &p, Connection &) { return uma(literal::programaTrabalho(p)); };
-    if (tipo == u"ACAOGOVERNO")
-        return [=](const Periodo &p, Connection &) { return uma(literal::acoes(p, QString())); };
-    if (tipo == u"METAACAOGOVERNOPNE")
-        return [=](const Periodo &p, Connection &) { return uma(literal::acoes(p, u"12"_s)); };
     if (tipo == u"INDICADORPROGRAMA")
         return [=](const Periodo &p, Connection &) { return uma(literal::programas(p)); };
     if (tipo == u"PAGAMENTOMENSAL")

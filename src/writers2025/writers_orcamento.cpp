@@ -289,27 +289,26 @@ Fonte anoPPA(const char *campo)
     };
 }
 
-// The actions of the budget (of one function when funcao is given): the rows of the union of
-// the allocations and the budget lines joined with their action. The unit, programme and action
-// are gathered from both first and the actions' texts (distinct rows of TABPROJATIV) joined once
-// to that union, instead of once to every line and both unions sorted with the texts: the same
-// set of rows.
+// The actions of the budget (of one function when funcao is given): allocations and budget
+// lines joined with their action.
 QString consultaAcoes(const QString &funcao)
 {
     return sql::comando(uR"(
-        SELECT A.EMPRESA, A.UNIDADE, A.PROGRAMA, A.PROJATIV, B.DESCR, B.DESCR_DETAL, B.TIPO
-        FROM (SELECT EMPRESA, PODER||ORGAO||UNIDADE AS UNIDADE, PROGRAMA, PROJATIV FROM DESDIS
-              WHERE EXTRA = 'N' AND CAST(:MES AS INTEGER) = 1{daFuncao}
-              UNION
-              SELECT EMPRESA, PODER||ORGAO||UNIDADE, PROGRAMA, PROJATIV FROM DESORC
-              WHERE CAST(:MES AS INTEGER) = 1{daFuncao}) A
-        INNER JOIN (SELECT DISTINCT T.PROJATIV, SUBSTRING(T.nome FROM 1 FOR 100) AS DESCR,
-                           SUBSTRING(T.nome FROM 1 FOR 240) AS DESCR_DETAL, {tipo} AS TIPO
-                    FROM TABPROJATIV T) B ON B.PROJATIV = A.PROJATIV
+        SELECT DISTINCT A.EMPRESA, A.PODER||A.ORGAO||A.UNIDADE AS UNIDADE, A.PROGRAMA, A.PROJATIV,
+               SUBSTRING(B.nome FROM 1 FOR 100) AS DESCR, SUBSTRING(B.nome FROM 1 FOR 240) AS DESCR_DETAL,
+               {tipo} AS TIPO
+        FROM DESDIS A INNER JOIN TABPROJATIV B ON B.PROJATIV = A.PROJATIV
+        WHERE A.EXTRA = 'N' AND CAST(:MES AS INTEGER) = 1{daFuncao}
+        UNION
+        SELECT DISTINCT A.EMPRESA, A.PODER||A.ORGAO||A.UNIDADE AS UNIDADE, A.PROGRAMA, A.PROJATIV,
+               SUBSTRING(B.nome FROM 1 FOR 100) AS DESCR, SUBSTRING(B.nome FROM 1 FOR 240) AS DESCR_DETAL,
+               {tipo} AS TIPO
+        FROM DESORC A INNER JOIN TABPROJATIV B ON B.PROJATIV = A.PROJATIV
+        WHERE CAST(:MES AS INTEGER) = 1{daFuncao}
         ORDER BY 4, 2, 3, 1, 5, 6, 7
     )",
-                        {{u"tipo", tipoProjativ(u"T"_s)},
-                         {u"daFuncao", funcao.isEmpty() ? QString() : u" AND FUNCAO IN (%1)"_s.arg(funcao)}});
+                        {{u"tipo", tipoProjativ(u"B"_s)},
+                         {u"daFuncao", funcao.isEmpty() ? QString() : u" AND A.FUNCAO IN (%1)"_s.arg(funcao)}});
 }
 
 std::vector<Verificacao> verificacoesAcao()

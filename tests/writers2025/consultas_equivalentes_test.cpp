@@ -159,16 +159,14 @@ TEST_P(PlanoTest, ProgramaTrabalhoGivesTheLayoutsRows)
     EXPECT_GT(linhas, 0);
 }
 
-// The layout's ACAOGOVERNO, METAACAOGOVERNOPNE and INDICADORPROGRAMA: unions of distinct joins
-// of the budget lines and allocations with their actions or programmes.
-TEST_P(PlanoTest, ActionsAndProgrammesGiveTheLayoutsRows)
+// The layout's INDICADORPROGRAMA: the union of the distinct joins of the budget lines and
+// allocations with their programmes.
+TEST_P(PlanoTest, IndicadorProgramaGivesTheLayoutsRows)
 {
     qsizetype linhas = 0;
     for (int mes : {1, 2}) {
         SCOPED_TRACE(mes);
         const Periodo p = periodo(mes, ano());
-        linhas += comparaMesmasLinhas(conn, writers2025::ACAOGOVERNO().consulta(p), literal::acoes(p, QString()));
-        linhas += comparaMesmasLinhas(conn, writers2025::METAACAOGOVERNOPNE().consulta(p), literal::acoes(p, u"12"_s));
         linhas += comparaMesmasLinhas(conn, writers2025::INDICADORPROGRAMA().consulta(p), literal::programas(p));
     }
     EXPECT_GT(linhas, 0);

@@ -183,31 +183,6 @@ inline Consulta programaTrabalho(const Periodo &p)
     return c;
 }
 
-// ---- ACAOGOVERNO (all functions) and METAACAOGOVERNOPNE ("12"): the union of the two distinct
-// joins of allocations and budget lines with the actions
-
-inline Consulta acoes(const Periodo &p, const QString &funcao)
-{
-    const QString daFuncao = funcao.isEmpty() ? QString() : u" AND A.FUNCAO IN (%1)"_s.arg(funcao);
-    Consulta c{uR"(
-        SELECT DISTINCT A.EMPRESA, A.PODER||A.ORGAO||A.UNIDADE AS UNIDADE, A.PROGRAMA, A.PROJATIV,
-               SUBSTRING(B.nome FROM 1 FOR 100) AS DESCR, SUBSTRING(B.nome FROM 1 FOR 240) AS DESCR_DETAL,
-               CASE WHEN B.TIPO = 3 THEN 0 WHEN B.TIPO = 4 THEN 9 ELSE B.TIPO END AS TIPO
-        FROM DESDIS A INNER JOIN TABPROJATIV B ON B.PROJATIV = A.PROJATIV
-        WHERE A.EXTRA = 'N' AND CAST(:MES AS INTEGER) = 1%1
-        UNION
-        SELECT DISTINCT A.EMPRESA, A.PODER||A.ORGAO||A.UNIDADE AS UNIDADE, A.PROGRAMA, A.PROJATIV,
-               SUBSTRING(B.nome FROM 1 FOR 100) AS DESCR, SUBSTRING(B.nome FROM 1 FOR 240) AS DESCR_DETAL,
-               CASE WHEN B.TIPO = 3 THEN 0 WHEN B.TIPO = 4 THEN 9 ELSE B.TIPO END AS TIPO
-        FROM DESORC A INNER JOIN TABPROJATIV B ON B.PROJATIV = A.PROJATIV
-        WHERE CAST(:MES AS INTEGER) = 1%1
-        ORDER BY 4, 2, 3, 1, 5, 6, 7
-    )"_s.arg(daFuncao),
-               {}};
-    c.params.set(u"MES"_s, p.mes);
-    return c;
-}
-
 // ---- INDICADORPROGRAMA: the union of the two distinct joins with the programmes
 
 inline Consulta programas(const Periodo &p)
