@@ -16,18 +16,10 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The 2024 item of a split payment: the lowest item above 1 of the account's distribution
-// row, whatever its cheque text.
-const QString &consultaItem()
+// rows, whatever their cheque text.
+const QString &filtroItem()
 {
-    static const QString texto = sql::comando(uR"(
-        SELECT FIRST 1 R.ITEM FROM RATEIO_PAGAMENTO R
-        INNER JOIN DESPES A ON A.PKEMP = R.PKEMP
-        INNER JOIN DESDIS B ON B.FICHA = A.FICHA
-        INNER JOIN DESCON C ON C.CONTA = R.CONTA
-        WHERE R.NEMPG = :NEMPG AND R.ORDPG = :ORDPG AND C.CONTA = :CONTA AND C.AGENCIA = :AGENCIA
-          AND C.BANCO = :BANCO AND R.ITEM > 1
-        ORDER BY R.ITEM
-    )");
+    static const QString texto = u"RI.ITEM > 1"_s;
     return texto;
 }
 
@@ -143,7 +135,7 @@ Escritor PAGAMENTOMENSAL()
 {
     // 'NL' for every commitment whose key is above 0 (so the receiving bank stays empty), no
     // invoice joined; the item above 1 of the account's split row
-    Escritor e = writers2025::PAGAMENTOMENSAL({.documentoPelaNota = false, .consultaItem = consultaItem});
+    Escritor e = writers2025::PAGAMENTOMENSAL({.documentoPelaNota = false, .filtroItem = filtroItem});
     // the window's SQL tab shows this query alone, as it was run
     e.saida = [](TdmGerarBase &g) {
         if (g.tela) {

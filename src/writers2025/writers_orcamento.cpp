@@ -41,17 +41,6 @@ QString fonteDe(const QString &x, const OpcoesConsulta &o)
     return u"COALESCE(%1.FONINDUSO || %1.FONGRUPO , %1.FONTE_STN)"_s.arg(x);
 }
 
-// Allocation row x with the same classification as the allocation b.
-QString mesmaClassificacao(const QString &x, const QString &b, const OpcoesConsulta &o)
-{
-    return sql::comando(uR"(
-        {x}.CATEGORIA||{x}.GRUPO||{x}.MODALIDADE||{x}.ELEMENTO = {b}.CATEGORIA||{b}.GRUPO||{b}.MODALIDADE||{b}.ELEMENTO
-        AND {x}.CODLO = {b}.CODLO AND {x}.FUNCAO = {b}.FUNCAO AND {x}.SUBFUNCAO = {b}.SUBFUNCAO
-        AND {x}.PROGRAMA = {b}.PROGRAMA AND {x}.PROJATIV = {b}.PROJATIV AND {fonteX} = {fonteB}
-    )",
-                        {{u"x", x}, {u"b", b}, {u"fonteX", fonteDe(x, o)}, {u"fonteB", fonteDe(b, o)}});
-}
-
 // Event code of the allocation x and its change y (the first matching line).
 QString eventoDotacao(const QString &x, const QString &y)
 {
@@ -89,92 +78,189 @@ QString contaDotacao(const QString &x)
                         {{u"x", x}});
 }
 
-// Sum of the changes of the month and year that match the group of tab with the sign given
-// (valor_asc_dia: "> 0", valor_red_dia: "< 0"); 0 outside groups of tipoAlter.
-QString mesmoDia(int tipoAlter, const QString &sinal, const OpcoesConsulta &o)
+// The class of an allocation x as seven columns K1 to K7: the economic classification joined,
+// unit, function, sub-function, programme, action and source, each 'V' and its value, or 'N'
+// when NULL. The layout matches allocations of the same class by equality of those values, so
+// a class with a NULL value matches nothing: such rows never add to the sums below, and 'N' only
+// lets a change of such a class meet its own allocation (so, empty sums) through an inner join.
+QStringList classe(const QString &x, const OpcoesConsulta &o)
 {
-    return sql::comando(uR"(
-        CASE WHEN TAB.TIPO_ALTER = {tipoAlter} THEN COALESCE((SELECT SUM(AA.VALOR) FROM DESALD AA
-             INNER JOIN CADDECRETO CC ON CC.PK_CADDECRETO = AA.FK_DECRETO
-             INNER JOIN DESDIS BB ON BB.FICHA = AA.FICHA AND BB.EXTRA = 'N'
-             INNER JOIN TABPROJATIV PAA ON PAA.PROJATIV = BB.PROJATIV
-             WHERE AA.VALOR {sinal} 0 AND {doMes}
-               AND BB.CATEGORIA = TAB.CATEGORIA AND BB.GRUPO = TAB.GRUPO AND BB.MODALIDADE = TAB.MODALIDADE
-               AND BB.ELEMENTO = TAB.ELEMENTO AND BB.PODER||BB.ORGAO||BB.UNIDADE = TAB.UNIDADE
-               AND BB.SUBFUNCAO = TAB.SUBFUNCAO AND BB.PROGRAMA = TAB.PROGRAMA AND BB.PROJATIV = TAB.PROJATIV
-               AND BB.FUNCAO = TAB.FUNCAO AND {fonte} = TAB.FONTE_STN AND CC.DTLAN = TAB.DTLAN
-               AND '00' = tab.foncodigo
-               AND cc.DECRETO || EXTRACT(YEAR FROM Aa.dtlan)  = TAB.DECRETO AND {conta} = TAB.CONTABIL
-               AND {evento} = TAB.TIPOEVENTODOTACAO), 0) ELSE 0 END
-    )",
-                        {{u"tipoAlter", QString::number(tipoAlter)},
-                         {u"sinal", sinal},
-                         {u"doMes", sql::mesAno(u"CC.DTLAN"_s)},
-                         {u"fonte", fonteDe(u"BB"_s, o)},
-                         {u"conta", contaDotacao(u"BB"_s)},
-                         {u"evento", eventoDotacao(u"BB"_s, u"AA"_s)}});
+    QStringList r;
+    for (const QString &valor :
+         {u"%1.CATEGORIA||%1.GRUPO||%1.MODALIDADE||%1.ELEMENTO"_s.arg(x), u"%1.CODLO"_s.arg(x), u"%1.FUNCAO"_s.arg(x),
+          u"%1.SUBFUNCAO"_s.arg(x), u"%1.PROGRAMA"_s.arg(x), u"%1.PROJATIV"_s.arg(x), fonteDe(x, o)})
+        r << u"COALESCE('V' || %1, 'N')"_s.arg(valor);
+    return r;
 }
 
+QString colunasClasse(const QString &x, const OpcoesConsulta &o)
+{
+    QStringList r;
+    const QStringList c = classe(x, o);
+    for (int i = 0; i < c.size(); ++i)
+        r << u"%1 AS K%2"_s.arg(c[i]).arg(i + 1);
+    return r.join(u", "_s);
+}
+
+QString classeCompleta(const QString &x, const OpcoesConsulta &o)
+{
+    QStringList r;
+    for (const QString &k : classe(x, o))
+        r << u"%1 <> 'N'"_s.arg(k);
+    return r.join(u" AND "_s);
+}
+
+// K1 to K7 of a and b equal.
+QString mesmaClasse(const QString &a, const QString &b)
+{
+    QStringList r;
+    for (int i = 1; i <= 7; ++i)
+        r << u"%1.K%3 = %2.K%3"_s.arg(a, b).arg(i);
+    return r.join(u" AND "_s);
+}
+
+// The columns of a group of the month that the same-day sums compare and may be NULL (then
+// nothing matches: the layout compares them by equality).
+const char *const kColunasDoDia[] = {"CATEGORIA", "GRUPO",    "MODALIDADE", "ELEMENTO",  "UNIDADE", "SUBFUNCAO",
+                                     "PROGRAMA",  "PROJATIV", "FUNCAO",     "FONTE_STN", "DECRETO"};
+
+// The columns of a group that the same-day sums compare.
+QString colunasDoDia(const QString &t)
+{
+    QStringList r;
+    for (const char *c : kColunasDoDia)
+        r << u"%1.%2"_s.arg(t, QLatin1String(c));
+    for (const char *c : {"DTLAN", "CONTABIL", "TIPOEVENTODOTACAO"})
+        r << u"%1.%2"_s.arg(t, QLatin1String(c));
+    return r.join(u", "_s);
+}
+
+QString diaCompleto(const QString &t)
+{
+    QStringList r;
+    for (const char *c : kColunasDoDia)
+        r << u"%1.%2 IS NOT NULL"_s.arg(t, QLatin1String(c));
+    return r.join(u" AND "_s);
+}
+
+// The allocation changes of the month in groups, with the amounts the layout states through
+// correlated sums per change and per group (TODAS_DOTAC, LOOKMENOS, LOOKMAIS, valor_asc_dia,
+// valor_red_dia), here computed once for the whole month and met through inner joins (which the
+// server runs as hash joins; an outer join to a grouped table would compute it again for every
+// row). BASE: the changes of the month as the layout selects them, which are also the rows its
+// same-day sums read; MOV: every change with the allocation of its FK_DESDIS, of any month and
+// year, as the class sums read them. SOMAS: per class, event code and entry of a change of the
+// month (TK), the sums over the allocations and changes of its class, each change of the month
+// met with the allocations and changes of its class in one grouped join (every change meets at
+// least its own allocation). TAB: the layout's distinct rows, each with the number of changes it
+// stands for, so that the same-day sums (over every change, a window over the groups of one day,
+// decree, classification, account and event code) count a repeated change as often as it is.
 Consulta consultaMovDotMensal(const Periodo &p, const OpcoesConsulta &o)
 {
-    const QString asc = mesmoDia(2, u">"_s, o);
-    const QString desc = mesmoDia(1, u"<"_s, o);
-    const QString semAcrescimo = u"MAX(TODAS_DOTAC) + MAX(LOOKMAIS) + MAX(LOOKMENOS) "
-                                 u"+ (CASE when SUM(VALOR) > 0 then SUM(VALOR) else 0 end)"_s;
-    // tab: one row per change of the month, with the sums of the same classification that
-    // come before it (LOOKMENOS, LOOKMAIS); then one row per group of tab.
+    const QString nulo = u"CAST(NULL AS NUMERIC(18,2))"_s;
+    QStringList k, t;
+    for (int i = 1; i <= 7; ++i) {
+        k << u"K%1"_s.arg(i);
+        t << u"T.K%1"_s.arg(i);
+    }
+    const QString ks = k.join(u", "_s);
+    const QString kt = t.join(u", "_s);
     return consultaDoPeriodo(uR"(
-        WITH RECURSIVE tab AS (
-            SELECT DISTINCT A.NLANC, A.FICHA, B.CATEGORIA, B.GRUPO, B.MODALIDADE, B.ELEMENTO,
-                   B.PODER||B.ORGAO||B.UNIDADE AS UNIDADE, '00' AS FONCODIGO, B.PROJATIV, {fonteB} AS FONTE_STN,
-                   c.DECRETO||EXTRACT(YEAR FROM a.dtlan) AS DECRETO, CAST('1' AS VARCHAR(1)) AS TIPO_FUNDAMENTO,
-                   {eventoBA} AS TipoEventoDotacao, {contaB} AS CONTABIL, C.DTLAN, B.FUNCAO, B.SUBFUNCAO,
-                   {tipoProjativ} AS TIPO_PROJATIV, B.programa, B.EMPRESA, CAST(NULL AS VARCHAR(2)) AS TIPODOC,
-                   CAST(NULL AS VARCHAR(10)) AS NUMDOC, CASE WHEN A.VALOR < 0 THEN 2 ELSE 1 END AS TIPO_ALTER,
-                   A.VALOR, B.DOTAC,
-                   COALESCE((SELECT SUM(X.DOTAC) FROM DESDIS X WHERE {mesmaClasse}), 0) AS TODAS_DOTAC,
-                   COALESCE((SELECT SUM(DESALD.VALOR) FROM DESALD INNER JOIN DESDIS X ON X.PK_DESDIS = DESALD.FK_DESDIS
-                             WHERE DESALD.valor < 0 AND {mesmaClasse}
-                               AND EXTRACT(MONTH FROM DESALD.DTLAN) <= EXTRACT(MONTH FROM C.DTLAN)
-                               AND ( A.VALOR  <0 or (A.VALOR > 0 AND EXTRACT(MONTH FROM DESALD.DTLAN) < EXTRACT(MONTH FROM C.DTLAN)  ))), 0)
-                   AS LOOKMENOS,
-                   COALESCE((SELECT SUM(DESALD.VALOR) FROM DESALD INNER JOIN DESDIS X ON X.PK_DESDIS = DESALD.FK_DESDIS
-                             WHERE DESALD.valor > 0 AND {mesmaClasse}
-                               AND EXTRACT(MONTH FROM DESALD.DTLAN) < EXTRACT(MONTH FROM C.DTLAN)), 0)
-                   + COALESCE((SELECT SUM(DESALD.VALOR) FROM DESALD
-                               INNER JOIN DESDIS X ON X.PK_DESDIS = DESALD.FK_DESDIS
-                               WHERE DESALD.valor > 0 AND EXTRACT(MONTH FROM DESALD.DTLAN) = EXTRACT(MONTH FROM C.DTLAN)
-                                 AND {mesmaClasse} AND (A.nlanc < desald.nlanc or (a.valor < 0))
-                                 AND {eventoXDesald} <> {eventoBA}), 0) AS LOOKMAIS
+        WITH
+        BASE AS (
+            SELECT A.NLANC, A.FICHA, A.VALOR, B.CATEGORIA, B.GRUPO, B.MODALIDADE, B.ELEMENTO,
+                   B.PODER||B.ORGAO||B.UNIDADE AS UNIDADE, B.PROJATIV, {fonteB} AS FONTE_STN,
+                   c.DECRETO||EXTRACT(YEAR FROM a.dtlan) AS DECRETO, {eventoBA} AS TIPOEVENTODOTACAO,
+                   {contaB} AS CONTABIL, C.DTLAN, B.FUNCAO, B.SUBFUNCAO, {tipoProjativ} AS TIPO_PROJATIV, B.PROGRAMA,
+                   B.EMPRESA, B.DOTAC, {classeB}, COALESCE('V' || A.NLANC, 'N') AS KN
             FROM DESALD A
             INNER JOIN DESDIS B ON B.FICHA = A.FICHA
             INNER JOIN CADDECRETO C ON C.PK_CADDECRETO = A.FK_DECRETO
             INNER JOIN TABPROJATIV PA ON PA.PROJATIV = B.PROJATIV
-            WHERE B.EXTRA = 'N' AND {doMes})
-        SELECT CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, UNIDADE, FONCODIGO, PROJATIV, DECRETO, TIPO_FUNDAMENTO,
-               TIPOEVENTODOTACAO, CONTABIL, DTLAN, FUNCAO, SUBFUNCAO, FONTE_STN, TIPO_PROJATIV, PROGRAMA, EMPRESA,
-               TIPODOC, NUMDOC, TIPO_ALTER, SUM(VALOR) AS VALOR,
-               CASE WHEN SUM(VALOR) < 0 THEN SUM(VALOR) * -1 ELSE SUM(VALOR) END AS VALOR_REDU,
-               {asc} AS valor_asc_dia, {desc} AS valor_red_dia,
-               ROUND( ({semAcrescimo}), 2) + {asc} + {desc} AS VL_ATUALIZADO
-        FROM tab
-        GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21
-        HAVING ({asc} = 0 AND {desc} = 0) OR (TIPO_ALTER = 1 AND sum(VALOR) > ({desc}) * -1)
-            OR (TIPO_ALTER = 2 AND sum(VALOR*-1) > {asc})
-        ORDER BY CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, FONTE_STN, UNIDADE,
-                 TIPO_ALTER, CASE WHEN TIPO_ALTER = 2 THEN {semAcrescimo} END DESC, VL_ATUALIZADO, DTLAN, DECRETO,
-                 TIPOEVENTODOTACAO, CONTABIL
+            WHERE B.EXTRA = 'N' AND {doMes}),
+        MOV AS (
+            SELECT {classeX}, EXTRACT(MONTH FROM D.DTLAN) AS MES_D, D.NLANC, D.VALOR, {eventoXD} AS EV
+            FROM DESALD D INNER JOIN DESDIS X ON X.PK_DESDIS = D.FK_DESDIS
+            WHERE {completaX}),
+        TK AS (SELECT DISTINCT {ks}, TIPOEVENTODOTACAO AS EV, KN, NLANC FROM BASE),
+        SOMAS AS (
+            SELECT {kt}, T.EV, T.KN,
+                   SUM(CASE WHEN D.LADO = 'X' THEN D.DOTAC END) AS TODAS_DOTAC,
+                   SUM(CASE WHEN D.LADO = 'M' AND D.VALOR < 0 AND D.MES_D <= :MES THEN D.VALOR END) AS NEG_ATE,
+                   SUM(CASE WHEN D.LADO = 'M' AND D.VALOR < 0 AND D.MES_D < :MES THEN D.VALOR END) AS NEG_ANTES,
+                   SUM(CASE WHEN D.LADO = 'M' AND D.VALOR > 0 AND D.MES_D < :MES THEN D.VALOR END) AS POS_ANTES,
+                   SUM(CASE WHEN D.LADO = 'M' AND D.VALOR > 0 AND D.MES_D = :MES AND D.EV <> T.EV THEN D.VALOR END)
+                   AS OUTRO_EVENTO,
+                   SUM(CASE WHEN D.LADO = 'M' AND D.VALOR > 0 AND D.MES_D = :MES AND D.EV <> T.EV
+                             AND D.NLANC > T.NLANC THEN D.VALOR END) AS POSTERIOR
+            FROM TK T
+            INNER JOIN (SELECT {classeX}, 'X' AS LADO, CASE WHEN {completaX} THEN X.DOTAC END AS DOTAC,
+                               CAST(NULL AS SMALLINT) AS MES_D, CAST(NULL AS INTEGER) AS NLANC, {nulo} AS VALOR,
+                               CAST(NULL AS VARCHAR(7)) AS EV
+                        FROM DESDIS X
+                        UNION ALL
+                        SELECT {ks}, 'M', {nulo}, MES_D, NLANC, VALOR, EV FROM MOV) D ON {mesmaClasseDT}
+            GROUP BY {kt}, T.EV, T.KN),
+        TAB AS (
+            SELECT B.NLANC, B.FICHA, B.CATEGORIA, B.GRUPO, B.MODALIDADE, B.ELEMENTO, B.UNIDADE,
+                   '00' AS FONCODIGO, B.PROJATIV, B.FONTE_STN, B.DECRETO, CAST('1' AS VARCHAR(1)) AS TIPO_FUNDAMENTO,
+                   B.TIPOEVENTODOTACAO, B.CONTABIL, B.DTLAN, B.FUNCAO, B.SUBFUNCAO, B.TIPO_PROJATIV, B.PROGRAMA,
+                   B.EMPRESA, CAST(NULL AS VARCHAR(2)) AS TIPODOC, CAST(NULL AS VARCHAR(10)) AS NUMDOC,
+                   CASE WHEN B.VALOR < 0 THEN 2 ELSE 1 END AS TIPO_ALTER, B.VALOR, B.DOTAC,
+                   COALESCE(S.TODAS_DOTAC, 0) AS TODAS_DOTAC,
+                   COALESCE(CASE WHEN B.VALOR < 0 THEN S.NEG_ATE WHEN B.VALOR > 0 THEN S.NEG_ANTES END, 0) AS LOOKMENOS,
+                   COALESCE(S.POS_ANTES, 0)
+                   + COALESCE(CASE WHEN B.VALOR < 0 THEN S.OUTRO_EVENTO WHEN B.NLANC IS NULL THEN 0 ELSE S.POSTERIOR END, 0)
+                   AS LOOKMAIS,
+                   COUNT(*) AS VEZES
+            FROM BASE B
+            INNER JOIN SOMAS S ON {mesmaClasseS} AND S.EV = B.TIPOEVENTODOTACAO AND S.KN = B.KN
+            GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28),
+        GRUPOS AS (
+            SELECT CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, UNIDADE, FONCODIGO, PROJATIV, DECRETO, TIPO_FUNDAMENTO,
+                   TIPOEVENTODOTACAO, CONTABIL, DTLAN, FUNCAO, SUBFUNCAO, FONTE_STN, TIPO_PROJATIV, PROGRAMA, EMPRESA,
+                   TIPODOC, NUMDOC, TIPO_ALTER, SUM(VALOR) AS VALOR,
+                   CASE WHEN SUM(VALOR) < 0 THEN SUM(VALOR) * -1 ELSE SUM(VALOR) END AS VALOR_REDU,
+                   SUM(VALOR*-1) AS VALOR_NEGATIVO,
+                   MAX(TODAS_DOTAC) + MAX(LOOKMAIS) + MAX(LOOKMENOS)
+                   + (CASE when SUM(VALOR) > 0 then SUM(VALOR) else 0 end) AS SEM_ACRESCIMO,
+                   SUM(CASE WHEN VALOR > 0 THEN VALOR * VEZES END) AS ACRESCIMOS,
+                   SUM(CASE WHEN VALOR < 0 THEN VALOR * VEZES END) AS REDUCOES
+            FROM TAB
+            GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21)
+        SELECT G.CATEGORIA, G.GRUPO, G.MODALIDADE, G.ELEMENTO, G.UNIDADE, G.FONCODIGO, G.PROJATIV, G.DECRETO,
+               G.TIPO_FUNDAMENTO, G.TIPOEVENTODOTACAO, G.CONTABIL, G.DTLAN, G.FUNCAO, G.SUBFUNCAO, G.FONTE_STN,
+               G.TIPO_PROJATIV, G.PROGRAMA, G.EMPRESA, G.TIPODOC, G.NUMDOC, G.TIPO_ALTER, G.VALOR, G.VALOR_REDU,
+               G.VALOR_ASC_DIA, G.VALOR_RED_DIA,
+               ROUND( (G.SEM_ACRESCIMO), 2) + G.VALOR_ASC_DIA + G.VALOR_RED_DIA AS VL_ATUALIZADO
+        FROM (SELECT T.*,
+                     CASE WHEN T.TIPO_ALTER = 2 AND {diaCompleto}
+                          THEN COALESCE(SUM(T.ACRESCIMOS) OVER (PARTITION BY {dia}), 0) ELSE 0 END AS VALOR_ASC_DIA,
+                     CASE WHEN T.TIPO_ALTER = 1 AND {diaCompleto}
+                          THEN COALESCE(SUM(T.REDUCOES) OVER (PARTITION BY {dia}), 0) ELSE 0 END AS VALOR_RED_DIA
+              FROM GRUPOS T) G
+        WHERE (G.VALOR_ASC_DIA = 0 AND G.VALOR_RED_DIA = 0) OR (G.TIPO_ALTER = 1 AND G.VALOR > (G.VALOR_RED_DIA) * -1)
+           OR (G.TIPO_ALTER = 2 AND G.VALOR_NEGATIVO > G.VALOR_ASC_DIA)
+        ORDER BY G.CATEGORIA, G.GRUPO, G.MODALIDADE, G.ELEMENTO, G.FUNCAO, G.SUBFUNCAO, G.PROGRAMA, G.PROJATIV,
+                 G.FONTE_STN, G.UNIDADE, G.TIPO_ALTER, CASE WHEN G.TIPO_ALTER = 2 THEN G.SEM_ACRESCIMO END DESC,
+                 26, G.DTLAN, G.DECRETO, G.TIPOEVENTODOTACAO, G.CONTABIL
     )",
                              {{u"fonteB", fonteDe(u"B"_s, o)},
                               {u"eventoBA", eventoDotacao(u"B"_s, u"A"_s)},
                               {u"contaB", contaDotacao(u"B"_s)},
                               {u"tipoProjativ", tipoProjativ(u"PA"_s)},
-                              {u"mesmaClasse", mesmaClassificacao(u"X"_s, u"B"_s, o)},
-                              {u"eventoXDesald", eventoDotacao(u"X"_s, u"DESALD"_s)},
+                              {u"classeB", colunasClasse(u"B"_s, o)},
                               {u"doMes", sql::mesAno(u"C.DTLAN"_s)},
-                              {u"asc", asc},
-                              {u"desc", desc},
-                              {u"semAcrescimo", semAcrescimo}},
+                              {u"classeX", colunasClasse(u"X"_s, o)},
+                              {u"eventoXD", eventoDotacao(u"X"_s, u"D"_s)},
+                              {u"completaX", classeCompleta(u"X"_s, o)},
+                              {u"ks", ks},
+                              {u"nulo", nulo},
+                              {u"kt", kt},
+                              {u"mesmaClasseDT", mesmaClasse(u"D"_s, u"T"_s)},
+                              {u"mesmaClasseS", mesmaClasse(u"S"_s, u"B"_s)},
+                              {u"dia", colunasDoDia(u"T"_s)},
+                              {u"diaCompleto", diaCompleto(u"T"_s)}},
                              p);
 }
 
@@ -234,27 +320,56 @@ std::vector<Verificacao> verificacoesAcao()
     };
 }
 
-// The programmes of each unit from the budget lines and the allocations; with its budgeted
-// amount (grouped) when comValor.
-QString consultaProgramas(bool comValor)
+// The programmes of each unit from the budget lines and the allocations: the rows of the union of
+// both joined with their programme, the programme's texts (distinct rows of tabprograma, the
+// objective a text blob) joined once to the union of units and programmes: the same set of rows.
+QString consultaProgramas()
 {
     return sql::comando(uR"(
-        SELECT DISTINCT A.EMPRESA, A.PODER||A.ORGAO||A.UNIDADE AS UNIDADE, A.PROGRAMA,
-               SUBSTRING(B.nome FROM 1 FOR 100) AS NOME,
-               CAST(SUBSTRING(B.objetivo FROM 1 FOR 255) AS VARCHAR(255)) AS OBJETIVO{valor}
-        FROM DESORC A INNER JOIN tabprograma B ON B.programa = A.programa
-        WHERE CAST(:MES AS INTEGER) = 1{grupo}
+        SELECT A.EMPRESA, A.UNIDADE, A.PROGRAMA, B.NOME, B.OBJETIVO
+        FROM (SELECT EMPRESA, PODER||ORGAO||UNIDADE AS UNIDADE, PROGRAMA FROM DESORC WHERE CAST(:MES AS INTEGER) = 1
+              UNION
+              SELECT EMPRESA, PODER||ORGAO||UNIDADE, PROGRAMA FROM DESDIS
+              WHERE CAST(:MES AS INTEGER) = 1 AND EXTRA = 'N') A
+        INNER JOIN (SELECT DISTINCT programa, SUBSTRING(nome FROM 1 FOR 100) AS NOME,
+                           CAST(SUBSTRING(objetivo FROM 1 FOR 255) AS VARCHAR(255)) AS OBJETIVO
+                    FROM tabprograma) B ON B.programa = A.PROGRAMA
+        ORDER BY 3, 2, 1, 4, 5
+    )");
+}
+
+// The programmes of each unit with their budgeted amount, the same rows as the union of the two
+// grouped joins of budget lines (or allocations) and programmes: the amounts are summed per unit
+// and programme first, and each programme's name and objective (a text blob) cut once per
+// programme row instead of once per line. A programme with k rows of the same name and objective
+// counts each line k times, as the join does.
+QString consultaProgramasComValor()
+{
+    const QString programas = uR"(
+        (SELECT programa, SUBSTRING(nome FROM 1 FOR 100) AS NOME,
+                CAST(SUBSTRING(objetivo FROM 1 FOR 255) AS VARCHAR(255)) AS OBJETIVO, COUNT(*) AS VEZES
+         FROM tabprograma GROUP BY 1, 2, 3) B
+    )"_s;
+    const QString linhas = uR"(
+        (SELECT EMPRESA, PODER||ORGAO||UNIDADE AS UNIDADE, PROGRAMA, SUM(DOTAC) AS DOTAC
+         FROM {tabela} WHERE CAST(:MES AS INTEGER) = 1{filtro} GROUP BY 1, 2, 3) A
+    )"_s;
+    const auto select = [&](const QString &tabela, const QString &filtro) {
+        return sql::comando(
+            uR"(
+            SELECT A.EMPRESA, A.UNIDADE, A.PROGRAMA, B.NOME, B.OBJETIVO, A.DOTAC * B.VEZES AS VALOR
+            FROM {linhas} INNER JOIN {programas} ON B.programa = A.PROGRAMA
+        )",
+            {{u"linhas", sql::comando(linhas, {{u"tabela", tabela}, {u"filtro", filtro}})}, {u"programas", programas}});
+    };
+    return sql::comando(
+        uR"(
+        {desorc}
         UNION
-        SELECT DISTINCT A.EMPRESA, A.PODER||A.ORGAO||A.UNIDADE AS UNIDADE, A.PROGRAMA,
-               SUBSTRING(B.nome FROM 1 FOR 100) AS NOME,
-               CAST(SUBSTRING(B.objetivo FROM 1 FOR 255) AS VARCHAR(255)) AS OBJETIVO{valor}
-        FROM DESDIS A INNER JOIN tabprograma B ON B.programa = A.programa
-        WHERE CAST(:MES AS INTEGER) = 1 AND A.EXTRA = 'N'{grupo}
-        ORDER BY {ordem}
+        {desdis}
+        ORDER BY 3, 2, 1, 4, 5, 6
     )",
-                        {{u"valor", comValor ? u", SUM(A.DOTAC) AS VALOR"_s : QString()},
-                         {u"grupo", comValor ? u" GROUP BY 1, 2, 3, 4, 5"_s : QString()},
-                         {u"ordem", comValor ? u"3, 2, 1, 4, 5, 6"_s : u"3, 2, 1, 4, 5"_s}});
+        {{u"desorc", select(u"DESORC"_s, QString())}, {u"desdis", select(u"DESDIS"_s, u" AND EXTRA = 'N'"_s)}});
 }
 
 } // namespace
@@ -375,7 +490,7 @@ Escritor PROGRAMATRABALHO()
     Escritor e;
     e.tipo = u"PROGRAMATRABALHO"_s;
     // Rows by programme, then unit, then (a programme whose sums differ shows twice) amount.
-    e.consulta = [](const Periodo &p) { return consultaDoMes(consultaProgramas(true), p); };
+    e.consulta = [](const Periodo &p) { return consultaDoMes(consultaProgramasComValor(), p); };
     e.verificacoes = {
         verifica(vazia("NOME"), textoCom("DESCRIÇÃO DO PROGRAMA ", "PROGRAMA", " VAZIO"),
                  texto("MÓDULO RARAZ > CADASTROS AUXILIARES > TABELA DA DESPESA > TABELA FUNCIONAL PROGRAMÁTICA > "
@@ -398,7 +513,7 @@ Escritor INDICADORPROGRAMA()
     Escritor e;
     e.tipo = u"INDICADORPROGRAMA"_s;
     // Rows by programme, then unit.
-    e.consulta = [](const Periodo &p) { return consultaDoMes(consultaProgramas(false), p); };
+    e.consulta = [](const Periodo &p) { return consultaDoMes(consultaProgramas(), p); };
     e.campos = {
         campo("codUnidadeOrcamentaria", "N", 6, col("UNIDADE")),
         campo("numeroProgramaGoverno", "N", 4, col("PROGRAMA")),

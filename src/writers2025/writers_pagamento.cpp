@@ -1,12 +1,10 @@
 #include "writers2025/writers_pagamento.h"
 
-#include "app/BaseDados.h"
 #include "generator/sql_texto.h"
 #include "generator/uDm_GerarBase.h"
 #include "generator/writers_comum.h"
 #include "platform/db/fieldconv.h"
 #include "platform/text/blank.h"
-#include "platform/text/exceptions.h"
 
 namespace writers2025 {
 
@@ -54,31 +52,23 @@ QString quantidadeItens()
                         {{u"empenhoRateio", sql::numeroEmpenho(u"DESPES"_s)}, {u"empenho", sql::numeroEmpenho(u"A"_s)}});
 }
 
-Intercept_Tclientdataset::TClientDataSet &auxiliar()
+// The item of a split payment (QTDITENS above 0) in the same statement: the lowest item of the
+// distribution rows (alias RI) of the row's commitment number, order and account that pass
+// `filtro`, whose commitment and allocation exist and whose account has its branch and bank (a
+// value compared with a missing one matches nothing); NULL when there is none.
+QString itemDoEvento(const QString &filtro)
 {
-    if (!DM)
-        throw platform::Exception(u"O módulo de dados principal não foi criado."_s);
-    return DM->CdsAUXILIAR;
-}
-
-// A payment split over several accounts: the item of this account's distribution row, read
-// into CdsAUXILIAR by `consulta` with the row's values bound.
-void buscaItem(TdmGerarBase &g, const QString &consulta)
-{
-    if (inteiro(g, u"QTDITENS"_s) <= 0)
-        return;
-    auto &aux = auxiliar();
-    aux.close();
-    if (aux.commandText() != consulta)
-        aux.setCommandText(consulta);
-    // prepared once for the whole file, the row's values bound at each open, each open in a
-    // read-only transaction (nothing written when it ends)
-    aux.setKeepPrepared(true);
-    aux.setReadOnly(true);
-    aux.params().clear();
-    for (const QString &nome : {u"NEMPG"_s, u"ORDPG"_s, u"CONTA"_s, u"AGENCIA"_s, u"BANCO"_s})
-        aux.params().set(nome, g.CDS.fieldByName(nome).asString());
-    aux.open();
+    return sql::comando(uR"(
+        CASE WHEN P.QTDITENS > 0 THEN
+             (SELECT MIN(RI.ITEM) FROM RATEIO_PAGAMENTO RI
+              INNER JOIN DESPES AI ON AI.PKEMP = RI.PKEMP
+              INNER JOIN DESDIS BI ON BI.FICHA = AI.FICHA
+              INNER JOIN DESCON CI ON CI.CONTA = RI.CONTA
+              WHERE RI.ORDPG = P.ORDPG AND RI.NEMPG = COALESCE(P.NEMPG, '') AND RI.CONTA = P.CONTA
+                AND CI.AGENCIA = COALESCE(P.AGENCIA, '') AND CI.BANCO = COALESCE(P.BANCO, '') AND {filtro})
+        END
+    )",
+                        {{u"filtro", filtro}});
 }
 
 // The order number, followed by the item of the account's distribution row when the payment
@@ -86,12 +76,7 @@ void buscaItem(TdmGerarBase &g, const QString &consulta)
 QString eventoPagamento(const TdmGerarBase &g)
 {
     const QString ordem = g.CDS.fieldByName(u"ORDPG"_s).asString();
-    if (inteiro(g, u"QTDITENS"_s) <= 0)
-        return ordem;
-    auto &aux = auxiliar();
-    if (!aux.active() || aux.eof())
-        return ordem;
-    const qint64 item = platform::db::valueAsInteger(aux.fieldByName(u"ITEM"_s).value());
+    const qint64 item = inteiro(g, u"ITEM_EVENTO"_s);
     return item > 0 ? ordem + QString::number(item) : ordem;
 }
 
@@ -163,19 +148,9 @@ QString consultaRestos(const QString &colunas, const QString &condicoes, const Q
 
 } // namespace
 
-const QString &consultaItemPagamento()
+const QString &filtroItemPagamento()
 {
-    // The first item in item order (NULL last), so that the answer never depends on how the
-    // database happens to return the rows.
-    static const QString texto = sql::comando(uR"(
-        SELECT FIRST 1 R.ITEM FROM RATEIO_PAGAMENTO R
-        INNER JOIN DESPES A ON A.PKEMP = R.PKEMP
-        INNER JOIN DESDIS B ON B.FICHA = A.FICHA
-        INNER JOIN DESCON C ON C.CONTA = R.CONTA
-        WHERE R.NEMPG = :NEMPG AND R.ORDPG = :ORDPG AND C.CONTA = :CONTA AND C.AGENCIA = :AGENCIA
-          AND C.BANCO = :BANCO AND R.CHEQN <> 'DESCONTO'
-        ORDER BY R.ITEM NULLS LAST
-    )");
+    static const QString texto = u"RI.CHEQN <> 'DESCONTO'"_s;
     return texto;
 }
 
@@ -199,22 +174,24 @@ Escritor PAGAMENTOMENSAL(const FormaPagamento &forma)
 {
     Escritor e;
     e.tipo = u"PAGAMENTOMENSAL"_s;
-    // Rows by commitment (year, unit, number), liquidation, order, date and paying account.
+    // Rows by commitment (year, unit, number), liquidation, order, date and paying account; the
+    // item of a split payment read with its row (one statement, not one per row).
     e.consulta = [forma](const Periodo &p) {
         return consultaDoPeriodo(
             uR"(
-            SELECT R.EMPRESA, EXTRACT(YEAR FROM A.DATAE) AS ANO_EMPENHO, {unidade} AS UNIDADE, R.ORDPG,
-                   {liquidacao} AS NUMLIQ, {empenho} AS NEMPG, R.DTLAN, C.BANCO, C.AGENCIA, C.CONTA,
-                   {documentoEItens}SUM(R.VALOR) AS VAPAG
-            FROM RATEIO_PAGAMENTO R
-            INNER JOIN DESPES A ON A.PKEMP = R.PKEMP
-            INNER JOIN DESDIS B ON B.FICHA = A.FICHA
-            INNER JOIN DESCON C ON C.CONTA = R.CONTA
-            INNER JOIN DESSUB D ON D.PKEMP = R.PKEMP AND D.NUMSUB = R.NUMSUB
-            {liquidacoes}
-            {notas}
-            WHERE (B.EXTRA = 'N') AND R.VALOR > 0 AND {doMes}
-            GROUP BY {grupo}
+            SELECT P.*{item}
+            FROM (SELECT R.EMPRESA, EXTRACT(YEAR FROM A.DATAE) AS ANO_EMPENHO, {unidade} AS UNIDADE, R.ORDPG,
+                         {liquidacao} AS NUMLIQ, {empenho} AS NEMPG, R.DTLAN, C.BANCO, C.AGENCIA, C.CONTA,
+                         {documentoEItens}SUM(R.VALOR) AS VAPAG
+                  FROM RATEIO_PAGAMENTO R
+                  INNER JOIN DESPES A ON A.PKEMP = R.PKEMP
+                  INNER JOIN DESDIS B ON B.FICHA = A.FICHA
+                  INNER JOIN DESCON C ON C.CONTA = R.CONTA
+                  INNER JOIN DESSUB D ON D.PKEMP = R.PKEMP AND D.NUMSUB = R.NUMSUB
+                  {liquidacoes}
+                  {notas}
+                  WHERE (B.EXTRA = 'N') AND R.VALOR > 0 AND {doMes}
+                  GROUP BY {grupo}) P
             ORDER BY {ordem}
         )",
             {{u"unidade", sql::unidadeDoEmpenho(u"A"_s, u"B"_s)},
@@ -231,11 +208,10 @@ Escritor PAGAMENTOMENSAL(const FormaPagamento &forma)
              {u"notas", forma.documentoPelaNota && !forma.parcela ? notasDe(u"R"_s) : QString()},
              {u"grupo", forma.parcela ? u"1, 2, 3, 4, 5, 6, 7, 8, 9, 10"_s : u"1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12"_s},
              {u"ordem", forma.parcela ? u"2, 3, 6, 5, 4, 7, 8, 9, 10"_s : u"2, 3, 6, 5, 4, 7, 8, 9, 10, 11, 12"_s},
-             {u"doMes", sql::mesAno(u"R.DTLAN"_s)}},
+             {u"doMes", sql::mesAno(u"R.DTLAN"_s)},
+             {u"item", forma.parcela ? QString() : u", "_s + itemDoEvento(forma.filtroItem()) + u" AS ITEM_EVENTO"_s}},
             p);
     };
-    if (!forma.parcela)
-        e.edita = [consulta = forma.consultaItem](TdmGerarBase &g) { buscaItem(g, consulta()); };
     e.campos = {
         campo("anoEmpenho", "N", 4, col("ANO_EMPENHO")),
         campo("codUnidadeOrcamentaria", "N", 6, col("UNIDADE")),

@@ -15,20 +15,20 @@ generator::escritores::Escritor ADIANTAMENTO();
 generator::escritores::Escritor RESTOSAPAGAR();
 generator::escritores::Escritor RESTOSAPAGARMOVIMENTACAO();
 
-// The item query PAGAMENTOMENSAL runs on DM's CdsAUXILIAR for a payment split over several
-// accounts of one order: one text, the row's values bound as :NEMPG, :ORDPG, :CONTA,
-// :AGENCIA and :BANCO.
-const QString &consultaItemPagamento();
+// Which distribution rows of the paying account give the item of a split payment in the 2025
+// layout (alias RI): those that are no discount.
+const QString &filtroItemPagamento();
 
 // How PAGAMENTOMENSAL decides what the layouts do differently.
 struct FormaPagamento {
     // 'NL' when the payment's parcel has an invoice, else 'OB'; false: 'NL' for every
     // commitment whose key is above 0, and no invoice joined.
     bool documentoPelaNota = true;
-    // The item query of a split payment (same parameters as consultaItemPagamento).
-    const QString &(*consultaItem)() = consultaItemPagamento;
+    // The condition on the distribution rows (alias RI) of the account that give the item of a
+    // split payment: their lowest item is taken.
+    const QString &(*filtroItem)() = filtroItemPagamento;
     // The parcel's own settlement number D.NUMLIQ (no VIEWLIQ join), no document type, no
-    // item count and no item query.
+    // item count and no item of a split payment.
     bool parcela = false;
 };
 generator::escritores::Escritor PAGAMENTOMENSAL(const FormaPagamento &forma);

@@ -10,7 +10,6 @@
 #include "app/encerra_programa.h"
 #include "generator/fake_tela.h"
 #include "generator/writers_base.h"
-#include "platform/db/fieldconv.h"
 #include "platform/ui/messages.h"
 #include "support/qt_print.h"
 #include "writers2024/exercicio2024.h"
@@ -132,7 +131,7 @@ TEST_F(Execucao2024Test, EmptySourcesOfFundsAreFindingsInTheirOrder)
 }
 
 // The split payment's item: the lowest item above 1 of the account's split rows, whatever
-// their cheque text, read with the row's values bound (an account with an apostrophe is a
+// their cheque text, read in the payment's own statement (an account with an apostrophe is a
 // value); a single-account order is the order alone. After the writer the window's SQL tab
 // holds its query alone.
 TEST_F(Execucao2024Test, PaymentEventsAndTheQueryShown)
@@ -147,10 +146,10 @@ TEST_F(Execucao2024Test, PaymentEventsAndTheQueryShown)
     EXPECT_FALSE(feito.contains("\"OB\""));
     EXPECT_EQ(feito.count("\"codBancoRec\":\"0000\",\"codAgenciaRec\":\"000000\",\"numContaRec\":\"\""), 4);
 
-    auto &aux = DM->CdsAUXILIAR;
-    EXPECT_TRUE(aux.commandText().contains(u"R.ITEM > 1"_s)) << aux.commandText().toStdString();
-    EXPECT_FALSE(aux.commandText().contains(u"CHEQN"_s));
-    EXPECT_EQ(platform::db::valueAsString(aux.params().value(u"CONTA"_s)), u"23'02"_s);
+    const QString consulta = eng->CDS.commandText();
+    EXPECT_TRUE(consulta.contains(u"RI.ITEM > 1"_s)) << consulta.toStdString();
+    EXPECT_FALSE(consulta.contains(u"CHEQN"_s));
+    EXPECT_FALSE(consulta.contains(u"23'02"_s));
 
     ASSERT_EQ(tela.memo.size(), 1);
     EXPECT_EQ(tela.memo.first(), eng->CDS.commandText());

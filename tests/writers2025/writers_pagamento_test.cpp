@@ -2,7 +2,8 @@
 // seed_pagamentos.sql: entity 1 generated, entity 2 the decoy.
 #include "writers2025/writers_pagamento.h"
 
-#include "platform/db/fieldconv.h"
+#include "app/BaseDados.h"
+#include "platform/db/connection.h"
 #include "writers_test_support.h"
 
 using namespace Qt::StringLiterals;
@@ -156,21 +157,21 @@ INSTANTIATE_TEST_SUITE_P(
                                 "anulacaopagamentomensal_04.json"}),
     [](const auto &info) { return std::string(info.param.tipo) + "_" + std::string(info.param.mes).substr(1, 2); });
 
-// The item of a split payment is read through DM's CdsAUXILIAR with one command text and the
-// row's values bound: after March it holds that text and the last split row's values.
-TEST_F(PagamentosTest, ItemQueryKeepsOneTextWithTheRowValuesBound)
+// The item of a split payment comes with its row: the writer runs one statement however many
+// split payments the month has (March has one, order 123 over two accounts, items 1 and 2), and
+// leaves DM's auxiliary dataset alone.
+TEST_F(PagamentosTest, SplitPaymentItemsComeInTheWritersOneStatement)
 {
+    QStringList selects;
+    platform::db::setSelectObserver([&selects](const QString &sql, const platform::db::Params &) { selects << sql; });
     roda(writers2025::PAGAMENTOMENSAL, u"'03'"_s, kExecucao);
-    auto &aux = DM->CdsAUXILIAR;
-    EXPECT_EQ(aux.commandText(), writers2025::consultaItemPagamento());
-    EXPECT_FALSE(aux.commandText().contains(u'\'' + u"00012"_s));
-    const std::vector<std::pair<const char *, const char *>> valores{
-        {"NEMPG", "00012"}, {"ORDPG", "123"}, {"CONTA", "16002"}, {"AGENCIA", "0987"}, {"BANCO", "104"}};
-    for (const auto &[nome, valor] : valores)
-        EXPECT_EQ(platform::db::valueAsString(aux.params().value(QString::fromLatin1(nome))), QString::fromLatin1(valor))
-            << nome;
-    ASSERT_FALSE(aux.eof());
-    EXPECT_EQ(aux.fieldByName(u"ITEM"_s).asInteger(), 2);
+    platform::db::setSelectObserver(nullptr);
+    ASSERT_EQ(selects.size(), 1) << selects.join(u"\n"_s).toStdString();
+    EXPECT_TRUE(selects.front().contains(u"ITEM_EVENTO"_s));
+    EXPECT_FALSE(DM->CdsAUXILIAR.active());
+    const QByteArray feito = arquivo("PAGAMENTOMENSAL");
+    EXPECT_TRUE(feito.contains("\"codEvento\":\"001231\"")) << feito.constData();
+    EXPECT_TRUE(feito.contains("\"codEvento\":\"001232\"")) << feito.constData();
 }
 
 // Account and branch codes with an apostrophe reach the item query as values: the split

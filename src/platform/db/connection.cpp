@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <set>
+#include <utility>
 
 namespace platform::db {
 
@@ -775,8 +776,20 @@ bool Statement::isSelect() const
     });
 }
 
+namespace {
+SelectObserver &selectObserver()
+{
+    static SelectObserver o;
+    return o;
+}
+} // namespace
+
+void setSelectObserver(SelectObserver observer) { selectObserver() = std::move(observer); }
+
 std::shared_ptr<RowStore> Statement::select(const Params &params, const SelectOptions &options)
 {
+    if (const SelectObserver &o = selectObserver())
+        o(d->sql, params);
     return guarded([&] { return d->run(params, options, true, nullptr); });
 }
 

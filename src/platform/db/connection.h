@@ -39,6 +39,11 @@ struct SelectOptions {
 
 class Connection;
 
+// Called with the text and the values of every select before it runs, on the thread that runs
+// it; none by default. Lets a benchmark replay exactly what a piece of code fetched.
+using SelectObserver = std::function<void(const QString &sql, const Params &params)>;
+void setSelectObserver(SelectObserver observer);
+
 // A prepared statement; valid while its connection stays open.
 class Statement {
 public:

@@ -1,0 +1,233 @@
+// The writers that run a query of their own in place of the layout's give the same rows as the
+// layout's query (tests/writers2025/consultas_literais.h), on the writers' test databases, on
+// rows at the edges of those queries and on the generation benchmark's synthetic database at a
+// small N, for every month: every column the layout's query returns, NULLs included, in the same
+// order within each entity (the engine writes one entity's rows in the query's order).
+#include "consultas_literais.h"
+
+#include "generator/writers_base.h"
+#include "platform/db/connection.h"
+#include "platform/db/fieldconv.h"
+#include "support/fixture_db.h"
+#include "writers2024/writers_orcamento.h"
+#include "writers2024/writers_pagamento.h"
+#include "writers2025/writers_orcamento.h"
+#include "writers2025/writers_pagamento.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+using generator::Periodo;
+using generator::escritores::Consulta;
+using generator::escritores::Escritor;
+using platform::db::Connection;
+
+namespace {
+
+using Linha = QStringList;
+
+// A NULL reads as this text, which no column holds.
+const QString kNulo = u"<NULL>"_s;
+
+struct Resultado {
+    QStringList colunas;
+    std::vector<Linha> linhas;
+};
+
+Resultado executa(Connection &conn, const Consulta &c)
+{
+    const auto store = conn.select(c.sql, c.params);
+    Resultado r;
+    for (int i = 0; i < store->fieldCount(); ++i)
+        r.colunas << store->fieldDef(i).name.toUpper();
+    for (platform::db::RowId row = 0; row < store->rowCount(); ++row) {
+        Linha l;
+        for (int i = 0; i < store->fieldCount(); ++i) {
+            const platform::db::Value v = store->value(row, i);
+            l << (v.isNull() ? kNulo : platform::db::valueAsString(v));
+        }
+        r.linhas.push_back(l);
+    }
+    return r;
+}
+
+// The rows of `r` limited to `colunas` (in that order), grouped by entity, each entity's rows in
+// the query's order.
+std::map<QString, std::vector<Linha>> porEntidade(const Resultado &r, const QStringList &colunas)
+{
+    std::vector<int> indices;
+    for (const QString &c : colunas) {
+        const int i = int(r.colunas.indexOf(c));
+        EXPECT_GE(i, 0) << "coluna ausente: " << c.toStdString();
+        indices.push_back(i);
+    }
+    const int empresa = int(r.colunas.indexOf(u"EMPRESA"_s));
+    std::map<QString, std::vector<Linha>> m;
+    for (const Linha &l : r.linhas) {
+        Linha x;
+        for (int i : indices)
+            x << (i >= 0 ? l[i] : QString());
+        m[l[empresa]].push_back(x);
+    }
+    return m;
+}
+
+std::string mostra(const std::map<QString, std::vector<Linha>> &m)
+{
+    std::string s;
+    for (const auto &[empresa, linhas] : m) {
+        for (const Linha &l : linhas)
+            s += empresa.toStdString() + ": " + l.join(u" | "_s).toStdString() + "\n";
+    }
+    return s;
+}
+
+// The writer's query and the layout's give the same rows in every column of the layout's query.
+// Answers the number of rows, so that a case can show it met rows at all.
+qsizetype comparaMesmasLinhas(Connection &conn, const Consulta &nossa, const Consulta &literal)
+{
+    const Resultado l = executa(conn, literal);
+    const Resultado n = executa(conn, nossa);
+    const auto esperado = porEntidade(l, l.colunas);
+    const auto obtido = porEntidade(n, l.colunas);
+    EXPECT_EQ(obtido, esperado) << "esperado:\n" << mostra(esperado) << "obtido:\n" << mostra(obtido);
+    return qsizetype(l.linhas.size());
+}
+
+struct Base {
+    const char *receita;
+    int ano;
+    bool dividePagamentos = true; // has a payment split over two accounts
+};
+
+void PrintTo(const Base &b, std::ostream *os) { *os << b.receita << ' ' << b.ano; }
+
+class ConsultaPropriaTest : public ::testing::TestWithParam<Base> {
+protected:
+    void SetUp() override
+    {
+        db = std::make_unique<testsupport::FixtureDb>(testsupport::Recipe{GetParam().receita});
+        conn.params().database = db->path();
+        conn.params().user = QString::fromLatin1(testsupport::kDbUser);
+        conn.params().password = QString::fromLatin1(testsupport::kDbPassword);
+    }
+    void TearDown() override { conn.close(); }
+
+    int ano() const { return GetParam().ano; }
+    // The writer of the database's exercise.
+    Escritor escritor(Escritor (*de2025)(), Escritor (*de2024)()) const { return ano() >= 2025 ? de2025() : de2024(); }
+
+    std::unique_ptr<testsupport::FixtureDb> db;
+    Connection conn;
+};
+
+class MovDotMensalTest : public ConsultaPropriaTest {};
+class PlanoTest : public ConsultaPropriaTest {};
+class PagamentoMensalTest : public ConsultaPropriaTest {};
+
+// Entity 1 is the generated one in the 2025 databases, 20 in the 2024 ones; the query reads
+// every entity either way.
+Periodo periodo(int mes, int ano) { return {ano >= 2025 ? 1 : 20, mes, ano}; }
+
+// The layout's MOVDOTMENSAL: correlated sums per change and per group.
+TEST_P(MovDotMensalTest, GivesTheLayoutsRows)
+{
+    const Escritor e = escritor(writers2025::MOVDOTMENSAL, writers2024::MOVDOTMENSAL);
+    const generator::escritores::OpcoesConsulta opcoes{.colunasPortal = ano() >= 2025, .fonteStn = ano() < 2025};
+    qsizetype linhas = 0;
+    for (int mes = 1; mes <= 12; ++mes) {
+        SCOPED_TRACE(mes);
+        linhas +=
+            comparaMesmasLinhas(conn, e.consulta(periodo(mes, ano())), literal::movDotMensal(periodo(mes, ano()), opcoes));
+    }
+    EXPECT_GT(linhas, 0);
+}
+
+// The layout's PROGRAMATRABALHO: the union of two grouped joins with the programmes.
+TEST_P(PlanoTest, ProgramaTrabalhoGivesTheLayoutsRows)
+{
+    const Escritor e = writers2025::PROGRAMATRABALHO();
+    qsizetype linhas = 0;
+    for (int mes : {1, 2}) {
+        SCOPED_TRACE(mes);
+        linhas += comparaMesmasLinhas(conn, e.consulta(periodo(mes, ano())), literal::programaTrabalho(periodo(mes, ano())));
+    }
+    EXPECT_GT(linhas, 0);
+}
+
+// The layout's INDICADORPROGRAMA: the union of the distinct joins of the budget lines and
+// allocations with their programmes.
+TEST_P(PlanoTest, IndicadorProgramaGivesTheLayoutsRows)
+{
+    qsizetype linhas = 0;
+    for (int mes : {1, 2}) {
+        SCOPED_TRACE(mes);
+        const Periodo p = periodo(mes, ano());
+        linhas += comparaMesmasLinhas(conn, writers2025::INDICADORPROGRAMA().consulta(p), literal::programas(p));
+    }
+    EXPECT_GT(linhas, 0);
+}
+
+// The layout's PAGAMENTOMENSAL: its payments, and for each row whose QTDITENS is above 0 the
+// item query with that row's values, which the writer's ITEM_EVENTO must answer (NULL when
+// the item query finds no row, and on every row whose QTDITENS is 0).
+TEST_P(PagamentoMensalTest, GivesTheLayoutsRowsAndItems)
+{
+    const Escritor e = escritor(writers2025::PAGAMENTOMENSAL, writers2024::PAGAMENTOMENSAL);
+    const QString item = ano() >= 2025 ? literal::itemPagamento2025() : literal::itemPagamento2024();
+    qsizetype linhas = 0, divididos = 0;
+    for (int mes = 1; mes <= 12; ++mes) {
+        SCOPED_TRACE(mes);
+        const Consulta nossa = e.consulta(periodo(mes, ano()));
+        const Consulta lit = literal::pagamentoMensal(periodo(mes, ano()), ano() >= 2025);
+        linhas += comparaMesmasLinhas(conn, nossa, lit);
+        const Resultado n = executa(conn, nossa);
+        const auto col = [&n](const char *nome) { return int(n.colunas.indexOf(QString::fromLatin1(nome))); };
+        ASSERT_GE(col("ITEM_EVENTO"), 0);
+        for (const Linha &l : n.linhas) {
+            QString esperado = kNulo;
+            if (l[col("QTDITENS")].toLongLong() > 0) {
+                ++divididos;
+                Consulta c{item, {}};
+                for (const char *nome : {"NEMPG", "ORDPG", "CONTA", "AGENCIA", "BANCO"})
+                    c.params.set(QString::fromLatin1(nome), l[col(nome)] == kNulo ? QString() : l[col(nome)]);
+                const Resultado r = executa(conn, c);
+                if (!r.linhas.empty())
+                    esperado = r.linhas.front().front();
+            }
+            EXPECT_EQ(l[col("ITEM_EVENTO")], esperado) << l.join(u" | "_s).toStdString();
+        }
+    }
+    EXPECT_GT(linhas, 0);
+    if (GetParam().dividePagamentos) {
+        EXPECT_GT(divididos, 0);
+    }
+}
+
+const auto kNome = [](const auto &info) { return std::string(info.param.receita); };
+
+// The budget writers' seeds, their edge rows, the demo of each exercise, the synthetic ones.
+INSTANTIATE_TEST_SUITE_P(Bases, MovDotMensalTest,
+                         ::testing::Values(Base{"contabil_escritores", 2025}, Base{"contabil_orcamento_bordas", 2025},
+                                           Base{"demo_contabil", 2025}, Base{"sintetica_2025", 2025},
+                                           Base{"contabil_2024_orcamento", 2024}, Base{"demo_contabil_2024", 2024},
+                                           Base{"sintetica_2024", 2024}),
+                         kNome);
+INSTANTIATE_TEST_SUITE_P(Bases, PlanoTest,
+                         ::testing::Values(Base{"contabil_escritores", 2025}, Base{"contabil_orcamento_bordas", 2025},
+                                           Base{"demo_contabil", 2025}, Base{"sintetica_2025", 2025},
+                                           Base{"contabil_2024_orcamento", 2024}, Base{"demo_contabil_2024", 2024},
+                                           Base{"sintetica_2024", 2024}),
+                         kNome);
+// The payment writers' seeds, the demos, the synthetic ones.
+INSTANTIATE_TEST_SUITE_P(Bases, PagamentoMensalTest,
+                         ::testing::Values(Base{"contabil_pagamentos", 2025}, Base{"demo_contabil", 2025, false},
+                                           Base{"sintetica_2025", 2025}, Base{"demo_contabil_2024", 2024, false},
+                                           Base{"sintetica_2024", 2024}),
+                         kNome);
+
+} // namespace
