@@ -5,22 +5,14 @@
 // read back.
 #include "writers_earliest/uDm_Gerar.h"
 
-#include "app/BaseDados.h"
-#include "app/encerra_programa.h"
 #include "app/instalacao_teste.h"
-#include "generator/fake_tela.h"
-#include "generator/writers_base.h"
-#include "platform/ui/messages.h"
+#include "generator/motor_teste.h"
 #include "support/fixture_db.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
-
-#include <memory>
-#include <tuple>
-#include <vector>
 
 namespace testfixo {
 
@@ -61,59 +53,18 @@ public:
     testapp::Instalacao inst;
 };
 
-// file, row, problem, remedy
-using Achado = std::tuple<QString, int, QString, QString>;
+using Achado = testgen::AchadoCompleto;
 
-class MotorFixoTest : public ::testing::Test {
+class MotorFixoTest : public testgen::MotorTest<TdmGerar, Instalacao1999> {
 protected:
-    explicit MotorFixoTest(const QStringList &sql = sqlDemo1999()) : inst(sql) {}
+    explicit MotorFixoTest(const QStringList &sql = sqlDemo1999()) : MotorTest(sql) {}
 
-    void SetUp() override
-    {
-        setEncerraPrograma([](int) {});
-        TDM::setVerificaBibliotecaCliente(nullptr);
-        tela.pastaAtual = saida.path() + u'/';
-        abre();
-    }
-    void TearDown() override
-    {
-        eng.reset();
-        dm.reset();
-        setEncerraPrograma(nullptr);
-    }
-    void abre()
-    {
-        dm = std::make_unique<TDM>();
-        ASSERT_TRUE(rec.shown().empty()) << rec.shown()[0].text.toStdString();
-        eng = std::make_unique<TdmGerar>();
-        eng->tela = &tela;
-        eng->aoErro = [this](std::exception_ptr p) {
-            try {
-                std::rethrow_exception(p);
-            } catch (const std::exception &e) {
-                erros << QString::fromUtf8(e.what());
-            }
-        };
-        eng->reiniciaLog();
-    }
-    // Changes the exercise's database with the program closed, then opens it again.
-    void alteraBase(const QString &sql)
-    {
-        eng.reset();
-        dm.reset();
-        testsupport::isql(inst.exercicio(), sql);
-        abre();
-    }
     // The writer for the entity and month of 1999, in the group `grupo`; the types ticked
     // are the window's (tela).
     void executa(const generator::escritores::Escritor &e, qint64 empresa, int mes,
                  const QString &grupo = QStringLiteral("CONTÁBEIS"))
     {
-        eng->definePeriodo({empresa, mes, 1999});
-        eng->TipoREM = grupo;
-        ASSERT_TRUE(eng->executaGeracao([&] { generator::escritores::executaEscritor(*eng, e); }))
-            << erros.join(u'\n').toStdString();
-        ASSERT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+        rodaNoPeriodo(e, {empresa, mes, 1999}, grupo);
     }
     QByteArray arquivo(const QString &tipo) const
     {
@@ -125,26 +76,6 @@ protected:
         QFile f(testsupport::fixture(QStringLiteral("accounting/expected_1999/") + nome));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<sem arquivo esperado>");
     }
-    std::vector<Achado> achados()
-    {
-        std::vector<Achado> r;
-        platform::db::ClientDataSet &log = eng->CdsLog;
-        for (log.first(); !log.eof(); log.next()) {
-            const auto campo = [&](const char *n) { return log.fieldByName(QString::fromLatin1(n)).asString().trimmed(); };
-            r.emplace_back(campo("ARQUIVO"), int(log.fieldByName(QStringLiteral("REGISTRO")).asInteger()),
-                           campo("DESCRICAO"), campo("RESOLVER"));
-        }
-        return r;
-    }
-
-    platform::ui::RecordingMessageService rec;
-    platform::ui::ScopedMessageService guarda{rec};
-    Instalacao1999 inst;
-    testsupport::TempDir saida;
-    std::unique_ptr<TDM> dm;
-    std::unique_ptr<TdmGerar> eng;
-    testgen::FakeTela tela;
-    QStringList erros;
 };
 
 } // namespace testfixo
