@@ -27,8 +27,8 @@ QString filtroMovimento(int mes, const QString &alias)
     return (mes == 1 ? u" AND %1.IE >= 0 AND %1.IE < 30 "_s : u" AND %1.IE > 2 AND %1.IE < 30 "_s).arg(alias);
 }
 
-// The accounts of the month with a current-account specification, one row per entity and
-// account: title, the specification's first four characters, level and nearest superior.
+// The accounts of the month with a current-account code (ESPECIFIC), one row per entity and
+// account: title, the code's first four characters, level and nearest superior.
 QString consultaContas(int mes)
 {
     QString nivel = u"CASE"_s;

@@ -4,32 +4,13 @@
 # ARQ1999/VOVERER1999.FDB, also in a folder made before it existed; with Ano=1999 the program
 # opens the 1999 database and the generation window runs the fixed-width edition: ".rem"
 # files, the accounting, budget and execution ones written as the hand-checked files, the files
-# not built yet reported (no lock), none for the writers the edition never calls. The other databases may be the build's copies; the 1999 one is made from
+# with findings on purpose reported (no lock), none for the writers the edition never calls.
+# The other databases may be the build's copies; the 1999 one is made from
 # its SQL here.
-set -euo pipefail
-driver=$1
-src=$2
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-export FIREBIRD_LOCK=$tmp/lock FIREBIRD_TMP=$tmp/lock XDG_RUNTIME_DIR=$tmp/run
-mkdir -p "$FIREBIRD_LOCK" "$XDG_RUNTIME_DIR" "$tmp/saida"
-chmod 700 "$XDG_RUNTIME_DIR"
-falha() { echo "$*"; exit 1; }
-
-demo=$tmp/demo
-copias=("${@:3}")
-bash "$src/scripts/make_demo.sh" "$demo" "${copias[@]}" >/dev/null
-db99=$demo/VOVERER_8/ARQ1999/VOVERER1999.FDB
-[ -f "$db99" ] || falha "VOVERER1999.FDB não criado"
+source "$(dirname "$0")/demo_exercicio.sh"
 
 # a demo folder of before the 1999 exercise: only the 1999 database is added
-rm -rf "$demo/VOVERER_8/ARQ1999"
-ini_antes=$(md5sum < "$demo/VOVERER.INI")
-db24_antes=$(md5sum < "$demo/VOVERER_8/ARQ2024/VOVERER2024.FDB")
-bash "$src/scripts/make_demo.sh" "$demo" >/dev/null
-[ -f "$db99" ] || falha "VOVERER1999.FDB não acrescentado à pasta antiga"
-[ "$(md5sum < "$demo/VOVERER.INI")" = "$ini_antes" ] || falha "VOVERER.INI mudou"
-[ "$(md5sum < "$demo/VOVERER_8/ARQ2024/VOVERER2024.FDB")" = "$db24_antes" ] || falha "VOVERER2024.FDB mudou"
+exercicio_acrescentado 1999 2024
 
 # Ano=1999: the fixed-width edition through the window the side bar opens
 sed -i 's/^Ano=2025\r$/Ano=1999\r/' "$demo/VOVERER.INI"

@@ -6,30 +6,10 @@
 # the 2024 edition (every file of its plan written, the demo's findings on purpose reported:
 # no lock). The 2025 and chart databases may be the build's copies; the 2024 one is made from
 # its SQL here.
-set -euo pipefail
-driver=$1
-src=$2
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-export FIREBIRD_LOCK=$tmp/lock FIREBIRD_TMP=$tmp/lock XDG_RUNTIME_DIR=$tmp/run
-mkdir -p "$FIREBIRD_LOCK" "$XDG_RUNTIME_DIR" "$tmp/saida"
-chmod 700 "$XDG_RUNTIME_DIR"
-falha() { echo "$*"; exit 1; }
-
-demo=$tmp/demo
-copias=("${@:3}")
-bash "$src/scripts/make_demo.sh" "$demo" "${copias[@]}" >/dev/null
-db24=$demo/VOVERER_8/ARQ2024/VOVERER2024.FDB
-[ -f "$db24" ] || falha "VOVERER2024.FDB não criado"
+source "$(dirname "$0")/demo_exercicio.sh"
 
 # a demo folder of before the 2024 exercise: only the 2024 database is added
-rm -rf "$demo/VOVERER_8/ARQ2024"
-ini_antes=$(md5sum < "$demo/VOVERER.INI")
-db25_antes=$(md5sum < "$demo/VOVERER_8/ARQ2025/VOVERER2025.FDB")
-bash "$src/scripts/make_demo.sh" "$demo" >/dev/null
-[ -f "$db24" ] || falha "VOVERER2024.FDB não acrescentado à pasta antiga"
-[ "$(md5sum < "$demo/VOVERER.INI")" = "$ini_antes" ] || falha "VOVERER.INI mudou"
-[ "$(md5sum < "$demo/VOVERER_8/ARQ2025/VOVERER2025.FDB")" = "$db25_antes" ] || falha "VOVERER2025.FDB mudou"
+exercicio_acrescentado 2024 2025
 bash "$src/scripts/make_demo.sh" "$demo" >/dev/null  # complete: nothing to do
 
 # Ano=2024: the 2024 edition through the window the side bar opens
