@@ -7,8 +7,8 @@
 // statement the writer ran (same texts, same bound values; a writer with a statement per
 // account or per row is the sum of them), and beside the bare fetch of the layout's own query
 // as the layout writes it ("literal": the same as the bare one unless the writer runs a query
-// of its own, tests/writers2025/consultas_literais.h); the memory the writer took beside the
-// raw size of its result, the peak memory.
+// of its own, tests/writers2025/consultas_literais.h and tests/writers2024/movcondetalhe_literal.h);
+// the memory the writer took beside the raw size of its result, the peak memory.
 //
 // Then the whole month: the sum of the writers' times, of the bare fetches and of the literal
 // ones; the line "generation/bare: R", R the worst ratio among the writers whose statements
@@ -37,6 +37,9 @@
 #include "platform/text/exceptions.h"
 #include "platform/ui/messages.h"
 #include "support/fixture_db.h"
+#include "writers2024/movcondetalhe_literal.h"
+#include "writers2024/uDm_Gerar24.h"
+#include "writers2024/writers_contacorrente.h"
 #include "writers2025/consultas_literais.h"
 
 #include <firebird/Interface.h>
@@ -420,6 +423,34 @@ std::vector<Consulta> pagamentoComItens(const Consulta &pagamentos, const QStrin
     return r;
 }
 
+// The current-account detail accounts of the month, then each account's detail statement of
+// the chosen entity, as the layout's writer runs them (the plan's lists of the account's kind;
+// none for an account whose kind has no lists).
+std::vector<Consulta> movconDetalheLiteral(const Periodo &p, Connection &conn)
+{
+    const Consulta contas = literal::contasMovconDetalhe(p);
+    std::vector<Consulta> r{contas};
+    const pcasp::IPCASPPtr plano = writers2024::PCASP_OBJ;
+    if (!plano)
+        return r;
+    const auto linhas = conn.select(contas.sql, contas.params);
+    const auto valor = [&linhas](RowId linha, const QString &nome) {
+        return valueAsString(linhas->value(linha, linhas->fieldIndex(nome)));
+    };
+    for (RowId linha = 0; linha < linhas->rowCount(); ++linha) {
+        const QString cc = valor(linha, u"CC"_s);
+        const int tipo = writers2024::contacorrente::tipoDaEspecificacao(cc);
+        if (valor(linha, u"EMPRESA"_s).toLongLong() != p.empresa || tipo < 0)
+            continue;
+        const pcasp::CamposValue s = plano->GetCampos_ContaCorrente(tipo, u"S"_s);
+        const pcasp::CamposValue g = plano->GetCampos_ContaCorrente(tipo, u"G"_s);
+        if (!s.isText() || !g.isText() || s.text().trimmed().isEmpty() || g.text().trimmed().isEmpty())
+            continue;
+        r.push_back(literal::detalheMovconDetalhe(s.text(), g.text(), p, cc, valor(linha, u"BALCO"_s), p.empresa));
+    }
+    return r;
+}
+
 std::optional<FormaLiteral> formaLiteral(const QString &tipo, int ano)
 {
     const auto uma = [](Consulta c) { return std::vector<Consulta>{std::move(c)}; };
@@ -430,6 +461,8 @@ std::optional<FormaLiteral> formaLiteral(const QString &tipo, int ano)
         return [=](const Periodo &p, Connection &) { return uma(literal::programaTrabalho(p)); };
     if (tipo == u"INDICADORPROGRAMA")
         return [=](const Periodo &p, Connection &) { return uma(literal::programas(p)); };
+    if (tipo == u"MOVCONDETALHE")
+        return [](const Periodo &p, Connection &conn) { return movconDetalheLiteral(p, conn); };
     if (tipo == u"PAGAMENTOMENSAL")
         return [ano](const Periodo &p, Connection &conn) {
             return pagamentoComItens(literal::pagamentoMensal(p, ano >= 2025),

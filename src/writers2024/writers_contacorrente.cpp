@@ -416,12 +416,18 @@ private:
     {
         if (m_consultas.modalidade)
             return m_consultas;
+        // the answers kept per value: the writer changes neither table, and many rows share
+        // a process or a supplier
         m_consultas.modalidade = [this](const QString &ug, const QString &numlic) {
+            const qint64 empresa = ug.trimmed().toLongLong();
+            const auto chave = std::pair{empresa, numlic};
+            if (const auto it = m_modalidades.find(chave); it != m_modalidades.end())
+                return it->second;
             if (!m_modalidade)
                 m_modalidade = consultaPropria(kModalidade);
-            m_modalidade->params().set(u"UG"_s, ug.trimmed().toLongLong());
+            m_modalidade->params().set(u"UG"_s, empresa);
             m_modalidade->params().set(u"NUMLIC"_s, numlic);
-            return primeiraLinha(*m_modalidade, u"MODALIDADE"_s);
+            return m_modalidades.emplace(chave, primeiraLinha(*m_modalidade, u"MODALIDADE"_s)).first->second;
         };
         m_consultas.nomeFornecedor = [this](const QString &ident) -> std::optional<QString> {
             QString digitos = pegaNumero(ident);
@@ -429,10 +435,12 @@ private:
                 digitos.remove(0, 1);
             if (digitos.isEmpty())
                 return std::nullopt;
+            if (const auto it = m_fornecedores.find(digitos); it != m_fornecedores.end())
+                return it->second;
             if (!m_fornecedor)
                 m_fornecedor = consultaPropria(kNomeFornecedor);
             m_fornecedor->params().set(u"IDENT"_s, digitos);
-            return primeiraLinha(*m_fornecedor, u"NOME"_s);
+            return m_fornecedores.emplace(digitos, primeiraLinha(*m_fornecedor, u"NOME"_s)).first->second;
         };
         return m_consultas;
     }
@@ -445,6 +453,8 @@ private:
     std::map<ChaveTipo, Tipo> m_tipos;
     std::unique_ptr<Intercept_FireDAC::TFDQuery> m_modalidade;
     std::unique_ptr<Intercept_FireDAC::TFDQuery> m_fornecedor;
+    std::map<std::pair<qint64, QString>, std::optional<QString>> m_modalidades;
+    std::map<QString, std::optional<QString>> m_fornecedores;
     cc::Consultas m_consultas;
 };
 
