@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 namespace writers2024 {
 
@@ -98,8 +99,9 @@ Consulta consultaContas(const Periodo &p)
 
 // The detail rows of every account of entity :UG whose current-account code is one of
 // `especificacoes` (:CC0, :CC1, ...), ordered by account and then as each account's own
-// statement orders them (its grouping). One statement per kind reads the month's journal
-// once for all the kind's accounts, where one per account read it once each: with no index
+// statement orders them (its grouping). One statement per kind (or per kinds with the same
+// lists) reads the month's journal once for all their accounts, where one per account read
+// it once each: with no index
 // on the journal's account column, a filter on it still visits every row of the month. The
 // chart row is joined first and inner (a row the code filter keeps has one), so the joins
 // that only add columns run on the kind's rows alone.
@@ -248,7 +250,7 @@ public:
             } limpa{m_g};
             m_g.SQL(contas.sql, true);
         }
-        agrupaPorTipo();
+        agrupa(*plano);
         m_saida = m_g.edicao().saidaRegistros(m_g);
         while (!m_g.CDS.eof() && !m_g.PararProgresso) {
             conta(*plano);
@@ -262,9 +264,9 @@ private:
         QString selecao;
         QString grupo;
     };
-    // The detail rows of the accounts of one entity and kind, read on the first of them and
-    // let go after the last.
-    struct Tipo {
+    // The detail rows of the accounts of one entity whose kinds have the same lists (one kind,
+    // or several the plan lists alike), read on the first of them and let go after the last.
+    struct Detalhes {
         QStringList especificacoes; // the accounts' CC texts, each once
         int ultima = 0;             // CDS record number of the last account
         bool lido = false;
@@ -272,12 +274,12 @@ private:
         std::optional<QString> erro;
         std::map<QString, std::pair<int, int>> contas; // account key -> first and last record
     };
-    using ChaveTipo = std::pair<qint64, int>;
+    using ChaveDetalhes = std::tuple<qint64, QString, QString>; // entity, select and grouping list
 
     QString contaCol(const char *nome) const { return m_g.CDS.fieldByName(QString::fromLatin1(nome)).asString(); }
 
-    // Which kinds the accounts of the month have, each kind's CC texts and its last account.
-    void agrupaPorTipo()
+    // Which statements the accounts of the month need, the CC texts of each and its last account.
+    void agrupa(const pcasp::IPCASP &plano)
     {
         const auto store = m_g.CDS.store();
         if (!store)
@@ -289,9 +291,11 @@ private:
             ++registro;
             const QString cc = platform::db::valueAsString(store->value(linha, especificacao));
             const int tipo = cc::tipoDaEspecificacao(cc);
-            if (tipo < 0)
+            const Listas *listas = tipo < 0 ? nullptr : listasDe(plano, tipo);
+            if (!listas)
                 continue;
-            Tipo &t = m_tipos[{platform::db::valueAsInteger(store->value(linha, empresa)), tipo}];
+            Detalhes &t =
+                m_detalhes[{platform::db::valueAsInteger(store->value(linha, empresa)), listas->selecao, listas->grupo}];
             if (!t.especificacoes.contains(cc))
                 t.especificacoes << cc;
             t.ultima = registro;
@@ -305,7 +309,6 @@ private:
         const int tipo = cc::tipoDaEspecificacao(especificacao);
         const QString balco = contaCol("BALCO");
         const int registro = m_g.CDS.recNo();
-        const ChaveTipo chave{m_g.CDS.fieldByName(u"EMPRESA"_s).asInteger(), tipo};
         const Listas *listas = tipo < 0 ? nullptr : listasDe(plano, tipo);
         if (!listas) {
             m_g.Log(u"DETALHAMENTO "_s + (tipo < 0 ? especificacao.trimmed() : QString::number(tipo))
@@ -313,8 +316,9 @@ private:
                     cc::remedioConta(balco, std::max(tipo, 0)), registro);
             return;
         }
-        Tipo &t = m_tipos[chave];
-        le(t, chave, *listas);
+        const ChaveDetalhes chave{m_g.CDS.fieldByName(u"EMPRESA"_s).asInteger(), listas->selecao, listas->grupo};
+        Detalhes &t = m_detalhes[chave];
+        le(t, std::get<0>(chave), *listas);
         if (t.erro) {
             m_g.Log(u"ERRO AO LER O DETALHAMENTO: "_s + *t.erro, cc::remedioConta(balco, tipo), registro);
         } else if (const auto it = t.contas.find(cc::chaveConta(balco)); it != t.contas.end()) {
@@ -330,17 +334,16 @@ private:
             }
         }
         if (registro >= t.ultima)
-            m_tipos.erase(chave);
+            m_detalhes.erase(chave);
     }
 
-    // The kind's statement run once for all its accounts; the records of each account found.
-    void le(Tipo &t, const ChaveTipo &chave, const Listas &listas)
+    // The statement run once for all its accounts; the records of each account found.
+    void le(Detalhes &t, qint64 empresa, const Listas &listas)
     {
         if (t.lido)
             return;
         t.lido = true;
-        const Consulta c =
-            cc::consultaDetalheDoTipo(listas.selecao, listas.grupo, m_g.periodo(), chave.first, t.especificacoes);
+        const Consulta c = cc::consultaDetalheDoTipo(listas.selecao, listas.grupo, m_g.periodo(), empresa, t.especificacoes);
         t.q = consultaPropria(c.sql);
         t.q->params() = c.params;
         try {
@@ -450,7 +453,7 @@ private:
     const int m_ano;
     std::unique_ptr<SaidaRegistros> m_saida;
     std::map<int, std::optional<Listas>> m_listas;
-    std::map<ChaveTipo, Tipo> m_tipos;
+    std::map<ChaveDetalhes, Detalhes> m_detalhes;
     std::unique_ptr<Intercept_FireDAC::TFDQuery> m_modalidade;
     std::unique_ptr<Intercept_FireDAC::TFDQuery> m_fornecedor;
     std::map<std::pair<qint64, QString>, std::optional<QString>> m_modalidades;

@@ -21,8 +21,9 @@ namespace contacorrente {
 // first four characters), NIVEL and BALCO_SUPERIOR, ordered by entity and account.
 generator::escritores::Consulta consultaContas(const generator::Periodo &p);
 // The detail rows of every account of entity `ug` whose CC is one of `especificacoes`, with
-// the plan's select and grouping lists of their kind: the rows of one account together (see
-// chaveConta), each account's in the order of its grouping.
+// the plan's select and grouping lists of their kind (kinds the plan lists alike share one):
+// the rows of one account together (see chaveConta), each account's in the order of its
+// grouping, the rows of its own statement in the layout's form.
 generator::escritores::Consulta consultaDetalheDoTipo(const QString &selecao, const QString &grupo,
                                                       const generator::Periodo &p, qint64 ug,
                                                       const QStringList &especificacoes);

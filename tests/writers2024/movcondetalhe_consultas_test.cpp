@@ -136,39 +136,39 @@ TEST_P(MovconDetalheConsultas, EveryAccountGetsTheRowsOfItsOwnStatement)
                                                 << mostra(nossa.linhas);
             contas += qsizetype(lit.linhas.size());
 
-            // the accounts of each entity and kind, in the account statement's order
-            std::map<std::pair<qint64, int>, std::vector<const Linha *>> porTipo;
-            for (const Linha &l : lit.linhas) {
-                const int tipo = cc::tipoDaEspecificacao(lit.valor(l, "CC"));
-                if (lit.valor(l, "EMPRESA") != kNulo && tipo >= 0)
-                    porTipo[{lit.valor(l, "EMPRESA").toLongLong(), tipo}].push_back(&l);
-            }
             for (const QString &estado : estados) {
-                for (const auto &[chave, daqui] : porTipo) {
-                    const auto [ug, tipo] = chave;
-                    const std::optional<Listas> l = listas(estado, ano, tipo);
-                    if (!l)
-                        continue;
+                // the accounts of each entity whose kinds have the same lists, in the account
+                // statement's order: one statement serves them all
+                std::map<std::tuple<qint64, QString, QString>, std::vector<const Linha *>> grupos;
+                for (const Linha &l : lit.linhas) {
+                    const int tipo = cc::tipoDaEspecificacao(lit.valor(l, "CC"));
+                    const std::optional<Listas> listasDoTipo = tipo < 0 ? std::nullopt : listas(estado, ano, tipo);
+                    if (lit.valor(l, "EMPRESA") != kNulo && listasDoTipo)
+                        grupos[{lit.valor(l, "EMPRESA").toLongLong(), listasDoTipo->selecao, listasDoTipo->grupo}].push_back(
+                            &l);
+                }
+                for (const auto &[chave, daqui] : grupos) {
+                    const auto &[ug, selecao, grupo] = chave;
                     QStringList especificacoes;
                     for (const Linha *c : daqui)
                         if (!especificacoes.contains(lit.valor(*c, "CC")))
                             especificacoes << lit.valor(*c, "CC");
-                    const std::optional<Resultado> doTipo =
-                        tenta(conn, cc::consultaDetalheDoTipo(l->selecao, l->grupo, p, ug, especificacoes));
+                    const std::optional<Resultado> doGrupo =
+                        tenta(conn, cc::consultaDetalheDoTipo(selecao, grupo, p, ug, especificacoes));
                     for (const Linha *c : daqui) {
                         const QString balco = lit.valor(*c, "BALCO");
                         SCOPED_TRACE(u"%1 %2 %3"_s.arg(estado).arg(ug).arg(balco).toStdString());
-                        const std::optional<Resultado> esperado = tenta(
-                            conn, literal::detalheMovconDetalhe(l->selecao, l->grupo, p, lit.valor(*c, "CC"), balco, ug));
-                        ASSERT_EQ(doTipo.has_value(), esperado.has_value());
+                        const std::optional<Resultado> esperado =
+                            tenta(conn, literal::detalheMovconDetalhe(selecao, grupo, p, lit.valor(*c, "CC"), balco, ug));
+                        ASSERT_EQ(doGrupo.has_value(), esperado.has_value());
                         if (!esperado) {
                             ++recusadas;
                             continue;
                         }
-                        ASSERT_EQ(doTipo->colunas, esperado->colunas);
+                        ASSERT_EQ(doGrupo->colunas, esperado->colunas);
                         std::vector<Linha> obtido;
-                        for (const Linha &r : doTipo->linhas)
-                            if (cc::chaveConta(doTipo->valor(r, "BALCO")) == cc::chaveConta(balco))
+                        for (const Linha &r : doGrupo->linhas)
+                            if (cc::chaveConta(doGrupo->valor(r, "BALCO")) == cc::chaveConta(balco))
                                 obtido.push_back(r);
                         EXPECT_EQ(obtido, esperado->linhas) << "esperado:\n"
                                                             << mostra(esperado->linhas) << "obtido:\n"
