@@ -23,7 +23,9 @@
 // filled for N and the exercise (see their comments), with the indexes a real installation
 // carries on the join columns; for 2024 the tables and columns only 2025 has are dropped after.
 // With GENERATION_BENCH_BASE=PATH it only builds the database and leaves a copy at PATH; with
-// GENERATION_BENCH_PASSADAS=1 each side runs once instead of the better of two.
+// GENERATION_BENCH_PASSADAS=1 each side runs once instead of the better of two; with
+// GENERATION_BENCH_LITERAL_CONTAS=K the literal side of the current-account detail file runs
+// the detail statements of K accounts only and scales its time (see movconDetalheLiteral).
 #include "bench_memoria.h"
 #include "app/BaseDados.h"
 #include "app/encerra_programa.h"
@@ -423,9 +425,15 @@ std::vector<Consulta> pagamentoComItens(const Consulta &pagamentos, const QStrin
     return r;
 }
 
+// What the literal side of a writer was estimated from: the time of the statements run times
+// this factor (1: every statement ran).
+double escalaLiteral = 1;
+
 // The current-account detail accounts of the month, then each account's detail statement of
 // the chosen entity, as the layout's writer runs them (the plan's lists of the account's kind;
-// none for an account whose kind has no lists).
+// none for an account whose kind has no lists). Each of those reads the month's whole journal,
+// so at a large N they take long: GENERATION_BENCH_LITERAL_CONTAS=K runs K of them, spread
+// over the accounts, and scales the time to all of them.
 std::vector<Consulta> movconDetalheLiteral(const Periodo &p, Connection &conn)
 {
     const Consulta contas = literal::contasMovconDetalhe(p);
@@ -447,6 +455,17 @@ std::vector<Consulta> movconDetalheLiteral(const Periodo &p, Connection &conn)
         if (!s.isText() || !g.isText() || s.text().trimmed().isEmpty() || g.text().trimmed().isEmpty())
             continue;
         r.push_back(literal::detalheMovconDetalhe(s.text(), g.text(), p, cc, valor(linha, u"BALCO"_s), p.empresa));
+    }
+    const qsizetype nContas = qsizetype(r.size()) - 1;
+    const qsizetype amostra = qEnvironmentVariableIntValue("GENERATION_BENCH_LITERAL_CONTAS");
+    if (amostra > 0 && amostra < nContas) {
+        std::vector<Consulta> parte{r.front()};
+        for (qsizetype i = 0; i < amostra; ++i)
+            parte.push_back(r[std::size_t(1 + i * nContas / amostra)]);
+        escalaLiteral = double(nContas) / double(amostra);
+        std::fprintf(stderr, "  MOVCONDETALHE literal: %lld of %lld accounts' statements, time scaled by %.2f\n",
+                     qlonglong(amostra), qlonglong(nContas), escalaLiteral);
+        return parte;
     }
     return r;
 }
@@ -672,7 +691,8 @@ int main(int argc, char **argv)
                 md.literal = md.bare.seconds;
                 if (const auto forma = formaLiteral(md.tipo, ano)) {
                     md.temLiteral = true;
-                    md.literal = bareFetch(pasta.exercicio(), (*forma)(m.periodo(), conn)).seconds;
+                    escalaLiteral = 1;
+                    md.literal = bareFetch(pasta.exercicio(), (*forma)(m.periodo(), conn)).seconds * escalaLiteral;
                 }
                 std::fprintf(stderr, "  %s: %lld rows, %.2f s (bare %.2f s, literal %.2f s)\n", qPrintable(md.tipo),
                              md.bare.rows, md.geracao, md.bare.seconds, md.literal);
