@@ -101,10 +101,9 @@ Consulta consultaContas(const Periodo &p)
 // `especificacoes` (:CC0, :CC1, ...), ordered by account and then as each account's own
 // statement orders them (its grouping). One statement per kind (or per kinds with the same
 // lists) reads the month's journal once for all their accounts, where one per account read
-// it once each: with no index
-// on the journal's account column, a filter on it still visits every row of the month. The
-// chart row is joined first and inner (a row the code filter keeps has one), so the joins
-// that only add columns run on the kind's rows alone.
+// it once each: with no index on the journal's account column, a filter on it still visits
+// every row of the month. The chart row is joined first and inner (a row the code filter
+// keeps has one), so the joins that only add columns run on the kind's rows alone.
 Consulta consultaDetalheDoTipo(const QString &selecao, const QString &grupo, const Periodo &p, qint64 ug,
                                const QStringList &especificacoes)
 {
@@ -357,8 +356,7 @@ private:
         const platform::db::Field &balco = t.q->fieldByName(u"BALCO"_s);
         for (t.q->first(); !t.q->eof(); t.q->next()) {
             const int r = t.q->recNo();
-            auto [it, novo] = t.contas.try_emplace(cc::chaveConta(balco.asString()), r, r);
-            it->second.second = r;
+            t.contas.try_emplace(cc::chaveConta(balco.asString()), r, r).first->second.second = r;
         }
     }
 
