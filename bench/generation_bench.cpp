@@ -23,7 +23,8 @@
 // filled for N and the exercise (see their comments), with the indexes a real installation
 // carries on the join columns; for 2024 the tables and columns only 2025 has are dropped after.
 // With GENERATION_BENCH_BASE=PATH it only builds the database and leaves a copy at PATH; with
-// GENERATION_BENCH_PASSADAS=1 each side runs once instead of the better of two.
+// GENERATION_BENCH_PASSADAS=1 each side runs once instead of the better of two; with
+// GENERATION_BENCH_ESCRITORES=A,B only those writers run.
 #include "bench_memoria.h"
 #include "app/BaseDados.h"
 #include "app/encerra_programa.h"
@@ -617,8 +618,12 @@ int main(int argc, char **argv)
 
         Amostrador amostras;
         std::vector<Medida> medidas;
+        // GENERATION_BENCH_ESCRITORES=A,B: only those writers (the month lines then sum just them)
+        const QStringList so = qEnvironmentVariable("GENERATION_BENCH_ESCRITORES").split(u',', Qt::SkipEmptyParts);
         for (const auto &grupo : m.motor().edicao().plano()) {
             for (const auto &e : grupo.escritores) {
+                if (!so.isEmpty() && !so.contains(e.escritor.tipo))
+                    continue;
                 Medida md;
                 md.tipo = e.escritor.tipo;
                 md.geracao = 1e30;
