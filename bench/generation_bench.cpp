@@ -431,6 +431,8 @@ std::optional<FormaLiteral> formaLiteral(const QString &tipo, int ano)
         return [=](const Periodo &p, Connection &) { return uma(literal::programaTrabalho(p)); };
     if (tipo == u"INDICADORPROGRAMA")
         return [=](const Periodo &p, Connection &) { return uma(literal::programas(p)); };
+    if (tipo == u"UNIDADE")
+        return [=](const Periodo &, Connection &) { return uma(literal::unidade()); };
     if (tipo == u"PAGAMENTOMENSAL")
         return [ano](const Periodo &p, Connection &conn) {
             return pagamentoComItens(literal::pagamentoMensal(p, ano >= 2025),
