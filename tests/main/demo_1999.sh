@@ -19,6 +19,7 @@ saida=$(QT_QPA_PLATFORM=offscreen "$driver" "$demo" 19 01 "$tmp/saida") && rc=0 
 [ "$rc" -eq 0 ] || falha "gerar_driver terminou com $rc: $saida"
 grep -qx 'janela: FrmGerar' <<<"$saida" || falha "janela errada: $saida"
 grep -qx 'mensagem: Existem Arquivos Gerados com Erro!' <<<"$saida" || falha "mensagem errada: $saida"
+grep -qx 'achados: 6' <<<"$saida" || falha "achados errados: $saida"
 # the demo month: every file of the edition, each the hand-checked one, and no other
 esperados=$src/tests/fixtures/accounting/expected_1999/entidade19_01
 [ "$(ls "$tmp/saida")" = "$(ls "$esperados")" ] || falha "arquivos gerados: $(ls "$tmp/saida" | tr '\n' ' ')"

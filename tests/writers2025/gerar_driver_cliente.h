@@ -15,8 +15,7 @@ struct Execucao {
 
 // gerar_driver PROGRAM_FOLDER ENTITY MONTH TARGET_FOLDER; a run that does not end in ten
 // minutes is killed and gives code -1.
-inline Execucao roda(const QStringList &args,
-                     const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+inline Execucao roda(const QStringList &args, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
 {
     QProcess p;
     p.setProcessEnvironment(env);

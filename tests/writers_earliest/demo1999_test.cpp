@@ -183,7 +183,14 @@ TEST_F(Demo1999Test, DemoMonthWritesEveryFileOfThePlan)
             EXPECT_FALSE(escrito.contains(alheio)) << alheio;
     }
 
-    const std::vector<Achado> esperados = {};
+    // allocation 19402 (its allocation line and its change of January) and the commitment 00013
+    // on allocation 19412, all without source of funds
+    const QString numeroFonte = u"NÚMERO DA FONTE DE RECURSO NÃO PODE SER VAZIO"_s;
+    const QString fonte = u"A FONTE DE RECURSO NÃO PODE SER VAZIO"_s;
+    const std::vector<Achado> esperados = {
+        {u"DOTACAO.REM"_s, 3, numeroFonte}, {u"DOTACAO.REM"_s, 3, fonte},       {u"MOVDOTMENSAL.REM"_s, 3, numeroFonte},
+        {u"MOVDOTMENSAL.REM"_s, 3, fonte},  {u"EMPENHO.REM"_s, 2, numeroFonte}, {u"EMPENHO.REM"_s, 2, fonte},
+    };
     const std::vector<Achado> achados = achadosSalvos();
     EXPECT_EQ(achados, esperados);
     EXPECT_TRUE(e.linhas.contains(u"achados: "_s + QString::number(achados.size()))) << e.linhas.join(u'\n').toStdString();
