@@ -6,8 +6,6 @@
 // purpose; after ex2024/correcoes_janeiro.sql the same month ends clean and locks the
 // journal.
 #include "app/encerra_programa.h"
-#include "generator/log_erros.h"
-#include "platform/db/clientdataset.h"
 #include "support/fixture_db.h"
 #include "support/qt_print.h"
 #include "writers2024/exercicio2024.h"
@@ -19,13 +17,13 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <tuple>
 #include <vector>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
+using testdriver::Achado;
 using testdriver::Execucao;
 using testdriver::le;
 using testdriver::listados;
@@ -96,9 +94,6 @@ const QStringList kArquivos = {
     u"unidade.json"_s,
 };
 
-// file, row, problem
-using Achado = std::tuple<QString, int, QString>;
-
 class Demo2024Test : public ::testing::Test {
 protected:
     void SetUp() override
@@ -112,17 +107,7 @@ protected:
     QString programa() const { return QDir(inst.inst.base() + u".."_s).absolutePath() + u'/'; }
     Execucao gera() const { return testdriver::roda({programa(), u"20"_s, u"01"_s, saida.path() + u'/'}); }
 
-    std::vector<Achado> achadosSalvos() const
-    {
-        platform::db::ClientDataSet log(u"log"_s);
-        generator::carregaLog(log, programa() + u"LOG_ERROS.XML"_s);
-        std::vector<Achado> r;
-        for (log.first(); !log.eof(); log.next())
-            r.emplace_back(log.fieldByName(u"ARQUIVO"_s).asString().trimmed(),
-                           int(log.fieldByName(u"REGISTRO"_s).asInteger()),
-                           log.fieldByName(u"DESCRICAO"_s).asString().trimmed());
-        return r;
-    }
+    std::vector<Achado> achadosSalvos() const { return testdriver::achadosSalvos(programa()); }
     QString travaDiario() const
     {
         return testsupport::isql(inst.exercicio(), u"SELECT COALESCE(CAST(TRAVADIARIO AS VARCHAR(10)), 'SEM TRAVA') AS T "

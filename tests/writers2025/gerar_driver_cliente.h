@@ -1,10 +1,16 @@
 #pragma once
 // The tests' side of gerar_driver: one run of the driver (the test program defines GERAR_DRIVER
-// as its path), the lines it printed, and the facts read off them.
+// as its path), the lines it printed, the facts read off them and the findings the run saved.
+#include "generator/log_erros.h"
+#include "platform/db/clientdataset.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
+
+#include <tuple>
+#include <vector>
 
 namespace testdriver {
 
@@ -50,6 +56,22 @@ inline QStringList listados(const Execucao &e)
     QStringList r;
     for (const QString &l : e.linhas.filter(QRegularExpression(QStringLiteral("^arquivo: "))))
         r << l.mid(9).section(u' ', 0, 0);
+    return r;
+}
+
+// file, row, problem
+using Achado = std::tuple<QString, int, QString>;
+
+// The findings of the last run, as LOG_ERROS.XML in the program folder holds them.
+inline std::vector<Achado> achadosSalvos(const QString &pastaPrograma)
+{
+    platform::db::ClientDataSet log(QStringLiteral("log"));
+    generator::carregaLog(log, pastaPrograma + QStringLiteral("LOG_ERROS.XML"));
+    std::vector<Achado> r;
+    for (log.first(); !log.eof(); log.next())
+        r.emplace_back(log.fieldByName(QStringLiteral("ARQUIVO")).asString().trimmed(),
+                       int(log.fieldByName(QStringLiteral("REGISTRO")).asInteger()),
+                       log.fieldByName(QStringLiteral("DESCRICAO")).asString().trimmed());
     return r;
 }
 
