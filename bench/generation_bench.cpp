@@ -24,8 +24,9 @@
 // carries on the join columns; for 2024 the tables and columns only 2025 has are dropped after.
 // With GENERATION_BENCH_BASE=PATH it only builds the database and leaves a copy at PATH; with
 // GENERATION_BENCH_PASSADAS=1 each side runs once instead of the better of two; with
-// GENERATION_BENCH_LITERAL_CONTAS=K the literal side of the current-account detail file runs
-// the detail statements of K accounts only and scales its time (see movconDetalheLiteral).
+// GENERATION_BENCH_ESCRITORES=A,B only those writers run; with GENERATION_BENCH_LITERAL_CONTAS=K
+// the literal side of the current-account detail file runs the detail statements of K accounts
+// only and scales its time (see movconDetalheLiteral).
 #include "bench_memoria.h"
 #include "app/BaseDados.h"
 #include "app/encerra_programa.h"
@@ -480,6 +481,8 @@ std::optional<FormaLiteral> formaLiteral(const QString &tipo, int ano)
         return [=](const Periodo &p, Connection &) { return uma(literal::programaTrabalho(p)); };
     if (tipo == u"INDICADORPROGRAMA")
         return [=](const Periodo &p, Connection &) { return uma(literal::programas(p)); };
+    if (tipo == u"UNIDADE")
+        return [=](const Periodo &, Connection &) { return uma(literal::unidade()); };
     if (tipo == u"MOVCONDETALHE")
         return [](const Periodo &p, Connection &conn) { return movconDetalheLiteral(p, conn); };
     if (tipo == u"PAGAMENTOMENSAL")
@@ -669,8 +672,12 @@ int main(int argc, char **argv)
 
         Amostrador amostras;
         std::vector<Medida> medidas;
+        // GENERATION_BENCH_ESCRITORES=A,B: only those writers (the month lines then sum just them)
+        const QStringList so = qEnvironmentVariable("GENERATION_BENCH_ESCRITORES").split(u',', Qt::SkipEmptyParts);
         for (const auto &grupo : m.motor().edicao().plano()) {
             for (const auto &e : grupo.escritores) {
+                if (!so.isEmpty() && !so.contains(e.escritor.tipo))
+                    continue;
                 Medida md;
                 md.tipo = e.escritor.tipo;
                 md.geracao = 1e30;
