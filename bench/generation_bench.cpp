@@ -28,8 +28,7 @@
 // 2024 schema) the tables and columns only 2025 has are dropped after.
 // With GENERATION_BENCH_BASE=PATH it only builds the database and leaves a copy at PATH; with
 // GENERATION_BENCH_PASSADAS=1 each side runs once instead of the better of two; with
-// GENERATION_BENCH_ESCRITORES=TIPO,TIPO only those writers run on the synthetic rows (a look
-// with perf at one writer).
+// GENERATION_BENCH_ESCRITORES=A,B only those writers run.
 #include "bench_memoria.h"
 #include "app/BaseDados.h"
 #include "app/encerra_programa.h"
@@ -432,9 +431,11 @@ std::optional<FormaLiteral> formaLiteral(const QString &tipo, int ano)
     if (ano < 2000) {
         // the fixed-width edition runs its layouts' queries as written (its own monthly changes
         // of appropriations, payments without an item query, no programme indicators), except
-        // the plan's programmes, which it takes from the 2025 writer
+        // the plan's programmes and the units, which it takes from the 2025 writers
         if (tipo == u"PROGRAMATRABALHO")
             return [=](const Periodo &p, Connection &) { return uma(literal::programaTrabalho(p)); };
+        if (tipo == u"UNIDADE")
+            return [=](const Periodo &, Connection &) { return uma(literal::unidade()); };
         return std::nullopt;
     }
     const generator::escritores::OpcoesConsulta fonte{.colunasPortal = ano >= 2025, .fonteStn = ano < 2025};
@@ -444,6 +445,8 @@ std::optional<FormaLiteral> formaLiteral(const QString &tipo, int ano)
         return [=](const Periodo &p, Connection &) { return uma(literal::programaTrabalho(p)); };
     if (tipo == u"INDICADORPROGRAMA")
         return [=](const Periodo &p, Connection &) { return uma(literal::programas(p)); };
+    if (tipo == u"UNIDADE")
+        return [=](const Periodo &, Connection &) { return uma(literal::unidade()); };
     if (tipo == u"PAGAMENTOMENSAL")
         return [ano](const Periodo &p, Connection &conn) {
             return pagamentoComItens(literal::pagamentoMensal(p, ano >= 2025),
@@ -640,13 +643,13 @@ int main(int argc, char **argv)
         conn.params().user = QString::fromLatin1(testsupport::kDbUser);
         conn.params().password = QString::fromLatin1(testsupport::kDbPassword);
 
-        const QStringList escolhidos =
-            qEnvironmentVariable("GENERATION_BENCH_ESCRITORES").toUpper().split(u',', Qt::SkipEmptyParts);
         Amostrador amostras;
         std::vector<Medida> medidas;
+        // GENERATION_BENCH_ESCRITORES=A,B: only those writers (the month lines then sum just them)
+        const QStringList so = qEnvironmentVariable("GENERATION_BENCH_ESCRITORES").split(u',', Qt::SkipEmptyParts);
         for (const auto &grupo : m.motor().edicao().plano()) {
             for (const auto &e : grupo.escritores) {
-                if (!marcavel(ano, e.escritor.tipo) || (!escolhidos.isEmpty() && !escolhidos.contains(e.escritor.tipo)))
+                if (!marcavel(ano, e.escritor.tipo) || (!so.isEmpty() && !so.contains(e.escritor.tipo)))
                     continue;
                 Medida md;
                 md.tipo = e.escritor.tipo;

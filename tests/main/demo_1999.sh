@@ -2,9 +2,9 @@
 # demo_1999.sh GERAR_DRIVER SOURCE_DIR [EXERCISE.FDB CHART.FDB EXERCISE2024.FDB]
 # The demo folder's 1999 exercise (the fixed-width layout): make_demo.sh creates
 # ARQ1999/VOVERER1999.FDB, also in a folder made before it existed; with Ano=1999 the program
-# opens the 1999 database and the generation window runs the fixed-width edition: ".rem"
-# files, the accounting, budget and execution ones written as the hand-checked files, the files
-# with findings on purpose reported (no lock), none for the writers the edition never calls.
+# opens the 1999 database and the generation window runs the fixed-width edition: in the demo
+# month (entity 19, January) every ".rem" file of the edition written as the hand-checked one,
+# the findings on purpose reported (no lock), none for the writers the edition never calls.
 # The other databases may be the build's copies; the 1999 one is made from
 # its SQL here.
 source "$(dirname "$0")/demo_exercicio.sh"
@@ -19,20 +19,14 @@ saida=$(QT_QPA_PLATFORM=offscreen "$driver" "$demo" 19 01 "$tmp/saida") && rc=0 
 [ "$rc" -eq 0 ] || falha "gerar_driver terminou com $rc: $saida"
 grep -qx 'janela: FrmGerar' <<<"$saida" || falha "janela errada: $saida"
 grep -qx 'mensagem: Existem Arquivos Gerados com Erro!' <<<"$saida" || falha "mensagem errada: $saida"
-esperados=$src/tests/fixtures/accounting/expected_1999
-cmp -s "$tmp/saida/contas.rem" "$esperados/contas_01.rem" || falha "contas.rem difere do esperado"
-cmp -s "$tmp/saida/movconinicial.rem" "$esperados/movconinicial_01.rem" || falha "movconinicial.rem difere do esperado"
-cmp -s "$tmp/saida/movconmensal.rem" "$esperados/movconmensal_01.rem" || falha "movconmensal.rem difere do esperado"
-[ -f "$tmp/saida/movconfinal.rem" ] && [ ! -s "$tmp/saida/movconfinal.rem" ] || falha "movconfinal.rem não vazio"
-! ls "$tmp/saida" | grep -qv '\.rem$' || falha "arquivo que não é .rem: $(ls "$tmp/saida")"
-for f in acaogoverno programatrabalho indicadorprograma dotacao movdotmensal previsaoreceita \
-         empenho estornoempenho reforcoempenho liquidacao anulacaoliquidacao notafiscal \
-         cancelamentonotafiscal liquidacaonotafiscal pagamentomensal anulacaopagamentomensal \
-         retencaoempenho liquidacaounidade receitalancada restosapagar restosapagarmovimentacao; do
-  cmp -s "$tmp/saida/$f.rem" "$esperados/${f}_01.rem" || falha "$f.rem difere do esperado"
+grep -qx 'achados: 6' <<<"$saida" || falha "achados errados: $saida"
+# the demo month: every file of the edition, each the hand-checked one, and no other
+esperados=$src/tests/fixtures/accounting/expected_1999/entidade19_01
+[ "$(ls "$tmp/saida")" = "$(ls "$esperados")" ] || falha "arquivos gerados: $(ls "$tmp/saida" | tr '\n' ' ')"
+for f in "$esperados"/*.rem; do
+  cmp -s "$tmp/saida/$(basename "$f")" "$f" || falha "$(basename "$f") difere do esperado"
 done
-[ -f "$tmp/saida/contrato.rem" ] || falha "contrato.rem ausente"
-for f in adiantamento pagamentoretencaoempenho eventosplanotrabalho; do
+for f in responsavelcontrato obraresponsavel movcondetalhe pagamentoretencaoempenho adiantamento eventosplanotrabalho; do
   [ ! -e "$tmp/saida/$f.rem" ] || falha "$f.rem gerado"
 done
 [ -f "$demo/VOVERER_8/ARQ1999/DIDAVIVOZIZU.INI" ] || falha "DIDAVIVOZIZU.INI fora da pasta do exercício 1999"

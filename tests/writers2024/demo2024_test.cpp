@@ -6,64 +6,28 @@
 // purpose; after ex2024/correcoes_janeiro.sql the same month ends clean and locks the
 // journal.
 #include "app/encerra_programa.h"
-#include "generator/log_erros.h"
-#include "platform/db/clientdataset.h"
 #include "support/fixture_db.h"
 #include "support/qt_print.h"
 #include "writers2024/exercicio2024.h"
+#include "writers2025/gerar_driver_cliente.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QRegularExpression>
 
-#include <tuple>
 #include <vector>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Execucao {
-    int codigo = -1;
-    QStringList linhas;
-};
-
-Execucao driver(const QStringList &args)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(QString::fromUtf8(GERAR_DRIVER), args);
-    Execucao e;
-    if (!p.waitForFinished(600000)) {
-        p.kill();
-        p.waitForFinished();
-        return e;
-    }
-    e.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    e.linhas = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    return e;
-}
-
-QByteArray le(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
-}
-
-QStringList mensagens(const Execucao &e) { return e.linhas.filter(QRegularExpression(u"^mensagem: "_s)); }
-
-// The files the window listed, in the order it listed them.
-QStringList listados(const Execucao &e)
-{
-    QStringList r;
-    for (const QString &l : e.linhas.filter(QRegularExpression(u"^arquivo: "_s)))
-        r << l.mid(9).section(u' ', 0, 0);
-    return r;
-}
+using testdriver::Achado;
+using testdriver::Execucao;
+using testdriver::le;
+using testdriver::listados;
+using testdriver::mensagens;
 
 // The files of the 2024 plan for 2024 in run order: CONTAS (up to 2015),
 // PAGAMENTORETENCAOEMPENHO (2014, and vetoed in the window), DISPENSAEMPENHO (before 2024)
@@ -130,9 +94,6 @@ const QStringList kArquivos = {
     u"unidade.json"_s,
 };
 
-// file, row, problem
-using Achado = std::tuple<QString, int, QString>;
-
 class Demo2024Test : public ::testing::Test {
 protected:
     void SetUp() override
@@ -144,19 +105,9 @@ protected:
     void TearDown() override { setEncerraPrograma(nullptr); }
 
     QString programa() const { return QDir(inst.inst.base() + u".."_s).absolutePath() + u'/'; }
-    Execucao gera() const { return driver({programa(), u"20"_s, u"01"_s, saida.path() + u'/'}); }
+    Execucao gera() const { return testdriver::roda({programa(), u"20"_s, u"01"_s, saida.path() + u'/'}); }
 
-    std::vector<Achado> achadosSalvos() const
-    {
-        platform::db::ClientDataSet log(u"log"_s);
-        generator::carregaLog(log, programa() + u"LOG_ERROS.XML"_s);
-        std::vector<Achado> r;
-        for (log.first(); !log.eof(); log.next())
-            r.emplace_back(log.fieldByName(u"ARQUIVO"_s).asString().trimmed(),
-                           int(log.fieldByName(u"REGISTRO"_s).asInteger()),
-                           log.fieldByName(u"DESCRICAO"_s).asString().trimmed());
-        return r;
-    }
+    std::vector<Achado> achadosSalvos() const { return testdriver::achadosSalvos(programa()); }
     QString travaDiario() const
     {
         return testsupport::isql(inst.exercicio(), u"SELECT COALESCE(CAST(TRAVADIARIO AS VARCHAR(10)), 'SEM TRAVA') AS T "

@@ -2,6 +2,8 @@
 // which entries are still pending, and that every other entry is the 2025 writer itself.
 #include "writers2024/uDm_Gerar24.h"
 
+#include "app/TrataErros.h"
+
 #include "generator/fake_tela.h"
 #include "generator/writers_base.h"
 #include "support/fixture_db.h"
@@ -83,6 +85,11 @@ struct Rodada {
 Rodada roda(int exercicio, const std::set<generator::Caixa> &desmarcadas = {})
 {
     testsupport::TempDir saida;
+    // the run's LOG_ERROS.XML goes to the program folder: a temporary one, not the test's
+    setPastaPrograma(saida.path());
+    struct Volta {
+        ~Volta() { setPastaPrograma(QString()); }
+    } volta;
     TdmGerarBase motor(std::make_shared<generator::TEdicaoJson>(planoGravador()));
     FakeTela tela;
     tela.pastaAtual = saida.path() + u'/';

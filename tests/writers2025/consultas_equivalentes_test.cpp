@@ -11,6 +11,7 @@
 #include "support/fixture_db.h"
 #include "writers2024/writers_orcamento.h"
 #include "writers2024/writers_pagamento.h"
+#include "writers2025/writers_contratos.h"
 #include "writers2025/writers_orcamento.h"
 #include "writers2025/writers_pagamento.h"
 
@@ -208,6 +209,36 @@ TEST_P(PagamentoMensalTest, GivesTheLayoutsRowsAndItems)
     }
 }
 
+class UnidadeTest : public ConsultaPropriaTest {};
+
+// The layout's UNIDADE: the type of each unit looked up per row among the same rows, the lowest
+// first. On the 2024 demo (entity 20: units of functions 10 and 12 on one budget unit) rows
+// are added at its edges: a unit of functions 06 and 10 and one of 12 whose 06 allocation is
+// extra-budgetary, a unit with only other functions, an entity without default unit.
+TEST_P(UnidadeTest, GivesTheLayoutsRows)
+{
+    if (QString::fromLatin1(GetParam().receita) == u"demo_contabil_2024") {
+        const QString desdis =
+            u"INSERT INTO DESDIS (FICHA, PK_DESDIS, EMPRESA, PODER, ORGAO, UNIDADE, CODLO, FUNCAO, SUBFUNCAO, "
+            u"PROGRAMA, PROJATIV, FONCODIGO, FONTE_STN, EXTRA, DOTAC) VALUES (%1, %1, %2, '05', '01', '01', '%3', "
+            u"'%4', '301', '0020', '2020', '1001', '1.550.0000', '%5', 0)"_s;
+        for (const char *u : {"059901", "059902", "059903"})
+            conn.execute(u"INSERT INTO TABUNIDADE (CODLO, CODTCE) VALUES ('%1', '%1')"_s.arg(QLatin1StringView(u)));
+        const struct {
+            int ficha, empresa;
+            const char *codlo, *funcao, *extra;
+        } linhas[] = {
+            {25901, 20, "059901", "10", "N"}, {25902, 20, "059901", "06", "N"}, {25903, 20, "059902", "12", "N"},
+            {25904, 20, "059902", "06", "S"}, {25905, 20, "059903", "04", "N"}, {25906, 2, "059901", "12", "N"},
+        };
+        for (const auto &l : linhas)
+            conn.execute(desdis.arg(l.ficha).arg(l.empresa).arg(QLatin1StringView(l.codlo), QLatin1StringView(l.funcao),
+                                                                QLatin1StringView(l.extra)));
+        conn.execute(u"UPDATE TABEMPRESA SET CODLO_TCE = NULL WHERE EMPRESA = 2"_s);
+    }
+    EXPECT_GT(comparaMesmasLinhas(conn, writers2025::UNIDADE().consulta(periodo(1, ano())), literal::unidade()), 0);
+}
+
 const auto kNome = [](const auto &info) { return std::string(info.param.receita); };
 
 // The budget writers' seeds, their edge rows, the demo of each exercise, the synthetic ones.
@@ -228,6 +259,13 @@ INSTANTIATE_TEST_SUITE_P(Bases, PagamentoMensalTest,
                          ::testing::Values(Base{"contabil_pagamentos", 2025}, Base{"demo_contabil", 2025, false},
                                            Base{"sintetica_2025", 2025}, Base{"demo_contabil_2024", 2024, false},
                                            Base{"sintetica_2024", 2024}),
+                         kNome);
+
+// The works writers' seeds, the demos, the synthetic ones.
+INSTANTIATE_TEST_SUITE_P(Bases, UnidadeTest,
+                         ::testing::Values(Base{"contabil_contratos", 2025}, Base{"demo_contabil", 2025},
+                                           Base{"sintetica_2025", 2025}, Base{"demo_contabil_2024", 2024},
+                                           Base{"sintetica_2024", 2024}, Base{"demo_contabil_1999", 1999}),
                          kNome);
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "generator/writers_comum.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <utility>
 
@@ -272,6 +273,28 @@ inline QString itemPagamento2024()
           AND C.BANCO = :BANCO AND R.ITEM > 1
         ORDER BY R.ITEM
     )"_s;
+}
+
+// ---- UNIDADE: the type of each unit looked up per row, the lowest first
+
+inline Consulta unidade()
+{
+    const QStringList partes{
+        u"WITH RECURSIVE TAB AS (SELECT DISTINCT B.EMPRESA, C.CODLO_TCE AS UNIDADE_ORCAMENTARIA, "
+        u"A.CODLO AS UNIDADE, CASE WHEN B.FUNCAO = '10' THEN 1 WHEN B.FUNCAO = '12' THEN 2 "
+        u"WHEN B.FUNCAO = '06' THEN 3 END AS TIPO_UNIDADE"_s,
+        u"FROM TABUNIDADE A"_s,
+        u"INNER JOIN DESDIS B ON B.CODLO = A.CODLO"_s,
+        u"INNER JOIN TABEMPRESA C ON C.EMPRESA = B.EMPRESA"_s,
+        u"WHERE B.EXTRA = 'N')"_s,
+        u"SELECT DISTINCT T.EMPRESA, T.UNIDADE_ORCAMENTARIA, T.UNIDADE,"_s,
+        u"(SELECT FIRST 1 X.TIPO_UNIDADE FROM TAB X WHERE X.EMPRESA = T.EMPRESA "
+        u"AND X.UNIDADE_ORCAMENTARIA IS NOT DISTINCT FROM T.UNIDADE_ORCAMENTARIA "
+        u"AND X.UNIDADE = T.UNIDADE AND X.TIPO_UNIDADE IS NOT NULL ORDER BY X.TIPO_UNIDADE) AS TIPO_UNIDADE"_s,
+        u"FROM TAB T WHERE T.TIPO_UNIDADE IS NOT NULL"_s,
+        u"ORDER BY 3, 1"_s,
+    };
+    return Consulta{partes.join(u'\t'), {}};
 }
 
 } // namespace literal

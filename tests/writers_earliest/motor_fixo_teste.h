@@ -33,6 +33,14 @@ inline QStringList sql1999(const QStringList &seeds)
 inline QStringList sqlBase1999() { return sql1999({QStringLiteral("seed.sql")}); }
 // The demo's 1999 database: every ex1999/seed*.sql.
 inline QStringList sqlDemo1999() { return sql1999({QStringLiteral("seed*.sql")}); }
+// The writers' seeds: the demo's database without its demo month (seed_janeiro_demo.sql), whose
+// rows would change the January and May files the writer tests hold.
+inline QStringList sqlEscritores1999()
+{
+    return sql1999({QStringLiteral("seed.sql"), QStringLiteral("seed_contabeis.sql"),
+                    QStringLiteral("seed_contratos_licitacao.sql"), QStringLiteral("seed_execucao.sql"),
+                    QStringLiteral("seed_orcamento.sql"), QStringLiteral("seed_transferencias_obras.sql")});
+}
 
 // A program folder on a copy of the database made from `sql`, with Ano=1999.
 class Instalacao1999 {
@@ -57,7 +65,7 @@ using Achado = testgen::AchadoCompleto;
 
 class MotorFixoTest : public testgen::MotorTest<TdmGerar, Instalacao1999> {
 protected:
-    explicit MotorFixoTest(const QStringList &sql = sqlDemo1999()) : MotorTest(sql) {}
+    explicit MotorFixoTest(const QStringList &sql = sqlEscritores1999()) : MotorTest(sql) {}
 
     // The writer for the entity and month of 1999, in the group `grupo`; the types ticked
     // are the window's (tela).
