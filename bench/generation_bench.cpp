@@ -9,9 +9,9 @@
 // statement the writer ran (same texts, same bound values; a writer with a statement per
 // account or per row is the sum of them), and beside the bare fetch of the layout's own query
 // as the layout writes it ("literal": the same as the bare one unless the writer runs a query
-// of its own, tests/writers2025/consultas_literais.h); the records written (JSON objects or
-// fixed-width lines); the memory the writer took beside the raw size of its result, the peak
-// memory.
+// of its own, tests/writers2025/consultas_literais.h and tests/writers2024/movcondetalhe_literal.h);
+// the records written (JSON objects or fixed-width lines); the memory the writer took beside the
+// raw size of its result, the peak memory.
 //
 // Then the whole month: the sum of the writers' times, of the bare fetches and of the literal
 // ones; the line "generation/bare: R", R the worst ratio among the writers whose statements
@@ -28,7 +28,9 @@
 // 2024 schema) the tables and columns only 2025 has are dropped after.
 // With GENERATION_BENCH_BASE=PATH it only builds the database and leaves a copy at PATH; with
 // GENERATION_BENCH_PASSADAS=1 each side runs once instead of the better of two; with
-// GENERATION_BENCH_ESCRITORES=A,B only those writers run.
+// GENERATION_BENCH_ESCRITORES=A,B only those writers run; with GENERATION_BENCH_LITERAL_CONTAS=K
+// the literal side of the current-account detail file runs the detail statements of K accounts
+// only and scales its time (see movconDetalheLiteral).
 #include "bench_memoria.h"
 #include "app/BaseDados.h"
 #include "app/encerra_programa.h"
@@ -42,6 +44,9 @@
 #include "platform/text/exceptions.h"
 #include "platform/ui/messages.h"
 #include "support/fixture_db.h"
+#include "writers2024/movcondetalhe_literal.h"
+#include "writers2024/uDm_Gerar24.h"
+#include "writers2024/writers_contacorrente.h"
 #include "writers2025/consultas_literais.h"
 
 #include <firebird/Interface.h>
@@ -425,6 +430,51 @@ std::vector<Consulta> pagamentoComItens(const Consulta &pagamentos, const QStrin
     return r;
 }
 
+// What the literal side of a writer was estimated from: the time of the statements run times
+// this factor (1: every statement ran).
+double escalaLiteral = 1;
+
+// The current-account detail accounts of the month, then each account's detail statement of
+// the chosen entity, as the layout's writer runs them (the plan's lists of the account's kind;
+// none for an account whose kind has no lists). Each of those reads the month's whole journal,
+// so at a large N they take long: GENERATION_BENCH_LITERAL_CONTAS=K runs K of them, spread
+// over the accounts, and scales the time to all of them.
+std::vector<Consulta> movconDetalheLiteral(const Periodo &p, Connection &conn)
+{
+    const Consulta contas = literal::contasMovconDetalhe(p);
+    std::vector<Consulta> r{contas};
+    const pcasp::IPCASPPtr plano = writers2024::PCASP_OBJ;
+    if (!plano)
+        return r;
+    const auto linhas = conn.select(contas.sql, contas.params);
+    const auto valor = [&linhas](RowId linha, const QString &nome) {
+        return valueAsString(linhas->value(linha, linhas->fieldIndex(nome)));
+    };
+    for (RowId linha = 0; linha < linhas->rowCount(); ++linha) {
+        const QString cc = valor(linha, u"CC"_s);
+        const int tipo = writers2024::contacorrente::tipoDaEspecificacao(cc);
+        if (valor(linha, u"EMPRESA"_s).toLongLong() != p.empresa || tipo < 0)
+            continue;
+        const pcasp::CamposValue s = plano->GetCampos_ContaCorrente(tipo, u"S"_s);
+        const pcasp::CamposValue g = plano->GetCampos_ContaCorrente(tipo, u"G"_s);
+        if (!s.isText() || !g.isText() || s.text().trimmed().isEmpty() || g.text().trimmed().isEmpty())
+            continue;
+        r.push_back(literal::detalheMovconDetalhe(s.text(), g.text(), p, cc, valor(linha, u"BALCO"_s), p.empresa));
+    }
+    const qsizetype nContas = qsizetype(r.size()) - 1;
+    const qsizetype amostra = qEnvironmentVariableIntValue("GENERATION_BENCH_LITERAL_CONTAS");
+    if (amostra > 0 && amostra < nContas) {
+        std::vector<Consulta> parte{r.front()};
+        for (qsizetype i = 0; i < amostra; ++i)
+            parte.push_back(r[std::size_t(1 + i * nContas / amostra)]);
+        escalaLiteral = double(nContas) / double(amostra);
+        std::fprintf(stderr, "  MOVCONDETALHE literal: %lld of %lld accounts' statements, time scaled by %.2f\n",
+                     qlonglong(amostra), qlonglong(nContas), escalaLiteral);
+        return parte;
+    }
+    return r;
+}
+
 std::optional<FormaLiteral> formaLiteral(const QString &tipo, int ano)
 {
     const auto uma = [](Consulta c) { return std::vector<Consulta>{std::move(c)}; };
@@ -447,6 +497,8 @@ std::optional<FormaLiteral> formaLiteral(const QString &tipo, int ano)
         return [=](const Periodo &p, Connection &) { return uma(literal::programas(p)); };
     if (tipo == u"UNIDADE")
         return [=](const Periodo &, Connection &) { return uma(literal::unidade()); };
+    if (tipo == u"MOVCONDETALHE")
+        return [](const Periodo &p, Connection &conn) { return movconDetalheLiteral(p, conn); };
     if (tipo == u"PAGAMENTOMENSAL")
         return [ano](const Periodo &p, Connection &conn) {
             return pagamentoComItens(literal::pagamentoMensal(p, ano >= 2025),
@@ -671,7 +723,8 @@ int main(int argc, char **argv)
                 md.literal = md.bare.seconds;
                 if (const auto forma = formaLiteral(md.tipo, ano)) {
                     md.temLiteral = true;
-                    md.literal = bareFetch(pasta.exercicio(), (*forma)(m.periodo(), conn)).seconds;
+                    escalaLiteral = 1;
+                    md.literal = bareFetch(pasta.exercicio(), (*forma)(m.periodo(), conn)).seconds * escalaLiteral;
                 }
                 std::fprintf(stderr, "  %s: %lld rows, %.2f s (bare %.2f s, literal %.2f s)\n", qPrintable(md.tipo),
                              md.bare.rows, md.geracao, md.bare.seconds, md.literal);

@@ -5,12 +5,15 @@
 #include "generator/saida_registros.h"
 #include "generator/sql_texto.h"
 #include "generator/uDm_GerarBase.h"
+#include "platform/db/fieldconv.h"
 #include "platform/text/exceptions.h"
 #include "writers2024/movcondetalhe_tipos.h"
 #include "writers2024/uDm_Gerar24.h"
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <tuple>
 
 namespace writers2024 {
 
@@ -27,33 +30,35 @@ QString filtroMovimento(int mes, const QString &alias)
     return (mes == 1 ? u" AND %1.IE >= 0 AND %1.IE < 30 "_s : u" AND %1.IE > 2 AND %1.IE < 30 "_s).arg(alias);
 }
 
-// The accounts of the month with a current-account code (ESPECIFIC), one row per entity and
-// account: title, the code's first four characters, level and nearest superior.
-QString consultaContas(int mes)
+// The month as a range of dates: the same rows as EXTRACT(MONTH) and EXTRACT(YEAR) of a date
+// column, but a comparison an index on the column can serve, and cheaper per row without one.
+QString doMes(const QString &coluna) { return u"%1 >= :INICIO AND %1 < :FIM"_s.arg(coluna); }
+
+Consulta comDatas(const QString &sql, const Periodo &p)
+{
+    Consulta c{sql, {}};
+    const QDate inicio(p.ano, p.mes, 1);
+    c.params.set(u"INICIO"_s, inicio);
+    c.params.set(u"FIM"_s, inicio.addMonths(1));
+    return c;
+}
+
+// The level and the nearest superior account of chart row B.
+QString nivelDe()
 {
     QString nivel = u"CASE"_s;
     for (int n = 1; n <= 8; ++n)
         nivel += u" WHEN B.BALCO = B.N%1 THEN '%2'"_s.arg(n).arg(n, 2, 10, QChar(u'0'));
-    nivel += u" ELSE '09' END"_s;
+    return nivel + u" ELSE '09' END"_s;
+}
+
+QString superiorDe()
+{
     QString superior = u"CASE"_s;
     for (int n = 7; n >= 1; --n)
         superior += u" WHEN B.N%1 <> B.BALCO AND B.N%1 IN (SELECT Z.BALCO FROM CONPLA_TCE Z WHERE Z.BALCO = B.N%1) "
                     u"THEN B.N%1"_s.arg(n);
-    superior += u" ELSE NULL END"_s;
-    return sql::comando(uR"(
-        SELECT DISTINCT A.UG AS EMPRESA, A.BALCO, B.TITCO AS BALCO_NOME,
-               COALESCE(SUBSTRING(B.ESPECIFIC FROM 1 FOR 4), '(00)') AS CC, {nivel} AS NIVEL,
-               {superior} AS BALCO_SUPERIOR
-        FROM CONDIA_TCE A
-        LEFT JOIN CONPLA_TCE B ON B.BALCO = A.BALCO
-        WHERE (TRIM(B.ESPECIFIC) <> '' AND B.ESPECIFIC IS NOT NULL) AND {periodo} {filtro}
-          AND (COALESCE(A.DEBIT, 0) <> 0 OR COALESCE(A.CREDI, 0) <> 0)
-        ORDER BY 1, 2
-    )",
-                        {{u"nivel", nivel},
-                         {u"superior", superior},
-                         {u"periodo", sql::mesAno(u"A.DATAE"_s)},
-                         {u"filtro", filtroMovimento(mes, u"A"_s)}});
+    return superior + u" ELSE NULL END"_s;
 }
 
 // The first row of a table keyed by `chave` among those that match `condicao`: the journal
@@ -64,44 +69,105 @@ QString primeiro(const QString &tabela, const QString &chave, const QString &con
            u"X.%2)"_s.arg(tabela, chave, condicao);
 }
 
-// The detail statement of a kind: the fixed columns, the plan's select list, the sums; the
-// account (:BALCO, :UG, :CC as the account row reads it) and the period bound.
-QString consultaDetalhe(const QString &selecao, const QString &grupo, int mes, bool fonteStn)
+} // namespace
+
+namespace contacorrente {
+
+// The chart row is looked up once per account of the month, not once per journal row: the
+// distinct accounts first, their titles, levels and superiors after. An account's chart row
+// is its one row of CONPLA_TCE (the key), so these are the rows the layout's DISTINCT over
+// the joined journal gives, in the same order.
+Consulta consultaContas(const Periodo &p)
 {
-    const QString fonte = fonteStn ? u"CONDIA_TCE.FONTE_STN,"_s : QString();
+    return comDatas(sql::comando(uR"(
+        SELECT A.EMPRESA, A.BALCO, B.TITCO AS BALCO_NOME, COALESCE(SUBSTRING(B.ESPECIFIC FROM 1 FOR 4), '(00)') AS CC,
+               {nivel} AS NIVEL, {superior} AS BALCO_SUPERIOR
+        FROM (SELECT DISTINCT A.UG AS EMPRESA, A.BALCO
+              FROM CONDIA_TCE A
+              INNER JOIN CONPLA_TCE B ON B.BALCO = A.BALCO
+              WHERE (TRIM(B.ESPECIFIC) <> '' AND B.ESPECIFIC IS NOT NULL) AND {periodo} {filtro}
+                AND (COALESCE(A.DEBIT, 0) <> 0 OR COALESCE(A.CREDI, 0) <> 0)) A
+        INNER JOIN CONPLA_TCE B ON B.BALCO = A.BALCO
+        ORDER BY 1, 2
+    )",
+                                 {{u"nivel", nivelDe()},
+                                  {u"superior", superiorDe()},
+                                  {u"periodo", doMes(u"A.DATAE"_s)},
+                                  {u"filtro", filtroMovimento(p.mes, u"A"_s)}}),
+                    p);
+}
+
+// The detail rows of every account of entity :UG whose current-account code is one of
+// `especificacoes` (:CC0, :CC1, ...), ordered by account and then as each account's own
+// statement orders them (its grouping). One statement per kind (or per kinds with the same
+// lists) reads the month's journal once for all their accounts, where one per account read
+// it once each: with no index on the journal's account column, a filter on it still visits
+// every row of the month. The chart row is joined first and inner (a row the code filter
+// keeps has one), so the joins that only add columns run on the kind's rows alone.
+Consulta consultaDetalheDoTipo(const QString &selecao, const QString &grupo, const Periodo &p, qint64 ug,
+                               const QStringList &especificacoes)
+{
+    const QString fonte = p.ano >= 2023 ? u"CONDIA_TCE.FONTE_STN,"_s : QString();
     const QString agrupamento = u"CONDIA_TCE.UG, CONDIA_TCE.BALCO, COALESCE(CONDIA_TCE.CODLO, ENT.CODLO_TCE), "
                                 u"CASE WHEN F.EMPRESA IS NOT NULL THEN 'S' ELSE 'N' END, "_s
                                 + fonte + u" "_s + grupo;
-    return sql::comando(uR"(
+    QStringList marcas;
+    for (qsizetype i = 0; i < especificacoes.size(); ++i)
+        marcas << u":CC%1"_s.arg(i);
+    Consulta c = comDatas(
+        sql::comando(uR"(
         SELECT CONDIA_TCE.UG, COALESCE(CONDIA_TCE.CODLO, ENT.CODLO_TCE) AS CODLO, CONDIA_TCE.BALCO,
                CASE WHEN F.EMPRESA IS NOT NULL THEN 'S' ELSE 'N' END AS UNID_GESTORA, {fonte} {selecao},
                SUM(CONDIA_TCE.DEBIT) AS DEBITO, SUM(CONDIA_TCE.CREDI) AS CREDITO
         FROM CONDIA_TCE
+        INNER JOIN CONPLA_TCE ON CONPLA_TCE.BALCO = CONDIA_TCE.BALCO
         LEFT JOIN RECTAB ON RECTAB.CODRE = CONDIA_TCE.CODRE
         LEFT JOIN DESFOR ON DESFOR.CODIF = CONDIA_TCE.CODIF
         LEFT JOIN TABEMPRESA ENT ON ENT.EMPRESA = CONDIA_TCE.UG
-        LEFT JOIN CONPLA_TCE ON CONPLA_TCE.BALCO = CONDIA_TCE.BALCO
         LEFT JOIN TABEMPRESA F ON F.EMPRESA = {empresaF}
         LEFT JOIN CADCONV CV ON CV.CONVENIO = {convenio}
         LEFT JOIN DESFOR DF_CONC ON DF_CONC.CODIF = CV.CODIF_CONC
         LEFT JOIN CONTRATOS C ON C.PK_CONTRATOS = {contrato}
         LEFT JOIN DESFOR DF_CONTR ON DF_CONTR.CODIF = C.CODIF
-        WHERE {periodo}
-          AND COALESCE(SUBSTRING(CONPLA_TCE.ESPECIFIC FROM 1 FOR 4), '(00)') = :CC
-          AND CONPLA_TCE.BALCO = :BALCO AND CONDIA_TCE.UG = :UG {filtro}
+        WHERE {periodo} AND CONDIA_TCE.UG = :UG {filtro}
+          AND COALESCE(SUBSTRING(CONPLA_TCE.ESPECIFIC FROM 1 FOR 4), '(00)') IN ({marcas})
         GROUP BY {agrupamento}
         ORDER BY {agrupamento}
     )",
-                        {{u"fonte", fonte},
-                         {u"selecao", selecao},
-                         {u"empresaF", primeiro(u"TABEMPRESA"_s, u"EMPRESA"_s, u"X.CODIF = CONDIA_TCE.CODIF"_s)},
-                         {u"convenio", primeiro(u"CADCONV"_s, u"CONVENIO"_s,
-                                                u"X.NUMCONV = CONDIA_TCE.NUMCONV AND X.ANO = CONDIA_TCE.ANO_CONV"_s)},
-                         {u"contrato", primeiro(u"CONTRATOS"_s, u"PK_CONTRATOS"_s, u"X.CODIGO = CONDIA_TCE.CONTRATO"_s)},
-                         {u"periodo", sql::mesAno(u"CONDIA_TCE.DATAE"_s)},
-                         {u"filtro", filtroMovimento(mes, u"CONDIA_TCE"_s)},
-                         {u"agrupamento", agrupamento}});
+                     {{u"fonte", fonte},
+                      {u"selecao", selecao},
+                      {u"empresaF", primeiro(u"TABEMPRESA"_s, u"EMPRESA"_s, u"X.CODIF = CONDIA_TCE.CODIF"_s)},
+                      {u"convenio", primeiro(u"CADCONV"_s, u"CONVENIO"_s,
+                                             u"X.NUMCONV = CONDIA_TCE.NUMCONV AND X.ANO = CONDIA_TCE.ANO_CONV"_s)},
+                      {u"contrato", primeiro(u"CONTRATOS"_s, u"PK_CONTRATOS"_s, u"X.CODIGO = CONDIA_TCE.CONTRATO"_s)},
+                      {u"periodo", doMes(u"CONDIA_TCE.DATAE"_s)},
+                      {u"filtro", filtroMovimento(p.mes, u"CONDIA_TCE"_s)},
+                      {u"marcas", marcas.join(u", "_s)},
+                      {u"agrupamento", agrupamento}}),
+        p);
+    c.params.set(u"UG"_s, ug);
+    for (qsizetype i = 0; i < especificacoes.size(); ++i)
+        c.params.set(marcas[i].mid(1), especificacoes[i]);
+    return c;
 }
+
+QString chaveConta(const QString &balco)
+{
+    qsizetype n = balco.size();
+    while (n > 0 && balco[n - 1] == u' ')
+        --n;
+    return balco.left(n);
+}
+
+int tipoDaEspecificacao(const QString &cc)
+{
+    const QString digitos = pegaNumero(cc);
+    return digitos.isEmpty() ? -1 : digitos.left(9).toInt();
+}
+
+} // namespace contacorrente
+
+namespace {
 
 // A statement of the writer's own on the accounting connection: prepared once, run
 // read-only with the values bound.
@@ -164,9 +230,7 @@ std::optional<QString> primeiraLinha(Intercept_FireDAC::TFDQuery &q, const QStri
 
 class Detalhamento {
 public:
-    Detalhamento(TdmGerarBase &g, const pcasp::IPCASPPtr *global)
-        : m_g(g), m_global(global), m_ano(g.periodo().ano), m_mes(g.periodo().mes)
-    {}
+    Detalhamento(TdmGerarBase &g, const pcasp::IPCASPPtr *global) : m_g(g), m_global(global), m_ano(g.periodo().ano) {}
 
     void executa()
     {
@@ -177,7 +241,7 @@ public:
             return;
         }
         {
-            const Consulta contas = consultaDoPeriodo(consultaContas(m_mes), m_g.periodo());
+            const Consulta contas = cc::consultaContas(m_g.periodo());
             m_g.CDS.params() = contas.params;
             struct Limpa {
                 TdmGerarBase &g;
@@ -185,6 +249,7 @@ public:
             } limpa{m_g};
             m_g.SQL(contas.sql, true);
         }
+        agrupa(*plano);
         m_saida = m_g.edicao().saidaRegistros(m_g);
         while (!m_g.CDS.eof() && !m_g.PararProgresso) {
             conta(*plano);
@@ -194,46 +259,109 @@ public:
     }
 
 private:
+    struct Listas {
+        QString selecao;
+        QString grupo;
+    };
+    // The detail rows of the accounts of one entity whose kinds have the same lists (one kind,
+    // or several the plan lists alike), read on the first of them and let go after the last.
+    struct Detalhes {
+        QStringList especificacoes; // the accounts' CC texts, each once
+        int ultima = 0;             // CDS record number of the last account
+        bool lido = false;
+        std::unique_ptr<Intercept_FireDAC::TFDQuery> q;
+        std::optional<QString> erro;
+        std::map<QString, std::pair<int, int>> contas; // account key -> first and last record
+    };
+    using ChaveDetalhes = std::tuple<qint64, QString, QString>; // entity, select and grouping list
+
     QString contaCol(const char *nome) const { return m_g.CDS.fieldByName(QString::fromLatin1(nome)).asString(); }
+
+    // Which statements the accounts of the month need, the CC texts of each and its last account.
+    void agrupa(const pcasp::IPCASP &plano)
+    {
+        const auto store = m_g.CDS.store();
+        if (!store)
+            return;
+        const int empresa = store->fieldIndex(u"EMPRESA"_s);
+        const int especificacao = store->fieldIndex(u"CC"_s);
+        int registro = 0;
+        for (const platform::db::RowId linha : m_g.CDS.view()) {
+            ++registro;
+            const QString cc = platform::db::valueAsString(store->value(linha, especificacao));
+            const int tipo = cc::tipoDaEspecificacao(cc);
+            const Listas *listas = tipo < 0 ? nullptr : listasDe(plano, tipo);
+            if (!listas)
+                continue;
+            Detalhes &t =
+                m_detalhes[{platform::db::valueAsInteger(store->value(linha, empresa)), listas->selecao, listas->grupo}];
+            if (!t.especificacoes.contains(cc))
+                t.especificacoes << cc;
+            t.ultima = registro;
+        }
+    }
 
     // The account's detail rows, one object each.
     void conta(const pcasp::IPCASP &plano)
     {
         const QString especificacao = contaCol("CC");
-        const QString digitos = pegaNumero(especificacao);
-        const int tipo = digitos.isEmpty() ? -1 : digitos.left(9).toInt();
+        const int tipo = cc::tipoDaEspecificacao(especificacao);
         const QString balco = contaCol("BALCO");
         const int registro = m_g.CDS.recNo();
-        Intercept_FireDAC::TFDQuery *q = digitos.isEmpty() ? nullptr : detalhe(plano, tipo);
-        if (!q) {
-            m_g.Log(u"DETALHAMENTO "_s + (digitos.isEmpty() ? especificacao.trimmed() : QString::number(tipo))
+        const Listas *listas = tipo < 0 ? nullptr : listasDe(plano, tipo);
+        if (!listas) {
+            m_g.Log(u"DETALHAMENTO "_s + (tipo < 0 ? especificacao.trimmed() : QString::number(tipo))
                         + u" SEM COLUNAS DE CONTA CORRENTE NO PLANO DO ESTADO"_s,
                     cc::remedioConta(balco, std::max(tipo, 0)), registro);
             return;
         }
-        q->close();
-        q->params().set(u"CC"_s, especificacao);
-        q->params().set(u"BALCO"_s, balco);
-        q->params().set(u"UG"_s, m_g.CDS.fieldByName(u"EMPRESA"_s).asInteger());
-        try {
-            q->open();
-        } catch (const std::exception &e) {
-            const auto *p = dynamic_cast<const platform::Exception *>(&e);
-            m_g.Log(u"ERRO AO LER O DETALHAMENTO: "_s + (p ? p->message() : QString::fromUtf8(e.what())),
-                    cc::remedioConta(balco, tipo), registro);
-            return;
+        const ChaveDetalhes chave{m_g.CDS.fieldByName(u"EMPRESA"_s).asInteger(), listas->selecao, listas->grupo};
+        Detalhes &t = m_detalhes[chave];
+        le(t, std::get<0>(chave), *listas);
+        if (t.erro) {
+            m_g.Log(u"ERRO AO LER O DETALHAMENTO: "_s + *t.erro, cc::remedioConta(balco, tipo), registro);
+        } else if (const auto it = t.contas.find(cc::chaveConta(balco)); it != t.contas.end()) {
+            const QString nome = TiraEnter(contaCol("BALCO_NOME"));
+            const QString nivel = contaCol("NIVEL");
+            const QString superior = contaCol("BALCO_SUPERIOR").left(9);
+            Intercept_FireDAC::TFDQuery &q = *t.q;
+            const auto [inicio, fim] = it->second;
+            q.setRecNo(inicio);
+            for (int r = inicio; r <= fim && !q.eof() && !m_g.PararProgresso; ++r) {
+                linha(q, tipo, nome, nivel, superior, r - inicio + 1);
+                q.next();
+            }
         }
-        const QString nome = TiraEnter(contaCol("BALCO_NOME"));
-        const QString nivel = contaCol("NIVEL");
-        const QString superior = contaCol("BALCO_SUPERIOR").left(9);
-        while (!q->eof() && !m_g.PararProgresso) {
-            linha(*q, tipo, nome, nivel, superior);
-            q->next();
-        }
-        q->close();
+        if (registro >= t.ultima)
+            m_detalhes.erase(chave);
     }
 
-    void linha(Intercept_FireDAC::TFDQuery &q, int tipo, const QString &nome, const QString &nivel, const QString &superior)
+    // The statement run once for all its accounts; the records of each account found.
+    void le(Detalhes &t, qint64 empresa, const Listas &listas)
+    {
+        if (t.lido)
+            return;
+        t.lido = true;
+        const Consulta c = cc::consultaDetalheDoTipo(listas.selecao, listas.grupo, m_g.periodo(), empresa, t.especificacoes);
+        t.q = consultaPropria(c.sql);
+        t.q->params() = c.params;
+        try {
+            t.q->open();
+        } catch (const std::exception &e) {
+            const auto *pe = dynamic_cast<const platform::Exception *>(&e);
+            t.erro = pe ? pe->message() : QString::fromUtf8(e.what());
+            t.q.reset();
+            return;
+        }
+        const platform::db::Field &balco = t.q->fieldByName(u"BALCO"_s);
+        for (t.q->first(); !t.q->eof(); t.q->next()) {
+            const int r = t.q->recNo();
+            t.contas.try_emplace(cc::chaveConta(balco.asString()), r, r).first->second.second = r;
+        }
+    }
+
+    void linha(Intercept_FireDAC::TFDQuery &q, int tipo, const QString &nome, const QString &nivel, const QString &superior,
+               int registro)
     {
         const cc::Coluna col = [&q](const QString &n) { return coluna(q, n); };
         const QString balco = col(u"BALCO"_s);
@@ -246,7 +374,6 @@ private:
                                         m_g.erroCPFouCNPJ = erro;
                                         return ok;
                                     });
-        const int registro = q.recNo();
         for (const cc::Achado &a : d.achados)
             m_g.Log(a.problema, a.remedio, registro);
         const auto formata = [this, registro](const QString &chave, const QString &letra, const QString &valor,
@@ -270,34 +397,38 @@ private:
         m_saida->fimRegistro();
     }
 
-    // The statement of a kind, built and prepared on its first account; none when the plan
-    // gives the kind no select or no grouping list.
-    Intercept_FireDAC::TFDQuery *detalhe(const pcasp::IPCASP &plano, int tipo)
+    // The plan's select and grouping lists of a kind, asked once; none when the plan gives
+    // the kind no select or no grouping list.
+    const Listas *listasDe(const pcasp::IPCASP &plano, int tipo)
     {
-        auto it = m_detalhes.find(tipo);
-        if (it != m_detalhes.end())
-            return it->second.get();
-        const pcasp::CamposValue s = plano.GetCampos_ContaCorrente(tipo, u"S"_s);
-        const pcasp::CamposValue gr = plano.GetCampos_ContaCorrente(tipo, u"G"_s);
-        std::unique_ptr<Intercept_FireDAC::TFDQuery> q;
-        if (s.isText() && gr.isText() && !s.text().trimmed().isEmpty() && !gr.text().trimmed().isEmpty()) {
-            const Consulta c = consultaDoPeriodo(consultaDetalhe(s.text(), gr.text(), m_mes, m_ano >= 2023), m_g.periodo());
-            q = consultaPropria(c.sql);
-            q->params() = c.params;
+        auto it = m_listas.find(tipo);
+        if (it == m_listas.end()) {
+            const pcasp::CamposValue s = plano.GetCampos_ContaCorrente(tipo, u"S"_s);
+            const pcasp::CamposValue gr = plano.GetCampos_ContaCorrente(tipo, u"G"_s);
+            std::optional<Listas> l;
+            if (s.isText() && gr.isText() && !s.text().trimmed().isEmpty() && !gr.text().trimmed().isEmpty())
+                l = Listas{s.text(), gr.text()};
+            it = m_listas.emplace(tipo, std::move(l)).first;
         }
-        return m_detalhes.emplace(tipo, std::move(q)).first->second.get();
+        return it->second ? &*it->second : nullptr;
     }
 
     const cc::Consultas &consultas()
     {
         if (m_consultas.modalidade)
             return m_consultas;
+        // the answers kept per value: the writer changes neither table, and many rows share
+        // a process or a supplier
         m_consultas.modalidade = [this](const QString &ug, const QString &numlic) {
+            const qint64 empresa = ug.trimmed().toLongLong();
+            const auto chave = std::pair{empresa, numlic};
+            if (const auto it = m_modalidades.find(chave); it != m_modalidades.end())
+                return it->second;
             if (!m_modalidade)
                 m_modalidade = consultaPropria(kModalidade);
-            m_modalidade->params().set(u"UG"_s, ug.trimmed().toLongLong());
+            m_modalidade->params().set(u"UG"_s, empresa);
             m_modalidade->params().set(u"NUMLIC"_s, numlic);
-            return primeiraLinha(*m_modalidade, u"MODALIDADE"_s);
+            return m_modalidades.emplace(chave, primeiraLinha(*m_modalidade, u"MODALIDADE"_s)).first->second;
         };
         m_consultas.nomeFornecedor = [this](const QString &ident) -> std::optional<QString> {
             QString digitos = pegaNumero(ident);
@@ -305,10 +436,12 @@ private:
                 digitos.remove(0, 1);
             if (digitos.isEmpty())
                 return std::nullopt;
+            if (const auto it = m_fornecedores.find(digitos); it != m_fornecedores.end())
+                return it->second;
             if (!m_fornecedor)
                 m_fornecedor = consultaPropria(kNomeFornecedor);
             m_fornecedor->params().set(u"IDENT"_s, digitos);
-            return primeiraLinha(*m_fornecedor, u"NOME"_s);
+            return m_fornecedores.emplace(digitos, primeiraLinha(*m_fornecedor, u"NOME"_s)).first->second;
         };
         return m_consultas;
     }
@@ -316,11 +449,13 @@ private:
     TdmGerarBase &m_g;
     const pcasp::IPCASPPtr *m_global;
     const int m_ano;
-    const int m_mes;
     std::unique_ptr<SaidaRegistros> m_saida;
-    std::map<int, std::unique_ptr<Intercept_FireDAC::TFDQuery>> m_detalhes;
+    std::map<int, std::optional<Listas>> m_listas;
+    std::map<ChaveDetalhes, Detalhes> m_detalhes;
     std::unique_ptr<Intercept_FireDAC::TFDQuery> m_modalidade;
     std::unique_ptr<Intercept_FireDAC::TFDQuery> m_fornecedor;
+    std::map<std::pair<qint64, QString>, std::optional<QString>> m_modalidades;
+    std::map<QString, std::optional<QString>> m_fornecedores;
     cc::Consultas m_consultas;
 };
 
