@@ -433,6 +433,10 @@ std::optional<FormaLiteral> formaLiteral(const QString &tipo, int ano)
         return [=](const Periodo &p, Connection &) { return uma(literal::programas(p)); };
     if (tipo == u"UNIDADE")
         return [=](const Periodo &, Connection &) { return uma(literal::unidade()); };
+    if (tipo == u"CANCELAMENTONOTAFISCAL")
+        return [=](const Periodo &p, Connection &) { return uma(literal::cancelamentoNotaFiscal(p)); };
+    if (tipo == u"RECEITALANCADA")
+        return [=](const Periodo &p, Connection &) { return uma(literal::receitaLancada(p, 9)); };
     if (tipo == u"PAGAMENTOMENSAL")
         return [ano](const Periodo &p, Connection &conn) {
             return pagamentoComItens(literal::pagamentoMensal(p, ano >= 2025),
