@@ -1,14 +1,17 @@
 // generation_bench [N] [EXERCICIO]: builds a synthetic accounting database of N rows per large
-// table (100,000 by default) dated in the exercise (2025 by default, or 2024) on a local
-// installation and runs every writer of that exercise's plan through its edition's engine (a
-// window without widgets, entity 1, January, so that the January writers have rows too).
+// table (100,000 by default) dated in the exercise (2025 by default, 2024, or any exercise before
+// 2000) on a local installation and runs every writer of that exercise's plan through its
+// edition's engine (a window without widgets, entity 1, January, so that the January writers have
+// rows too): TdmGerar25, TdmGerar24, or for an exercise before 2000 the fixed-width TdmGerar with
+// its records (Windows-1252, CR LF). A writer the edition's window never ticks is not run.
 //
 // Per writer it prints its rows per second and time beside the bare client-API fetch of every
 // statement the writer ran (same texts, same bound values; a writer with a statement per
 // account or per row is the sum of them), and beside the bare fetch of the layout's own query
 // as the layout writes it ("literal": the same as the bare one unless the writer runs a query
-// of its own, tests/writers2025/consultas_literais.h); the memory the writer took beside the
-// raw size of its result, the peak memory.
+// of its own, tests/writers2025/consultas_literais.h); the records written (JSON objects or
+// fixed-width lines); the memory the writer took beside the raw size of its result, the peak
+// memory.
 //
 // Then the whole month: the sum of the writers' times, of the bare fetches and of the literal
 // ones; the line "generation/bare: R", R the worst ratio among the writers whose statements
@@ -21,7 +24,8 @@
 //
 // The synthetic database: the suite's schema and seed, then tests/fixtures/sintetica/*.sql.in
 // filled for N and the exercise (see their comments), with the indexes a real installation
-// carries on the join columns; for 2024 the tables and columns only 2025 has are dropped after.
+// carries on the join columns; below 2025 (2024 and the fixed-width exercises, which share the
+// 2024 schema) the tables and columns only 2025 has are dropped after.
 // With GENERATION_BENCH_BASE=PATH it only builds the database and leaves a copy at PATH; with
 // GENERATION_BENCH_PASSADAS=1 each side runs once instead of the better of two; with
 // GENERATION_BENCH_ESCRITORES=A,B only those writers run.
@@ -424,6 +428,16 @@ std::vector<Consulta> pagamentoComItens(const Consulta &pagamentos, const QStrin
 std::optional<FormaLiteral> formaLiteral(const QString &tipo, int ano)
 {
     const auto uma = [](Consulta c) { return std::vector<Consulta>{std::move(c)}; };
+    if (ano < 2000) {
+        // the fixed-width edition runs its layouts' queries as written (its own monthly changes
+        // of appropriations, payments without an item query, no programme indicators), except
+        // the plan's programmes and the units, which it takes from the 2025 writers
+        if (tipo == u"PROGRAMATRABALHO")
+            return [=](const Periodo &p, Connection &) { return uma(literal::programaTrabalho(p)); };
+        if (tipo == u"UNIDADE")
+            return [=](const Periodo &, Connection &) { return uma(literal::unidade()); };
+        return std::nullopt;
+    }
     const generator::escritores::OpcoesConsulta fonte{.colunasPortal = ano >= 2025, .fonteStn = ano < 2025};
     if (tipo == u"MOVDOTMENSAL")
         return [=](const Periodo &p, Connection &) { return uma(literal::movDotMensal(p, fonte)); };
@@ -453,10 +467,11 @@ public:
     void adicionaLinhaMemo(const QString &) override {}
 };
 
-// The size of the file and the objects of its one JSON array.
+// The size of the file and its records: the objects of its one JSON array, or its lines (the
+// fixed-width edition: one record per line, CR LF after each, no bytes without rows).
 struct Arquivo {
     qint64 bytes = 0;
-    qint64 objetos = 0;
+    qint64 registros = 0;
 };
 Arquivo arquivo(const QString &caminho)
 {
@@ -464,7 +479,9 @@ Arquivo arquivo(const QString &caminho)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     const QByteArray a = f.readAll();
-    return {a.size(), a.startsWith("[]") || a.isEmpty() ? 0 : a.count("},{") + 1};
+    if (a.isEmpty() || a.startsWith("[]"))
+        return {a.size(), 0};
+    return {a.size(), a.startsWith('[') ? a.count("},{") + 1 : a.count("\r\n")};
 }
 
 struct Medida {
@@ -478,6 +495,11 @@ struct Medida {
     long memoriaBareKb = 0;
 };
 
+// Whether the window ticks the writer's type. The fixed-width run has the work-plan events in
+// its plan but in none of its window's group lists, so it never writes them; the 2024 and 2025
+// runs tick every writer of the plan.
+bool marcavel(int ano, const QString &tipo) { return ano >= 2000 || tipo != u"EVENTOSPLANOTRABALHO"; }
+
 // The engine of the exercise on a program folder, the plan's writers run one at a time.
 class Motor {
 public:
@@ -490,7 +512,8 @@ public:
         m_tela.pastaAtual = m_saida.path() + u'/';
         for (const auto &grupo : motor.edicao().plano())
             for (const auto &e : grupo.escritores)
-                m_tela.tipos({e.escritor.tipo});
+                if (marcavel(ano, e.escritor.tipo))
+                    m_tela.tipos({e.escritor.tipo});
         motor.tela = &m_tela;
         motor.aoErro = [this](std::exception_ptr p) {
             try {
@@ -565,11 +588,13 @@ void custoFixo(int ano)
     std::vector<std::pair<double, QString>> vazios;
     for (const auto &grupo : m.motor().edicao().plano()) {
         for (const auto &e : grupo.escritores) {
+            if (!marcavel(ano, e.escritor.tipo))
+                continue;
             double melhor = 1e30;
             Arquivo a;
             for (int rodada = 0; rodada < 2; ++rodada)
                 melhor = std::min(melhor, m.roda(grupo, e.escritor, nullptr, &a));
-            if (a.objetos == 0)
+            if (a.registros == 0)
                 vazios.emplace_back(melhor, e.escritor.tipo);
         }
     }
@@ -590,9 +615,9 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     const qint64 n = argc > 1 ? std::atoll(argv[1]) : 100000;
     const int ano = argc > 2 ? std::atoi(argv[2]) : 2025;
-    if (n < 100 || n > 5000000 || (ano != 2024 && ano != 2025)) {
+    if (n < 100 || n > 5000000 || (ano != 2024 && ano != 2025 && (ano < 1901 || ano > 1999))) {
         std::fprintf(stderr, "uso: generation_bench [N] [EXERCICIO]   (N de 100 a 5000000, 100000 se omitido; "
-                             "exercício 2025 ou 2024, 2025 se omitido)\n");
+                             "exercício 2025, 2024 ou anterior a 2000 (leiaute de largura fixa), 2025 se omitido)\n");
         return 2;
     }
     setEncerraPrograma([](int codigo) { std::exit(codigo); });
@@ -628,7 +653,7 @@ int main(int argc, char **argv)
         const QStringList so = qEnvironmentVariable("GENERATION_BENCH_ESCRITORES").split(u',', Qt::SkipEmptyParts);
         for (const auto &grupo : m.motor().edicao().plano()) {
             for (const auto &e : grupo.escritores) {
-                if (!so.isEmpty() && !so.contains(e.escritor.tipo))
+                if (!marcavel(ano, e.escritor.tipo) || (!so.isEmpty() && !so.contains(e.escritor.tipo)))
                     continue;
                 Medida md;
                 md.tipo = e.escritor.tipo;
@@ -641,7 +666,7 @@ int main(int argc, char **argv)
                     Arquivo a;
                     md.geracao = std::min(md.geracao, m.roda(grupo, e.escritor, &consultas, &a));
                     md.memoriaKb = std::max(md.memoriaKb, amostras.maximo() - antes);
-                    md.escritas = a.objetos;
+                    md.escritas = a.registros;
                 }
                 const long antesBare = rssKb();
                 amostras.reset();

@@ -5,6 +5,7 @@
 #include "platform/text/brformat.h"
 #include "platform/text/exceptions.h"
 
+#include <algorithm>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -18,14 +19,27 @@ using i128 = __int128;
 // Width as the platform's Copy takes it: nothing for zero or less.
 QString cut(const QString &s, int width) { return width <= 0 ? QString() : s.left(width); }
 
+// The digits of a code: blanks, dots, slashes, x and dashes out, cut to the width, zeros on
+// the left up to it. One pass and one string: it runs for most fields of every record.
 QString digitString(const QString &campo, int tamanho)
 {
-    QString s = campo;
-    s.remove(u"  "_s);
-    s.removeIf([](QChar c) { return c == u' ' || c == u'.' || c == u'/' || c == u'x' || c == u'X' || c == u'-'; });
-    s = cut(s, tamanho);
-    if (s.size() < tamanho)
-        s.prepend(QString(tamanho - s.size(), u'0'));
+    if (tamanho <= 0)
+        return QString();
+    QString s(tamanho, u'0');
+    QChar *out = s.data();
+    qsizetype n = 0;
+    for (const QChar c : campo) {
+        if (c == u' ' || c == u'.' || c == u'/' || c == u'x' || c == u'X' || c == u'-')
+            continue;
+        out[n++] = c;
+        if (n == tamanho)
+            break;
+    }
+    if (n < tamanho) {
+        // right-aligned: the kept characters move to the end, the zeros stay in front
+        std::copy_backward(out, out + n, out + tamanho);
+        std::fill(out, out + (tamanho - n), QChar(u'0'));
+    }
     return s;
 }
 
@@ -34,7 +48,14 @@ QString dateDigits(const QString &campo)
     if (platform::text::isBlank(campo))
         return u"00000000"_s;
     const QDate d = platform::br::strToDate(campo);
-    return u"%1%2%3"_s.arg(d.year(), 4, 10, QChar(u'0')).arg(d.month(), 2, 10, QChar(u'0')).arg(d.day(), 2, 10, QChar(u'0'));
+    const int y = d.year(), m = d.month(), dia = d.day();
+    if (y >= 0 && y <= 9999) {
+        const char16_t t[8] = {char16_t(u'0' + y / 1000), char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
+                               char16_t(u'0' + y % 10),   char16_t(u'0' + m / 10),       char16_t(u'0' + m % 10),
+                               char16_t(u'0' + dia / 10), char16_t(u'0' + dia % 10)};
+        return QString(reinterpret_cast<const QChar *>(t), 8);
+    }
+    return u"%1%2%3"_s.arg(y, 4, 10, QChar(u'0')).arg(m, 2, 10, QChar(u'0')).arg(dia, 2, 10, QChar(u'0'));
 }
 
 char16_t baseLetter(char16_t c)

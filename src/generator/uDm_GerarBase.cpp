@@ -295,7 +295,10 @@ void TdmGerarBase::grava(QByteArrayView bytes, bool fimLinha)
         throw falha();
     if (!fimLinha)
         return;
-    if (m_arquivo->write("\r\n", 2) != 2 || !m_arquivo->flush())
+    // no flush per line: the device's buffer keeps a file of many short records from costing a
+    // system call each; a write that fails later fails the next write or the close (which
+    // flushes before it commits), and the file is dropped
+    if (m_arquivo->write("\r\n", 2) != 2)
         throw falha();
     m_inicioLinha = -1;
     ++QtdLinha;
@@ -317,6 +320,12 @@ void TdmGerarBase::Fechar_Arquivo()
     // a line begun and never ended leaves the file as it was before the line
     QString motivo;
     if (inicioLinha >= 0 && !(arquivo->flush() && arquivo->resize(inicioLinha))) {
+        motivo = arquivo->errorString();
+        arquivo->cancelWriting();
+    }
+    // the last records may still be in the device's buffer, and a commit does not report a
+    // failure to write them: without this the file would take its name short of them
+    if (motivo.isEmpty() && !arquivo->flush()) {
         motivo = arquivo->errorString();
         arquivo->cancelWriting();
     }

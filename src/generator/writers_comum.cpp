@@ -131,13 +131,22 @@ Fonte fonteRecurso(const OpcoesConsulta &opcoes)
     };
 }
 
-bool dataVazia(const TdmGerarBase &g, const QString &nome)
+namespace {
+
+bool dataVazia(const platform::db::Value &v)
 {
-    const platform::db::Value v = g.CDS.fieldByName(nome).value();
+    // a date column is read as it is: going through a date and time of the local zone costs
+    // more than the rest of a record
+    if (const QDate *d = v.getIf<QDate>())
+        return !d->isValid() || *d == platform::br::zeroDate();
     if (platform::text::isBlank(platform::db::valueAsString(v)))
         return true;
     return platform::db::valueAsDateTime(v).date() == platform::br::zeroDate();
 }
+
+} // namespace
+
+bool dataVazia(const TdmGerarBase &g, const QString &nome) { return dataVazia(g.CDS.fieldByName(nome).value()); }
 
 Condicao dataVazia(const char *nome)
 {
@@ -147,7 +156,8 @@ Condicao dataVazia(const char *nome)
 Fonte data(const char *nome)
 {
     return [n = QString::fromUtf8(nome)](const TdmGerarBase &g) {
-        return dataVazia(g, n) ? QString() : platform::db::valueAsString(g.CDS.fieldByName(n).value());
+        const platform::db::Value v = g.CDS.fieldByName(n).value();
+        return dataVazia(v) ? QString() : platform::db::valueAsString(v);
     };
 }
 

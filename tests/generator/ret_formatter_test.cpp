@@ -45,6 +45,10 @@ TEST(RetJson, DigitStrings)
         {u"N", u"S"_s, 1, u"S"_s},       // 'S'/'N' flags keep their letter
         {u"N", u"12,5"_s, 4, u"12,5"_s}, // the comma is no separator here
         {u"N", u"123"_s, 0, u""_s},
+        {u"N", u"123"_s, -1, u""_s},
+        {u"N", u"1.2.3.4.5"_s, 3, u"123"_s}, // cut after the separators are out
+        {u"N", u" -./xX"_s, 3, u"000"_s},
+        {u"N", u"98765"_s, 5, u"98765"_s},
         {u"I", u"04.567.890/0001-12"_s, 14, u"04567890000112"_s},
         {u"I", u"9"_s, 4, u"0009"_s},
     });
@@ -57,6 +61,8 @@ TEST(RetJson, Dates)
         {u"D", u"5/3/2025"_s, 0, u"20250305"_s}, // the width is ignored
         {u"D", u"31/12/1999"_s, 8, u"19991231"_s},
         {u"D", u"29/02/2024"_s, 8, u"20240229"_s},
+        {u"D", u"30/12/1899"_s, 8, u"18991230"_s},
+        {u"D", u"04/07/0999"_s, 8, u"09990704"_s}, // the year keeps four digits
         {u"D", u""_s, 8, u"00000000"_s},
         {u"D", u" "_s, 8, u"00000000"_s},
         {u"D", u"  \t"_s, 8, u"00000000"_s},

@@ -7,6 +7,7 @@
 #include "app/instalacao_teste.h"
 #include "generator/fake_tela.h"
 #include "generator/writers_base.h"
+#include "generator/writers_comum.h"
 #include "platform/text/brformat.h"
 #include "platform/text/win1252.h"
 #include "platform/ui/messages.h"
@@ -657,6 +658,35 @@ TEST_F(GeradorTest, AnEmptyCheckTakesBlankAsThePlatformDoes)
                 << conteudo(u"dotacao.json"_s).toStdString();
         }
     }
+}
+
+// A date source gives the same for the same day whatever the column's type (DATE, TIMESTAMP or
+// text): 30.12.1899 and no value are the empty date, which the empty-date check reports.
+TEST_F(GeradorTest, TheEmptyDateIsTheSameForDateTimestampAndTextColumns)
+{
+    Escritor e;
+    e.tipo = u"DOTACAO"_s;
+    e.filtraEmpresa = false;
+    const QString sql = u"SELECT CAST('1999-05-31' AS DATE) AS D1, CAST('1899-12-30' AS DATE) AS D2, "
+                        u"CAST(NULL AS DATE) AS D3, CAST('1999-05-31' AS TIMESTAMP) AS T1, "
+                        u"CAST('1899-12-30' AS TIMESTAMP) AS T2, CAST('31/05/1999' AS VARCHAR(10)) AS S1, "
+                        u"CAST('30/12/1899' AS VARCHAR(10)) AS S2, CAST(' ' AS VARCHAR(10)) AS S3 FROM RDB$DATABASE"_s;
+    e.consulta = [sql](const generator::Periodo &) { return Consulta{sql, {}}; };
+    const QStringList colunas{u"D1"_s, u"D2"_s, u"D3"_s, u"T1"_s, u"T2"_s, u"S1"_s, u"S2"_s, u"S3"_s};
+    for (const QString &c : colunas) {
+        const QByteArray nome = c.toLatin1();
+        e.verificacoes.push_back(verifica(dataVazia(nome.constData()), texto(nome.constData()), texto("DATA")));
+        e.campos.push_back(campo(nome.constData(), "D", 8, data(nome.constData())));
+    }
+    ASSERT_TRUE(roda({{u"ORÇAMENTO"_s, Caixa::Orcam, {e}}})) << erros.join(u'\n').toStdString();
+    EXPECT_EQ(conteudo(u"dotacao.json"_s),
+              QByteArray("[{\"D1\":\"19990531\",\"D2\":\"00000000\",\"D3\":\"00000000\",\"T1\":\"19990531\","
+                         "\"T2\":\"00000000\",\"S1\":\"19990531\",\"S2\":\"00000000\",\"S3\":\"00000000\"}]\r\n"));
+    QStringList vazias;
+    for (eng->CdsLog.first(); !eng->CdsLog.eof(); eng->CdsLog.next())
+        vazias << eng->CdsLog.fieldByName(u"DESCRICAO"_s).asString().trimmed();
+    vazias.sort();
+    EXPECT_EQ(vazias, QStringList({u"D2"_s, u"D3"_s, u"S2"_s, u"S3"_s, u"T2"_s}));
 }
 
 // The amount columns of the database are NUMERIC(18,x)/DECIMAL(18,x): every value they hold

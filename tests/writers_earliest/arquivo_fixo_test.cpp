@@ -7,7 +7,10 @@
 #include "motor_fixo_teste.h"
 #include "support/qt_print.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 using namespace generator::escritores;
@@ -29,6 +32,38 @@ protected:
         e.campos = std::move(campos);
         return e;
     }
+};
+
+// While applied, no file of this process may grow beyond `bytes` (the database's neither): a
+// write past it fails with EFBIG (SIGXFSZ ignored), as a full disk fails it.
+class LimiteDeArquivo {
+public:
+    LimiteDeArquivo() = default;
+    LimiteDeArquivo(const LimiteDeArquivo &) = delete;
+    LimiteDeArquivo &operator=(const LimiteDeArquivo &) = delete;
+    ~LimiteDeArquivo() { restaura(); }
+    void aplica(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_antes);
+        m_sinal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit r = m_antes;
+        r.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &r);
+        m_ativo = true;
+    }
+    void restaura()
+    {
+        if (!m_ativo)
+            return;
+        setrlimit(RLIMIT_FSIZE, &m_antes);
+        std::signal(SIGXFSZ, m_sinal);
+        m_ativo = false;
+    }
+
+private:
+    rlimit m_antes{};
+    void (*m_sinal)(int) = SIG_DFL;
+    bool m_ativo = false;
 };
 
 const char *const kDuasLinhas =
@@ -80,4 +115,42 @@ TEST_F(ArquivoFixoTest, AnAmountWiderThanItsFieldIsWrittenCutAndReported)
         << std::get<2>(a[0]).toStdString();
     EXPECT_TRUE(std::get<2>(a[0]).contains(u"12345678901234567.80"_s)) << std::get<2>(a[0]).toStdString();
     EXPECT_EQ(eng->ErrosGeral, 1);
+}
+
+// Records are not written one system call each, so a write that fails (a full disk) may only
+// show when the file is closed: either way the run stops with the message and no file, whole
+// or cut, is left under the name or a temporary one.
+TEST_F(ArquivoFixoTest, AFileThatCannotBeWrittenWholeIsNotLeftBehind)
+{
+    const struct {
+        const char *caso;
+        const char *selecao;
+    } casos[] = {
+        // a few kilobytes: still in the buffer when the file is closed
+        {"falha ao fechar", "SELECT FIRST 20 19 AS EMPRESA FROM RDB$RELATIONS"},
+        // far beyond the buffer: the failure comes amid the records
+        {"falha entre os registros", "SELECT 19 AS EMPRESA FROM RDB$RELATIONS A, RDB$RELATIONS B"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        erros.clear();
+        tela.listas[ListaMarcavel::REM].clear();
+        tela.tipos({u"TESTE"_s});
+        eng->PararProgresso = false; // as a new run starts
+        eng->definePeriodo({19, 1, 1999});
+        eng->TipoREM = u"CONTÁBEIS"_s;
+        Escritor e = teste(c.selecao, {campo("texto", "S", 200, texto("REGISTRO"))});
+        // the limit from the first record on, once the database has been read
+        LimiteDeArquivo limite;
+        e.edita = [&limite](TdmGerarBase &g) {
+            if (g.CDS.recNo() == 1)
+                limite.aplica(1000);
+        };
+        const bool ok = eng->executaGeracao([&] { executaEscritor(*eng, e); });
+        limite.restaura();
+        EXPECT_FALSE(ok);
+        ASSERT_EQ(erros.size(), 1);
+        EXPECT_TRUE(erros[0].contains(u"Não foi possível gravar o arquivo"_s)) << erros[0].toStdString();
+        EXPECT_EQ(QDir(saida.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
 }

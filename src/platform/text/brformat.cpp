@@ -187,6 +187,16 @@ QString dateToStr(const QDate &date)
 {
     if (!date.isValid())
         return QString();
+    const int y = date.year();
+    if (y >= 0 && y <= 9999) {
+        // written digit by digit: the generation formats a date or more per record
+        const int m = date.month(), d = date.day();
+        const char16_t t[10] = {char16_t(u'0' + d / 10),   char16_t(u'0' + d % 10),       u'/',
+                                char16_t(u'0' + m / 10),   char16_t(u'0' + m % 10),       u'/',
+                                char16_t(u'0' + y / 1000), char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
+                                char16_t(u'0' + y % 10)};
+        return QString(reinterpret_cast<const QChar *>(t), 10);
+    }
     return QStringLiteral("%1/%2/%3")
         .arg(date.day(), 2, 10, QChar(u'0'))
         .arg(date.month(), 2, 10, QChar(u'0'))

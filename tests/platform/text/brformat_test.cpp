@@ -81,6 +81,15 @@ TEST(BrFormat, ParseRoundTrips)
     EXPECT_EQ(dateTimeToStr(QDateTime(d, QTime(13, 1, 2))), QStringLiteral("29/02/2024 13:01:02"));
     EXPECT_EQ(strToDateTime(u"29/02/2024 13:01:02"), QDateTime(d, QTime(13, 1, 2)));
     EXPECT_EQ(dateToStr(zeroDate()), QStringLiteral("30/12/1899"));
+    const struct {
+        QDate data;
+        const char *texto;
+    } datas[] = {
+        {QDate(1999, 5, 31), "31/05/1999"}, {QDate(2025, 12, 1), "01/12/2025"},  {QDate(999, 7, 4), "04/07/0999"},
+        {QDate(1, 1, 1), "01/01/0001"},     {QDate(12345, 6, 7), "07/06/12345"}, {QDate(), ""},
+    };
+    for (const auto &d : datas)
+        EXPECT_EQ(dateToStr(d.data), QString::fromLatin1(d.texto)) << d.texto;
 }
 
 TEST(BrFormat, BadTextRaisesNeverDefaults)
