@@ -481,11 +481,14 @@ std::optional<FormaLiteral> formaLiteral(const QString &tipo, int ano)
     if (ano < 2000) {
         // the fixed-width edition runs its layouts' queries as written (its own monthly changes
         // of appropriations, payments without an item query, no programme indicators), except
-        // the plan's programmes and the units, which it takes from the 2025 writers
+        // the plan's programmes, the units and the cancelled invoices, which it takes from the
+        // 2025 writers
         if (tipo == u"PROGRAMATRABALHO")
             return [=](const Periodo &p, Connection &) { return uma(literal::programaTrabalho(p)); };
         if (tipo == u"UNIDADE")
             return [=](const Periodo &, Connection &) { return uma(literal::unidade()); };
+        if (tipo == u"CANCELAMENTONOTAFISCAL")
+            return [=](const Periodo &p, Connection &) { return uma(literal::cancelamentoNotaFiscal(p)); };
         return std::nullopt;
     }
     const generator::escritores::OpcoesConsulta fonte{.colunasPortal = ano >= 2025, .fonteStn = ano < 2025};
@@ -499,6 +502,11 @@ std::optional<FormaLiteral> formaLiteral(const QString &tipo, int ano)
         return [=](const Periodo &, Connection &) { return uma(literal::unidade()); };
     if (tipo == u"MOVCONDETALHE")
         return [](const Periodo &p, Connection &conn) { return movconDetalheLiteral(p, conn); };
+    if (tipo == u"CANCELAMENTONOTAFISCAL")
+        return [=](const Periodo &p, Connection &) { return uma(literal::cancelamentoNotaFiscal(p)); };
+    // the 2024 form adds its year rules to the statement
+    if (tipo == u"RECEITALANCADA" && ano >= 2025)
+        return [=](const Periodo &p, Connection &) { return uma(literal::receitaLancada(p, 9)); };
     if (tipo == u"PAGAMENTOMENSAL")
         return [ano](const Periodo &p, Connection &conn) {
             return pagamentoComItens(literal::pagamentoMensal(p, ano >= 2025),

@@ -40,12 +40,16 @@ QString colunasNota(const QString &serie)
 
 const QString kSerieNota = u"REPLACE(A.SERIE, ',', '')"_s;
 
-// FROM and WHERE every invoice writer shares, up to its own conditions.
-QString origemNota()
+// FROM and WHERE every invoice writer shares, up to its own conditions. With `pelaNota` the
+// invoices lead the join: the liquidation's keys are compared with an expression of the
+// invoice's, which no index of NOTA answers, so the few invoices a condition on NOTA keeps are
+// read first and each finds its liquidation, instead of every liquidation of the month joined
+// to its commitment, supplier and allocation before the invoice's condition drops most of them.
+QString origemNota(bool pelaNota = false)
 {
     return sql::comando(uR"(
         FROM NOTA A
-        INNER JOIN VIEWLIQ L ON L.PKEMP = A.PKEMP AND L.NUMSUB = A.NUMSUB
+        INNER JOIN VIEWLIQ L ON L.PKEMP = {pkemp} AND L.NUMSUB = {numsub}
         INNER JOIN DESPES E ON E.PKEMP = L.PKEMP
         INNER JOIN DESDIS C ON C.FICHA = E.FICHA
         INNER JOIN TABEMPRESA ENT ON ENT.EMPRESA = C.EMPRESA
@@ -53,7 +57,9 @@ QString origemNota()
         WHERE {doMes} AND ((C.EXTRA = 'N') OR (C.EXTRA = 'S' AND C.BALCO LIKE '3211%'))
           AND (A.NOTA <> '000000000000')
     )",
-                        {{u"doMes", sql::mesAno(u"L.DATAE"_s)}});
+                        {{u"pkemp", pelaNota ? u"A.PKEMP + 0"_s : u"A.PKEMP"_s},
+                         {u"numsub", pelaNota ? u"A.NUMSUB + 0"_s : u"A.NUMSUB"_s},
+                         {u"doMes", sql::mesAno(u"L.DATAE"_s)}});
 }
 
 // An invoice with an electronic access key is written without its series: the row's SERIE
@@ -455,7 +461,8 @@ Escritor CANCELAMENTONOTAFISCAL()
     Escritor e;
     e.tipo = u"CANCELAMENTONOTAFISCAL"_s;
     // Rows in the order of the file's key: unit, invoice number, series, date, issuer, then
-    // the cancellation's date and reason.
+    // the cancellation's date and reason. The negative invoices, few among the month's
+    // liquidations, lead the join.
     e.consulta = [](const Periodo &p) {
         return consultaDoPeriodo(uR"(
             SELECT DISTINCT {colunasNota}, {unidade} AS UNIDADE, L.DATAE AS DATA_CANCELAMENTO,
@@ -467,7 +474,7 @@ Escritor CANCELAMENTONOTAFISCAL()
                                                                u"IS NOT NULL THEN NULL ELSE "
                                                                u"REPLACE(A.SERIE, ',', '') END"_s)},
                                   {u"unidade", sql::unidadeDoEmpenho(u"E"_s, u"C"_s)},
-                                  {u"origem", origemNota()}},
+                                  {u"origem", origemNota(true)}},
                                  p);
     };
     e.campos = {

@@ -12,8 +12,10 @@
 #include "writers2024/writers_orcamento.h"
 #include "writers2024/writers_pagamento.h"
 #include "writers2025/writers_contratos.h"
+#include "writers2025/writers_empenho.h"
 #include "writers2025/writers_orcamento.h"
 #include "writers2025/writers_pagamento.h"
+#include "writers2025/writers_receita.h"
 
 #include <gtest/gtest.h>
 
@@ -239,6 +241,71 @@ TEST_P(UnidadeTest, GivesTheLayoutsRows)
     EXPECT_GT(comparaMesmasLinhas(conn, writers2025::UNIDADE().consulta(periodo(1, ano())), literal::unidade()), 0);
 }
 
+class CancelamentoNotaFiscalTest : public ConsultaPropriaTest {};
+
+// The layout's CANCELAMENTONOTAFISCAL: the month's liquidations joined to their invoices, the
+// negative ones kept. On the commitments' seeds negative invoices are added at the edges:
+// twice the same invoice (one row), one without commitment, one of a liquidation of another
+// month and of another year, one numbered '000000000000', one on a liquidation key that two
+// liquidations share, one with a reason and one whose amount is NULL.
+TEST_P(CancelamentoNotaFiscalTest, GivesTheLayoutsRows)
+{
+    if (QString::fromLatin1(GetParam().receita) == u"contabil_empenhos") {
+        const QString nota = u"INSERT INTO NOTA (PKEMP, NUMSUB, NOTA, SERIE, DTLAN, CHAVE_NOTA, NFE_CHAVE_ACESSO, VALOR) "
+                             u"VALUES (%1, %2, '%3', '1', '2025-03-10', NULL, NULL, %4)"_s;
+        const struct {
+            const char *pkemp, *numsub, *numero, *valor;
+        } linhas[] = {
+            {"15101", "1", "9001", "-10.00"}, {"15101", "1", "9001", "-10.00"}, {"NULL", "1", "9002", "-1.00"},
+            {"15101", "4", "9003", "-2.00"},  {"15101", "5", "9004", "-3.00"},  {"15101", "2", "000000000000", "-4.00"},
+            {"15113", "1", "9005", "-5.00"},  {"15101", "3", "9006", "-6.00"},  {"15116", "2", "9007", "NULL"},
+        };
+        for (const auto &l : linhas)
+            conn.execute(nota.arg(QLatin1StringView(l.pkemp), QLatin1StringView(l.numsub), QLatin1StringView(l.numero),
+                                  QLatin1StringView(l.valor)));
+    }
+    qsizetype linhas = 0;
+    for (int mes = 1; mes <= 12; ++mes) {
+        SCOPED_TRACE(mes);
+        const Periodo p = periodo(mes, ano());
+        linhas +=
+            comparaMesmasLinhas(conn, writers2025::CANCELAMENTONOTAFISCAL().consulta(p), literal::cancelamentoNotaFiscal(p));
+    }
+    EXPECT_GT(linhas, 0);
+}
+
+class ReceitaLancadaTest : public ConsultaPropriaTest {};
+
+// The layout's RECEITALANCADA: the collections and deductions of the month grouped entry by
+// entry. The revenue seeds have both signs on one allocation, deductions of two entities, an
+// extra-budgetary entry and '95' codes; added here: an entry without amount, one of zero, a
+// deduction whose deducted allocation or whose own allocation is missing.
+TEST_P(ReceitaLancadaTest, GivesTheLayoutsRows)
+{
+    if (QString::fromLatin1(GetParam().receita) == u"contabil_escritores") {
+        const QString receit = u"INSERT INTO RECEIT (FICHA, FICHADEDUZ, DTLAN, VAREC) VALUES (%1, %2, '%3', %4)"_s;
+        const struct {
+            const char *ficha, *deduz, *data, *valor;
+        } linhas[] = {
+            {"1", "NULL", "2025-03-04", "NULL"}, {"1", "NULL", "2025-03-05", "0"},   {"10", "NULL", "2025-03-05", "0"},
+            {"14", "1", "2025-03-22", "NULL"},   {"14", "99999", "2025-03-22", "5"}, {"99999", "1", "2025-03-22", "5"},
+            {"14", "1", "2025-03-23", "0"},
+        };
+        for (const auto &l : linhas)
+            conn.execute(receit.arg(QLatin1StringView(l.ficha), QLatin1StringView(l.deduz), QLatin1StringView(l.data),
+                                    QLatin1StringView(l.valor)));
+    }
+    const int largura = ano() < 2000 ? 8 : 9;
+    const Escritor e = writers2025::RECEITALANCADA({.larguraDeducao = largura});
+    qsizetype linhas = 0;
+    for (int mes = 1; mes <= 12; ++mes) {
+        SCOPED_TRACE(mes);
+        const Periodo p = periodo(mes, ano());
+        linhas += comparaMesmasLinhas(conn, e.consulta(p), literal::receitaLancada(p, largura));
+    }
+    EXPECT_GT(linhas, 0);
+}
+
 const auto kNome = [](const auto &info) { return std::string(info.param.receita); };
 
 // The budget writers' seeds, their edge rows, the demo of each exercise, the synthetic ones.
@@ -264,6 +331,20 @@ INSTANTIATE_TEST_SUITE_P(Bases, PagamentoMensalTest,
 // The works writers' seeds, the demos, the synthetic ones.
 INSTANTIATE_TEST_SUITE_P(Bases, UnidadeTest,
                          ::testing::Values(Base{"contabil_contratos", 2025}, Base{"demo_contabil", 2025},
+                                           Base{"sintetica_2025", 2025}, Base{"demo_contabil_2024", 2024},
+                                           Base{"sintetica_2024", 2024}, Base{"demo_contabil_1999", 1999}),
+                         kNome);
+
+// The invoice writers' seeds, the demos, the synthetic ones.
+INSTANTIATE_TEST_SUITE_P(Bases, CancelamentoNotaFiscalTest,
+                         ::testing::Values(Base{"contabil_empenhos", 2025}, Base{"demo_contabil", 2025},
+                                           Base{"sintetica_2025", 2025}, Base{"demo_contabil_2024", 2024},
+                                           Base{"sintetica_2024", 2024}, Base{"demo_contabil_1999", 1999}),
+                         kNome);
+
+// The revenue writers' seeds, the demos, the synthetic ones.
+INSTANTIATE_TEST_SUITE_P(Bases, ReceitaLancadaTest,
+                         ::testing::Values(Base{"contabil_escritores", 2025}, Base{"demo_contabil", 2025},
                                            Base{"sintetica_2025", 2025}, Base{"demo_contabil_2024", 2024},
                                            Base{"sintetica_2024", 2024}, Base{"demo_contabil_1999", 1999}),
                          kNome);

@@ -297,4 +297,66 @@ inline Consulta unidade()
     return Consulta{partes.join(u'\t'), {}};
 }
 
+// ---- CANCELAMENTONOTAFISCAL: every liquidation of the month joined to its commitment,
+// supplier, allocation and invoices before the invoice's sign is tested
+
+inline Consulta cancelamentoNotaFiscal(const Periodo &p)
+{
+    return generator::escritores::consultaDoPeriodo(uR"(
+        SELECT DISTINCT C.EMPRESA, REPLACE(A.NOTA, ',', '') AS NOTA,
+               CASE WHEN NULLIF(A.NFE_CHAVE_ACESSO, '') IS NOT NULL THEN NULL ELSE REPLACE(A.SERIE, ',', '') END AS SERIE,
+               NULLIF(A.DTLAN, '30.12.1899') AS DTLAN,
+               CASE WHEN D.CODTIP = '01' THEN '2' WHEN D.CODTIP = '02' THEN '1' ELSE '3' END AS TIPO_FORNEC, D.INSMF,
+               CASE WHEN COALESCE(NULLIF(SUBSTRING(E.CATEC_ANT FROM 8 FOR 2), ''), C.ELEMENTO) IN ('30', '32', '52')
+                    THEN '1' ELSE '2' END AS TIPO_NOTA,
+               COALESCE(E.CODLO_ANT, C.CODLO) AS UNIDADE, L.DATAE AS DATA_CANCELAMENTO,
+               CAST(SUBSTRING(L.PRODU FROM 1 FOR 120) AS VARCHAR(120)) AS MOTIVO
+        FROM NOTA A
+        INNER JOIN VIEWLIQ L ON L.PKEMP = A.PKEMP AND L.NUMSUB = A.NUMSUB
+        INNER JOIN DESPES E ON E.PKEMP = L.PKEMP
+        INNER JOIN DESDIS C ON C.FICHA = E.FICHA
+        INNER JOIN TABEMPRESA ENT ON ENT.EMPRESA = C.EMPRESA
+        INNER JOIN DESFOR D ON D.CODIF = E.CODIF
+        WHERE {doMes} AND ((C.EXTRA = 'N') OR (C.EXTRA = 'S' AND C.BALCO LIKE '3211%'))
+          AND (A.NOTA <> '000000000000') AND A.VALOR < 0
+        ORDER BY 8, 2, 3, 4, 5, 6, 7, 9, 10
+    )",
+                                                    {{u"doMes", sql::mesAno(u"L.DATAE"_s)}}, p);
+}
+
+// ---- RECEITALANCADA: the month's collections and deductions grouped entry by entry
+
+inline Consulta receitaLancada(const Periodo &p, int larguraDeducao)
+{
+    return generator::escritores::consultaDoPeriodo(
+        uR"(
+        SELECT DISTINCT B.EMPRESA, {codigo} AS CODIGO, D.CODLO_TCE AS UNIDADE,
+               CASE WHEN A.VAREC >= 0 THEN '1' WHEN A.VAREC < 0 THEN '2' END AS TIPO,
+               ABS(SUM(A.VAREC)) AS VALOR
+        FROM RECEIT A
+        INNER JOIN RECDIS B ON B.FICHA = A.FICHA
+        INNER JOIN RECTAB C ON C.CODRE = B.CODRE
+        INNER JOIN TABEMPRESA D ON D.EMPRESA = B.EMPRESA
+        WHERE {sem95} AND B.EXTRA = 'N' AND {doMes}
+        GROUP BY 1, 2, 3, 4
+        UNION ALL
+        SELECT DISTINCT B.EMPRESA, {deducao} AS CODIGO, D.CODLO_TCE AS UNIDADE,
+               CASE WHEN A.VAREC >= 0 THEN '2' WHEN A.VAREC < 0 THEN '1' END AS TIPO,
+               ABS(SUM(A.VAREC)) AS VALOR
+        FROM receit A
+        INNER JOIN recdis B ON B.ficha = A.fichadeduz
+        INNER JOIN recdis C ON C.ficha = A.ficha
+        INNER JOIN tabempresa D ON D.empresa = B.empresa
+        INNER JOIN RECTAB E ON E.CODRE = B.CODRE
+        WHERE B.EXTRA = 'N' AND {sem95} AND {doMes}
+        GROUP BY 1, 2, 3, 4
+        ORDER BY 3, 4, 2, 5
+    )",
+        {{u"codigo", sql::codigoReceita(u"C.COD_TCE"_s, u"C.CODRE"_s, 8)},
+         {u"sem95", sql::semReceita95(u"B.CODRE"_s)},
+         {u"doMes", sql::mesAno(u"A.DTLAN"_s)},
+         {u"deducao", sql::codigoDeducao(u"E.COD_TCE"_s, u"B.CODRE"_s, larguraDeducao)}},
+        p);
+}
+
 } // namespace literal
