@@ -4,6 +4,7 @@
 // in March 2025, then January and April, and entity 15 in March. The driver picks entity, month and folder, ticks every group and
 // type and clicks "&Gerar Arquivos"; the test reads the files, the saved log and the journal
 // lock afterwards.
+#include "gerar_driver_cliente.h"
 #include "app/encerra_programa.h"
 #include "app/instalacao_teste.h"
 #include "generator/log_erros.h"
@@ -31,43 +32,14 @@ namespace {
 // The accounting database of the demo: every schema file, then every seed file, in name order.
 QString contabilDemo() { return testsupport::prebuiltDb(u"demo_contabil"_s); }
 
-struct Execucao {
-    int codigo = -1;
-    QStringList linhas;
-};
+using testdriver::Execucao;
+using testdriver::le;
+using testdriver::listados;
+using testdriver::mensagens;
 
 Execucao driver(const QStringList &args, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
 {
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(QString::fromUtf8(GERAR_DRIVER), args);
-    Execucao e;
-    if (!p.waitForFinished(600000)) {
-        p.kill();
-        p.waitForFinished();
-        return e;
-    }
-    e.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    e.linhas = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    return e;
-}
-
-QByteArray le(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
-}
-
-// The message boxes of a run, and its files in the order the window listed them.
-QStringList mensagens(const Execucao &e) { return e.linhas.filter(QRegularExpression(u"^mensagem: "_s)); }
-
-QStringList listados(const Execucao &e)
-{
-    QStringList r;
-    for (const QString &l : e.linhas.filter(QRegularExpression(u"^arquivo: "_s)))
-        r << l.mid(9).section(u' ', 0, 0);
-    return r;
+    return testdriver::roda(args, env);
 }
 
 // The files of the 2025 run plan in run order for 2025: DISPENSAEMPENHO (before 2024 only)
