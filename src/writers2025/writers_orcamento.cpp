@@ -78,45 +78,17 @@ QString contaDotacao(const QString &x)
                         {{u"x", x}});
 }
 
-// The class of an allocation x as seven columns K1 to K7: the economic classification joined,
-// unit, function, sub-function, programme, action and source, each 'V' and its value, or 'N'
-// when NULL. The layout matches allocations of the same class by equality of those values, so
-// a class with a NULL value matches nothing: such rows never add to the sums below, and 'N' only
-// lets a change of such a class meet its own allocation (so, empty sums) through an inner join.
-QStringList classe(const QString &x, const OpcoesConsulta &o)
+// Allocations of the class of b, as the layout matches them: by equality of the joined economic
+// classification, unit, function, sub-function, programme, action and source (a NULL in any of
+// them matches nothing).
+QString mesmaClassificacao(const QString &x, const QString &b, const OpcoesConsulta &o)
 {
-    QStringList r;
-    for (const QString &valor :
-         {u"%1.CATEGORIA||%1.GRUPO||%1.MODALIDADE||%1.ELEMENTO"_s.arg(x), u"%1.CODLO"_s.arg(x), u"%1.FUNCAO"_s.arg(x),
-          u"%1.SUBFUNCAO"_s.arg(x), u"%1.PROGRAMA"_s.arg(x), u"%1.PROJATIV"_s.arg(x), fonteDe(x, o)})
-        r << u"COALESCE('V' || %1, 'N')"_s.arg(valor);
-    return r;
-}
-
-QString colunasClasse(const QString &x, const OpcoesConsulta &o)
-{
-    QStringList r;
-    const QStringList c = classe(x, o);
-    for (int i = 0; i < c.size(); ++i)
-        r << u"%1 AS K%2"_s.arg(c[i]).arg(i + 1);
-    return r.join(u", "_s);
-}
-
-QString classeCompleta(const QString &x, const OpcoesConsulta &o)
-{
-    QStringList r;
-    for (const QString &k : classe(x, o))
-        r << u"%1 <> 'N'"_s.arg(k);
-    return r.join(u" AND "_s);
-}
-
-// K1 to K7 of a and b equal.
-QString mesmaClasse(const QString &a, const QString &b)
-{
-    QStringList r;
-    for (int i = 1; i <= 7; ++i)
-        r << u"%1.K%3 = %2.K%3"_s.arg(a, b).arg(i);
-    return r.join(u" AND "_s);
+    return sql::comando(uR"(
+        {x}.CATEGORIA||{x}.GRUPO||{x}.MODALIDADE||{x}.ELEMENTO = {b}.CATEGORIA||{b}.GRUPO||{b}.MODALIDADE||{b}.ELEMENTO
+        AND {x}.CODLO = {b}.CODLO AND {x}.FUNCAO = {b}.FUNCAO AND {x}.SUBFUNCAO = {b}.SUBFUNCAO
+        AND {x}.PROGRAMA = {b}.PROGRAMA AND {x}.PROJATIV = {b}.PROJATIV AND {fonteX} = {fonteB}
+    )",
+                        {{u"x", x}, {u"b", b}, {u"fonteX", fonteDe(x, o)}, {u"fonteB", fonteDe(b, o)}});
 }
 
 // The columns of a group of the month that the same-day sums compare and may be NULL (then
@@ -143,79 +115,51 @@ QString diaCompleto(const QString &t)
     return r.join(u" AND "_s);
 }
 
-// The allocation changes of the month in groups, with the amounts the layout states through
-// correlated sums per change and per group (TODAS_DOTAC, LOOKMENOS, LOOKMAIS, valor_asc_dia,
-// valor_red_dia), here computed once for the whole month and met through inner joins (which the
-// server runs as hash joins; an outer join to a grouped table would compute it again for every
-// row). BASE: the changes of the month as the layout selects them, which are also the rows its
-// same-day sums read; MOV: every change with the allocation of its FK_DESDIS, of any month and
-// year, as the class sums read them. SOMAS: per class, event code and entry of a change of the
-// month (TK), the sums over the allocations and changes of its class, each change of the month
-// met with the allocations and changes of its class in one grouped join (every change meets at
-// least its own allocation). TAB: the layout's distinct rows, each with the number of changes it
-// stands for, so that the same-day sums (over every change, a window over the groups of one day,
-// decree, classification, account and event code) count a repeated change as often as it is.
+// The allocation changes of the month in groups. The allocation (by its key FICHA), its action
+// and the decree are one row each per change, so the layout's distinct rows are the distinct
+// changes: they are found on the change's own narrow columns (CHG, with the number of changes
+// each stands for) before the allocation's columns are joined, and the class sums of each
+// (TODAS_DOTAC, LOOKMENOS, LOOKMAIS) are looked up as the layout states them, through the
+// indexes on the allocation's class and on the changes' allocation. The same-day sums, which
+// the layout looks up per group in several places, are one window over the groups of one day,
+// decree, classification, account and event code, counting a repeated change as often as it is.
 Consulta consultaMovDotMensal(const Periodo &p, const OpcoesConsulta &o)
 {
-    const QString nulo = u"CAST(NULL AS NUMERIC(18,2))"_s;
-    QStringList k, t;
-    for (int i = 1; i <= 7; ++i) {
-        k << u"K%1"_s.arg(i);
-        t << u"T.K%1"_s.arg(i);
-    }
-    const QString ks = k.join(u", "_s);
-    const QString kt = t.join(u", "_s);
     return consultaDoPeriodo(uR"(
         WITH
-        BASE AS (
-            SELECT A.NLANC, A.FICHA, A.VALOR, B.CATEGORIA, B.GRUPO, B.MODALIDADE, B.ELEMENTO,
-                   B.PODER||B.ORGAO||B.UNIDADE AS UNIDADE, B.PROJATIV, {fonteB} AS FONTE_STN,
-                   c.DECRETO||EXTRACT(YEAR FROM a.dtlan) AS DECRETO, {eventoBA} AS TIPOEVENTODOTACAO,
-                   {contaB} AS CONTABIL, C.DTLAN, B.FUNCAO, B.SUBFUNCAO, {tipoProjativ} AS TIPO_PROJATIV, B.PROGRAMA,
-                   B.EMPRESA, B.DOTAC, {classeB}, COALESCE('V' || A.NLANC, 'N') AS KN
+        CHG AS (
+            SELECT A.NLANC, A.FICHA, A.VALOR, {eventoBA} AS TIPOEVENTODOTACAO,
+                   c.DECRETO||EXTRACT(YEAR FROM a.dtlan) AS DECRETO, C.DTLAN, COUNT(*) AS VEZES
             FROM DESALD A
             INNER JOIN DESDIS B ON B.FICHA = A.FICHA
             INNER JOIN CADDECRETO C ON C.PK_CADDECRETO = A.FK_DECRETO
             INNER JOIN TABPROJATIV PA ON PA.PROJATIV = B.PROJATIV
-            WHERE B.EXTRA = 'N' AND {doMes}),
-        MOV AS (
-            SELECT {classeX}, EXTRACT(MONTH FROM D.DTLAN) AS MES_D, D.NLANC, D.VALOR, {eventoXD} AS EV
-            FROM DESALD D INNER JOIN DESDIS X ON X.PK_DESDIS = D.FK_DESDIS
-            WHERE {completaX}),
-        TK AS (SELECT DISTINCT {ks}, TIPOEVENTODOTACAO AS EV, KN, NLANC FROM BASE),
-        SOMAS AS (
-            SELECT {kt}, T.EV, T.KN,
-                   SUM(CASE WHEN D.LADO = 'X' THEN D.DOTAC END) AS TODAS_DOTAC,
-                   SUM(CASE WHEN D.LADO = 'M' AND D.VALOR < 0 AND D.MES_D <= :MES THEN D.VALOR END) AS NEG_ATE,
-                   SUM(CASE WHEN D.LADO = 'M' AND D.VALOR < 0 AND D.MES_D < :MES THEN D.VALOR END) AS NEG_ANTES,
-                   SUM(CASE WHEN D.LADO = 'M' AND D.VALOR > 0 AND D.MES_D < :MES THEN D.VALOR END) AS POS_ANTES,
-                   SUM(CASE WHEN D.LADO = 'M' AND D.VALOR > 0 AND D.MES_D = :MES AND D.EV <> T.EV THEN D.VALOR END)
-                   AS OUTRO_EVENTO,
-                   SUM(CASE WHEN D.LADO = 'M' AND D.VALOR > 0 AND D.MES_D = :MES AND D.EV <> T.EV
-                             AND D.NLANC > T.NLANC THEN D.VALOR END) AS POSTERIOR
-            FROM TK T
-            INNER JOIN (SELECT {classeX}, 'X' AS LADO, CASE WHEN {completaX} THEN X.DOTAC END AS DOTAC,
-                               CAST(NULL AS SMALLINT) AS MES_D, CAST(NULL AS INTEGER) AS NLANC, {nulo} AS VALOR,
-                               CAST(NULL AS VARCHAR(7)) AS EV
-                        FROM DESDIS X
-                        UNION ALL
-                        SELECT {ks}, 'M', {nulo}, MES_D, NLANC, VALOR, EV FROM MOV) D ON {mesmaClasseDT}
-            GROUP BY {kt}, T.EV, T.KN),
+            WHERE B.EXTRA = 'N' AND {doMes}
+            GROUP BY 1, 2, 3, 4, 5, 6),
         TAB AS (
-            SELECT B.NLANC, B.FICHA, B.CATEGORIA, B.GRUPO, B.MODALIDADE, B.ELEMENTO, B.UNIDADE,
-                   '00' AS FONCODIGO, B.PROJATIV, B.FONTE_STN, B.DECRETO, CAST('1' AS VARCHAR(1)) AS TIPO_FUNDAMENTO,
-                   B.TIPOEVENTODOTACAO, B.CONTABIL, B.DTLAN, B.FUNCAO, B.SUBFUNCAO, B.TIPO_PROJATIV, B.PROGRAMA,
-                   B.EMPRESA, CAST(NULL AS VARCHAR(2)) AS TIPODOC, CAST(NULL AS VARCHAR(10)) AS NUMDOC,
-                   CASE WHEN B.VALOR < 0 THEN 2 ELSE 1 END AS TIPO_ALTER, B.VALOR, B.DOTAC,
-                   COALESCE(S.TODAS_DOTAC, 0) AS TODAS_DOTAC,
-                   COALESCE(CASE WHEN B.VALOR < 0 THEN S.NEG_ATE WHEN B.VALOR > 0 THEN S.NEG_ANTES END, 0) AS LOOKMENOS,
-                   COALESCE(S.POS_ANTES, 0)
-                   + COALESCE(CASE WHEN B.VALOR < 0 THEN S.OUTRO_EVENTO WHEN B.NLANC IS NULL THEN 0 ELSE S.POSTERIOR END, 0)
-                   AS LOOKMAIS,
-                   COUNT(*) AS VEZES
-            FROM BASE B
-            INNER JOIN SOMAS S ON {mesmaClasseS} AND S.EV = B.TIPOEVENTODOTACAO AND S.KN = B.KN
-            GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28),
+            SELECT U.NLANC, B.CATEGORIA, B.GRUPO, B.MODALIDADE, B.ELEMENTO, B.PODER||B.ORGAO||B.UNIDADE AS UNIDADE,
+                   '00' AS FONCODIGO, B.PROJATIV, {fonteB} AS FONTE_STN, U.DECRETO,
+                   CAST('1' AS VARCHAR(1)) AS TIPO_FUNDAMENTO, U.TIPOEVENTODOTACAO, {contaB} AS CONTABIL, U.DTLAN,
+                   B.FUNCAO, B.SUBFUNCAO, {tipoProjativ} AS TIPO_PROJATIV, B.PROGRAMA, B.EMPRESA,
+                   CAST(NULL AS VARCHAR(2)) AS TIPODOC, CAST(NULL AS VARCHAR(10)) AS NUMDOC,
+                   CASE WHEN U.VALOR < 0 THEN 2 ELSE 1 END AS TIPO_ALTER, U.VALOR, U.VEZES,
+                   COALESCE((SELECT SUM(X.DOTAC) FROM DESDIS X WHERE {mesmaClasse}), 0) AS TODAS_DOTAC,
+                   COALESCE((SELECT SUM(DESALD.VALOR) FROM DESALD INNER JOIN DESDIS X ON X.PK_DESDIS = DESALD.FK_DESDIS
+                             WHERE DESALD.VALOR < 0 AND {mesmaClasse}
+                               AND EXTRACT(MONTH FROM DESALD.DTLAN) <= :MES
+                               AND (U.VALOR < 0 OR (U.VALOR > 0 AND EXTRACT(MONTH FROM DESALD.DTLAN) < :MES))), 0)
+                   AS LOOKMENOS,
+                   COALESCE((SELECT SUM(DESALD.VALOR) FROM DESALD INNER JOIN DESDIS X ON X.PK_DESDIS = DESALD.FK_DESDIS
+                             WHERE DESALD.VALOR > 0 AND {mesmaClasse}
+                               AND EXTRACT(MONTH FROM DESALD.DTLAN) < :MES), 0)
+                   + COALESCE((SELECT SUM(DESALD.VALOR) FROM DESALD
+                               INNER JOIN DESDIS X ON X.PK_DESDIS = DESALD.FK_DESDIS
+                               WHERE DESALD.VALOR > 0 AND EXTRACT(MONTH FROM DESALD.DTLAN) = :MES
+                                 AND {mesmaClasse} AND (U.NLANC < DESALD.NLANC OR U.VALOR < 0)
+                                 AND {eventoXDesald} <> U.TIPOEVENTODOTACAO), 0) AS LOOKMAIS
+            FROM CHG U
+            INNER JOIN DESDIS B ON B.FICHA = U.FICHA
+            INNER JOIN TABPROJATIV PA ON PA.PROJATIV = B.PROJATIV),
         GRUPOS AS (
             SELECT CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, UNIDADE, FONCODIGO, PROJATIV, DECRETO, TIPO_FUNDAMENTO,
                    TIPOEVENTODOTACAO, CONTABIL, DTLAN, FUNCAO, SUBFUNCAO, FONTE_STN, TIPO_PROJATIV, PROGRAMA, EMPRESA,
@@ -249,16 +193,9 @@ Consulta consultaMovDotMensal(const Periodo &p, const OpcoesConsulta &o)
                               {u"eventoBA", eventoDotacao(u"B"_s, u"A"_s)},
                               {u"contaB", contaDotacao(u"B"_s)},
                               {u"tipoProjativ", tipoProjativ(u"PA"_s)},
-                              {u"classeB", colunasClasse(u"B"_s, o)},
                               {u"doMes", sql::mesAno(u"C.DTLAN"_s)},
-                              {u"classeX", colunasClasse(u"X"_s, o)},
-                              {u"eventoXD", eventoDotacao(u"X"_s, u"D"_s)},
-                              {u"completaX", classeCompleta(u"X"_s, o)},
-                              {u"ks", ks},
-                              {u"nulo", nulo},
-                              {u"kt", kt},
-                              {u"mesmaClasseDT", mesmaClasse(u"D"_s, u"T"_s)},
-                              {u"mesmaClasseS", mesmaClasse(u"S"_s, u"B"_s)},
+                              {u"mesmaClasse", mesmaClassificacao(u"X"_s, u"B"_s, o)},
+                              {u"eventoXDesald", eventoDotacao(u"X"_s, u"DESALD"_s)},
                               {u"dia", colunasDoDia(u"T"_s)},
                               {u"diaCompleto", diaCompleto(u"T"_s)}},
                              p);

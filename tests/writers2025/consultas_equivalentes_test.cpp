@@ -129,6 +129,7 @@ protected:
 };
 
 class MovDotMensalTest : public ConsultaPropriaTest {};
+class MovDotMensalBordasTest : public ConsultaPropriaTest {};
 class PlanoTest : public ConsultaPropriaTest {};
 class PagamentoMensalTest : public ConsultaPropriaTest {};
 
@@ -148,6 +149,34 @@ TEST_P(MovDotMensalTest, GivesTheLayoutsRows)
             comparaMesmasLinhas(conn, e.consulta(periodo(mes, ano())), literal::movDotMensal(periodo(mes, ano()), opcoes));
     }
     EXPECT_GT(linhas, 0);
+}
+
+// Changes that the layout's distinct rows merge although they are different rows: entry codes
+// other than 1 to 4 (event code 000000 either way), a reopened special credit (one event code
+// for every entry code), a second decree of the same number and day; each beside a twin and an
+// increase of the same day, so the same-day sums count both rows and the group's sum one.
+TEST_P(MovDotMensalBordasTest, MergesChangesTheLayoutsDistinctRowsMerge)
+{
+    conn.execute(u"INSERT INTO CADDECRETO (PK_CADDECRETO, DECRETO, DTLAN) VALUES (966, '40', '2025-05-10')"_s);
+    conn.execute(u"INSERT INTO DESDIS (FICHA, PK_DESDIS, EMPRESA, PODER, ORGAO, UNIDADE, CODLO, FUNCAO, SUBFUNCAO, "
+                 u"PROGRAMA, PROJATIV, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, FONINDUSO, FONGRUPO, FONCODIGO, "
+                 u"FONTE_STN, EXTRA, DOTAC, CREDITO, REABERTURA) VALUES (670, 670, 1, '02', '01', '01', '020101', "
+                 u"'04', '122', '0001', '2001', '3', '3', '90', '39', '1', '500', '1000', '1500', 'N', 0, 'ES', 'S')"_s);
+    const QString desald = u"INSERT INTO DESALD (NLANC, FICHA, FK_DESDIS, FK_DECRETO, DECRETO, DTLAN, VALOR, IE) "
+                           u"VALUES (%1, %2, %2, %3, '40', '2025-05-10', %4, %5)"_s;
+    struct Mov {
+        int nlanc, ficha, decreto;
+        const char *valor;
+        int ie;
+    };
+    for (const Mov &m : {Mov{680, 601, 961, "-4.00", 5}, Mov{680, 601, 961, "-4.00", 6}, Mov{681, 601, 961, "7.00", 7},
+                         Mov{682, 670, 961, "-6.00", 1}, Mov{682, 670, 961, "-6.00", 3}, Mov{683, 670, 961, "9.00", 2},
+                         Mov{684, 602, 961, "-2.50", 1}, Mov{684, 602, 966, "-2.50", 1}})
+        conn.execute(desald.arg(m.nlanc).arg(m.ficha).arg(m.decreto).arg(QLatin1StringView(m.valor)).arg(m.ie));
+    const Periodo p = periodo(5, ano());
+    EXPECT_GT(comparaMesmasLinhas(conn, writers2025::MOVDOTMENSAL().consulta(p),
+                                  literal::movDotMensal(p, {.colunasPortal = true})),
+              0);
 }
 
 // The layout's PROGRAMATRABALHO: the union of two grouped joins with the programmes.
@@ -315,6 +344,7 @@ INSTANTIATE_TEST_SUITE_P(Bases, MovDotMensalTest,
                                            Base{"contabil_2024_orcamento", 2024}, Base{"demo_contabil_2024", 2024},
                                            Base{"sintetica_2024", 2024}),
                          kNome);
+INSTANTIATE_TEST_SUITE_P(Bases, MovDotMensalBordasTest, ::testing::Values(Base{"contabil_orcamento_bordas", 2025}), kNome);
 INSTANTIATE_TEST_SUITE_P(Bases, PlanoTest,
                          ::testing::Values(Base{"contabil_escritores", 2025}, Base{"contabil_orcamento_bordas", 2025},
                                            Base{"demo_contabil", 2025}, Base{"sintetica_2025", 2025},
