@@ -257,9 +257,25 @@ std::vector<Verificacao> verificacoesAcao()
     };
 }
 
+// The programme rows as the plan writers join them: each programme's name and objective (a text
+// blob) cut once per distinct row, VEZES the number of tabprograma rows alike once cut, and
+// ORDEM their rank by name and objective within the programme. Ordering the joined rows by
+// ORDEM in place of the two texts gives the same order and keeps the texts out of the sort's
+// key, which at a large N is most of the statement's time.
+QString programasCortados()
+{
+    return uR"(
+        (SELECT programa, NOME, OBJETIVO, VEZES,
+                DENSE_RANK() OVER (PARTITION BY programa ORDER BY NOME, OBJETIVO) AS ORDEM
+         FROM (SELECT programa, SUBSTRING(nome FROM 1 FOR 100) AS NOME,
+                      CAST(SUBSTRING(objetivo FROM 1 FOR 255) AS VARCHAR(255)) AS OBJETIVO, COUNT(*) AS VEZES
+               FROM tabprograma GROUP BY 1, 2, 3) P) B
+    )"_s;
+}
+
 // The programmes of each unit from the budget lines and the allocations: the rows of the union of
-// both joined with their programme, the programme's texts (distinct rows of tabprograma, the
-// objective a text blob) joined once to the union of units and programmes: the same set of rows.
+// both joined with their programme, the programme's texts joined once to the union of units and
+// programmes: the same set of rows.
 QString consultaProgramas()
 {
     return sql::comando(uR"(
@@ -268,45 +284,31 @@ QString consultaProgramas()
               UNION
               SELECT EMPRESA, PODER||ORGAO||UNIDADE, PROGRAMA FROM DESDIS
               WHERE CAST(:MES AS INTEGER) = 1 AND EXTRA = 'N') A
-        INNER JOIN (SELECT DISTINCT programa, SUBSTRING(nome FROM 1 FOR 100) AS NOME,
-                           CAST(SUBSTRING(objetivo FROM 1 FOR 255) AS VARCHAR(255)) AS OBJETIVO
-                    FROM tabprograma) B ON B.programa = A.PROGRAMA
-        ORDER BY 3, 2, 1, 4, 5
-    )");
+        INNER JOIN {programas} ON B.programa = A.PROGRAMA
+        ORDER BY 3, 2, 1, B.ORDEM
+    )",
+                        {{u"programas", programasCortados()}});
 }
 
 // The programmes of each unit with their budgeted amount, the same rows as the union of the two
 // grouped joins of budget lines (or allocations) and programmes: the amounts are summed per unit
-// and programme first, and each programme's name and objective (a text blob) cut once per
-// programme row instead of once per line. A programme with k rows of the same name and objective
-// counts each line k times, as the join does.
+// and programme first and the two sides' narrow rows united, then joined once with the
+// programmes. A programme with k rows of the same name and objective counts each line k times,
+// as the join does; two sides' rows of a programme meet in one row exactly when their sums are
+// equal (NULL included), as the union of the joined rows does.
 QString consultaProgramasComValor()
 {
-    const QString programas = uR"(
-        (SELECT programa, SUBSTRING(nome FROM 1 FOR 100) AS NOME,
-                CAST(SUBSTRING(objetivo FROM 1 FOR 255) AS VARCHAR(255)) AS OBJETIVO, COUNT(*) AS VEZES
-         FROM tabprograma GROUP BY 1, 2, 3) B
-    )"_s;
-    const QString linhas = uR"(
-        (SELECT EMPRESA, PODER||ORGAO||UNIDADE AS UNIDADE, PROGRAMA, SUM(DOTAC) AS DOTAC
-         FROM {tabela} WHERE CAST(:MES AS INTEGER) = 1{filtro} GROUP BY 1, 2, 3) A
-    )"_s;
-    const auto select = [&](const QString &tabela, const QString &filtro) {
-        return sql::comando(
-            uR"(
-            SELECT A.EMPRESA, A.UNIDADE, A.PROGRAMA, B.NOME, B.OBJETIVO, A.DOTAC * B.VEZES AS VALOR
-            FROM {linhas} INNER JOIN {programas} ON B.programa = A.PROGRAMA
-        )",
-            {{u"linhas", sql::comando(linhas, {{u"tabela", tabela}, {u"filtro", filtro}})}, {u"programas", programas}});
-    };
-    return sql::comando(
-        uR"(
-        {desorc}
-        UNION
-        {desdis}
-        ORDER BY 3, 2, 1, 4, 5, 6
+    return sql::comando(uR"(
+        SELECT A.EMPRESA, A.UNIDADE, A.PROGRAMA, B.NOME, B.OBJETIVO, A.DOTAC * B.VEZES AS VALOR
+        FROM (SELECT EMPRESA, PODER||ORGAO||UNIDADE AS UNIDADE, PROGRAMA, SUM(DOTAC) AS DOTAC
+              FROM DESORC WHERE CAST(:MES AS INTEGER) = 1 GROUP BY 1, 2, 3
+              UNION
+              SELECT EMPRESA, PODER||ORGAO||UNIDADE, PROGRAMA, SUM(DOTAC)
+              FROM DESDIS WHERE CAST(:MES AS INTEGER) = 1 AND EXTRA = 'N' GROUP BY 1, 2, 3) A
+        INNER JOIN {programas} ON B.programa = A.PROGRAMA
+        ORDER BY 3, 2, 1, B.ORDEM, 6
     )",
-        {{u"desorc", select(u"DESORC"_s, QString())}, {u"desdis", select(u"DESDIS"_s, u" AND EXTRA = 'N'"_s)}});
+                        {{u"programas", programasCortados()}});
 }
 
 } // namespace

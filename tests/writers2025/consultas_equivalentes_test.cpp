@@ -21,6 +21,7 @@
 
 #include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -131,6 +132,7 @@ protected:
 class MovDotMensalTest : public ConsultaPropriaTest {};
 class MovDotMensalBordasTest : public ConsultaPropriaTest {};
 class PlanoTest : public ConsultaPropriaTest {};
+class PlanoBordasTest : public ConsultaPropriaTest {};
 class PagamentoMensalTest : public ConsultaPropriaTest {};
 
 // Entity 1 is the generated one in the 2025 databases, 20 in the 2024 ones; the query reads
@@ -189,6 +191,65 @@ TEST_P(PlanoTest, ProgramaTrabalhoGivesTheLayoutsRows)
         linhas += comparaMesmasLinhas(conn, e.consulta(periodo(mes, ano())), literal::programaTrabalho(periodo(mes, ano())));
     }
     EXPECT_GT(linhas, 0);
+}
+
+// The layouts' PROGRAMATRABALHO and INDICADORPROGRAMA on rows at their edges, added to the
+// budget writers' seeds: one unit and programme summed NULL on both sides (one row), NULL on
+// one side only (two rows), equal and different sums on the two sides, a programme of two rows
+// whose objectives differ only past the cut (alike once cut: counted twice), a programme of
+// five texts (a NULL name, a NULL objective, names and objectives out of order) met by two
+// sums, an extra-budgetary allocation, a line without unit, a programme without row, and the
+// same unit and programme in another entity.
+TEST_P(PlanoBordasTest, GivesTheLayoutsRows)
+{
+    const QString longo = QString(u'O').repeated(255);
+    const QString programa = u"INSERT INTO TABPROGRAMA (PROGRAMA, NOME, OBJETIVO) VALUES ('%1', %2, %3)"_s;
+    for (const auto &[codigo, nome, objetivo] : {std::tuple{"0070", u"Nulos"_s, u"Objetivo"_s},
+                                                 {"0071", u"Metade"_s, u"Objetivo"_s},
+                                                 {"0072", u"Iguais"_s, u"Objetivo"_s},
+                                                 {"0073", u"Cortado"_s, longo + u"A"_s},
+                                                 {"0073", u"Cortado"_s, longo + u"B"_s},
+                                                 {"0074", u"Outra"_s, u"Objetivo"_s},
+                                                 {"0076", u"B"_s, u"x"_s},
+                                                 {"0076", u"A"_s, u"z"_s},
+                                                 {"0076", u"A"_s, u"y"_s},
+                                                 {"0076", QString(), u"w"_s},
+                                                 {"0076", u"A"_s, QString()}})
+        conn.execute(programa.arg(QLatin1StringView(codigo), nome.isNull() ? u"NULL"_s : u"'%1'"_s.arg(nome),
+                                  objetivo.isNull() ? u"NULL"_s : u"'%1'"_s.arg(objetivo)));
+    const QString desorc = u"INSERT INTO DESORC (EMPRESA, PODER, ORGAO, UNIDADE, PROGRAMA, PROJATIV, FUNCAO, DOTAC) "
+                           u"VALUES (%1, '02', '07', %2, '%3', '2001', '10', %4)"_s;
+    const QString desdis =
+        u"INSERT INTO DESDIS (FICHA, PK_DESDIS, EMPRESA, PODER, ORGAO, UNIDADE, CODLO, FUNCAO, SUBFUNCAO, "
+        u"PROGRAMA, PROJATIV, FONCODIGO, FONTE_STN, EXTRA, DOTAC) VALUES (%1, %1, %2, '02', '07', %3, '020701', "
+        u"'10', '301', '%4', '2001', '1000', '1500', '%5', %6)"_s;
+    const struct {
+        int empresa;
+        const char *unidade, *programa, *valor;
+    } orcamento[] = {
+        {1, "'01'", "0070", "NULL"},  {1, "'01'", "0071", "NULL"},  {1, "'01'", "0072", "10.00"},
+        {1, "'02'", "0072", "10.00"}, {1, "'01'", "0073", "3.00"},  {1, "NULL", "0074", "4.00"},
+        {1, "'01'", "0075", "5.00"},  {2, "'01'", "0072", "10.00"}, {1, "'01'", "0076", "8.00"},
+    };
+    for (const auto &l : orcamento)
+        conn.execute(desorc.arg(l.empresa).arg(QLatin1StringView(l.unidade), QLatin1StringView(l.programa),
+                                               QLatin1StringView(l.valor)));
+    const struct {
+        int ficha, empresa;
+        const char *unidade, *programa, *extra, *valor;
+    } dotacoes[] = {
+        {27001, 1, "'01'", "0070", "N", "NULL"},  {27002, 1, "'01'", "0071", "N", "2.00"},
+        {27003, 1, "'01'", "0072", "N", "6.00"},  {27004, 1, "'01'", "0072", "N", "4.00"},
+        {27005, 1, "'02'", "0072", "N", "11.00"}, {27006, 1, "'01'", "0073", "N", "3.00"},
+        {27007, 1, "'01'", "0073", "S", "9.00"},  {27008, 2, "'01'", "0072", "N", "1.00"},
+        {27009, 1, "'01'", "0076", "N", "7.00"},
+    };
+    for (const auto &l : dotacoes)
+        conn.execute(desdis.arg(l.ficha).arg(l.empresa).arg(QLatin1StringView(l.unidade), QLatin1StringView(l.programa),
+                                                            QLatin1StringView(l.extra), QLatin1StringView(l.valor)));
+    const Periodo p = periodo(1, ano());
+    EXPECT_GT(comparaMesmasLinhas(conn, writers2025::PROGRAMATRABALHO().consulta(p), literal::programaTrabalho(p)), 0);
+    EXPECT_GT(comparaMesmasLinhas(conn, writers2025::INDICADORPROGRAMA().consulta(p), literal::programas(p)), 0);
 }
 
 // The layout's INDICADORPROGRAMA: the union of the distinct joins of the budget lines and
@@ -351,6 +412,8 @@ INSTANTIATE_TEST_SUITE_P(Bases, PlanoTest,
                                            Base{"contabil_2024_orcamento", 2024}, Base{"demo_contabil_2024", 2024},
                                            Base{"sintetica_2024", 2024}),
                          kNome);
+// The budget writers' seeds, the plan's edge rows added.
+INSTANTIATE_TEST_SUITE_P(Bases, PlanoBordasTest, ::testing::Values(Base{"contabil_escritores", 2025}), kNome);
 // The payment writers' seeds, the demos, the synthetic ones.
 INSTANTIATE_TEST_SUITE_P(Bases, PagamentoMensalTest,
                          ::testing::Values(Base{"contabil_pagamentos", 2025}, Base{"demo_contabil", 2025, false},
