@@ -489,6 +489,8 @@ std::optional<FormaLiteral> formaLiteral(const QString &tipo, int ano)
             return [=](const Periodo &, Connection &) { return uma(literal::unidade()); };
         if (tipo == u"CANCELAMENTONOTAFISCAL")
             return [=](const Periodo &p, Connection &) { return uma(literal::cancelamentoNotaFiscal(p)); };
+        if (tipo == u"ITEMLICITACAO")
+            return [=](const Periodo &p, Connection &) { return uma(literal::itemLicitacao(p, u"Z.EDITAL <> 'S'"_s)); };
         return std::nullopt;
     }
     const generator::escritores::OpcoesConsulta fonte{.colunasPortal = ano >= 2025, .fonteStn = ano < 2025};
@@ -511,6 +513,10 @@ std::optional<FormaLiteral> formaLiteral(const QString &tipo, int ano)
         return [ano](const Periodo &p, Connection &conn) {
             return pagamentoComItens(literal::pagamentoMensal(p, ano >= 2025),
                                      ano >= 2025 ? literal::itemPagamento2025() : literal::itemPagamento2024(), p, conn);
+        };
+    if (tipo == u"ITEMLICITACAO")
+        return [=](const Periodo &p, Connection &) {
+            return uma(literal::itemLicitacao(p, ano >= 2025 ? u"COALESCE(Z.EDITAL, '') <> 'S'"_s : u"Z.EDITAL <> 'S'"_s));
         };
     return std::nullopt;
 }

@@ -13,6 +13,7 @@
 #include "writers2024/writers_pagamento.h"
 #include "writers2025/writers_contratos.h"
 #include "writers2025/writers_empenho.h"
+#include "writers2025/writers_licitacao.h"
 #include "writers2025/writers_orcamento.h"
 #include "writers2025/writers_pagamento.h"
 #include "writers2025/writers_receita.h"
@@ -396,6 +397,33 @@ TEST_P(ReceitaLancadaTest, GivesTheLayoutsRows)
     EXPECT_GT(linhas, 0);
 }
 
+class ItemLicitacaoTest : public ConsultaPropriaTest {};
+
+// The layout's ITEMLICITACAO: the process's first publications looked up on every item row.
+// The procurement seeds have processes with several publications (edital or not, a NULL
+// edital mark, the empty date 1899-12-30), without any, of another year; added here: a second
+// edital publication on the same day as the first with a lower number, one without date.
+TEST_P(ItemLicitacaoTest, GivesTheLayoutsRows)
+{
+    if (QString::fromLatin1(GetParam().receita) == u"contabil_licitacoes") {
+        conn.execute(u"INSERT INTO PUBLICLIC (NUMLIC, DTPUB, EDITAL, NROPUBL, TIPOPUBL, NOMPUBL) "
+                     u"VALUES (103, '2025-03-13', 'S', '299/2025', 'JORNAL', 'Jornal')"_s);
+        conn.execute(u"INSERT INTO PUBLICLIC (NUMLIC, DTPUB, EDITAL, NROPUBL, TIPOPUBL, NOMPUBL) "
+                     u"VALUES (103, NULL, 'S', '001/2025', 'JORNAL', 'Jornal')"_s);
+    }
+    const bool de2025 = ano() >= 2025;
+    const Escritor e = writers2025::ITEMLICITACAO(de2025 ? writers2025::PublicacaoResultado::NaoEdital
+                                                         : writers2025::PublicacaoResultado::ComMarcaNaoEdital);
+    const QString naoEdital = de2025 ? u"COALESCE(Z.EDITAL, '') <> 'S'"_s : u"Z.EDITAL <> 'S'"_s;
+    qsizetype linhas = 0;
+    for (int mes = 1; mes <= 12; ++mes) {
+        SCOPED_TRACE(mes);
+        const Periodo p = periodo(mes, ano());
+        linhas += comparaMesmasLinhas(conn, e.consulta(p), literal::itemLicitacao(p, naoEdital));
+    }
+    EXPECT_GT(linhas, 0);
+}
+
 const auto kNome = [](const auto &info) { return std::string(info.param.receita); };
 
 // The budget writers' seeds, their edge rows, the demo of each exercise, the synthetic ones.
@@ -438,6 +466,13 @@ INSTANTIATE_TEST_SUITE_P(Bases, CancelamentoNotaFiscalTest,
 // The revenue writers' seeds, the demos, the synthetic ones.
 INSTANTIATE_TEST_SUITE_P(Bases, ReceitaLancadaTest,
                          ::testing::Values(Base{"contabil_escritores", 2025}, Base{"demo_contabil", 2025},
+                                           Base{"sintetica_2025", 2025}, Base{"demo_contabil_2024", 2024},
+                                           Base{"sintetica_2024", 2024}, Base{"demo_contabil_1999", 1999}),
+                         kNome);
+
+// The procurement writers' seeds, the demos, the synthetic ones.
+INSTANTIATE_TEST_SUITE_P(Bases, ItemLicitacaoTest,
+                         ::testing::Values(Base{"contabil_licitacoes", 2025}, Base{"demo_contabil", 2025},
                                            Base{"sintetica_2025", 2025}, Base{"demo_contabil_2024", 2024},
                                            Base{"sintetica_2024", 2024}, Base{"demo_contabil_1999", 1999}),
                          kNome);

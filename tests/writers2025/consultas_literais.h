@@ -359,4 +359,36 @@ inline Consulta receitaLancada(const Periodo &p, int larguraDeducao)
         p);
 }
 
+// ---- ITEMLICITACAO: the items of the month's competitive processes, the process's first
+// publications looked up on every item row. `naoEdital` is the publication test of the date
+// of publication ("COALESCE(Z.EDITAL, '') <> 'S'" in 2025, "Z.EDITAL <> 'S'" in 2024).
+
+inline Consulta itemLicitacao(const Periodo &p, const QString &naoEdital)
+{
+    const QString edital = u"Z.EDITAL = 'S'"_s;
+    return generator::escritores::consultaDoPeriodo(
+        uR"(
+        SELECT DISTINCT B.EMPRESA, B.PROCLIC, B.NUMPRO, A.QUAN1 AS QTDE, A.LOTELIC, B.COMP AS MODALIDADE, B.DTHOM,
+               {dataPublicacao} AS DTPUB, {numeroEdital} AS NROPUBLEDITAL, {dataEdital} AS DTPUBEDITAL,
+               {sequencia} AS SEQITEM,
+               CASE WHEN B.COMP IN ('4', '5', '6', '7') THEN '5' WHEN B.COMP = '3' THEN {status} ELSE '7' END AS STATUSITEM,
+               A.CADPRO, C.UNID1 AS UNID, C.DISC1 AS NOME, A.VAMED1 AS VALOR
+        FROM CADPROLIC A
+        INNER JOIN CADLIC B ON B.NUMLIC = A.NUMLIC
+        INNER JOIN CADEST C ON C.CADPRO = A.CADPRO
+        LEFT JOIN PROLICS S ON S.NUMLIC = A.NUMLIC AND S.SESSAO = {ultimaSessao}
+        WHERE B.MODLIC NOT IN ('DIS1','DIS8','INE9') AND {doMes}
+        ORDER BY 2, 11, 5, 13, 3, 4, 16, 12, 14, 15, 6, 7, 8, 9, 10, 1
+    )",
+        {{u"dataPublicacao", sql::primeiraPublicacao(sql::dataOuNula(u"Z.DTPUB"_s), u"B"_s, naoEdital)},
+         {u"numeroEdital", sql::primeiraPublicacao(u"Z.NROPUBL"_s, u"B"_s, edital)},
+         {u"dataEdital", sql::primeiraPublicacao(sql::dataOuNula(u"Z.DTPUB"_s), u"B"_s, edital)},
+         {u"sequencia", sql::sequenciaItem(u"A"_s)},
+         {u"status", sql::statusDoItem(u"A"_s, u"S.SESSAO"_s,
+                                       u"CASE WHEN %1 = 'D' THEN '2' WHEN %1 = 'F' THEN '3' ELSE '1' END"_s, true)},
+         {u"ultimaSessao", sql::ultimaSessao(u"B.NUMLIC"_s)},
+         {u"doMes", sql::mesAno(u"B.DATAE"_s)}},
+        p);
+}
+
 } // namespace literal
