@@ -79,11 +79,11 @@ qsizetype comparaMesmasLinhas(Connection &conn)
     return qsizetype(lit.linhas.size());
 }
 
-class ContasConsulta : public ::testing::TestWithParam<const char *> {
+class Base : public ::testing::Test {
 protected:
-    void SetUp() override
+    void abre(const char *receita)
     {
-        db = std::make_unique<testsupport::FixtureDb>(testsupport::Recipe{GetParam()});
+        db = std::make_unique<testsupport::FixtureDb>(testsupport::Recipe{receita});
         conn.params().database = db->path();
         conn.params().user = QString::fromLatin1(testsupport::kDbUser);
         conn.params().password = QString::fromLatin1(testsupport::kDbPassword);
@@ -108,7 +108,17 @@ protected:
     Connection conn;
 };
 
+class ContasConsulta : public Base, public ::testing::WithParamInterface<const char *> {
+protected:
+    void SetUp() override { abre(GetParam()); }
+};
+
 TEST_P(ContasConsulta, GivesTheLayoutsRows) { EXPECT_GT(comparaMesmasLinhas(conn), 0); }
+
+class ContasBordas : public Base {
+protected:
+    void SetUp() override { abre("contabil_2024_orcamento"); }
+};
 
 // The writers' chart of 2015 with bank records at the edges: a second and a third on the bank
 // account (one without bank nor branch, one of bank '000'), one on the account without bank
@@ -116,10 +126,8 @@ TEST_P(ContasConsulta, GivesTheLayoutsRows) { EXPECT_GT(comparaMesmasLinhas(conn
 // account. Then without the keys a user's database may lack: a bank account twice whose rows
 // differ only in the branch that bank '000' hides (one row), a bank record twice, an account
 // twice with another title and once more the same.
-TEST_P(ContasConsulta, GivesTheLayoutsRowsOnTheEdgesOfTheBankMatch)
+TEST_F(ContasBordas, GivesTheLayoutsRowsOnTheEdgesOfTheBankMatch)
 {
-    if (QString::fromLatin1(GetParam()) != u"contabil_2024_orcamento")
-        GTEST_SKIP() << "as bordas ficam na base dos escritores de 2024";
     descon("'21015-Y'", "NULL", "NULL", "'111110201'");
     descon("'00001'", "'000'", "'77'", "'111110201'");
     descon("'9002'", "'104'", "'0001'", "'111110202 '");
