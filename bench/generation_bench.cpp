@@ -9,7 +9,8 @@
 // statement the writer ran (same texts, same bound values; a writer with a statement per
 // account or per row is the sum of them), and beside the bare fetch of the layout's own query
 // as the layout writes it ("literal": the same as the bare one unless the writer runs a query
-// of its own, tests/writers2025/consultas_literais.h and tests/writers2024/movcondetalhe_literal.h);
+// of its own, tests/writers2025/consultas_literais.h, tests/writers2024/movcondetalhe_literal.h and
+// contas_literal.h);
 // the records written (JSON objects or fixed-width lines); the memory the writer took beside the
 // raw size of its result, the peak memory.
 //
@@ -44,6 +45,7 @@
 #include "platform/text/exceptions.h"
 #include "platform/ui/messages.h"
 #include "support/fixture_db.h"
+#include "writers2024/contas_literal.h"
 #include "writers2024/movcondetalhe_literal.h"
 #include "writers2024/uDm_Gerar24.h"
 #include "writers2024/writers_contacorrente.h"
@@ -491,6 +493,8 @@ std::optional<FormaLiteral> formaLiteral(const QString &tipo, int ano)
             return [=](const Periodo &p, Connection &) { return uma(literal::cancelamentoNotaFiscal(p)); };
         if (tipo == u"ITEMLICITACAO")
             return [=](const Periodo &p, Connection &) { return uma(literal::itemLicitacao(p, u"Z.EDITAL <> 'S'"_s)); };
+        if (tipo == u"CONTAS")
+            return [=](const Periodo &, Connection &) { return uma(literal::contas()); };
         return std::nullopt;
     }
     const generator::escritores::OpcoesConsulta fonte{.colunasPortal = ano >= 2025, .fonteStn = ano < 2025};
@@ -509,6 +513,8 @@ std::optional<FormaLiteral> formaLiteral(const QString &tipo, int ano)
     // the 2024 form adds its year rules to the statement
     if (tipo == u"RECEITALANCADA" && ano >= 2025)
         return [=](const Periodo &p, Connection &) { return uma(literal::receitaLancada(p, 9)); };
+    if (tipo == u"CONTAS")
+        return [=](const Periodo &, Connection &) { return uma(literal::contas()); };
     if (tipo == u"PAGAMENTOMENSAL")
         return [ano](const Periodo &p, Connection &conn) {
             return pagamentoComItens(literal::pagamentoMensal(p, ano >= 2025),
