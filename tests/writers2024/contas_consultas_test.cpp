@@ -8,6 +8,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/fieldconv.h"
 #include "support/fixture_db.h"
+#include "writers2025/resultado_consulta.h"
 #include "writers2024/writers_contabeis.h"
 
 #include <gtest/gtest.h>
@@ -22,40 +23,11 @@ using platform::db::Connection;
 
 namespace {
 
-using Linha = QStringList;
-
-// A NULL reads as this text, which no column holds.
-const QString kNulo = u"<NULL>"_s;
-
-struct Resultado {
-    QStringList colunas;
-    std::vector<Linha> linhas;
-};
-
-Resultado executa(Connection &conn, const Consulta &c)
-{
-    const auto store = conn.select(c.sql, c.params);
-    Resultado r;
-    for (int i = 0; i < store->fieldCount(); ++i)
-        r.colunas << store->fieldDef(i).name.toUpper();
-    for (platform::db::RowId row = 0; row < store->rowCount(); ++row) {
-        Linha l;
-        for (int i = 0; i < store->fieldCount(); ++i) {
-            const platform::db::Value v = store->value(row, i);
-            l << (v.isNull() ? kNulo : platform::db::valueAsString(v));
-        }
-        r.linhas.push_back(l);
-    }
-    return r;
-}
-
-std::string mostra(const std::vector<Linha> &linhas)
-{
-    std::string s;
-    for (const Linha &l : linhas)
-        s += l.join(u" | "_s).toStdString() + "\n";
-    return s;
-}
+using testconsulta::executa;
+using testconsulta::kNulo;
+using testconsulta::Linha;
+using testconsulta::mostra;
+using testconsulta::Resultado;
 
 // Both statements order by account and bank account only: the keys must come in the same
 // order, and the rows be the same (rows with the same keys in any order among themselves).

@@ -11,6 +11,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/fieldconv.h"
 #include "support/fixture_db.h"
+#include "writers2025/resultado_consulta.h"
 #include "writers2024/writers_contacorrente.h"
 #include "writers2025/writers_test_support.h"
 
@@ -32,33 +33,11 @@ namespace cc = writers2024::contacorrente;
 
 namespace {
 
-using Linha = QStringList;
-
-// A NULL reads as this text, which no column holds.
-const QString kNulo = u"<NULL>"_s;
-
-struct Resultado {
-    QStringList colunas;
-    std::vector<Linha> linhas;
-    QString valor(const Linha &l, const char *coluna) const { return l[colunas.indexOf(QString::fromLatin1(coluna))]; }
-};
-
-Resultado executa(Connection &conn, const Consulta &c)
-{
-    const auto store = conn.select(c.sql, c.params);
-    Resultado r;
-    for (int i = 0; i < store->fieldCount(); ++i)
-        r.colunas << store->fieldDef(i).name.toUpper();
-    for (platform::db::RowId row = 0; row < store->rowCount(); ++row) {
-        Linha l;
-        for (int i = 0; i < store->fieldCount(); ++i) {
-            const platform::db::Value v = store->value(row, i);
-            l << (v.isNull() ? kNulo : platform::db::valueAsString(v));
-        }
-        r.linhas.push_back(l);
-    }
-    return r;
-}
+using testconsulta::executa;
+using testconsulta::kNulo;
+using testconsulta::Linha;
+using testconsulta::mostra;
+using testconsulta::Resultado;
 
 // The rows, or none when the database refuses the statement (a plan's list naming a column the
 // database lacks, or a grouping list that does not match its select list): the writer then
@@ -70,14 +49,6 @@ std::optional<Resultado> tenta(Connection &conn, const Consulta &c)
     } catch (const std::exception &) {
         return std::nullopt;
     }
-}
-
-std::string mostra(const std::vector<Linha> &linhas)
-{
-    std::string s;
-    for (const Linha &l : linhas)
-        s += l.join(u" | "_s).toStdString() + "\n";
-    return s;
 }
 
 // The plan's lists of a kind; none when the plan has no select or no grouping list for it

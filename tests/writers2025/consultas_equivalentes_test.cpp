@@ -9,6 +9,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/fieldconv.h"
 #include "support/fixture_db.h"
+#include "writers2025/resultado_consulta.h"
 #include "writers2024/writers_orcamento.h"
 #include "writers2024/writers_pagamento.h"
 #include "writers2025/writers_contratos.h"
@@ -33,32 +34,10 @@ using platform::db::Connection;
 
 namespace {
 
-using Linha = QStringList;
-
-// A NULL reads as this text, which no column holds.
-const QString kNulo = u"<NULL>"_s;
-
-struct Resultado {
-    QStringList colunas;
-    std::vector<Linha> linhas;
-};
-
-Resultado executa(Connection &conn, const Consulta &c)
-{
-    const auto store = conn.select(c.sql, c.params);
-    Resultado r;
-    for (int i = 0; i < store->fieldCount(); ++i)
-        r.colunas << store->fieldDef(i).name.toUpper();
-    for (platform::db::RowId row = 0; row < store->rowCount(); ++row) {
-        Linha l;
-        for (int i = 0; i < store->fieldCount(); ++i) {
-            const platform::db::Value v = store->value(row, i);
-            l << (v.isNull() ? kNulo : platform::db::valueAsString(v));
-        }
-        r.linhas.push_back(l);
-    }
-    return r;
-}
+using testconsulta::executa;
+using testconsulta::kNulo;
+using testconsulta::Linha;
+using testconsulta::Resultado;
 
 // The rows of `r` limited to `colunas` (in that order), grouped by entity, each entity's rows in
 // the query's order.
