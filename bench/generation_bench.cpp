@@ -480,49 +480,37 @@ std::vector<Consulta> movconDetalheLiteral(const Periodo &p, Connection &conn)
 std::optional<FormaLiteral> formaLiteral(const QString &tipo, int ano)
 {
     const auto uma = [](Consulta c) { return std::vector<Consulta>{std::move(c)}; };
-    if (ano < 2000) {
-        // the fixed-width edition runs its layouts' queries as written (its own monthly changes
-        // of appropriations, payments without an item query, no programme indicators), except
-        // the plan's programmes, the units and the cancelled invoices, which it takes from the
-        // 2025 writers
-        if (tipo == u"PROGRAMATRABALHO")
-            return [=](const Periodo &p, Connection &) { return uma(literal::programaTrabalho(p)); };
-        if (tipo == u"UNIDADE")
-            return [=](const Periodo &, Connection &) { return uma(literal::unidade()); };
-        if (tipo == u"CANCELAMENTONOTAFISCAL")
-            return [=](const Periodo &p, Connection &) { return uma(literal::cancelamentoNotaFiscal(p)); };
-        if (tipo == u"ITEMLICITACAO")
-            return [=](const Periodo &p, Connection &) { return uma(literal::itemLicitacao(p, u"Z.EDITAL <> 'S'"_s)); };
-        if (tipo == u"CONTAS")
-            return [=](const Periodo &, Connection &) { return uma(literal::contas()); };
+    // every edition takes these from the 2025 writers (CONTAS: the 2024 one)
+    if (tipo == u"PROGRAMATRABALHO")
+        return [=](const Periodo &p, Connection &) { return uma(literal::programaTrabalho(p)); };
+    if (tipo == u"UNIDADE")
+        return [=](const Periodo &, Connection &) { return uma(literal::unidade()); };
+    if (tipo == u"CANCELAMENTONOTAFISCAL")
+        return [=](const Periodo &p, Connection &) { return uma(literal::cancelamentoNotaFiscal(p)); };
+    if (tipo == u"CONTAS")
+        return [=](const Periodo &, Connection &) { return uma(literal::contas()); };
+    if (tipo == u"ITEMLICITACAO")
+        return [=](const Periodo &p, Connection &) {
+            return uma(literal::itemLicitacao(p, ano >= 2025 ? u"COALESCE(Z.EDITAL, '') <> 'S'"_s : u"Z.EDITAL <> 'S'"_s));
+        };
+    // the fixed-width edition runs the rest of its layouts' queries as written (its own monthly
+    // changes of appropriations, payments without an item query, no programme indicators)
+    if (ano < 2000)
         return std::nullopt;
-    }
     const generator::escritores::OpcoesConsulta fonte{.colunasPortal = ano >= 2025, .fonteStn = ano < 2025};
     if (tipo == u"MOVDOTMENSAL")
         return [=](const Periodo &p, Connection &) { return uma(literal::movDotMensal(p, fonte)); };
-    if (tipo == u"PROGRAMATRABALHO")
-        return [=](const Periodo &p, Connection &) { return uma(literal::programaTrabalho(p)); };
     if (tipo == u"INDICADORPROGRAMA")
         return [=](const Periodo &p, Connection &) { return uma(literal::programas(p)); };
-    if (tipo == u"UNIDADE")
-        return [=](const Periodo &, Connection &) { return uma(literal::unidade()); };
     if (tipo == u"MOVCONDETALHE")
         return [](const Periodo &p, Connection &conn) { return movconDetalheLiteral(p, conn); };
-    if (tipo == u"CANCELAMENTONOTAFISCAL")
-        return [=](const Periodo &p, Connection &) { return uma(literal::cancelamentoNotaFiscal(p)); };
     // the 2024 form adds its year rules to the statement
     if (tipo == u"RECEITALANCADA" && ano >= 2025)
         return [=](const Periodo &p, Connection &) { return uma(literal::receitaLancada(p, 9)); };
-    if (tipo == u"CONTAS")
-        return [=](const Periodo &, Connection &) { return uma(literal::contas()); };
     if (tipo == u"PAGAMENTOMENSAL")
         return [ano](const Periodo &p, Connection &conn) {
             return pagamentoComItens(literal::pagamentoMensal(p, ano >= 2025),
                                      ano >= 2025 ? literal::itemPagamento2025() : literal::itemPagamento2024(), p, conn);
-        };
-    if (tipo == u"ITEMLICITACAO")
-        return [=](const Periodo &p, Connection &) {
-            return uma(literal::itemLicitacao(p, ano >= 2025 ? u"COALESCE(Z.EDITAL, '') <> 'S'"_s : u"Z.EDITAL <> 'S'"_s));
         };
     return std::nullopt;
 }

@@ -405,6 +405,14 @@ TEST_P(ItemLicitacaoTest, GivesTheLayoutsRows)
 
 const auto kNome = [](const auto &info) { return std::string(info.param.receita); };
 
+// A writer's own seeds (2025), the demo of each exercise and the synthetic ones.
+auto comDemosESinteticas(const char *receita)
+{
+    return ::testing::Values(Base{receita, 2025}, Base{"demo_contabil", 2025}, Base{"sintetica_2025", 2025},
+                             Base{"demo_contabil_2024", 2024}, Base{"sintetica_2024", 2024},
+                             Base{"demo_contabil_1999", 1999});
+}
+
 // The budget writers' seeds, their edge rows, the demo of each exercise, the synthetic ones.
 INSTANTIATE_TEST_SUITE_P(Bases, MovDotMensalTest,
                          ::testing::Values(Base{"contabil_escritores", 2025}, Base{"contabil_orcamento_bordas", 2025},
@@ -429,31 +437,15 @@ INSTANTIATE_TEST_SUITE_P(Bases, PagamentoMensalTest,
                          kNome);
 
 // The works writers' seeds, the demos, the synthetic ones.
-INSTANTIATE_TEST_SUITE_P(Bases, UnidadeTest,
-                         ::testing::Values(Base{"contabil_contratos", 2025}, Base{"demo_contabil", 2025},
-                                           Base{"sintetica_2025", 2025}, Base{"demo_contabil_2024", 2024},
-                                           Base{"sintetica_2024", 2024}, Base{"demo_contabil_1999", 1999}),
-                         kNome);
+INSTANTIATE_TEST_SUITE_P(Bases, UnidadeTest, comDemosESinteticas("contabil_contratos"), kNome);
 
 // The invoice writers' seeds, the demos, the synthetic ones.
-INSTANTIATE_TEST_SUITE_P(Bases, CancelamentoNotaFiscalTest,
-                         ::testing::Values(Base{"contabil_empenhos", 2025}, Base{"demo_contabil", 2025},
-                                           Base{"sintetica_2025", 2025}, Base{"demo_contabil_2024", 2024},
-                                           Base{"sintetica_2024", 2024}, Base{"demo_contabil_1999", 1999}),
-                         kNome);
+INSTANTIATE_TEST_SUITE_P(Bases, CancelamentoNotaFiscalTest, comDemosESinteticas("contabil_empenhos"), kNome);
 
 // The revenue writers' seeds, the demos, the synthetic ones.
-INSTANTIATE_TEST_SUITE_P(Bases, ReceitaLancadaTest,
-                         ::testing::Values(Base{"contabil_escritores", 2025}, Base{"demo_contabil", 2025},
-                                           Base{"sintetica_2025", 2025}, Base{"demo_contabil_2024", 2024},
-                                           Base{"sintetica_2024", 2024}, Base{"demo_contabil_1999", 1999}),
-                         kNome);
+INSTANTIATE_TEST_SUITE_P(Bases, ReceitaLancadaTest, comDemosESinteticas("contabil_escritores"), kNome);
 
 // The procurement writers' seeds, the demos, the synthetic ones.
-INSTANTIATE_TEST_SUITE_P(Bases, ItemLicitacaoTest,
-                         ::testing::Values(Base{"contabil_licitacoes", 2025}, Base{"demo_contabil", 2025},
-                                           Base{"sintetica_2025", 2025}, Base{"demo_contabil_2024", 2024},
-                                           Base{"sintetica_2024", 2024}, Base{"demo_contabil_1999", 1999}),
-                         kNome);
+INSTANTIATE_TEST_SUITE_P(Bases, ItemLicitacaoTest, comDemosESinteticas("contabil_licitacoes"), kNome);
 
 } // namespace
