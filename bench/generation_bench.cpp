@@ -493,6 +493,9 @@ std::optional<FormaLiteral> formaLiteral(const QString &tipo, int ano)
         return [=](const Periodo &p, Connection &) {
             return uma(literal::itemLicitacao(p, ano >= 2025 ? u"COALESCE(Z.EDITAL, '') <> 'S'"_s : u"Z.EDITAL <> 'S'"_s));
         };
+    // the 2024 and fixed-width editions read the 2024 source columns
+    if (tipo == u"EMPENHO")
+        return [=](const Periodo &p, Connection &) { return uma(literal::empenho(p, ano < 2025)); };
     // the fixed-width edition runs the rest of its layouts' queries as written (its own monthly
     // changes of appropriations, payments without an item query, no programme indicators)
     if (ano < 2000)
