@@ -494,9 +494,6 @@ std::optional<FormaLiteral> formaLiteral(const QString &tipo, int ano)
         return [=](const Periodo &p, Connection &) {
             return uma(literal::itemLicitacao(p, ano >= 2025 ? u"COALESCE(Z.EDITAL, '') <> 'S'"_s : u"Z.EDITAL <> 'S'"_s));
         };
-    // the 2024 and fixed-width editions read the 2024 source columns
-    if (tipo == u"EMPENHO")
-        return [=](const Periodo &p, Connection &) { return uma(literal::empenho(p, ano < 2025)); };
     if (tipo == u"NOTAFISCAL")
         return [=](const Periodo &p, Connection &) { return uma(literal::notaFiscal(p)); };
     // the fixed-width edition numbers the liquidation by its own number

@@ -81,13 +81,10 @@ Escritor EMPENHO(const OpcoesConsulta &opcoes)
     e.tipo = u"EMPENHO"_s;
     // Rows in the order of the file's key: year, unit, commitment number, then the row's key.
     // The movement's commitment is read once, the first by its key. DESHIS is not joined: no
-    // column is read from it and a repeated history would repeat the commitment. The rows are
-    // made whole in a derived table and sorted after: sorted first, the history blobs and the
-    // original commitments would be read in the sort's order, a page read apiece.
+    // column is read from it and a repeated history would repeat the commitment.
     e.consulta = [opcoes](const Periodo &p) {
         return consultaDoPeriodo(uR"(
-            SELECT * FROM (
-            SELECT A.PKEMP, B.EMPRESA, B.FUNCAO, B.SUBFUNCAO, B.PROGRAMA, B.PROJATIV, {fonte},
+            SELECT B.EMPRESA, B.FUNCAO, B.SUBFUNCAO, B.PROGRAMA, B.PROJATIV, {fonte},
                    A.CATEGORIA, A.GRUPO, A.MODALIDADE, A.ELEMENTO, A.DESDOBRO, A.DATAE, A.VADEM, A.PROCLIC, C.NOME,
                    EXTRACT(YEAR FROM A.DATAE) AS ANO_EMPENHO, {unidade} AS UNIDADE, {empenho} AS EMPENHO,
                    CAST(SUBSTRING(A.PRODU FROM 1 FOR 254) AS VARCHAR(254)) AS HISTO,
@@ -112,8 +109,7 @@ Escritor EMPENHO(const OpcoesConsulta &opcoes)
             LEFT JOIN TABPROJATIV PA ON PA.PROJATIV = B.PROJATIV
             LEFT JOIN TABCATEC CA ON CA.CATEC = COALESCE(A.CATEC_ANT, A.CATEC)
             WHERE B.EXTRA = 'N' AND COALESCE(A.REFORCO, 'N') = 'N' AND {doMes} AND A.VADEM > 0 AND A.TPEM <> 'RD'
-            ) X
-            ORDER BY ANO_EMPENHO, UNIDADE, EMPENHO, PKEMP
+            ORDER BY ANO_EMPENHO, UNIDADE, EMPENHO, A.PKEMP
         )",
                                  {{u"fonte", colunasFonte(opcoes)},
                                   {u"unidade", sql::unidadeOrcamentaria(u"B"_s)},

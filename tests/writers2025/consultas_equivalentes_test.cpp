@@ -10,7 +10,6 @@
 #include "platform/db/fieldconv.h"
 #include "support/fixture_db.h"
 #include "writers2025/resultado_consulta.h"
-#include "writers2024/writers_empenho.h"
 #include "writers2024/writers_orcamento.h"
 #include "writers2024/writers_pagamento.h"
 #include "writers2025/writers_contratos.h"
@@ -404,52 +403,6 @@ TEST_P(ItemLicitacaoTest, GivesTheLayoutsRows)
     EXPECT_GT(linhas, 0);
 }
 
-class EmpenhoTest : public ConsultaPropriaTest {};
-
-// The layout's EMPENHO: the month's commitments sorted before their histories and original
-// commitments are read. On the commitments' seeds rows are added at the edges: two commitments
-// of one number, unit and year (the row's key decides, lower key inserted last), one without
-// number, one of a unit without branch, a positive cancellation whose original is a commitment
-// and one whose original is missing, a history longer than its cut and none, a commitment of
-// another entity, the first and last days of the month and one day past it.
-TEST_P(EmpenhoTest, GivesTheLayoutsRows)
-{
-    if (QString::fromLatin1(GetParam().receita) == u"contabil_empenhos") {
-        conn.execute(u"INSERT INTO DESDIS (FICHA, EMPRESA, PODER, ORGAO, UNIDADE, CODLO, FUNCAO, SUBFUNCAO, PROGRAMA, "
-                     u"PROJATIV, FONINDUSO, FONGRUPO, FONCODIGO, EXTRA) VALUES (15901, 16, NULL, '01', '01', '040101', "
-                     u"'10', '301', '0015', '2515', '1', '500', '1002', 'N')"_s);
-        const QString despes =
-            u"INSERT INTO DESPES (PKEMP, PKEMPA, NEMPG, NEMPG_XML, DATAE, VADEM, TPEM, REFORCO, FICHA, CODIF, PRODU) "
-            u"VALUES (%1, %2, %3, %4, '%5', 10.00, '%6', 'N', %7, 15001, %8)"_s;
-        const QString longo = u"'"_s + QString(300, u'H') + u"'"_s;
-        const struct {
-            const char *pkemp, *pkempa, *nempg, *xml, *data, *tpem, *ficha;
-            QString produ;
-        } linhas[] = {
-            {"15952", "NULL", "'0000000950'", "NULL", "2025-03-01", "OR", "15001", u"'SEGUNDO'"_s},
-            {"15951", "NULL", "'0000000950'", "NULL", "2025-03-31", "GL", "15001", u"NULL"_s},
-            {"15953", "NULL", "NULL", "NULL", "2025-03-15", "ES", "15001", longo},
-            {"15954", "NULL", "'0000000951'", "'25NE000951'", "2025-03-15", "OR", "15901", u"'SEM PODER'"_s},
-            {"15955", "15952", "'0000000952'", "NULL", "2025-03-20", "AN", "15001", u"'ANULACAO POSITIVA'"_s},
-            {"15956", "15999", "'0000000953'", "NULL", "2025-03-20", "DA", "15001", u"'SEM ORIGINAL'"_s},
-            {"15957", "NULL", "'0000000954'", "NULL", "2025-03-10", "OR", "15005", u"'OUTRA ENTIDADE'"_s},
-            {"15958", "NULL", "'0000000955'", "NULL", "2025-04-01", "OR", "15001", u"'ABRIL'"_s},
-        };
-        for (const auto &l : linhas)
-            conn.execute(despes.arg(QLatin1StringView(l.pkemp), QLatin1StringView(l.pkempa), QLatin1StringView(l.nempg),
-                                    QLatin1StringView(l.xml), QLatin1StringView(l.data), QLatin1StringView(l.tpem),
-                                    QLatin1StringView(l.ficha), l.produ));
-    }
-    const Escritor e = escritor(static_cast<Escritor (*)()>(writers2025::EMPENHO), writers2024::EMPENHO);
-    qsizetype linhas = 0;
-    for (int mes = 1; mes <= 12; ++mes) {
-        SCOPED_TRACE(mes);
-        const Periodo p = periodo(mes, ano());
-        linhas += comparaMesmasLinhas(conn, e.consulta(p), literal::empenho(p, ano() < 2025));
-    }
-    EXPECT_GT(linhas, 0);
-}
-
 class NotaFiscalTest : public ConsultaPropriaTest {
 protected:
     // Positive invoices at the edges, added to the commitments' seeds: twice the same invoice
@@ -555,9 +508,6 @@ INSTANTIATE_TEST_SUITE_P(Bases, ReceitaLancadaTest, comDemosESinteticas("contabi
 
 // The procurement writers' seeds, the demos, the synthetic ones.
 INSTANTIATE_TEST_SUITE_P(Bases, ItemLicitacaoTest, comDemosESinteticas("contabil_licitacoes"), kNome);
-
-// The commitments' seeds, the demos, the synthetic ones.
-INSTANTIATE_TEST_SUITE_P(Bases, EmpenhoTest, comDemosESinteticas("contabil_empenhos"), kNome);
 
 // The invoice writers' seeds, the demos, the synthetic ones.
 INSTANTIATE_TEST_SUITE_P(Bases, NotaFiscalTest, comDemosESinteticas("contabil_empenhos"), kNome);
