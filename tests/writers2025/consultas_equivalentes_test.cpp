@@ -403,6 +403,67 @@ TEST_P(ItemLicitacaoTest, GivesTheLayoutsRows)
     EXPECT_GT(linhas, 0);
 }
 
+class NotaFiscalTest : public ConsultaPropriaTest {
+protected:
+    // Positive invoices at the edges, added to the commitments' seeds: twice the same invoice
+    // (summed in one row, or one row), one without commitment, one of a liquidation of another
+    // month and of another year, one numbered '000000000000', one on a liquidation key that two
+    // liquidations share (counted once per liquidation), one whose amount is NULL and one of
+    // zero, an electronic and a municipal key, one number of two suppliers.
+    void SetUp() override
+    {
+        ConsultaPropriaTest::SetUp();
+        if (QString::fromLatin1(GetParam().receita) != u"contabil_empenhos")
+            return;
+        const QString nota =
+            u"INSERT INTO NOTA (PKEMP, NUMSUB, NOTA, SERIE, DTLAN, CHAVE_NOTA, NFE_CHAVE_ACESSO, VALOR, VLR_DESCONTO, "
+            u"VLR_BRUTO) VALUES (%1, %2, '%3', 'A,1', '2025-03-10', %4, %5, %6, 1.00, %6)"_s;
+        const struct {
+            const char *pkemp, *numsub, *numero, *municipal, *estadual, *valor;
+        } linhas[] = {
+            {"15101", "1", "9001", "NULL", "NULL", "10.00"},  {"15101", "1", "9001", "NULL", "NULL", "10.00"},
+            {"NULL", "1", "9002", "NULL", "NULL", "1.00"},    {"15101", "4", "9003", "NULL", "NULL", "2.00"},
+            {"15101", "5", "9004", "NULL", "NULL", "3.00"},   {"15101", "2", "000000000000", "NULL", "NULL", "4.00"},
+            {"15113", "1", "9005", "NULL", "NULL", "5.00"},   {"15116", "1", "9006", "NULL", "NULL", "NULL"},
+            {"15116", "1", "9007", "NULL", "NULL", "0.00"},   {"15102", "1", "9008", "'X''Y'", "NULL", "6.00"},
+            {"15102", "1", "9009", "NULL", "'1325'", "7.00"}, {"15112", "1", "9001", "NULL", "NULL", "8.00"},
+        };
+        for (const auto &l : linhas)
+            conn.execute(nota.arg(QLatin1StringView(l.pkemp), QLatin1StringView(l.numsub), QLatin1StringView(l.numero),
+                                  QLatin1StringView(l.municipal), QLatin1StringView(l.estadual),
+                                  QLatin1StringView(l.valor)));
+    }
+};
+
+// The layout's NOTAFISCAL: the month's liquidations joined to their commitments before their
+// positive invoices are grouped.
+TEST_P(NotaFiscalTest, NotaFiscalGivesTheLayoutsRows)
+{
+    qsizetype linhas = 0;
+    for (int mes = 1; mes <= 12; ++mes) {
+        SCOPED_TRACE(mes);
+        const Periodo p = periodo(mes, ano());
+        linhas += comparaMesmasLinhas(conn, writers2025::NOTAFISCAL().consulta(p), literal::notaFiscal(p));
+    }
+    EXPECT_GT(linhas, 0);
+}
+
+// The layout's LIQUIDACAONOTAFISCAL, with the liquidation's court number and with its own.
+TEST_P(NotaFiscalTest, LiquidacaoNotaFiscalGivesTheLayoutsRows)
+{
+    for (const bool numeroTce : {true, false}) {
+        SCOPED_TRACE(numeroTce);
+        const Escritor e = writers2025::LIQUIDACAONOTAFISCAL({.numeroLiquidacaoTce = numeroTce});
+        qsizetype linhas = 0;
+        for (int mes = 1; mes <= 12; ++mes) {
+            SCOPED_TRACE(mes);
+            const Periodo p = periodo(mes, ano());
+            linhas += comparaMesmasLinhas(conn, e.consulta(p), literal::liquidacaoNotaFiscal(p, numeroTce));
+        }
+        EXPECT_GT(linhas, 0);
+    }
+}
+
 const auto kNome = [](const auto &info) { return std::string(info.param.receita); };
 
 // A writer's own seeds (2025), the demo of each exercise and the synthetic ones.
@@ -447,5 +508,8 @@ INSTANTIATE_TEST_SUITE_P(Bases, ReceitaLancadaTest, comDemosESinteticas("contabi
 
 // The procurement writers' seeds, the demos, the synthetic ones.
 INSTANTIATE_TEST_SUITE_P(Bases, ItemLicitacaoTest, comDemosESinteticas("contabil_licitacoes"), kNome);
+
+// The invoice writers' seeds, the demos, the synthetic ones.
+INSTANTIATE_TEST_SUITE_P(Bases, NotaFiscalTest, comDemosESinteticas("contabil_empenhos"), kNome);
 
 } // namespace
