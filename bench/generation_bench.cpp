@@ -499,6 +499,19 @@ std::optional<FormaLiteral> formaLiteral(const QString &tipo, int ano)
     // the fixed-width edition numbers the liquidation by its own number
     if (tipo == u"LIQUIDACAONOTAFISCAL")
         return [=](const Periodo &p, Connection &) { return uma(literal::liquidacaoNotaFiscal(p, ano >= 2000)); };
+    if (tipo == u"ACAOGOVERNO")
+        return [=](const Periodo &p, Connection &) { return uma(literal::acoes(p)); };
+    if (tipo == u"METAACAOGOVERNOPNE")
+        return [=](const Periodo &p, Connection &) { return uma(literal::acoes(p, u"12"_s)); };
+    if (tipo == u"PREVISAORECEITA") {
+        // the 2024 layout's source of funds is FONTE_STN, the fixed-width one has none
+        const generator::escritores::OpcoesConsulta receita =
+            ano >= 2025 ? generator::escritores::OpcoesConsulta{}
+            : ano >= 2000
+                ? generator::escritores::OpcoesConsulta{.colunasPortal = false, .fonteStn = true}
+                : generator::escritores::OpcoesConsulta{.colunasPortal = false, .semFonte = true, .larguraDeducao = 8};
+        return [=](const Periodo &p, Connection &) { return uma(literal::previsaoReceita(p, receita)); };
+    }
     // the fixed-width edition runs the rest of its layouts' queries as written (its own monthly
     // changes of appropriations, payments without an item query, no programme indicators)
     if (ano < 2000)

@@ -226,26 +226,27 @@ Fonte anoPPA(const char *campo)
     };
 }
 
-// The actions of the budget (of one function when funcao is given): allocations and budget
-// lines joined with their action.
+// The actions of the budget (of one function when funcao is given): the distinct units,
+// programmes and actions of the allocations and budget lines, then each joined with its action.
+// The action's texts and type depend on its code alone (the action table's key), so the union
+// of the narrow keys gives the same rows as the union of the joined rows, and neither the
+// union's nor the order's sort carries the texts as keys.
 QString consultaAcoes(const QString &funcao)
 {
     return sql::comando(uR"(
-        SELECT DISTINCT A.EMPRESA, A.PODER||A.ORGAO||A.UNIDADE AS UNIDADE, A.PROGRAMA, A.PROJATIV,
+        SELECT A.EMPRESA, A.UNIDADE, A.PROGRAMA, A.PROJATIV,
                SUBSTRING(B.nome FROM 1 FOR 100) AS DESCR, SUBSTRING(B.nome FROM 1 FOR 240) AS DESCR_DETAL,
                {tipo} AS TIPO
-        FROM DESDIS A INNER JOIN TABPROJATIV B ON B.PROJATIV = A.PROJATIV
-        WHERE A.EXTRA = 'N' AND CAST(:MES AS INTEGER) = 1{daFuncao}
-        UNION
-        SELECT DISTINCT A.EMPRESA, A.PODER||A.ORGAO||A.UNIDADE AS UNIDADE, A.PROGRAMA, A.PROJATIV,
-               SUBSTRING(B.nome FROM 1 FOR 100) AS DESCR, SUBSTRING(B.nome FROM 1 FOR 240) AS DESCR_DETAL,
-               {tipo} AS TIPO
-        FROM DESORC A INNER JOIN TABPROJATIV B ON B.PROJATIV = A.PROJATIV
-        WHERE CAST(:MES AS INTEGER) = 1{daFuncao}
-        ORDER BY 4, 2, 3, 1, 5, 6, 7
+        FROM (SELECT EMPRESA, PODER||ORGAO||UNIDADE AS UNIDADE, PROGRAMA, PROJATIV FROM DESDIS
+              WHERE EXTRA = 'N' AND CAST(:MES AS INTEGER) = 1{daFuncao}
+              UNION
+              SELECT EMPRESA, PODER||ORGAO||UNIDADE, PROGRAMA, PROJATIV FROM DESORC
+              WHERE CAST(:MES AS INTEGER) = 1{daFuncao}) A
+        INNER JOIN TABPROJATIV B ON B.PROJATIV = A.PROJATIV
+        ORDER BY 4, 2, 3, 1
     )",
                         {{u"tipo", tipoProjativ(u"B"_s)},
-                         {u"daFuncao", funcao.isEmpty() ? QString() : u" AND A.FUNCAO IN (%1)"_s.arg(funcao)}});
+                         {u"daFuncao", funcao.isEmpty() ? QString() : u" AND FUNCAO IN (%1)"_s.arg(funcao)}});
 }
 
 std::vector<Verificacao> verificacoesAcao()

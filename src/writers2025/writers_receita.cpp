@@ -34,7 +34,8 @@ Escritor PREVISAORECEITA(const OpcoesConsulta &opcoes)
     Escritor e;
     e.tipo = u"PREVISAORECEITA"_s;
     // Rows in the order of the file's key: unit, item code (deductions by their marked
-    // code, so after the items), source of funds, then amount.
+    // code, so after the items), source of funds, then amount. Each side's groups are distinct
+    // rows already (one per key), so neither side sorts them again for a DISTINCT.
     e.consulta = [opcoes](const Periodo &p) {
         const QString fonte = opcoes.semFonte   ? QString()
                               : opcoes.fonteStn ? u", A.FONTE_STN"_s
@@ -43,7 +44,7 @@ Escritor PREVISAORECEITA(const OpcoesConsulta &opcoes)
         const QString ordem = opcoes.semFonte ? u"3, 2, 4"_s : opcoes.fonteStn ? u"3, 2, 4, 5"_s : u"3, 2, 4, 5, 6, 7"_s;
         Consulta c;
         c.sql = sql::comando(uR"(
-            SELECT DISTINCT A.EMPRESA, {codigo} AS CODIGO, ENT.CODLO_TCE AS UNIDADE{fonte},
+            SELECT A.EMPRESA, {codigo} AS CODIGO, ENT.CODLO_TCE AS UNIDADE{fonte},
                    Sum(Coalesce(A.TOTOR, 0)) AS VALOR
             FROM RECORC A
             INNER JOIN RECTAB B ON B.CODRE = A.CODRE
@@ -51,7 +52,7 @@ Escritor PREVISAORECEITA(const OpcoesConsulta &opcoes)
             WHERE CAST(:MES AS INTEGER) = 1 AND {sem95}
             GROUP BY {grupo}
             UNION ALL
-            SELECT DISTINCT A.EMPRESA, {deducao} AS CODIGO, B.CODLO_TCE AS UNIDADE{fonte}, SUM(D.VALOR) AS VALOR
+            SELECT A.EMPRESA, {deducao} AS CODIGO, B.CODLO_TCE AS UNIDADE{fonte}, SUM(D.VALOR) AS VALOR
             FROM RECORC A
             INNER JOIN RECORC_DEDUCOES D ON D.FICHA = A.FICHA
             INNER JOIN TABEMPRESA B ON B.empresa = A.empresa

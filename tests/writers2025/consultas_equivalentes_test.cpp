@@ -540,6 +540,105 @@ TEST_P(NotaFiscalTest, LiquidacaoNotaFiscalGivesTheLayoutsRows)
     }
 }
 
+class PrevisaoReceitaTest : public ConsultaPropriaTest {};
+
+// The layout's PREVISAORECEITA: each side's groups made distinct again. The revenue seeds have
+// two forecast rows of one item and source, a forecast without amount, '95' and '9' codes, two
+// entities and deductions; added here: a second revenue code with the same court code and a
+// cut code alike (one group from two codes), sources left NULL, two deductions of one row and
+// one without amount, a forecast whose entity is missing.
+TEST_P(PrevisaoReceitaTest, GivesTheLayoutsRows)
+{
+    if (QString::fromLatin1(GetParam().receita) == u"contabil_escritores") {
+        conn.execute(u"INSERT INTO RECTAB (CODRE, COD_TCE, NOMRE) VALUES ('1.1.1.2.50.02', '11125001', 'Outra')"_s);
+        conn.execute(u"UPDATE RECTAB SET COD_TCE = '111250019' WHERE CODRE = '1.1.1.2.50.01'"_s);
+        const QString recorc = u"INSERT INTO RECORC (FICHA, EMPRESA, CODRE, FONINDUSO, FONGRUPO, FONCODIGO, FONTE_STN, "
+                               u"TOTOR) VALUES (%1, %2, '%3', %4, %5, %6, %7, %8)"_s;
+        const struct {
+            const char *ficha, *empresa, *codre, *uso, *grupo, *codigo, *stn, *valor;
+        } linhas[] = {
+            {"110", "1", "1.1.1.2.50.02", "'1'", "'500'", "'1000'", "'1.500.1000'", "20.00"},
+            {"111", "1", "1.1.1.2.50.02", "NULL", "NULL", "NULL", "NULL", "3.00"},
+            {"112", "1", "1.1.1.2.50.01", "NULL", "NULL", "NULL", "NULL", "4.00"},
+            {"113", "99", "1.1.1.2.50.01", "'1'", "'500'", "'1000'", "NULL", "5.00"},
+        };
+        for (const auto &l : linhas)
+            conn.execute(recorc.arg(QLatin1StringView(l.ficha), QLatin1StringView(l.empresa), QLatin1StringView(l.codre),
+                                    QLatin1StringView(l.uso), QLatin1StringView(l.grupo), QLatin1StringView(l.codigo),
+                                    QLatin1StringView(l.stn), QLatin1StringView(l.valor)));
+        for (const char *d : {"(110, 1.00)", "(110, 2.00)", "(111, NULL)", "(112, 6.00)", "(113, 7.00)"})
+            conn.execute(u"INSERT INTO RECORC_DEDUCOES (FICHA, VALOR) VALUES %1"_s.arg(QLatin1StringView(d)));
+    }
+    // every edition's options: the 2025 sources (2025 schema only), the 2024 FONTE_STN, the
+    // fixed-width none
+    std::vector<generator::escritores::OpcoesConsulta> opcoes = {
+        {.colunasPortal = false, .fonteStn = true}, {.colunasPortal = false, .semFonte = true, .larguraDeducao = 8}};
+    if (ano() >= 2025)
+        opcoes.push_back({});
+    for (const auto &o : opcoes) {
+        SCOPED_TRACE(o.fonteStn ? "FONTE_STN" : o.semFonte ? "sem fonte" : "fontes");
+        for (int mes : {1, 2}) {
+            SCOPED_TRACE(mes);
+            const Periodo p = periodo(mes, ano());
+            const qsizetype linhas =
+                comparaMesmasLinhas(conn, writers2025::PREVISAORECEITA(o).consulta(p), literal::previsaoReceita(p, o));
+            if (mes == 1) {
+                EXPECT_GT(linhas, 0);
+            }
+        }
+    }
+}
+
+class AcaoGovernoTest : public ConsultaPropriaTest {};
+
+// The layout's ACAOGOVERNO and METAACAOGOVERNOPNE: the union of the distinct joins of the
+// allocations and budget lines with their actions. Added to the budget seeds: one unit,
+// programme and action in both tables and twice in the allocations (one row), an
+// extra-budgetary allocation, actions without a table row, with a NULL name or type and of
+// types 3 and 4, NULL programme and unit parts, the same keys in another entity.
+TEST_P(AcaoGovernoTest, GivesTheLayoutsRows)
+{
+    if (QString::fromLatin1(GetParam().receita) == u"contabil_escritores") {
+        const QString acao = u"INSERT INTO TABPROJATIV (PROJATIV, NOME, TIPO) VALUES ('%1', %2, %3)"_s;
+        for (const auto &[codigo, nome, tipo] :
+             {std::tuple{"2901", "'Acao sem tipo'", "NULL"}, {"2902", "NULL", "4"}, {"2903", "'Operacao'", "3"}})
+            conn.execute(acao.arg(QLatin1StringView(codigo), QLatin1StringView(nome), QLatin1StringView(tipo)));
+        const QString desdis =
+            u"INSERT INTO DESDIS (FICHA, PK_DESDIS, EMPRESA, PODER, ORGAO, UNIDADE, FUNCAO, PROGRAMA, PROJATIV, "
+            u"EXTRA, DOTAC) VALUES (%1, %1, %2, '02', '09', %3, '%4', %5, '%6', '%7', 1)"_s;
+        const QString desorc = u"INSERT INTO DESORC (EMPRESA, PODER, ORGAO, UNIDADE, PROGRAMA, PROJATIV, FUNCAO, DOTAC) "
+                               u"VALUES (%1, '02', '09', %2, %3, '%4', '%5', 1)"_s;
+        const struct {
+            bool orcamento;
+            int ficha, empresa;
+            const char *unidade, *funcao, *programa, *projativ, *extra;
+        } linhas[] = {
+            {false, 28001, 1, "'01'", "12", "'0001'", "2901", "N"}, {false, 28002, 1, "'01'", "12", "'0001'", "2901", "N"},
+            {true, 0, 1, "'01'", "12", "'0001'", "2901", ""},       {false, 28003, 1, "'02'", "10", "'0001'", "2902", "S"},
+            {true, 0, 1, "'03'", "12", "'0003'", "2902", ""},       {false, 28004, 1, "NULL", "12", "NULL", "2903", "N"},
+            {true, 0, 1, "NULL", "04", "NULL", "2903", ""},         {false, 28005, 1, "'01'", "12", "'0001'", "2999", "N"},
+            {true, 0, 2, "'01'", "12", "'0001'", "2901", ""},       {false, 28006, 2, "'01'", "12", "'0001'", "2902", "N"},
+        };
+        for (const auto &l : linhas) {
+            const auto u = QLatin1StringView(l.unidade), f = QLatin1StringView(l.funcao), pr = QLatin1StringView(l.programa),
+                       a = QLatin1StringView(l.projativ);
+            conn.execute(l.orcamento ? desorc.arg(l.empresa).arg(u, pr, a, f)
+                                     : desdis.arg(l.ficha).arg(l.empresa).arg(u, f, pr, a, QLatin1StringView(l.extra)));
+        }
+    }
+    for (int mes : {1, 2}) {
+        SCOPED_TRACE(mes);
+        const Periodo p = periodo(mes, ano());
+        const qsizetype linhas = comparaMesmasLinhas(conn, writers2025::ACAOGOVERNO().consulta(p), literal::acoes(p));
+        const qsizetype daEducacao =
+            comparaMesmasLinhas(conn, writers2025::METAACAOGOVERNOPNE().consulta(p), literal::acoes(p, u"12"_s));
+        if (mes == 1) {
+            EXPECT_GE(linhas, daEducacao);
+            EXPECT_GT(daEducacao, 0);
+        }
+    }
+}
+
 const auto kNome = [](const auto &info) { return std::string(info.param.receita); };
 
 // A writer's own seeds (2025), the demo of each exercise and the synthetic ones.
@@ -587,5 +686,10 @@ INSTANTIATE_TEST_SUITE_P(Bases, ItemLicitacaoTest, comDemosESinteticas("contabil
 
 // The invoice writers' seeds, the demos, the synthetic ones.
 INSTANTIATE_TEST_SUITE_P(Bases, NotaFiscalTest, comDemosESinteticas("contabil_empenhos"), kNome);
+// The revenue writers' seeds, the demos, the synthetic ones.
+INSTANTIATE_TEST_SUITE_P(Bases, PrevisaoReceitaTest, comDemosESinteticas("contabil_escritores"), kNome);
+
+// The budget writers' seeds, the demos, the synthetic ones.
+INSTANTIATE_TEST_SUITE_P(Bases, AcaoGovernoTest, comDemosESinteticas("contabil_escritores"), kNome);
 
 } // namespace

@@ -452,4 +452,68 @@ inline Consulta liquidacaoNotaFiscal(const Periodo &p, bool numeroTce)
         p);
 }
 
+// ---- PREVISAORECEITA: the forecast's items and deductions, each side's groups made distinct
+// again before the union
+
+inline Consulta previsaoReceita(const Periodo &p, const OpcoesConsulta &opcoes)
+{
+    const QString fonte = opcoes.semFonte   ? QString()
+                          : opcoes.fonteStn ? u", A.FONTE_STN"_s
+                                            : u", A.FONINDUSO, A.FONGRUPO, A.FONCODIGO"_s;
+    const QString grupo = opcoes.semFonte ? u"1, 2, 3"_s : opcoes.fonteStn ? u"1, 2, 3, 4"_s : u"1, 2, 3, 4, 5, 6"_s;
+    const QString ordem = opcoes.semFonte ? u"3, 2, 4"_s : opcoes.fonteStn ? u"3, 2, 4, 5"_s : u"3, 2, 4, 5, 6, 7"_s;
+    Consulta c{sql::comando(uR"(
+        SELECT DISTINCT A.EMPRESA, {codigo} AS CODIGO, ENT.CODLO_TCE AS UNIDADE{fonte},
+               Sum(Coalesce(A.TOTOR, 0)) AS VALOR
+        FROM RECORC A
+        INNER JOIN RECTAB B ON B.CODRE = A.CODRE
+        INNER JOIN TABEMPRESA ENT ON ENT.EMPRESA = A.EMPRESA
+        WHERE CAST(:MES AS INTEGER) = 1 AND {sem95}
+        GROUP BY {grupo}
+        UNION ALL
+        SELECT DISTINCT A.EMPRESA, {deducao} AS CODIGO, B.CODLO_TCE AS UNIDADE{fonte}, SUM(D.VALOR) AS VALOR
+        FROM RECORC A
+        INNER JOIN RECORC_DEDUCOES D ON D.FICHA = A.FICHA
+        INNER JOIN TABEMPRESA B ON B.empresa = A.empresa
+        INNER JOIN RECTAB C ON C.codre = A.CODRE
+        WHERE CAST(:MES AS INTEGER) = 1
+        GROUP BY {grupo}
+        ORDER BY {ordem}
+    )",
+                            {{u"codigo", sql::codigoReceita(u"B.cod_tce"_s, u"A.CODRE"_s, 8)},
+                             {u"fonte", fonte},
+                             {u"sem95", sql::semReceita95(u"A.CODRE"_s)},
+                             {u"grupo", grupo},
+                             {u"deducao", sql::codigoDeducao(u"C.cod_tce"_s, u"A.CODRE"_s, opcoes.larguraDeducao)},
+                             {u"ordem", ordem}}),
+               {}};
+    c.params.set(u"MES"_s, p.mes);
+    return c;
+}
+
+// ---- ACAOGOVERNO and METAACAOGOVERNOPNE: the union of the distinct joins of the allocations
+// and budget lines with their actions (of one function when `funcao` is given)
+
+inline Consulta acoes(const Periodo &p, const QString &funcao = QString())
+{
+    Consulta c{sql::comando(uR"(
+        SELECT DISTINCT A.EMPRESA, A.PODER||A.ORGAO||A.UNIDADE AS UNIDADE, A.PROGRAMA, A.PROJATIV,
+               SUBSTRING(B.nome FROM 1 FOR 100) AS DESCR, SUBSTRING(B.nome FROM 1 FOR 240) AS DESCR_DETAL,
+               CASE WHEN B.TIPO = 3 THEN 0 WHEN B.TIPO = 4 THEN 9 ELSE B.TIPO END AS TIPO
+        FROM DESDIS A INNER JOIN TABPROJATIV B ON B.PROJATIV = A.PROJATIV
+        WHERE A.EXTRA = 'N' AND CAST(:MES AS INTEGER) = 1{daFuncao}
+        UNION
+        SELECT DISTINCT A.EMPRESA, A.PODER||A.ORGAO||A.UNIDADE AS UNIDADE, A.PROGRAMA, A.PROJATIV,
+               SUBSTRING(B.nome FROM 1 FOR 100) AS DESCR, SUBSTRING(B.nome FROM 1 FOR 240) AS DESCR_DETAL,
+               CASE WHEN B.TIPO = 3 THEN 0 WHEN B.TIPO = 4 THEN 9 ELSE B.TIPO END AS TIPO
+        FROM DESORC A INNER JOIN TABPROJATIV B ON B.PROJATIV = A.PROJATIV
+        WHERE CAST(:MES AS INTEGER) = 1{daFuncao}
+        ORDER BY 4, 2, 3, 1, 5, 6, 7
+    )",
+                            {{u"daFuncao", funcao.isEmpty() ? QString() : u" AND A.FUNCAO IN (%1)"_s.arg(funcao)}}),
+               {}};
+    c.params.set(u"MES"_s, p.mes);
+    return c;
+}
+
 } // namespace literal
