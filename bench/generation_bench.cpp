@@ -31,7 +31,8 @@
 // GENERATION_BENCH_PASSADAS=1 each side runs once instead of the better of two; with
 // GENERATION_BENCH_ESCRITORES=A,B only those writers run; with GENERATION_BENCH_LITERAL_CONTAS=K
 // the literal side of the current-account detail file runs the detail statements of K accounts
-// only and scales its time (see movconDetalheLiteral).
+// only and scales its time (see movconDetalheLiteral); with GENERATION_BENCH_SQL=1 the statements
+// each writer ran go to stderr (to look at their plans in isql-fb).
 #include "bench_memoria.h"
 #include "app/BaseDados.h"
 #include "app/encerra_programa.h"
@@ -724,6 +725,9 @@ int main(int argc, char **argv)
                     md.memoriaKb = std::max(md.memoriaKb, amostras.maximo() - antes);
                     md.escritas = a.registros;
                 }
+                if (qEnvironmentVariableIsSet("GENERATION_BENCH_SQL"))
+                    for (const Consulta &c : consultas)
+                        std::fprintf(stderr, "%s\n", qPrintable(c.sql));
                 const long antesBare = rssKb();
                 amostras.reset();
                 md.bare = bareFetch(pasta.exercicio(), consultas);
