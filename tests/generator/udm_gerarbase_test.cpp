@@ -859,8 +859,17 @@ TEST(GeradorAuxiliares, SizesAndLineCounts)
 
     testsupport::TempDir dir;
     const std::pair<QByteArray, int> linhas[] = {
-        {"", 0},           {"[]\r\n", 1}, {"\r\n", 0},     {"a", 1},
-        {"a\r\nb\r\n", 2}, {"a\nb", 2},   {"\r\n\r\n", 2}, {QByteArray(200000, 'x') + "\r\n" + QByteArray(70000, 'y'), 2},
+        {"", 0},
+        {"[]\r\n", 1},
+        {"\r\n", 0},
+        {"a", 1},
+        {"a\r\nb\r\n", 2},
+        {"a\nb", 2},
+        {"\r\n\r\n", 2},
+        {QByteArray(200000, 'x') + "\r\n" + QByteArray(70000, 'y'), 2},
+        // a first line of carriage returns alone, longer than what is read at once
+        {QByteArray(70000, '\r') + "\n", 0},
+        {QByteArray(70000, '\r') + "x", 1},
     };
     int n = 0;
     for (const auto &[bytes, esperado] : linhas) {
