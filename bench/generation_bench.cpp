@@ -494,6 +494,11 @@ std::optional<FormaLiteral> formaLiteral(const QString &tipo, int ano)
         return [=](const Periodo &p, Connection &) {
             return uma(literal::itemLicitacao(p, ano >= 2025 ? u"COALESCE(Z.EDITAL, '') <> 'S'"_s : u"Z.EDITAL <> 'S'"_s));
         };
+    if (tipo == u"NOTAFISCAL")
+        return [=](const Periodo &p, Connection &) { return uma(literal::notaFiscal(p)); };
+    // the fixed-width edition numbers the liquidation by its own number
+    if (tipo == u"LIQUIDACAONOTAFISCAL")
+        return [=](const Periodo &p, Connection &) { return uma(literal::liquidacaoNotaFiscal(p, ano >= 2000)); };
     // the fixed-width edition runs the rest of its layouts' queries as written (its own monthly
     // changes of appropriations, payments without an item query, no programme indicators)
     if (ano < 2000)

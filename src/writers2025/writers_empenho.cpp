@@ -40,16 +40,16 @@ QString colunasNota(const QString &serie)
 
 const QString kSerieNota = u"REPLACE(A.SERIE, ',', '')"_s;
 
-// FROM and WHERE every invoice writer shares, up to its own conditions. With `pelaNota` the
-// invoices lead the join: the liquidation's keys are compared with an expression of the
-// invoice's, which no index of NOTA answers, so the few invoices a condition on NOTA keeps are
-// read first and each finds its liquidation, instead of every liquidation of the month joined
-// to its commitment, supplier and allocation before the invoice's condition drops most of them.
-QString origemNota(bool pelaNota = false)
+// FROM and WHERE every invoice writer shares, up to its own conditions. The invoices lead the
+// join: the liquidation's keys are compared with an expression of the invoice's, which no index
+// of NOTA answers, so the invoices the conditions on NOTA keep are read first and each finds its
+// liquidation, instead of every liquidation of the month joined to its commitment, supplier and
+// allocation before the invoice's conditions drop those without one.
+QString origemNota()
 {
     return sql::comando(uR"(
         FROM NOTA A
-        INNER JOIN VIEWLIQ L ON L.PKEMP = {pkemp} AND L.NUMSUB = {numsub}
+        INNER JOIN VIEWLIQ L ON L.PKEMP = A.PKEMP + 0 AND L.NUMSUB = A.NUMSUB + 0
         INNER JOIN DESPES E ON E.PKEMP = L.PKEMP
         INNER JOIN DESDIS C ON C.FICHA = E.FICHA
         INNER JOIN TABEMPRESA ENT ON ENT.EMPRESA = C.EMPRESA
@@ -57,9 +57,7 @@ QString origemNota(bool pelaNota = false)
         WHERE {doMes} AND ((C.EXTRA = 'N') OR (C.EXTRA = 'S' AND C.BALCO LIKE '3211%'))
           AND (A.NOTA <> '000000000000')
     )",
-                        {{u"pkemp", pelaNota ? u"A.PKEMP + 0"_s : u"A.PKEMP"_s},
-                         {u"numsub", pelaNota ? u"A.NUMSUB + 0"_s : u"A.NUMSUB"_s},
-                         {u"doMes", sql::mesAno(u"L.DATAE"_s)}});
+                        {{u"doMes", sql::mesAno(u"L.DATAE"_s)}});
 }
 
 // An invoice with an electronic access key is written without its series: the row's SERIE
@@ -375,7 +373,8 @@ Escritor NOTAFISCAL()
     Escritor e;
     e.tipo = u"NOTAFISCAL"_s;
     // Rows in the order of the file's key: unit, issuer, invoice number, series, date, then
-    // the rest of the grouped columns.
+    // the rest of the grouped columns. The invoices lead: the month's liquidations without a
+    // positive invoice are then never joined to their commitment, supplier and allocation.
     e.consulta = [](const Periodo &p) {
         return consultaDoPeriodo(uR"(
             SELECT {colunasNota}, {unidade} AS UNIDADE, D.NOME, D.INEST, D.UF, D.INSCIM AS INSCR_MUNICIPAL,
@@ -428,7 +427,7 @@ Escritor LIQUIDACAONOTAFISCAL(const OpcoesConsulta &opcoes)
     Escritor e;
     e.tipo = u"LIQUIDACAONOTAFISCAL"_s;
     // Rows in the order of the file's key: invoice number, series, date, unit, year,
-    // commitment, liquidation, then issuer and kind.
+    // commitment, liquidation, then issuer and kind. The invoices lead, as in NOTAFISCAL.
     e.consulta = [opcoes](const Periodo &p) {
         return consultaDoPeriodo(uR"(
             SELECT DISTINCT {colunasNota}, COALESCE(E.CODLO_ANT, {unidade}) AS UNIDADE,
@@ -474,7 +473,7 @@ Escritor CANCELAMENTONOTAFISCAL()
                                                                u"IS NOT NULL THEN NULL ELSE "
                                                                u"REPLACE(A.SERIE, ',', '') END"_s)},
                                   {u"unidade", sql::unidadeDoEmpenho(u"E"_s, u"C"_s)},
-                                  {u"origem", origemNota(true)}},
+                                  {u"origem", origemNota()}},
                                  p);
     };
     e.campos = {

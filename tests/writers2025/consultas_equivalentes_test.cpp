@@ -161,6 +161,82 @@ TEST_P(MovDotMensalBordasTest, MergesChangesTheLayoutsDistinctRowsMerge)
               0);
 }
 
+// The class sums on rows at their edges, every month, with the source of 2025 and of FONTE_STN:
+// a class of two allocations (one a reopened extraordinary credit, one event code for every
+// entry code) whose changes of January tie on their entry numbers (an increase with an increase
+// of another code, two later increases, a reduction with those), come before and after, or have
+// no entry number, no amount or amount zero; a change whose date falls in another month than its
+// decree's, one without date, one naming no allocation; allocations of the class with no source
+// and no function (their class has a NULL value); changes of December, of December of the year
+// before and of January of the next.
+TEST_P(MovDotMensalBordasTest, ClassSumsMatchTheLayoutsAtTheirEdges)
+{
+    const QString desdis =
+        u"INSERT INTO DESDIS (FICHA, PK_DESDIS, EMPRESA, PODER, ORGAO, UNIDADE, CODLO, FUNCAO, SUBFUNCAO, PROGRAMA, "
+        u"PROJATIV, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, FONINDUSO, FONGRUPO, FONCODIGO, FONTE_STN, EXTRA, DOTAC, "
+        u"CREDITO, REABERTURA) VALUES (%1, %1, 1, '02', '01', '01', '020101', %2, '122', '0001', '2001', '3', '3', "
+        u"'90', '34', %3, '500', '1000', %4, 'N', %5, '%6', %7)"_s;
+    struct Dotacao {
+        int ficha;
+        const char *funcao, *foninduso, *fonteStn, *dotac, *credito, *reabertura;
+    };
+    for (const Dotacao &d : {Dotacao{701, "'04'", "'1'", "'1500'", "100.00", "OR", "NULL"},
+                             Dotacao{702, "'04'", "'1'", "'1500'", "0", "EX", "'S'"},
+                             Dotacao{703, "'04'", "NULL", "NULL", "50.00", "OR", "NULL"},
+                             Dotacao{704, "NULL", "'1'", "'1500'", "60.00", "OR", "NULL"}})
+        conn.execute(desdis.arg(d.ficha).arg(QLatin1StringView(d.funcao), QLatin1StringView(d.foninduso),
+                                             QLatin1StringView(d.fonteStn), QLatin1StringView(d.dotac),
+                                             QLatin1StringView(d.credito), QLatin1StringView(d.reabertura)));
+    for (const auto &[pk, numero, data] : {std::tuple{971, "50", "2025-01-15"},
+                                           {972, "51", "2025-12-20"},
+                                           {973, "52", "2024-12-20"},
+                                           {974, "53", "2025-01-20"},
+                                           {975, "54", "2026-01-10"}})
+        conn.execute(u"INSERT INTO CADDECRETO (PK_CADDECRETO, DECRETO, DTLAN) VALUES (%1, '%2', '%3')"_s.arg(pk).arg(
+            QLatin1StringView(numero), QLatin1StringView(data)));
+    const QString desald = u"INSERT INTO DESALD (NLANC, FICHA, FK_DESDIS, FK_DECRETO, DECRETO, DTLAN, VALOR, IE) "
+                           u"VALUES (%1, %2, %3, %4, '50', %5, %6, %7)"_s;
+    struct Mov {
+        const char *nlanc;
+        int ficha, fkDesdis, decreto;
+        const char *data, *valor;
+        int ie;
+    };
+    for (const Mov &m :
+         {Mov{"700", 701, 701, 971, "'2025-01-15'", "10.00", 2},  Mov{"700", 702, 702, 971, "'2025-01-15'", "20.00", 2},
+          Mov{"701", 702, 702, 971, "'2025-01-15'", "30.00", 1},  Mov{"701", 701, 701, 971, "'2025-01-15'", "35.00", 3},
+          Mov{"701", 701, 701, 971, "'2025-01-15'", "-8.00", 2},  Mov{"699", 702, 702, 971, "'2025-01-15'", "40.00", 2},
+          Mov{"699", 701, 701, 971, "'2025-01-15'", "41.00", 2},  Mov{"NULL", 702, 702, 971, "'2025-01-15'", "45.00", 2},
+          Mov{"NULL", 701, 701, 971, "'2025-01-15'", "46.00", 2}, Mov{"NULL", 701, 701, 971, "'2025-01-15'", "-47.00", 1},
+          Mov{"702", 701, 701, 971, "'2025-01-15'", "0", 2},      Mov{"703", 701, 701, 971, "'2025-01-15'", "NULL", 2},
+          Mov{"704", 701, 701, 974, "'2025-02-03'", "12.00", 1},  Mov{"705", 701, 701, 971, "NULL", "13.00", 4},
+          Mov{"706", 703, 703, 971, "'2025-01-15'", "14.00", 2},  Mov{"707", 703, 703, 971, "'2025-01-15'", "-15.00", 2},
+          Mov{"708", 704, 704, 971, "'2025-01-15'", "16.00", 2},  Mov{"709", 701, 999999, 971, "'2025-01-15'", "17.00", 2},
+          Mov{"719", 701, 701, 972, "'2025-12-20'", "-23.00", 1}, Mov{"720", 701, 701, 972, "'2025-12-20'", "21.00", 2},
+          Mov{"721", 702, 702, 972, "'2025-12-20'", "22.00", 2},  Mov{"722", 701, 701, 973, "'2024-12-20'", "24.00", 2},
+          Mov{"723", 702, 702, 973, "'2024-12-20'", "-25.00", 2}, Mov{"724", 702, 702, 975, "'2026-01-10'", "26.00", 1}})
+        conn.execute(desald.arg(QLatin1StringView(m.nlanc))
+                         .arg(m.ficha)
+                         .arg(m.fkDesdis)
+                         .arg(m.decreto)
+                         .arg(QLatin1StringView(m.data), QLatin1StringView(m.valor))
+                         .arg(m.ie));
+    for (const generator::escritores::OpcoesConsulta &o :
+         {generator::escritores::OpcoesConsulta{.colunasPortal = true},
+          generator::escritores::OpcoesConsulta{.colunasPortal = false, .fonteStn = true}}) {
+        SCOPED_TRACE(o.fonteStn);
+        for (int mes = 1; mes <= 12; ++mes) {
+            SCOPED_TRACE(mes);
+            const Periodo p = periodo(mes, ano());
+            const qsizetype linhas =
+                comparaMesmasLinhas(conn, writers2025::MOVDOTMENSAL(o).consulta(p), literal::movDotMensal(p, o));
+            if (mes == 1 || mes == 12) {
+                EXPECT_GT(linhas, 0);
+            }
+        }
+    }
+}
+
 // The layout's PROGRAMATRABALHO: the union of two grouped joins with the programmes.
 TEST_P(PlanoTest, ProgramaTrabalhoGivesTheLayoutsRows)
 {
@@ -403,6 +479,67 @@ TEST_P(ItemLicitacaoTest, GivesTheLayoutsRows)
     EXPECT_GT(linhas, 0);
 }
 
+class NotaFiscalTest : public ConsultaPropriaTest {
+protected:
+    // Positive invoices at the edges, added to the commitments' seeds: twice the same invoice
+    // (summed in one row, or one row), one without commitment, one of a liquidation of another
+    // month and of another year, one numbered '000000000000', one on a liquidation key that two
+    // liquidations share (counted once per liquidation), one whose amount is NULL and one of
+    // zero, an electronic and a municipal key, one number of two suppliers.
+    void SetUp() override
+    {
+        ConsultaPropriaTest::SetUp();
+        if (QString::fromLatin1(GetParam().receita) != u"contabil_empenhos")
+            return;
+        const QString nota =
+            u"INSERT INTO NOTA (PKEMP, NUMSUB, NOTA, SERIE, DTLAN, CHAVE_NOTA, NFE_CHAVE_ACESSO, VALOR, VLR_DESCONTO, "
+            u"VLR_BRUTO) VALUES (%1, %2, '%3', 'A,1', '2025-03-10', %4, %5, %6, 1.00, %6)"_s;
+        const struct {
+            const char *pkemp, *numsub, *numero, *municipal, *estadual, *valor;
+        } linhas[] = {
+            {"15101", "1", "9001", "NULL", "NULL", "10.00"},  {"15101", "1", "9001", "NULL", "NULL", "10.00"},
+            {"NULL", "1", "9002", "NULL", "NULL", "1.00"},    {"15101", "4", "9003", "NULL", "NULL", "2.00"},
+            {"15101", "5", "9004", "NULL", "NULL", "3.00"},   {"15101", "2", "000000000000", "NULL", "NULL", "4.00"},
+            {"15113", "1", "9005", "NULL", "NULL", "5.00"},   {"15116", "1", "9006", "NULL", "NULL", "NULL"},
+            {"15116", "1", "9007", "NULL", "NULL", "0.00"},   {"15102", "1", "9008", "'X''Y'", "NULL", "6.00"},
+            {"15102", "1", "9009", "NULL", "'1325'", "7.00"}, {"15112", "1", "9001", "NULL", "NULL", "8.00"},
+        };
+        for (const auto &l : linhas)
+            conn.execute(nota.arg(QLatin1StringView(l.pkemp), QLatin1StringView(l.numsub), QLatin1StringView(l.numero),
+                                  QLatin1StringView(l.municipal), QLatin1StringView(l.estadual),
+                                  QLatin1StringView(l.valor)));
+    }
+};
+
+// The layout's NOTAFISCAL: the month's liquidations joined to their commitments before their
+// positive invoices are grouped.
+TEST_P(NotaFiscalTest, NotaFiscalGivesTheLayoutsRows)
+{
+    qsizetype linhas = 0;
+    for (int mes = 1; mes <= 12; ++mes) {
+        SCOPED_TRACE(mes);
+        const Periodo p = periodo(mes, ano());
+        linhas += comparaMesmasLinhas(conn, writers2025::NOTAFISCAL().consulta(p), literal::notaFiscal(p));
+    }
+    EXPECT_GT(linhas, 0);
+}
+
+// The layout's LIQUIDACAONOTAFISCAL, with the liquidation's court number and with its own.
+TEST_P(NotaFiscalTest, LiquidacaoNotaFiscalGivesTheLayoutsRows)
+{
+    for (const bool numeroTce : {true, false}) {
+        SCOPED_TRACE(numeroTce);
+        const Escritor e = writers2025::LIQUIDACAONOTAFISCAL({.numeroLiquidacaoTce = numeroTce});
+        qsizetype linhas = 0;
+        for (int mes = 1; mes <= 12; ++mes) {
+            SCOPED_TRACE(mes);
+            const Periodo p = periodo(mes, ano());
+            linhas += comparaMesmasLinhas(conn, e.consulta(p), literal::liquidacaoNotaFiscal(p, numeroTce));
+        }
+        EXPECT_GT(linhas, 0);
+    }
+}
+
 const auto kNome = [](const auto &info) { return std::string(info.param.receita); };
 
 // A writer's own seeds (2025), the demo of each exercise and the synthetic ones.
@@ -447,5 +584,8 @@ INSTANTIATE_TEST_SUITE_P(Bases, ReceitaLancadaTest, comDemosESinteticas("contabi
 
 // The procurement writers' seeds, the demos, the synthetic ones.
 INSTANTIATE_TEST_SUITE_P(Bases, ItemLicitacaoTest, comDemosESinteticas("contabil_licitacoes"), kNome);
+
+// The invoice writers' seeds, the demos, the synthetic ones.
+INSTANTIATE_TEST_SUITE_P(Bases, NotaFiscalTest, comDemosESinteticas("contabil_empenhos"), kNome);
 
 } // namespace

@@ -391,4 +391,65 @@ inline Consulta itemLicitacao(const Periodo &p, const QString &naoEdital)
         p);
 }
 
+// ---- NOTAFISCAL and LIQUIDACAONOTAFISCAL: every liquidation of the month joined to its
+// commitment, supplier and allocation before its invoices are looked up
+
+inline QString origemNotaFiscal()
+{
+    return sql::comando(uR"(
+        FROM NOTA A
+        INNER JOIN VIEWLIQ L ON L.PKEMP = A.PKEMP AND L.NUMSUB = A.NUMSUB
+        INNER JOIN DESPES E ON E.PKEMP = L.PKEMP
+        INNER JOIN DESDIS C ON C.FICHA = E.FICHA
+        INNER JOIN TABEMPRESA ENT ON ENT.EMPRESA = C.EMPRESA
+        INNER JOIN DESFOR D ON D.CODIF = E.CODIF
+        WHERE {doMes} AND ((C.EXTRA = 'N') OR (C.EXTRA = 'S' AND C.BALCO LIKE '3211%'))
+          AND (A.NOTA <> '000000000000')
+    )",
+                        {{u"doMes", sql::mesAno(u"L.DATAE"_s)}});
+}
+
+inline QString colunasNotaFiscal()
+{
+    return uR"(
+        C.EMPRESA, REPLACE(A.NOTA, ',', '') AS NOTA, REPLACE(A.SERIE, ',', '') AS SERIE,
+        NULLIF(A.DTLAN, '30.12.1899') AS DTLAN,
+        CASE WHEN D.CODTIP = '01' THEN '2' WHEN D.CODTIP = '02' THEN '1' ELSE '3' END AS TIPO_FORNEC, D.INSMF,
+        CASE WHEN COALESCE(NULLIF(SUBSTRING(E.CATEC_ANT FROM 8 FOR 2), ''), C.ELEMENTO) IN ('30', '32', '52')
+             THEN '1' ELSE '2' END AS TIPO_NOTA
+    )"_s;
+}
+
+inline Consulta notaFiscal(const Periodo &p)
+{
+    return generator::escritores::consultaDoPeriodo(uR"(
+        SELECT {colunas}, COALESCE(E.CODLO_ANT, C.CODLO) AS UNIDADE, D.NOME, D.INEST, D.UF,
+               D.INSCIM AS INSCR_MUNICIPAL, D.CEPCI AS CIDADE,
+               REPLACE(A.CHAVE_NOTA, ASCII_CHAR(39), '') AS CHAVE_MUNICIPAL, A.NFE_CHAVE_ACESSO AS CHAVE_ESTADUAL,
+               SUM(A.VALOR) AS VALOR, SUM(A.VLR_DESCONTO) AS DESCONTO, SUM(A.VLR_BRUTO) AS BRUTO
+        {origem} AND A.VALOR > 0
+        GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15
+        ORDER BY 8, 5, 6, 2, 3, 4, 9, 10, 11, 12, 13, 7, 14, 15
+    )",
+                                                    {{u"colunas", colunasNotaFiscal()}, {u"origem", origemNotaFiscal()}}, p);
+}
+
+// `numeroTce`: the liquidation numbered by NUMSUB_TCE when set (the fixed-width layout: NUMSUB).
+inline Consulta liquidacaoNotaFiscal(const Periodo &p, bool numeroTce)
+{
+    return generator::escritores::consultaDoPeriodo(
+        uR"(
+        SELECT DISTINCT {colunas}, COALESCE(E.CODLO_ANT, C.PODER||C.ORGAO||C.UNIDADE) AS UNIDADE,
+               COALESCE(E.ANO_RESTO, EXTRACT(YEAR FROM E.DATAE)) AS ANO_EMPENHO,
+               COALESCE(E.NEMPG_XML, E.NEMPG) AS EMPENHO, {liquidacao} AS NUMSUB,
+               A.NFE_CHAVE_ACESSO AS CHAVE_ESTADUAL
+        {origem}
+        ORDER BY 2, 3, 4, 8, 9, 10, 11, 5, 6, 7, 12
+    )",
+        {{u"colunas", colunasNotaFiscal()},
+         {u"liquidacao", numeroTce ? u"COALESCE(L.NUMSUB_TCE, L.NUMSUB)"_s : u"L.NUMSUB"_s},
+         {u"origem", origemNotaFiscal()}},
+        p);
+}
+
 } // namespace literal
