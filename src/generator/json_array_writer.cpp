@@ -79,6 +79,16 @@ Object &Object::AddPair(const QString &key, const QString &value)
     return *this;
 }
 
+Object &Object::AddPairQuotedKey(QByteArrayView quotedKey, QStringView value)
+{
+    if (m_count++ > 0)
+        m_members += ',';
+    m_members += quotedKey;
+    m_members += ':';
+    appendQuoted(m_members, value);
+    return *this;
+}
+
 QString Object::ToString() const
 {
     QByteArray bytes;

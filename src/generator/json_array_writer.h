@@ -22,6 +22,9 @@ class Object {
 public:
     // A member with an empty key is dropped; any other is written each time it is added.
     Object &AddPair(const QString &key, const QString &value);
+    // The same member with its key given as its literal already (appendQuoted of a non-empty
+    // key), so that a key written on every row is escaped once.
+    Object &AddPairQuotedKey(QByteArrayView quotedKey, QStringView value);
     int count() const { return m_count; }
     QString ToString() const;
     // No members again; the memory is kept for the next row.

@@ -6,6 +6,7 @@
 #include "platform/text/exceptions.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -220,7 +221,7 @@ bool parseNumber(QStringView text, Number &out)
     if (i != n)
         return false;
     out.negative = neg && !digits.isEmpty();
-    out.digits = digits;
+    out.digits = std::move(digits);
     out.scale = frac - exponent;
     return true;
 }
@@ -282,15 +283,23 @@ QString twoDecimals(i128 unitsOf4)
     const i128 r = unitsOf4 % 100;
     if (r > 50 || (r == 50 && (q % 2) != 0))
         ++q;
-    QString digits;
+    // digits from the right into a buffer (at least three), then one string with the point
+    char16_t buf[48];
+    char16_t *const end = buf + std::size(buf);
+    char16_t *p = end;
     do {
-        digits.prepend(QChar(u'0' + int(q % 10)));
+        *--p = char16_t(u'0' + int(q % 10));
         q /= 10;
     } while (q > 0);
-    while (digits.size() < 3)
-        digits.prepend(u'0');
-    digits.insert(digits.size() - 2, u'.');
-    return digits;
+    while (end - p < 3)
+        *--p = u'0';
+    const qsizetype n = end - p;
+    QString out(n + 1, Qt::Uninitialized);
+    char16_t *o = reinterpret_cast<char16_t *>(out.data());
+    std::copy(p, end - 2, o);
+    o[n - 2] = u'.';
+    std::copy(end - 2, end, o + n - 1);
+    return out;
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "generator/json_array_writer.h"
 #include "generator/uDm_GerarBase.h"
 
+#include <vector>
+
 namespace generator {
 
 namespace {
@@ -10,11 +12,28 @@ namespace {
 class SaidaJson final : public SaidaRegistros {
 public:
     explicit SaidaJson(TdmGerarBase &g) : m_g(g), m_linhas([&g](QByteArrayView trecho) { g.GravaTrecho(trecho); }) {}
-    void campo(const QString &chave, const QString &valor) override { m_objeto.AddPair(chave, valor); }
+    void campo(const QString &chave, const QString &valor) override
+    {
+        if (chave.isEmpty()) {
+            m_objeto.AddPair(chave, valor); // dropped
+            return;
+        }
+        // every row brings the same keys in the same order: each is escaped once, by its place
+        if (m_campo == m_chaves.size())
+            m_chaves.push_back({chave, {}});
+        Chave &c = m_chaves[m_campo++];
+        if (c.quoted.isEmpty() || !(c.texto.isSharedWith(chave) || c.texto == chave)) {
+            c.texto = chave;
+            c.quoted.truncate(0);
+            json::appendQuoted(c.quoted, chave);
+        }
+        m_objeto.AddPairQuotedKey(c.quoted, valor);
+    }
     void fimRegistro() override
     {
         m_linhas.AddElement(m_objeto);
         m_objeto.clear(); // its memory is reused by the next row
+        m_campo = 0;
     }
     void fim() override { m_g.GravaFimLinha(m_linhas.finish()); }
 
@@ -22,6 +41,12 @@ private:
     TdmGerarBase &m_g;
     json::StreamedArray m_linhas;
     json::Object m_objeto;
+    struct Chave {
+        QString texto;
+        QByteArray quoted;
+    };
+    std::vector<Chave> m_chaves; // the keys of a row by place, escaped
+    std::size_t m_campo = 0;     // place of the next key in the row
 };
 
 class SaidaLinhas final : public SaidaRegistros {

@@ -18,6 +18,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
+#include <cstring>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -402,14 +404,28 @@ int TdmGerarBase::Quantaslin(const QString &NomeDoArquivo)
     qint64 lidos = 0;
     char buf[65536];
     while ((lidos = f.read(buf, sizeof buf)) > 0) {
-        for (qint64 i = 0; i < lidos; ++i) {
-            const char c = buf[i];
-            if (c == '\n') {
-                ++quebras;
+        // a JSON file is one long line: look for line ends, not at every byte
+        const char *p = buf;
+        const char *const fim = buf + lidos;
+        if (naPrimeira) {
+            const auto *lf = static_cast<const char *>(std::memchr(p, '\n', std::size_t(fim - p)));
+            const char *const ate = lf ? lf : fim;
+            if (primeiraVazia)
+                primeiraVazia = std::all_of(p, ate, [](char c) { return c == '\r'; });
+            if (lf) {
                 naPrimeira = false;
-            } else if (naPrimeira && c != '\r') {
-                primeiraVazia = false;
+                ++quebras;
+                p = lf + 1;
+            } else {
+                p = fim;
             }
+        }
+        while (p < fim) {
+            const auto *lf = static_cast<const char *>(std::memchr(p, '\n', std::size_t(fim - p)));
+            if (!lf)
+                break;
+            ++quebras;
+            p = lf + 1;
         }
         ultimo = buf[lidos - 1];
     }

@@ -42,10 +42,34 @@ std::vector<Campo>::iterator campoDe(Escritor &e, const char *chave)
     return achado;
 }
 
+// A field of CDS by name, looked up once for each set of fields the dataset opens with rather
+// than once per row. A missing field raises on every read, as fieldByName does.
+class CampoPorNome {
+public:
+    explicit CampoPorNome(QString nome) : m_nome(std::move(nome)) {}
+    const QString &nome() const { return m_nome; }
+    const platform::db::Field &operator()(const platform::db::DataSet &ds) const
+    {
+        const quint64 versao = ds.fieldsVersion();
+        if (versao == 0 || versao != m_versao || &ds != m_dataset) {
+            m_campo = &ds.fieldByName(m_nome);
+            m_dataset = &ds;
+            m_versao = versao;
+        }
+        return *m_campo;
+    }
+
+private:
+    QString m_nome;
+    mutable const platform::db::DataSet *m_dataset = nullptr;
+    mutable quint64 m_versao = 0;
+    mutable const platform::db::Field *m_campo = nullptr;
+};
+
 // A column of the current row, by name: the name is kept so that a failure can name it.
 struct LeituraDeColuna {
-    QString nome;
-    QString operator()(const TdmGerarBase &g) const { return g.CDS.fieldByName(nome).asString(); }
+    CampoPorNome campo;
+    QString operator()(const TdmGerarBase &g) const { return campo(g.CDS).asString(); }
 };
 
 // Ret of one key through the edition; an amount too large for the file names its column (or
@@ -56,7 +80,8 @@ QString formataCampo(TdmGerarBase &g, const Campo &c, const QString &valor)
         return g.edicao().formataCampo(g, c.chave, c.letra, valor, c.largura, g.CDS.recNo());
     } catch (const json::EValorForaDoIntervalo &e) {
         const LeituraDeColuna *coluna = c.fonte.target<LeituraDeColuna>();
-        const QString origem = coluna ? u"da coluna %1 (%2)"_s.arg(coluna->nome, c.chave) : u"do campo %1"_s.arg(c.chave);
+        const QString origem =
+            coluna ? u"da coluna %1 (%2)"_s.arg(coluna->campo.nome(), c.chave) : u"do campo %1"_s.arg(c.chave);
         throw platform::EConvertError(
             u"O valor %1 %2 no arquivo %3, registro %4, está fora do intervalo dos valores "
             u"monetários (até 9223372036854775807). Corrija o valor no banco de dados."_s.arg(e.valor(), origem, g.ArqJSON)
@@ -159,7 +184,7 @@ Verificacao verifica(Condicao falha, Fonte problema, Fonte remedio)
     return Verificacao{std::move(falha), std::move(problema), std::move(remedio)};
 }
 
-Fonte col(const char *nome) { return LeituraDeColuna{utf8(nome)}; }
+Fonte col(const char *nome) { return LeituraDeColuna{CampoPorNome(utf8(nome))}; }
 
 Fonte texto(const char *valor)
 {
@@ -193,7 +218,9 @@ Fonte exercicio()
 
 Condicao vazia(const char *nome)
 {
-    return [n = utf8(nome)](const TdmGerarBase &g) { return colunaVazia(g, n); };
+    return [campo = CampoPorNome(utf8(nome))](const TdmGerarBase &g) {
+        return platform::text::isBlank(campo(g.CDS).asString());
+    };
 }
 
 bool colunaVazia(const TdmGerarBase &g, const QString &nome)

@@ -725,6 +725,57 @@ TEST_F(GeradorTest, AmountsCoverTheWholeRangeOfTheAmountColumns)
                         u"Corrija o valor no banco de dados."_s);
 }
 
+// Sources and checks read their columns by name on every row, whatever place the column has:
+// the same sources serve writers whose statements put it elsewhere, and a statement without it
+// fails naming it, each time it is run again.
+TEST_F(GeradorTest, SourcesFollowTheColumnsOfEachStatement)
+{
+    namespace esc = generator::escritores;
+    alteraBase(u"INSERT INTO DESALD (NLANC, VALOR) VALUES (1, 10.5);\n"
+               u"INSERT INTO DESALD (NLANC, VALOR) VALUES (2, 0);\n"
+               u"COMMIT;\n"_s);
+    const esc::Fonte numero = esc::col("NUMERO");
+    const esc::Fonte textoCol = esc::col("TEXTO");
+    const esc::Condicao semTexto = esc::vazia("TEXTO");
+    const auto escritor = [&](const char *tipo, const QString &sql) {
+        esc::Escritor e;
+        e.tipo = QString::fromUtf8(tipo);
+        e.consulta = [sql](const generator::Periodo &) { return esc::Consulta{sql, {}}; };
+        e.verificacoes = {esc::verifica(semTexto, esc::textoCom("SEM TEXTO ", "NUMERO"), esc::texto("INFORME"))};
+        e.campos = {esc::campo("n", "N", 3, numero), esc::campo("t", "S", 10, textoCol)};
+        e.filtraEmpresa = false;
+        return e;
+    };
+    const esc::Escritor primeiro =
+        escritor("DOTACAO", u"SELECT NLANC AS NUMERO, CAST(VALOR AS VARCHAR(20)) AS TEXTO FROM DESALD ORDER BY NLANC"_s);
+    const esc::Escritor segundo =
+        escritor("MOVDOTMENSAL", u"SELECT CAST(IIF(NLANC = 1, NULL, 'b') AS VARCHAR(5)) AS TEXTO, 'x' AS OUTRA, "
+                                 u"NLANC * 10 AS NUMERO FROM DESALD ORDER BY NLANC"_s);
+    const esc::Escritor semColuna = escritor("PREVISAORECEITA", u"SELECT NLANC AS NUMERO FROM DESALD ORDER BY NLANC"_s);
+    const generator::PlanoGeracao plano{{u"ORÇAMENTO"_s, Caixa::Orcam, {primeiro, segundo, primeiro}}};
+
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        novaTela();
+        eng->reiniciaLog();
+        ASSERT_TRUE(roda(plano)) << erros.join(u'\n').toStdString();
+        EXPECT_EQ(conteudo(u"dotacao.json"_s),
+                  QByteArray("[{\"n\":\"001\",\"t\":\"10.50\"},{\"n\":\"002\",\"t\":\"0.00\"}]\r\n"));
+        EXPECT_EQ(conteudo(u"movdotmensal.json"_s),
+                  QByteArray("[{\"n\":\"010\",\"t\":\"\"},{\"n\":\"020\",\"t\":\"b\"}]\r\n"));
+        ASSERT_EQ(eng->CdsLog.recordCount(), 1);
+        eng->CdsLog.first();
+        EXPECT_EQ(eng->CdsLog.fieldByName(u"DESCRICAO"_s).asString().trimmed(), u"SEM TEXTO 10"_s);
+
+        novaTela();
+        erros.clear();
+        EXPECT_FALSE(roda({{u"RECEITA"_s, Caixa::Orcam, {semColuna}}}));
+        ASSERT_EQ(erros.size(), 1);
+        EXPECT_TRUE(erros[0].contains(u"TEXTO"_s)) << erros[0].toStdString();
+        erros.clear();
+    }
+}
+
 TEST_F(GeradorTest, ErrorsReachTheApplicationWideHandlerByDefault)
 {
     eng->aoErro = nullptr;
@@ -808,8 +859,17 @@ TEST(GeradorAuxiliares, SizesAndLineCounts)
 
     testsupport::TempDir dir;
     const std::pair<QByteArray, int> linhas[] = {
-        {"", 0},           {"[]\r\n", 1}, {"\r\n", 0},     {"a", 1},
-        {"a\r\nb\r\n", 2}, {"a\nb", 2},   {"\r\n\r\n", 2}, {QByteArray(200000, 'x') + "\r\n" + QByteArray(70000, 'y'), 2},
+        {"", 0},
+        {"[]\r\n", 1},
+        {"\r\n", 0},
+        {"a", 1},
+        {"a\r\nb\r\n", 2},
+        {"a\nb", 2},
+        {"\r\n\r\n", 2},
+        {QByteArray(200000, 'x') + "\r\n" + QByteArray(70000, 'y'), 2},
+        // a first line of carriage returns alone, longer than what is read at once
+        {QByteArray(70000, '\r') + "\n", 0},
+        {QByteArray(70000, '\r') + "x", 1},
     };
     int n = 0;
     for (const auto &[bytes, esperado] : linhas) {

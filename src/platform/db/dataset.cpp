@@ -3,6 +3,7 @@
 #include "platform/db/fieldconv.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace platform::db {
 
@@ -153,6 +154,7 @@ void DataSet::close()
     m_fields.clear();
     m_fieldIndex.clear();
     m_fieldIndexUpper.clear();
+    m_fieldsVersion = 0;
     m_view.clear();
     m_pos = -1;
     m_bof = m_eof = true;
@@ -163,6 +165,9 @@ void DataSet::close()
 
 void DataSet::createFields()
 {
+    // one counter for every dataset, so that a set of fields is never mistaken for another
+    static std::atomic<quint64> versoes{0};
+    m_fieldsVersion = ++versoes;
     m_fields.clear();
     m_fieldIndex.clear();
     m_fieldIndexUpper.clear();

@@ -120,6 +120,10 @@ public:
     Field &field(int i) const;
     Field *findField(const QString &name) const;   // without regard to case; the first of a name
     Field &fieldByName(const QString &name) const; // raises "Field 'X' not found"
+    // Names the set of fields the dataset has now: a new number whenever they are made again
+    // (each open), never the same for two sets, 0 while closed. A field found by name stays
+    // valid for as long as this answers the same.
+    quint64 fieldsVersion() const { return m_fieldsVersion; }
 
     // Navigation over the visible rows.
     void first();
@@ -236,6 +240,7 @@ private:
     std::vector<std::unique_ptr<Field>> m_fields;
     QHash<QString, int> m_fieldIndex;      // exact names
     QHash<QString, int> m_fieldIndexUpper; // upper-case names
+    quint64 m_fieldsVersion = 0;
 
     DataSetState m_state = DataSetState::Inactive;
     std::vector<RowId> m_view;

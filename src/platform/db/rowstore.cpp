@@ -110,6 +110,11 @@ RecordLayout::RecordLayout(const QList<FieldDef> &fields)
 RecordBuilder::RecordBuilder(const RowStore &store)
     : m_layout(&store.layout()), m_fields(&store.fields()), m_fixed(std::size_t(m_layout->fixedSize()))
 {
+    for (int i = 0; i < m_fields->size(); ++i) {
+        const FieldType t = (*m_fields)[i].type;
+        if (isTextType(t) || t == FieldType::Blob)
+            m_byteFields.push_back(i);
+    }
     clear();
 }
 
@@ -186,6 +191,24 @@ void RecordBuilder::setBool(int field, bool v)
 void RecordBuilder::setLatin(int field, const char *data, std::size_t size)
 {
     markNotNull(field);
+    // A text the record holds already (one column selected under two names, say) is kept
+    // once: both slots point at the same bytes. Records never change in place.
+    if (size >= 8) {
+        const std::uint8_t *bits = m_fixed.data() + m_layout->bitmapOffset();
+        for (const int other : m_byteFields) {
+            if (other == field || !(bits[other >> 3] & (1u << (other & 7))))
+                continue;
+            const std::uint8_t *s = slot(other);
+            if (platform::db::load<std::uint32_t>(s + 4) != size)
+                continue; // also never a UTF-16 text, whose length carries the flag
+            const std::uint32_t off = platform::db::load<std::uint32_t>(s);
+            if (std::memcmp(m_var.data() + off, data, size) == 0) {
+                store(slot(field), off);
+                store(slot(field) + 4, std::uint32_t(size));
+                return;
+            }
+        }
+    }
     store(slot(field), std::uint32_t(m_var.size()));
     store(slot(field) + 4, std::uint32_t(size));
     m_var.append(data, size);

@@ -99,6 +99,7 @@ private:
     const QList<FieldDef> *m_fields;
     std::vector<std::uint8_t> m_fixed;
     std::string m_var;
+    std::vector<int> m_byteFields; // text and blob fields: their slots point into m_var
 };
 
 class RowStore {

@@ -437,6 +437,54 @@ TEST(DataSetEditing, StatesOldValuesRowStatesAndRequiredFields)
     EXPECT_EQ(t.changeCount(), 0);
 }
 
+// A text that stands in more than one field of a row (one column selected under two names) is
+// kept once in the row; every field still reads and changes on its own, and a text kept as
+// UTF-16 is never taken for Windows-1252 bytes of the same size.
+TEST(DataSetEditing, EqualTextsInOneRowStayFieldsOfTheirOwn)
+{
+    MemTable t(QStringLiteral("T"));
+    for (const char *nome : {"A", "B", "C", "D"})
+        t.addFieldDef(QString::fromLatin1(nome), FieldType::String, 60);
+    t.addFieldDef(QStringLiteral("M"), FieldType::Memo);
+    t.addFieldDef(QStringLiteral("Z"), FieldType::Blob);
+    t.createDataSet();
+    const QString nome = QStringLiteral("Manutenção da rede de ensino fundamental");
+    const QString grego = QStringLiteral("ΩΩΩΩΩΩΩΩ");          // no Windows-1252 form: 16 bytes of UTF-16
+    const QString latino = QStringLiteral("abcdefghijklmnop"); // 16 bytes of Windows-1252
+    const auto campo = [&](const char *n) -> Field & { return t.fieldByName(QString::fromLatin1(n)); };
+    t.append();
+    campo("A").setAsString(nome);
+    campo("B").setAsString(nome);
+    campo("C").setAsString(grego);
+    campo("D").setAsString(latino);
+    campo("M").setAsString(nome);
+    campo("Z").setValue(Value(nome.toLatin1()));
+    t.post();
+    t.mergeChangeLog();
+    const auto linha = [&] {
+        QStringList r;
+        for (const char *n : {"A", "B", "C", "D", "M"})
+            r << campo(n).asString();
+        r << QString::fromLatin1(campo("Z").asBytes());
+        return r;
+    };
+    EXPECT_EQ(linha(), QStringList({nome, nome, grego, latino, nome, nome}));
+
+    t.edit();
+    campo("B").setAsString(QStringLiteral("outro texto"));
+    campo("D").setAsString(nome);
+    t.post();
+    EXPECT_EQ(linha(), QStringList({nome, QStringLiteral("outro texto"), grego, nome, nome, nome}));
+    EXPECT_EQ(valueAsString(campo("B").oldValue()), nome);
+    EXPECT_EQ(valueAsString(campo("D").oldValue()), latino);
+
+    t.edit();
+    campo("A").setAsString(nome + u'!');
+    campo("C").setAsString(latino);
+    t.post();
+    EXPECT_EQ(linha(), QStringList({nome + u'!', QStringLiteral("outro texto"), latino, nome, nome, nome}));
+}
+
 TEST(DataSetEditing, DeletingInsideAnEofLoopVisitsEveryRowOnce)
 {
     MemTable t(QStringLiteral("CDS"));
