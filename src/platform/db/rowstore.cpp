@@ -3,13 +3,27 @@
 #include "platform/text/win1252.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+
+#include <sys/mman.h>
 
 namespace platform::db {
 
 namespace {
 
-constexpr std::size_t kChunkSize = 1 << 20;
+// Chunks of one huge page, aligned to it: a result of a million rows then takes a page fault per
+// 2 MB instead of one per 4 KB, which under a hypervisor is most of what storing the rows costs.
+constexpr std::size_t kChunkSize = 2 << 20;
+
+std::uint8_t *reserva(std::size_t tamanho, std::size_t alinhamento)
+{
+    void *p = alinhamento > 0 ? std::aligned_alloc(alinhamento, tamanho) : std::malloc(tamanho);
+    if (!p)
+        throw std::bad_alloc();
+    return static_cast<std::uint8_t *>(p);
+}
 constexpr std::uint32_t kUtf16Flag = 0x80000000u;
 constexpr std::int64_t kMsPerDay = 86400000;
 
@@ -37,11 +51,14 @@ std::uint8_t *RecordArena::allocate(std::size_t size)
     if (size > m_left) {
         if (size > kChunkSize / 4) {
             // a large record gets its own block; the current chunk stays in use
-            m_chunks.emplace_back(new std::uint8_t[size]);
+            m_chunks.emplace_back(reserva(size, 0));
             m_reserved += size;
             return m_chunks.back().get();
         }
-        m_chunks.emplace_back(new std::uint8_t[kChunkSize]);
+        m_chunks.emplace_back(reserva(kChunkSize, kChunkSize));
+#ifdef MADV_HUGEPAGE
+        ::madvise(m_chunks.back().get(), kChunkSize, MADV_HUGEPAGE); // a hint: without it, small pages
+#endif
         m_reserved += kChunkSize;
         m_pos = m_chunks.back().get();
         m_left = kChunkSize;
@@ -51,6 +68,8 @@ std::uint8_t *RecordArena::allocate(std::size_t size)
     m_left -= size;
     return p;
 }
+
+void RecordArena::Libera::operator()(std::uint8_t *p) const { std::free(p); }
 
 void RecordArena::clear()
 {

@@ -47,7 +47,10 @@ public:
     std::size_t bytesReserved() const { return m_reserved; }
 
 private:
-    std::vector<std::unique_ptr<std::uint8_t[]>> m_chunks;
+    struct Libera {
+        void operator()(std::uint8_t *p) const;
+    };
+    std::vector<std::unique_ptr<std::uint8_t[], Libera>> m_chunks;
     std::uint8_t *m_pos = nullptr;
     std::size_t m_left = 0;
     std::size_t m_reserved = 0;
