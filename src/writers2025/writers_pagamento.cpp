@@ -41,25 +41,28 @@ QString primeiroItem(const QString &teste)
 
 // ---- PAGAMENTOMENSAL
 
-// Distribution rows of the same order and commitment on another account.
-QString quantidadeItens()
+// Whether the order has, for the row's commitment number, a distribution row with an item on
+// another account (the layout counts those items and splits the payment when there is one):
+// read once per grouped row, stopping at the first such row.
+QString pagamentoDividido()
 {
     return sql::comando(uR"(
-        (SELECT COUNT(RA.ITEM) FROM RATEIO_PAGAMENTO RA
-         INNER JOIN DESPES ON DESPES.PKEMP = RA.PKEMP
-         WHERE RA.ORDPG = R.ORDPG AND {empenhoRateio} = {empenho} AND RA.CONTA <> C.CONTA)
+        EXISTS (SELECT 1 FROM RATEIO_PAGAMENTO RA
+                INNER JOIN DESPES ON DESPES.PKEMP = RA.PKEMP
+                WHERE RA.ORDPG = P.ORDPG AND {empenhoRateio} = P.NEMPG AND RA.CONTA <> P.CONTA AND RA.ITEM IS NOT NULL)
     )",
-                        {{u"empenhoRateio", sql::numeroEmpenho(u"DESPES"_s)}, {u"empenho", sql::numeroEmpenho(u"A"_s)}});
+                        {{u"empenhoRateio", sql::numeroEmpenho(u"DESPES"_s)}});
 }
 
-// The item of a split payment (QTDITENS above 0) in the same statement: the lowest item of the
-// distribution rows (alias RI) of the row's commitment number, order and account that pass
-// `filtro`, whose commitment and allocation exist and whose account has its branch and bank (a
-// value compared with a missing one matches nothing); NULL when there is none.
+// The item of a split payment in the same statement: the lowest item of the distribution rows
+// (alias RI) of the row's commitment number, order and account that pass `filtro`, whose
+// commitment and allocation exist and whose account has its branch and bank (a value compared
+// with a missing one matches nothing); NULL when there is none, and when the payment is not
+// split.
 QString itemDoEvento(const QString &filtro)
 {
     return sql::comando(uR"(
-        CASE WHEN P.QTDITENS > 0 THEN
+        CASE WHEN {dividido} THEN
              (SELECT MIN(RI.ITEM) FROM RATEIO_PAGAMENTO RI
               INNER JOIN DESPES AI ON AI.PKEMP = RI.PKEMP
               INNER JOIN DESDIS BI ON BI.FICHA = AI.FICHA
@@ -68,7 +71,17 @@ QString itemDoEvento(const QString &filtro)
                 AND CI.AGENCIA = COALESCE(P.AGENCIA, '') AND CI.BANCO = COALESCE(P.BANCO, '') AND {filtro})
         END
     )",
-                        {{u"filtro", filtro}});
+                        {{u"dividido", pagamentoDividido()}, {u"filtro", filtro}});
+}
+
+// 'NL' when the payment row's parcel (alias R) has an invoice, else 'OB': a look-up in the
+// invoices' index that stops at the first one, however many the parcel has.
+QString documentoDaParcela()
+{
+    return sql::comando(uR"(
+        CASE WHEN R.PKEMP > 0 AND EXISTS (SELECT 1 FROM NOTA NN WHERE NN.PKEMP = R.PKEMP AND NN.NUMSUB = R.NUMSUB)
+             THEN 'NL' ELSE 'OB' END
+    )");
 }
 
 // The order number, followed by the item of the account's distribution row when the payment
@@ -175,39 +188,37 @@ Escritor PAGAMENTOMENSAL(const FormaPagamento &forma)
     Escritor e;
     e.tipo = u"PAGAMENTOMENSAL"_s;
     // Rows by commitment (year, unit, number), liquidation, order, date and paying account; the
-    // item of a split payment read with its row (one statement, not one per row).
+    // item of a split payment read with its row (one statement, not one per row), once per
+    // grouped row rather than per distribution row.
     e.consulta = [forma](const Periodo &p) {
         return consultaDoPeriodo(
             uR"(
             SELECT P.*{item}
-            FROM (SELECT R.EMPRESA, EXTRACT(YEAR FROM A.DATAE) AS ANO_EMPENHO, {unidade} AS UNIDADE, R.ORDPG,
-                         {liquidacao} AS NUMLIQ, {empenho} AS NEMPG, R.DTLAN, C.BANCO, C.AGENCIA, C.CONTA,
-                         {documentoEItens}SUM(R.VALOR) AS VAPAG
-                  FROM RATEIO_PAGAMENTO R
-                  INNER JOIN DESPES A ON A.PKEMP = R.PKEMP
-                  INNER JOIN DESDIS B ON B.FICHA = A.FICHA
-                  INNER JOIN DESCON C ON C.CONTA = R.CONTA
-                  INNER JOIN DESSUB D ON D.PKEMP = R.PKEMP AND D.NUMSUB = R.NUMSUB
-                  {liquidacoes}
-                  {notas}
-                  WHERE (B.EXTRA = 'N') AND R.VALOR > 0 AND {doMes}
+            FROM (SELECT EMPRESA, ANO_EMPENHO, UNIDADE, ORDPG, NUMLIQ, NEMPG, DTLAN, BANCO, AGENCIA, CONTA,
+                         {tipo}SUM(VALOR) AS VAPAG
+                  FROM (SELECT R.EMPRESA, EXTRACT(YEAR FROM A.DATAE) AS ANO_EMPENHO, {unidade} AS UNIDADE, R.ORDPG,
+                               {liquidacao} AS NUMLIQ, {empenho} AS NEMPG, R.DTLAN, C.BANCO, C.AGENCIA, C.CONTA,
+                               {documento}R.VALOR
+                        FROM RATEIO_PAGAMENTO R
+                        INNER JOIN DESPES A ON A.PKEMP = R.PKEMP
+                        INNER JOIN DESDIS B ON B.FICHA = A.FICHA
+                        INNER JOIN DESCON C ON C.CONTA = R.CONTA
+                        INNER JOIN DESSUB D ON D.PKEMP = R.PKEMP AND D.NUMSUB = R.NUMSUB
+                        {liquidacoes}
+                        WHERE (B.EXTRA = 'N') AND R.VALOR > 0 AND {doMes}) X
                   GROUP BY {grupo}) P
             ORDER BY {ordem}
         )",
             {{u"unidade", sql::unidadeDoEmpenho(u"A"_s, u"B"_s)},
              {u"liquidacao", forma.parcela ? u"D.NUMLIQ"_s : sql::numeroLiquidacao(u"E"_s)},
              {u"empenho", sql::numeroEmpenho(u"A"_s)},
-             {u"documentoEItens",
-              forma.parcela ? QString()
-                            : sql::comando(u"{tipoDocumento} AS TPDOCUMENTO, {quantidadeItens} AS QTDITENS, ",
-                                           {{u"tipoDocumento", forma.documentoPelaNota
-                                                                   ? kTipoDocumento
-                                                                   : u"CASE WHEN A.PKEMP > 0 THEN 'NL' ELSE 'OB' END"_s},
-                                            {u"quantidadeItens", quantidadeItens()}})},
+             {u"documento", forma.parcela             ? QString()
+                            : forma.documentoPelaNota ? documentoDaParcela() + u" AS TPDOCUMENTO, "_s
+                                                      : u"CASE WHEN A.PKEMP > 0 THEN 'NL' ELSE 'OB' END AS TPDOCUMENTO, "_s},
+             {u"tipo", forma.parcela ? QString() : u"TPDOCUMENTO, "_s},
              {u"liquidacoes", forma.parcela ? QString() : u"INNER JOIN VIEWLIQ E ON E.PK_VIEWLIQ = D.FK_VIEWLIQ"_s},
-             {u"notas", forma.documentoPelaNota && !forma.parcela ? notasDe(u"R"_s) : QString()},
-             {u"grupo", forma.parcela ? u"1, 2, 3, 4, 5, 6, 7, 8, 9, 10"_s : u"1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12"_s},
-             {u"ordem", forma.parcela ? u"2, 3, 6, 5, 4, 7, 8, 9, 10"_s : u"2, 3, 6, 5, 4, 7, 8, 9, 10, 11, 12"_s},
+             {u"grupo", forma.parcela ? u"1, 2, 3, 4, 5, 6, 7, 8, 9, 10"_s : u"1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11"_s},
+             {u"ordem", forma.parcela ? u"2, 3, 6, 5, 4, 7, 8, 9, 10"_s : u"2, 3, 6, 5, 4, 7, 8, 9, 10, 11"_s},
              {u"doMes", sql::mesAno(u"R.DTLAN"_s)},
              {u"item", forma.parcela ? QString() : u", "_s + itemDoEvento(forma.filtroItem()) + u" AS ITEM_EVENTO"_s}},
             p);

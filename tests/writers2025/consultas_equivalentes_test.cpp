@@ -321,9 +321,39 @@ TEST_P(PlanoTest, IndicadorProgramaGivesTheLayoutsRows)
     EXPECT_GT(linhas, 0);
 }
 
-// The layout's PAGAMENTOMENSAL: its payments, and for each row whose QTDITENS is above 0 the
-// item query with that row's values, which the writer's ITEM_EVENTO must answer (NULL when
-// the item query finds no row, and on every row whose QTDITENS is 0).
+// The layout's PAGAMENTOMENSAL on `conn`: its payments, and for each row whose QTDITENS is
+// above 0 the item query (`item`) with that row's values, which the writer's ITEM_EVENTO must
+// answer (NULL when the item query finds no row, and on every row whose QTDITENS is 0). The
+// writer leaves QTDITENS out: it only decides whether there is an item. Answers the rows and
+// counts the split ones in `divididos`.
+qsizetype comparaPagamentos(Connection &conn, const Consulta &nossa, const Consulta &lit, const QString &item,
+                            qsizetype &divididos)
+{
+    Resultado l = executa(conn, lit);
+    const Resultado n = executa(conn, nossa);
+    const auto col = [&l](const char *nome) { return int(l.colunas.indexOf(QString::fromLatin1(nome))); };
+    for (Linha &linha : l.linhas) {
+        QString esperado = kNulo;
+        if (linha[col("QTDITENS")].toLongLong() > 0) {
+            ++divididos;
+            Consulta c{item, {}};
+            for (const char *nome : {"NEMPG", "ORDPG", "CONTA", "AGENCIA", "BANCO"})
+                c.params.set(QString::fromLatin1(nome), linha[col(nome)] == kNulo ? QString() : linha[col(nome)]);
+            const Resultado r = executa(conn, c);
+            if (!r.linhas.empty())
+                esperado = r.linhas.front().front();
+        }
+        linha << esperado;
+    }
+    l.colunas << u"ITEM_EVENTO"_s;
+    QStringList colunas = l.colunas;
+    colunas.removeAll(u"QTDITENS"_s);
+    const auto esperado = porEntidade(l, colunas);
+    const auto obtido = porEntidade(n, colunas);
+    EXPECT_EQ(obtido, esperado) << "esperado:\n" << mostra(esperado) << "obtido:\n" << mostra(obtido);
+    return qsizetype(l.linhas.size());
+}
+
 TEST_P(PagamentoMensalTest, GivesTheLayoutsRowsAndItems)
 {
     const Escritor e = escritor(writers2025::PAGAMENTOMENSAL, writers2024::PAGAMENTOMENSAL);
@@ -331,28 +361,103 @@ TEST_P(PagamentoMensalTest, GivesTheLayoutsRowsAndItems)
     qsizetype linhas = 0, divididos = 0;
     for (int mes = 1; mes <= 12; ++mes) {
         SCOPED_TRACE(mes);
-        const Consulta nossa = e.consulta(periodo(mes, ano()));
-        const Consulta lit = literal::pagamentoMensal(periodo(mes, ano()), ano() >= 2025);
-        linhas += comparaMesmasLinhas(conn, nossa, lit);
-        const Resultado n = executa(conn, nossa);
-        const auto col = [&n](const char *nome) { return int(n.colunas.indexOf(QString::fromLatin1(nome))); };
-        ASSERT_GE(col("ITEM_EVENTO"), 0);
-        for (const Linha &l : n.linhas) {
-            QString esperado = kNulo;
-            if (l[col("QTDITENS")].toLongLong() > 0) {
-                ++divididos;
-                Consulta c{item, {}};
-                for (const char *nome : {"NEMPG", "ORDPG", "CONTA", "AGENCIA", "BANCO"})
-                    c.params.set(QString::fromLatin1(nome), l[col(nome)] == kNulo ? QString() : l[col(nome)]);
-                const Resultado r = executa(conn, c);
-                if (!r.linhas.empty())
-                    esperado = r.linhas.front().front();
-            }
-            EXPECT_EQ(l[col("ITEM_EVENTO")], esperado) << l.join(u" | "_s).toStdString();
-        }
+        const Periodo p = periodo(mes, ano());
+        linhas += comparaPagamentos(conn, e.consulta(p), literal::pagamentoMensal(p, ano() >= 2025), item, divididos);
     }
     EXPECT_GT(linhas, 0);
     if (GetParam().dividePagamentos) {
+        EXPECT_GT(divididos, 0);
+    }
+}
+
+class PagamentoMensalBordasTest : public ConsultaPropriaTest {};
+
+// Both layouts' PAGAMENTOMENSAL on payments at their edges, added to the payment writers' seeds
+// (June): an order split over three accounts whose items tie, are NULL or are discounts, with
+// an item below 2; one commitment whose parcel has several invoices, one whose invoice is
+// keyed 0 and one whose invoice names no commitment; an order that only a row of another month
+// or without item splits; rows without order, with an account NULL, a commitment without
+// number; the same order paying two commitments of one number.
+TEST_P(PagamentoMensalBordasTest, GivesTheLayoutsRowsAndItems)
+{
+    const QString despes = u"INSERT INTO DESPES (PKEMP, NEMPG, NEMPG_XML, DATAE, VADEM, TPEM, FICHA, CODIF) "
+                           u"VALUES (%1, %2, %3, '2025-06-01', 100.00, 'OR', 1601, 1601)"_s;
+    for (const auto &[pkemp, nempg, xml] : {std::tuple{"0", "'00200'", "NULL"},
+                                            {"1701", "'00201'", "NULL"},
+                                            {"1702", "'00202'", "NULL"},
+                                            {"1703", "NULL", "NULL"},
+                                            {"1704", "'00204'", "'0201/2025'"},
+                                            {"1705", "'00205'", "'0201/2025'"}})
+        conn.execute(despes.arg(QLatin1StringView(pkemp), QLatin1StringView(nempg), QLatin1StringView(xml)));
+    for (const char *pkemp : {"0", "1701", "1702", "1703", "1704", "1705"}) {
+        const QString k = QLatin1StringView(pkemp);
+        conn.execute(
+            u"INSERT INTO VIEWLIQ (PK_VIEWLIQ, PKEMP, NUMSUB, DATAE, VADEM) VALUES (%1, %2, 1, '2025-06-01', 1)"_s.arg(
+                QString::number(k.toInt() + 170000), k));
+        conn.execute(
+            u"INSERT INTO DESSUB (PKEMP, NUMSUB, NUMLIQ, FK_VIEWLIQ, DTPAG) VALUES (%1, 1, 1, %2, '2025-06-03')"_s.arg(
+                k, QString::number(k.toInt() + 170000)));
+    }
+    conn.execute(u"INSERT INTO DESCON (CONTA, BANCO, AGENCIA) VALUES ('17005', NULL, '1')"_s);
+    const QString nota = u"INSERT INTO NOTA (PKEMP, NUMSUB, NOTA, VALOR) VALUES (%1, %2, '%3', 1.00)"_s;
+    for (const auto &[pkemp, numsub, numero] : {std::tuple{"1701", "1", "7011"},
+                                                {"1701", "1", "7012"},
+                                                {"1701", "1", "7012"},
+                                                {"0", "1", "7000"},
+                                                {"NULL", "1", "7999"},
+                                                {"1702", "NULL", "7021"}})
+        conn.execute(nota.arg(QLatin1StringView(pkemp), QLatin1StringView(numsub), QLatin1StringView(numero)));
+    const QString rateio =
+        u"INSERT INTO RATEIO_PAGAMENTO (ID, EMPRESA, PKEMP, NUMSUB, NEMPG, ORDPG, CONTA, DTLAN, VALOR, ITEM, CHEQN) "
+        u"VALUES (%1, 1, %2, 1, %3, %4, %5, %6, %7, %8, %9)"_s;
+    struct Rateio {
+        int id;
+        const char *pkemp, *nempg, *ordpg, *conta, *dtlan, *valor, *item, *cheqn;
+    };
+    for (const Rateio &r : {
+             // order 700 over three accounts: ties, NULL items, discounts, an item below 2
+             Rateio{701, "1701", "'00201'", "700", "'16001'", "'2025-06-03'", "10.00", "3", "'A'"},
+             {702, "1701", "'00201'", "700", "'16001'", "'2025-06-03'", "11.00", "3", "'B'"},
+             {703, "1701", "'00201'", "700", "'16001'", "'2025-06-03'", "12.00", "NULL", "'C'"},
+             {704, "1701", "'00201'", "700", "'16001'", "'2025-06-03'", "13.00", "2", "'DESCONTO'"},
+             {705, "1701", "'00201'", "700", "'16002'", "'2025-06-03'", "14.00", "NULL", "'D'"},
+             {706, "1701", "'00201'", "700", "'16002'", "'2025-06-03'", "15.00", "1", "'DESCONTO'"},
+             {707, "1701", "'00201'", "700", "'16003'", "'2025-06-03'", "16.00", "1", "'E'"},
+             {708, "1701", "'00201'", "700", "'16003'", "'2025-06-04'", "17.00", "0", "'F'"},
+             // order 701: split only by a row of another month, order 702 only by a row without item
+             {711, "1702", "'00202'", "701", "'16001'", "'2025-06-05'", "20.00", "4", "'G'"},
+             {712, "1702", "'00202'", "701", "'16002'", "'2025-07-05'", "21.00", "5", "'H'"},
+             {713, "1702", "'00202'", "702", "'16001'", "'2025-06-05'", "22.00", "4", "'I'"},
+             {714, "1702", "'00202'", "702", "'16002'", "'2025-06-05'", "23.00", "NULL", "'J'"},
+             // no order, an account NULL beside it, a negative and a NULL amount
+             {721, "1702", "'00202'", "NULL", "'16001'", "'2025-06-06'", "24.00", "2", "'K'"},
+             {722, "1702", "'00202'", "NULL", "'16002'", "'2025-06-06'", "25.00", "3", "'L'"},
+             {723, "1702", "'00202'", "703", "NULL", "'2025-06-06'", "26.00", "3", "'M'"},
+             {724, "1702", "'00202'", "703", "'16002'", "'2025-06-06'", "27.00", "6", "'N'"},
+             {725, "1702", "'00202'", "703", "'16003'", "'2025-06-06'", "-28.00", "7", "'O'"},
+             {726, "1702", "'00202'", "703", "'16003'", "'2025-06-06'", "NULL", "8", "'P'"},
+             // a commitment without number, split; the key 0 with its invoice
+             {731, "1703", "NULL", "704", "'16001'", "'2025-06-07'", "30.00", "2", "'Q'"},
+             {732, "1703", "NULL", "704", "'16002'", "'2025-06-07'", "31.00", "3", "'R'"},
+             {733, "0", "'00200'", "705", "'16001'", "'2025-06-07'", "32.00", "2", "'S'"},
+             {734, "0", "'00200'", "705", "'16002'", "'2025-06-07'", "33.00", "3", "'T'"},
+             // order 706 pays two commitments whose number is the same; an account without bank
+             {741, "1704", "'0201/2025'", "706", "'16001'", "'2025-06-08'", "40.00", "2", "'U'"},
+             {742, "1705", "'0201/2025'", "706", "'16002'", "'2025-06-08'", "41.00", "3", "'V'"},
+             {743, "1705", "'0201/2025'", "706", "'17005'", "'2025-06-08'", "42.00", "4", "'W'"},
+             {744, "1705", "'00205'", "706", "'16004'", "'2025-06-08'", "43.00", "5", "'X'"},
+         })
+        conn.execute(rateio.arg(r.id).arg(QLatin1StringView(r.pkemp), QLatin1StringView(r.nempg), QLatin1StringView(r.ordpg),
+                                          QLatin1StringView(r.conta), QLatin1StringView(r.dtlan), QLatin1StringView(r.valor),
+                                          QLatin1StringView(r.item), QLatin1StringView(r.cheqn)));
+    for (const bool de2025 : {true, false}) {
+        SCOPED_TRACE(de2025);
+        const Escritor e = de2025 ? writers2025::PAGAMENTOMENSAL() : writers2024::PAGAMENTOMENSAL();
+        qsizetype divididos = 0;
+        const Periodo p = periodo(6, 2025);
+        EXPECT_GT(comparaPagamentos(conn, e.consulta(p), literal::pagamentoMensal(p, de2025),
+                                    de2025 ? literal::itemPagamento2025() : literal::itemPagamento2024(), divididos),
+                  0);
         EXPECT_GT(divididos, 0);
     }
 }
@@ -671,6 +776,8 @@ INSTANTIATE_TEST_SUITE_P(Bases, PagamentoMensalTest,
                                            Base{"sintetica_2025", 2025}, Base{"demo_contabil_2024", 2024, false},
                                            Base{"sintetica_2024", 2024}),
                          kNome);
+// The payment writers' seeds, the edge payments added.
+INSTANTIATE_TEST_SUITE_P(Bases, PagamentoMensalBordasTest, ::testing::Values(Base{"contabil_pagamentos", 2025}), kNome);
 
 // The works writers' seeds, the demos, the synthetic ones.
 INSTANTIATE_TEST_SUITE_P(Bases, UnidadeTest, comDemosESinteticas("contabil_contratos"), kNome);
