@@ -496,9 +496,6 @@ std::optional<FormaLiteral> formaLiteral(const QString &tipo, int ano)
         };
     if (tipo == u"NOTAFISCAL")
         return [=](const Periodo &p, Connection &) { return uma(literal::notaFiscal(p)); };
-    // the fixed-width edition numbers the liquidation by its own number
-    if (tipo == u"LIQUIDACAONOTAFISCAL")
-        return [=](const Periodo &p, Connection &) { return uma(literal::liquidacaoNotaFiscal(p, ano >= 2000)); };
     if (tipo == u"ACAOGOVERNO")
         return [=](const Periodo &p, Connection &) { return uma(literal::acoes(p)); };
     if (tipo == u"METAACAOGOVERNOPNE")

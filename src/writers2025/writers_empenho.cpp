@@ -40,16 +40,18 @@ QString colunasNota(const QString &serie)
 
 const QString kSerieNota = u"REPLACE(A.SERIE, ',', '')"_s;
 
-// FROM and WHERE every invoice writer shares, up to its own conditions. The invoices lead the
-// join: the liquidation's keys are compared with an expression of the invoice's, which no index
-// of NOTA answers, so the invoices the conditions on NOTA keep are read first and each finds its
-// liquidation, instead of every liquidation of the month joined to its commitment, supplier and
-// allocation before the invoice's conditions drop those without one.
-QString origemNota()
+// FROM and WHERE every invoice writer shares, up to its own conditions. With `pelaNota` the
+// invoices lead the join: the liquidation's keys are compared with an expression of the
+// invoice's, which no index of NOTA answers, so the invoices the conditions on NOTA keep are read
+// first and each finds its liquidation, instead of every liquidation of the month joined to its
+// commitment, supplier and allocation before the invoice's conditions drop those without one.
+// LIQUIDACAONOTAFISCAL keeps the liquidations leading: its invoices found by index one by one
+// were slower there on a large base than the month's liquidations read in order.
+QString origemNota(bool pelaNota)
 {
     return sql::comando(uR"(
         FROM NOTA A
-        INNER JOIN VIEWLIQ L ON L.PKEMP = A.PKEMP + 0 AND L.NUMSUB = A.NUMSUB + 0
+        INNER JOIN VIEWLIQ L ON L.PKEMP = {pkemp} AND L.NUMSUB = {numsub}
         INNER JOIN DESPES E ON E.PKEMP = L.PKEMP
         INNER JOIN DESDIS C ON C.FICHA = E.FICHA
         INNER JOIN TABEMPRESA ENT ON ENT.EMPRESA = C.EMPRESA
@@ -57,7 +59,9 @@ QString origemNota()
         WHERE {doMes} AND ((C.EXTRA = 'N') OR (C.EXTRA = 'S' AND C.BALCO LIKE '3211%'))
           AND (A.NOTA <> '000000000000')
     )",
-                        {{u"doMes", sql::mesAno(u"L.DATAE"_s)}});
+                        {{u"pkemp", pelaNota ? u"A.PKEMP + 0"_s : u"A.PKEMP"_s},
+                         {u"numsub", pelaNota ? u"A.NUMSUB + 0"_s : u"A.NUMSUB"_s},
+                         {u"doMes", sql::mesAno(u"L.DATAE"_s)}});
 }
 
 // An invoice with an electronic access key is written without its series: the row's SERIE
@@ -387,7 +391,7 @@ Escritor NOTAFISCAL()
         )",
                                  {{u"colunasNota", colunasNota(kSerieNota)},
                                   {u"unidade", sql::unidadeDoEmpenho(u"E"_s, u"C"_s)},
-                                  {u"origem", origemNota()}},
+                                  {u"origem", origemNota(true)}},
                                  p);
     };
     e.edita = limpaSerieNotaEletronica;
@@ -427,7 +431,7 @@ Escritor LIQUIDACAONOTAFISCAL(const OpcoesConsulta &opcoes)
     Escritor e;
     e.tipo = u"LIQUIDACAONOTAFISCAL"_s;
     // Rows in the order of the file's key: invoice number, series, date, unit, year,
-    // commitment, liquidation, then issuer and kind. The invoices lead, as in NOTAFISCAL.
+    // commitment, liquidation, then issuer and kind.
     e.consulta = [opcoes](const Periodo &p) {
         return consultaDoPeriodo(uR"(
             SELECT DISTINCT {colunasNota}, COALESCE(E.CODLO_ANT, {unidade}) AS UNIDADE,
@@ -440,7 +444,7 @@ Escritor LIQUIDACAONOTAFISCAL(const OpcoesConsulta &opcoes)
                                   {u"unidade", sql::unidadeOrcamentaria(u"C"_s)},
                                   {u"empenho", sql::numeroEmpenho(u"E"_s)},
                                   {u"liquidacao", sql::numeroLiquidacao(u"L"_s, opcoes)},
-                                  {u"origem", origemNota()}},
+                                  {u"origem", origemNota(false)}},
                                  p);
     };
     e.edita = limpaSerieNotaEletronica;
@@ -473,7 +477,7 @@ Escritor CANCELAMENTONOTAFISCAL()
                                                                u"IS NOT NULL THEN NULL ELSE "
                                                                u"REPLACE(A.SERIE, ',', '') END"_s)},
                                   {u"unidade", sql::unidadeDoEmpenho(u"E"_s, u"C"_s)},
-                                  {u"origem", origemNota()}},
+                                  {u"origem", origemNota(true)}},
                                  p);
     };
     e.campos = {
