@@ -17,6 +17,10 @@ namespace {
 // 2 MB instead of one per 4 KB, which under a hypervisor is most of what storing the rows costs.
 constexpr std::size_t kChunkSize = 2 << 20;
 
+constexpr std::uint32_t kUtf16Flag = 0x80000000u;
+constexpr std::int64_t kMsPerDay = 86400000;
+
+// A block of the arena, aligned when asked; freed with std::free.
 std::uint8_t *reserva(std::size_t tamanho, std::size_t alinhamento)
 {
     void *p = alinhamento > 0 ? std::aligned_alloc(alinhamento, tamanho) : std::malloc(tamanho);
@@ -24,8 +28,6 @@ std::uint8_t *reserva(std::size_t tamanho, std::size_t alinhamento)
         throw std::bad_alloc();
     return static_cast<std::uint8_t *>(p);
 }
-constexpr std::uint32_t kUtf16Flag = 0x80000000u;
-constexpr std::int64_t kMsPerDay = 86400000;
 
 template<class T>
 T load(const std::uint8_t *p)
