@@ -87,6 +87,26 @@ Fonte seOB(const char *nome, const QString &senao)
 
 // ---- RETENCAOEMPENHO
 
+// The item of the payment event of a retained amount: when the order's distribution rows of the
+// amount's commitment number and liquidation (no discounts) on another account have a lowest
+// item above 0, the lowest item of those on the amount's own account (0 when none has one); NULL
+// otherwise. Both answers in one pass over the order's rows, read with each amount, in the order
+// the amounts are read (once per grouped row was slower: the look-ups then jump about the table).
+QString itemDaRetencao()
+{
+    return sql::comando(uR"(
+        (SELECT CASE WHEN MIN(CASE WHEN RA.CONTA <> DES.CONTA THEN RA.ITEM END) > 0
+                     THEN COALESCE(MIN(CASE WHEN RA.CONTA = DES.CONTA THEN RA.ITEM END), 0) END
+         FROM RATEIO_PAGAMENTO RA
+         INNER JOIN DESPES ON DESPES.PKEMP = RA.PKEMP
+         WHERE RA.ORDPG = R.ORDPG AND {empenhoRateio} = {empenho} AND RA.NUMSUB = {liquidacao}
+           AND RA.CHEQN <> 'DESCONTO')
+    )",
+                        {{u"empenhoRateio", sql::numeroEmpenho(u"DESPES"_s)},
+                         {u"empenho", sql::numeroEmpenho(u"A"_s)},
+                         {u"liquidacao", sql::numeroLiquidacao(u"V"_s)}});
+}
+
 // One of the two selects of the retentions, a row per retained amount: `juncoes` reach the
 // retention's liquidation (V), commitment (A), allocation (B) and payment order (R), `data` is
 // the column that dates it.
@@ -96,7 +116,7 @@ QString selectRetencao(const QString &juncoes, const QString &data, const QStrin
         SELECT DES.CONTA, R.EMPRESA, R.ORDPG AS OPORIG, {liquidacao} AS LIQORIG,
                CASE WHEN C.EXTRA = 'S' THEN C.BALCO_TCE ELSE REC.BALCO_PATRIM END AS BALCO_TCE,
                EXTRACT(YEAR FROM A.DATAE) AS ANO_EMPENHO, {unidade} AS UNIDADE, {empenho} AS EMPENHO,
-               {data} AS DT_PAG, {tipoDocumento} AS TPDOCUMENTO, DES.VALOR
+               {data} AS DT_PAG, {tipoDocumento} AS TPDOCUMENTO, {item} AS ITEM_EVENTO, DES.VALOR
         FROM DESCSUB DES
         {juncoes}
         INNER JOIN RECDIS C ON C.FICHA = DES.FICHA
@@ -108,26 +128,9 @@ QString selectRetencao(const QString &juncoes, const QString &data, const QStrin
                          {u"empenho", sql::numeroEmpenho(u"A"_s)},
                          {u"data", data},
                          {u"tipoDocumento", documentoDaParcela(u"DES"_s)},
+                         {u"item", itemDaRetencao()},
                          {u"juncoes", juncoes},
                          {u"condicoes", condicoes}});
-}
-
-// The item of the payment event of a grouped retention row (alias X): when the order's other
-// distribution rows of the row's commitment number and liquidation (no discounts) on another
-// account have a lowest item above 0, the lowest item of those on the row's own account (0 when
-// none has one); NULL otherwise. It depends on grouped columns only, so it is read once per
-// output row, both answers in one pass over the order's rows.
-QString itemDaRetencao()
-{
-    return sql::comando(uR"(
-        (SELECT CASE WHEN MIN(CASE WHEN RA.CONTA <> X.CONTA THEN RA.ITEM END) > 0
-                     THEN COALESCE(MIN(CASE WHEN RA.CONTA = X.CONTA THEN RA.ITEM END), 0) END
-         FROM RATEIO_PAGAMENTO RA
-         INNER JOIN DESPES ON DESPES.PKEMP = RA.PKEMP
-         WHERE RA.ORDPG = X.OPORIG AND {empenhoRateio} = X.EMPENHO AND RA.NUMSUB = X.LIQORIG
-           AND RA.CHEQN <> 'DESCONTO')
-    )",
-                        {{u"empenhoRateio", sql::numeroEmpenho(u"DESPES"_s)}});
 }
 
 // ---- RESTOSAPAGAR and RESTOSAPAGARMOVIMENTACAO
@@ -251,8 +254,9 @@ Escritor RETENCAOEMPENHO()
     e.tipo = u"RETENCAOEMPENHO"_s;
     // Rows by commitment (year, unit, number), liquidation, order, date, account of the
     // retention, paying account and document type. The retained amounts are summed in one
-    // grouping (the order's rows joined inner where its date is demanded), the event's item
-    // read afterwards for each row.
+    // grouping (the order's rows joined inner where its date is demanded), in the order of the
+    // rows so that the server sorts once; the event's item depends on grouped columns only
+    // (account, order, commitment, liquidation), so grouping on it leaves the groups as they are.
     e.consulta = [](const Periodo &p) {
         const QString retidas = selectRetencao(sql::comando(uR"(
             INNER JOIN DESSUB P ON P.PKEMP = DES.PKEMP AND P.NUMSUB = DES.NUMSUB
@@ -275,15 +279,13 @@ Escritor RETENCAOEMPENHO()
         )"),
                            u"PARC_AN.DTPAG"_s, u"DES.VALOR < 0 AND "_s + sql::mesAno(u"PARC_AN.DTPAG"_s));
         return consultaDoPeriodo(uR"(
-            SELECT X.CONTA, X.EMPRESA, X.OPORIG, X.LIQORIG, X.BALCO_TCE, X.ANO_EMPENHO, X.UNIDADE, X.EMPENHO, X.DT_PAG,
-                   X.TPDOCUMENTO, {item} AS ITEM_EVENTO, X.VLR_RET
-            FROM (SELECT CONTA, EMPRESA, OPORIG, LIQORIG, BALCO_TCE, ANO_EMPENHO, UNIDADE, EMPENHO, DT_PAG, TPDOCUMENTO,
-                         SUM(VALOR) AS VLR_RET
-                  FROM ({retidas} UNION ALL {anuladas})
-                  GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10) X
+            SELECT CONTA, EMPRESA, OPORIG, LIQORIG, BALCO_TCE, ANO_EMPENHO, UNIDADE, EMPENHO, DT_PAG, TPDOCUMENTO,
+                   ITEM_EVENTO, SUM(VALOR) AS VLR_RET
+            FROM ({retidas} UNION ALL {anuladas})
+            GROUP BY 6, 7, 8, 4, 3, 9, 5, 1, 10, 2, 11
             ORDER BY 6, 7, 8, 4, 3, 9, 5, 1, 10
         )",
-                                 {{u"retidas", retidas}, {u"anuladas", anuladas}, {u"item", itemDaRetencao()}}, p);
+                                 {{u"retidas", retidas}, {u"anuladas", anuladas}}, p);
     };
     e.campos = {
         campo("anoEmpenho", "N", 4, col("ANO_EMPENHO")),
