@@ -109,7 +109,8 @@ QString itemDaRetencao()
 
 // One of the two selects of the retentions, a row per retained amount: `juncoes` reach the
 // retention's liquidation (V), commitment (A), allocation (B) and payment order (R), `data` is
-// the column that dates it.
+// the column that dates it. The court's chart is not joined: no column of it is read and its
+// key is unique, so it never repeats a row.
 QString selectRetencao(const QString &juncoes, const QString &data, const QString &condicoes)
 {
     return sql::comando(uR"(
