@@ -528,6 +528,9 @@ std::optional<FormaLiteral> formaLiteral(const QString &tipo, int ano)
             return pagamentoComItens(literal::pagamentoMensal(p, ano >= 2025),
                                      ano >= 2025 ? literal::itemPagamento2025() : literal::itemPagamento2024(), p, conn);
         };
+    // the 2024 form selects its own retentions
+    if (tipo == u"RETENCAOEMPENHO" && ano >= 2025)
+        return [=](const Periodo &p, Connection &) { return uma(literal::retencaoEmpenho(p)); };
     return std::nullopt;
 }
 

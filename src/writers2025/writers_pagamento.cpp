@@ -22,23 +22,6 @@ qint64 inteiro(const TdmGerarBase &g, const QString &nome)
 QString notasDe(const QString &alias) { return notasDaParcela(alias); }
 const QString kTipoDocumento = tipoDocumentoPelaNota();
 
-// The first ITEM (lowest, NULL last) of the other distribution rows of the payment order,
-// commitment and liquidation of a retention whose account passes `teste`; 0 when none.
-QString primeiroItem(const QString &teste)
-{
-    return sql::comando(uR"(
-        COALESCE((SELECT FIRST 1 RA.ITEM FROM RATEIO_PAGAMENTO RA
-                  INNER JOIN DESPES ON DESPES.PKEMP = RA.PKEMP
-                  WHERE RA.ORDPG = R.ORDPG AND {empenhoRateio} = {empenho} AND RA.NUMSUB = {liquidacao}
-                    AND RA.CONTA {teste} DES.CONTA AND RA.CHEQN <> 'DESCONTO'
-                  ORDER BY RA.ITEM NULLS LAST), 0)
-    )",
-                        {{u"empenhoRateio", sql::numeroEmpenho(u"DESPES"_s)},
-                         {u"empenho", sql::numeroEmpenho(u"A"_s)},
-                         {u"liquidacao", sql::numeroLiquidacao(u"V"_s)},
-                         {u"teste", teste}});
-}
-
 // ---- PAGAMENTOMENSAL
 
 // Whether the order has, for the row's commitment number, a distribution row with an item on
@@ -74,14 +57,15 @@ QString itemDoEvento(const QString &filtro)
                         {{u"dividido", pagamentoDividido()}, {u"filtro", filtro}});
 }
 
-// 'NL' when the payment row's parcel (alias R) has an invoice, else 'OB': a look-up in the
+// 'NL' when the parcel of the row `alias` has an invoice, else 'OB': a look-up in the
 // invoices' index that stops at the first one, however many the parcel has.
-QString documentoDaParcela()
+QString documentoDaParcela(const QString &alias)
 {
     return sql::comando(uR"(
-        CASE WHEN R.PKEMP > 0 AND EXISTS (SELECT 1 FROM NOTA NN WHERE NN.PKEMP = R.PKEMP AND NN.NUMSUB = R.NUMSUB)
+        CASE WHEN {a}.PKEMP > 0 AND EXISTS (SELECT 1 FROM NOTA NN WHERE NN.PKEMP = {a}.PKEMP AND NN.NUMSUB = {a}.NUMSUB)
              THEN 'NL' ELSE 'OB' END
-    )");
+    )",
+                        {{u"a", alias}});
 }
 
 // The order number, followed by the item of the account's distribution row when the payment
@@ -103,36 +87,50 @@ Fonte seOB(const char *nome, const QString &senao)
 
 // ---- RETENCAOEMPENHO
 
-// One of the two selects of the retentions: `juncoes` reach the retention's liquidation (V),
-// commitment (A), allocation (B) and payment order (R), `data` is the column that dates it.
-// ITEM_EVENTO depends on grouped columns only (account, order, commitment, liquidation), so
-// grouping on it as well leaves the groups as they are.
+// The item of the payment event of a retained amount: when the order's distribution rows of the
+// amount's commitment number and liquidation (no discounts) on another account have a lowest
+// item above 0, the lowest item of those on the amount's own account (0 when none has one); NULL
+// otherwise. Both answers in one pass over the order's rows, read with each amount, in the order
+// the amounts are read (once per grouped row was slower: the look-ups then jump about the table).
+QString itemDaRetencao()
+{
+    return sql::comando(uR"(
+        (SELECT CASE WHEN MIN(CASE WHEN RA.CONTA <> DES.CONTA THEN RA.ITEM END) > 0
+                     THEN COALESCE(MIN(CASE WHEN RA.CONTA = DES.CONTA THEN RA.ITEM END), 0) END
+         FROM RATEIO_PAGAMENTO RA
+         INNER JOIN DESPES ON DESPES.PKEMP = RA.PKEMP
+         WHERE RA.ORDPG = R.ORDPG AND {empenhoRateio} = {empenho} AND RA.NUMSUB = {liquidacao}
+           AND RA.CHEQN <> 'DESCONTO')
+    )",
+                        {{u"empenhoRateio", sql::numeroEmpenho(u"DESPES"_s)},
+                         {u"empenho", sql::numeroEmpenho(u"A"_s)},
+                         {u"liquidacao", sql::numeroLiquidacao(u"V"_s)}});
+}
+
+// One of the two selects of the retentions, a row per retained amount: `juncoes` reach the
+// retention's liquidation (V), commitment (A), allocation (B) and payment order (R), `data` is
+// the column that dates it. The court's chart is not joined: no column of it is read and its
+// key is unique, so it never repeats a row.
 QString selectRetencao(const QString &juncoes, const QString &data, const QString &condicoes)
 {
     return sql::comando(uR"(
         SELECT DES.CONTA, R.EMPRESA, R.ORDPG AS OPORIG, {liquidacao} AS LIQORIG,
                CASE WHEN C.EXTRA = 'S' THEN C.BALCO_TCE ELSE REC.BALCO_PATRIM END AS BALCO_TCE,
                EXTRACT(YEAR FROM A.DATAE) AS ANO_EMPENHO, {unidade} AS UNIDADE, {empenho} AS EMPENHO,
-               {data} AS DT_PAG, {tipoDocumento} AS TPDOCUMENTO,
-               CASE WHEN {outroItem} > 0 THEN {mesmoItem} END AS ITEM_EVENTO, SUM(DES.VALOR) AS VLR_RET
+               {data} AS DT_PAG, {tipoDocumento} AS TPDOCUMENTO, {item} AS ITEM_EVENTO, DES.VALOR
         FROM DESCSUB DES
         {juncoes}
         INNER JOIN RECDIS C ON C.FICHA = DES.FICHA
-        LEFT JOIN CONPLA_TCE CP ON CP.BALCO = C.BALCO_TCE
         LEFT JOIN RECEIT REC ON REC.PKEMP = DES.PKEMP AND REC.NUMSUB = DES.NUMSUB AND REC.FICHA = DES.FICHA
-        {notas}
         WHERE B.EXTRA = 'N' AND {condicoes}
-        GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11
     )",
                         {{u"liquidacao", sql::numeroLiquidacao(u"V"_s)},
                          {u"unidade", sql::unidadeOrcamentaria(u"B"_s)},
                          {u"empenho", sql::numeroEmpenho(u"A"_s)},
                          {u"data", data},
-                         {u"tipoDocumento", kTipoDocumento},
-                         {u"outroItem", primeiroItem(u"<>"_s)},
-                         {u"mesmoItem", primeiroItem(u"="_s)},
+                         {u"tipoDocumento", documentoDaParcela(u"DES"_s)},
+                         {u"item", itemDaRetencao()},
                          {u"juncoes", juncoes},
-                         {u"notas", notasDe(u"DES"_s)},
                          {u"condicoes", condicoes}});
 }
 
@@ -213,7 +211,7 @@ Escritor PAGAMENTOMENSAL(const FormaPagamento &forma)
              {u"liquidacao", forma.parcela ? u"D.NUMLIQ"_s : sql::numeroLiquidacao(u"E"_s)},
              {u"empenho", sql::numeroEmpenho(u"A"_s)},
              {u"documento", forma.parcela             ? QString()
-                            : forma.documentoPelaNota ? documentoDaParcela() + u" AS TPDOCUMENTO, "_s
+                            : forma.documentoPelaNota ? documentoDaParcela(u"R"_s) + u" AS TPDOCUMENTO, "_s
                                                       : u"CASE WHEN A.PKEMP > 0 THEN 'NL' ELSE 'OB' END AS TPDOCUMENTO, "_s},
              {u"tipo", forma.parcela ? QString() : u"TPDOCUMENTO, "_s},
              {u"liquidacoes", forma.parcela ? QString() : u"INNER JOIN VIEWLIQ E ON E.PK_VIEWLIQ = D.FK_VIEWLIQ"_s},
@@ -256,15 +254,18 @@ Escritor RETENCAOEMPENHO()
     Escritor e;
     e.tipo = u"RETENCAOEMPENHO"_s;
     // Rows by commitment (year, unit, number), liquidation, order, date, account of the
-    // retention, paying account and document type.
+    // retention, paying account and document type. The retained amounts are summed in one
+    // grouping (the order's rows joined inner where its date is demanded), in the order of the
+    // rows so that the server sorts once; the event's item depends on grouped columns only
+    // (account, order, commitment, liquidation), so grouping on it leaves the groups as they are.
     e.consulta = [](const Periodo &p) {
         const QString retidas = selectRetencao(sql::comando(uR"(
             INNER JOIN DESSUB P ON P.PKEMP = DES.PKEMP AND P.NUMSUB = DES.NUMSUB
             INNER JOIN VIEWLIQ V ON V.PKEMP = P.PKEMP AND V.NUMSUB = P.NUMLIQ
             INNER JOIN DESPES A ON A.PKEMP = V.PKEMP
             INNER JOIN DESDIS B ON B.FICHA = A.FICHA
-            LEFT JOIN SUBORD G ON G.PKEMP = P.PKEMP AND G.NUMSUB = P.NUMSUB
-            LEFT JOIN ORDPAG R ON R.ORDPG = G.ORDPG
+            INNER JOIN SUBORD G ON G.PKEMP = P.PKEMP AND G.NUMSUB = P.NUMSUB
+            INNER JOIN ORDPAG R ON R.ORDPG = G.ORDPG
         )"),
                                                u"R.DTPAG"_s, u"DES.VALOR > 0 AND "_s + sql::mesAno(u"R.DTPAG"_s));
         const QString anuladas =
@@ -280,9 +281,9 @@ Escritor RETENCAOEMPENHO()
                            u"PARC_AN.DTPAG"_s, u"DES.VALOR < 0 AND "_s + sql::mesAno(u"PARC_AN.DTPAG"_s));
         return consultaDoPeriodo(uR"(
             SELECT CONTA, EMPRESA, OPORIG, LIQORIG, BALCO_TCE, ANO_EMPENHO, UNIDADE, EMPENHO, DT_PAG, TPDOCUMENTO,
-                   AVG(ITEM_EVENTO) AS ITEM_EVENTO, SUM(VLR_RET) AS VLR_RET
+                   ITEM_EVENTO, SUM(VALOR) AS VLR_RET
             FROM ({retidas} UNION ALL {anuladas})
-            GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10
+            GROUP BY 6, 7, 8, 4, 3, 9, 5, 1, 10, 2, 11
             ORDER BY 6, 7, 8, 4, 3, 9, 5, 1, 10
         )",
                                  {{u"retidas", retidas}, {u"anuladas", anuladas}}, p);

@@ -462,6 +462,171 @@ TEST_P(PagamentoMensalBordasTest, GivesTheLayoutsRowsAndItems)
     }
 }
 
+class RetencaoEmpenhoTest : public ConsultaPropriaTest {};
+
+// The 2025 layout's RETENCAOEMPENHO (two item look-ups per retained amount, the parcel's
+// invoices joined distinct) on every month of the database; the 2024 databases run the same
+// statement, for their rows.
+TEST_P(RetencaoEmpenhoTest, GivesTheLayoutsRows)
+{
+    qsizetype linhas = 0;
+    for (int mes = 1; mes <= 12; ++mes) {
+        SCOPED_TRACE(mes);
+        const Periodo p = periodo(mes, ano());
+        linhas += comparaMesmasLinhas(conn, writers2025::RETENCAOEMPENHO().consulta(p), literal::retencaoEmpenho(p));
+    }
+    EXPECT_GT(linhas, 0);
+}
+
+class RetencaoEmpenhoBordasTest : public ConsultaPropriaTest {};
+
+// Retentions at their edges, added to the payment writers' seeds (June and July): an order whose
+// distribution rows on three accounts have tied, NULL, discount and cheque-less items, retained
+// on those accounts, on one without distribution rows and on a NULL account, from extra- and
+// budgetary revenue (this one with two revenue entries); a liquidation known by its court
+// number; the commitment keyed 0 with a negative item; a commitment without number; two
+// commitments of one number on one order, one annulled on the payment's own date; a parcel
+// without order annulled in the month; a retention paid in July; a parcel with several
+// invoices (one duplicated), invoices keyed 0, NULL or without parcel; NULL and 0 amounts.
+TEST_P(RetencaoEmpenhoBordasTest, GivesTheLayoutsRows)
+{
+    for (const auto &[pkemp, nempg, xml] : {std::tuple{"0", "'00300'", "NULL"},
+                                            {"1801", "'00301'", "NULL"},
+                                            {"1802", "'00302'", "NULL"},
+                                            {"1803", "NULL", "NULL"},
+                                            {"1804", "'00304'", "'0304/2025'"},
+                                            {"1805", "'00305'", "'0304/2025'"}}) {
+        const QString k = QLatin1StringView(pkemp);
+        conn.execute(u"INSERT INTO DESPES (PKEMP, NEMPG, NEMPG_XML, DATAE, VADEM, TPEM, FICHA, CODIF) "
+                     u"VALUES (%1, %2, %3, '2025-06-01', 100.00, 'OR', 1601, 1601)"_s.arg(k, QLatin1StringView(nempg),
+                                                                                          QLatin1StringView(xml)));
+        conn.execute(u"INSERT INTO VIEWLIQ (PK_VIEWLIQ, PKEMP, NUMSUB, NUMSUB_TCE, DATAE, VADEM) "
+                     u"VALUES (%1, %2, 1, %3, '2025-06-01', 1)"_s.arg(QString::number(k.toInt() + 180000), k,
+                                                                      k == u"1802" ? u"'9'"_s : u"NULL"_s));
+    }
+    struct Parcela {
+        const char *pkemp, *numsub, *numliq, *numsuba, *dtpag, *ordpg;
+    };
+    for (const Parcela &d : {
+             Parcela{"1801", "1", "1", "NULL", "'2025-06-03'", "800"},
+             {"1801", "2", "NULL", "1", "'2025-06-20'", nullptr},
+             {"1802", "1", "1", "NULL", "'2025-06-03'", "801"},
+             {"1802", "3", "1", "NULL", "'2025-07-01'", "803"},
+             {"1802", "4", "1", "NULL", "'2025-06-03'", "NULL"},
+             {"1802", "5", "NULL", "4", "'2025-06-21'", nullptr},
+             {"0", "1", "1", "NULL", "'2025-06-03'", "802"},
+             {"1803", "1", "1", "NULL", "'2025-06-03'", "805"},
+             {"1803", "2", "NULL", "1", "'2025-06-22'", nullptr},
+             {"1804", "1", "1", "NULL", "'2025-06-03'", "804"},
+             {"1804", "2", "NULL", "1", "'2025-06-08'", nullptr},
+             {"1805", "1", "1", "NULL", "'2025-06-03'", "804"},
+         }) {
+        const QString k = QLatin1StringView(d.pkemp);
+        conn.execute(
+            u"INSERT INTO DESSUB (PKEMP, NUMSUB, NUMLIQ, NUMSUBA, FK_VIEWLIQ, DTPAG) VALUES (%1, %2, %3, %4, %5, %6)"_s.arg(
+                k, QLatin1StringView(d.numsub), QLatin1StringView(d.numliq), QLatin1StringView(d.numsuba),
+                QString::number(k.toInt() + 180000), QLatin1StringView(d.dtpag)));
+        if (d.ordpg)
+            conn.execute(u"INSERT INTO SUBORD (PKEMP, NUMSUB, ORDPG) VALUES (%1, %2, %3)"_s.arg(
+                k, QLatin1StringView(d.numsub), QLatin1StringView(d.ordpg)));
+    }
+    for (const auto &[ordpg, dtpag] : {std::pair{"800", "'2025-06-05'"},
+                                       {"801", "'2025-06-06'"},
+                                       {"802", "'2025-06-07'"},
+                                       {"803", "'2025-07-02'"},
+                                       {"804", "'2025-06-08'"},
+                                       {"805", "'2025-06-09'"}})
+        conn.execute(u"INSERT INTO ORDPAG (ORDPG, EMPRESA, DTPAG) VALUES (%1, 1, %2)"_s.arg(QLatin1StringView(ordpg),
+                                                                                            QLatin1StringView(dtpag)));
+    conn.execute(u"INSERT INTO RECEIT (FICHA, PKEMP, NUMSUB, BALCO_PATRIM, VAREC) VALUES (1612, 1801, 1, '113810199', 1)"_s);
+    conn.execute(u"INSERT INTO RECEIT (FICHA, PKEMP, NUMSUB, BALCO_PATRIM, VAREC) VALUES (1612, 1801, 1, '113810199', 2)"_s);
+    for (const auto &[pkemp, numsub, numero] : {std::tuple{"1801", "1", "8011"},
+                                                {"1801", "1", "8012"},
+                                                {"1801", "1", "8012"},
+                                                {"0", "1", "8000"},
+                                                {"NULL", "1", "8999"},
+                                                {"1802", "NULL", "8021"},
+                                                {"1804", "1", "8041"}})
+        conn.execute(u"INSERT INTO NOTA (PKEMP, NUMSUB, NOTA, VALOR) VALUES (%1, %2, '%3', 1.00)"_s.arg(
+            QLatin1StringView(pkemp), QLatin1StringView(numsub), QLatin1StringView(numero)));
+    struct Rateio {
+        int id;
+        const char *pkemp, *numsub, *ordpg, *conta, *item, *cheqn;
+    };
+    for (const Rateio &r : {
+             // order 800: ties, NULL items, discounts, a row without cheque text
+             Rateio{801, "1801", "1", "800", "'16001'", "3", "'A'"},
+             {802, "1801", "1", "800", "'16001'", "3", "'B'"},
+             {803, "1801", "1", "800", "'16001'", "NULL", "'C'"},
+             {804, "1801", "1", "800", "'16001'", "2", "'DESCONTO'"},
+             {805, "1801", "1", "800", "'16002'", "NULL", "'D'"},
+             {806, "1801", "1", "800", "'16002'", "1", "'DESCONTO'"},
+             {807, "1801", "1", "800", "'16003'", "4", "'E'"},
+             {808, "1801", "1", "800", "'16003'", "1", "NULL"},
+             // order 801 by the court number 9 of the liquidation; a row of number 1 beside it
+             {811, "1802", "9", "801", "'16001'", "6", "'F'"},
+             {812, "1802", "9", "801", "'16002'", "0", "'G'"},
+             {813, "1802", "1", "801", "'16003'", "7", "'H'"},
+             // the key 0 with a negative item
+             {821, "0", "1", "802", "'16001'", "2", "'I'"},
+             {822, "0", "1", "802", "'16002'", "-1", "'J'"},
+             // two commitments of one number on order 804; a commitment without number on 805
+             {831, "1804", "1", "804", "'16001'", "2", "'K'"},
+             {832, "1805", "1", "804", "'16002'", "3", "'L'"},
+             {841, "1803", "1", "805", "'16001'", "2", "'M'"},
+             {842, "1803", "1", "805", "'16002'", "3", "'N'"},
+             // July's order
+             {851, "1802", "9", "803", "'16001'", "5", "'O'"},
+             {852, "1802", "9", "803", "'16002'", "8", "'P'"},
+         })
+        conn.execute(u"INSERT INTO RATEIO_PAGAMENTO (ID, EMPRESA, PKEMP, NUMSUB, NEMPG, ORDPG, CONTA, DTLAN, VALOR, ITEM, "
+                     u"CHEQN) VALUES (%1, 1, %2, %3, NULL, %4, %5, '2025-06-05', 1.00, %6, %7)"_s.arg(r.id)
+                         .arg(QLatin1StringView(r.pkemp), QLatin1StringView(r.numsub), QLatin1StringView(r.ordpg),
+                              QLatin1StringView(r.conta), QLatin1StringView(r.item), QLatin1StringView(r.cheqn)));
+    struct Retencao {
+        const char *pkemp, *numsub, *ficha, *conta, *valor;
+    };
+    for (const Retencao &r : {
+             Retencao{"1801", "1", "1611", "'16001'", "10.00"},
+             {"1801", "1", "1611", "'16001'", "11.00"},
+             {"1801", "1", "1612", "'16001'", "12.00"},
+             {"1801", "1", "1611", "'16002'", "13.00"},
+             {"1801", "1", "1611", "'16003'", "14.00"},
+             {"1801", "1", "1611", "'16004'", "15.00"},
+             {"1801", "1", "1611", "NULL", "16.00"},
+             {"1801", "1", "1611", "'16001'", "0"},
+             {"1801", "1", "1611", "'16001'", "NULL"},
+             {"1801", "2", "1611", "'16001'", "-5.00"},
+             {"1802", "1", "1611", "'16001'", "20.00"},
+             {"1802", "1", "1611", "'16002'", "21.00"},
+             {"1802", "3", "1611", "'16001'", "22.00"},
+             {"1802", "4", "1611", "'16001'", "23.00"},
+             {"1802", "5", "1611", "'16001'", "-6.00"},
+             {"0", "1", "1611", "'16001'", "30.00"},
+             {"0", "1", "1611", "'16002'", "31.00"},
+             {"1803", "1", "1611", "'16001'", "40.00"},
+             {"1803", "2", "1611", "'16001'", "-7.00"},
+             {"1804", "1", "1611", "'16001'", "50.00"},
+             {"1804", "2", "1611", "'16001'", "-8.00"},
+             {"1805", "1", "1611", "'16002'", "51.00"},
+         })
+        conn.execute(u"INSERT INTO DESCSUB (PKEMP, NUMSUB, FICHA, CONTA, VALOR) VALUES (%1, %2, %3, %4, %5)"_s.arg(
+            QLatin1StringView(r.pkemp), QLatin1StringView(r.numsub), QLatin1StringView(r.ficha), QLatin1StringView(r.conta),
+            QLatin1StringView(r.valor)));
+    QStringList itens;
+    for (const int mes : {6, 7}) {
+        SCOPED_TRACE(mes);
+        const Periodo p = periodo(mes, 2025);
+        EXPECT_GT(comparaMesmasLinhas(conn, writers2025::RETENCAOEMPENHO().consulta(p), literal::retencaoEmpenho(p)), 0);
+        const Resultado r = executa(conn, literal::retencaoEmpenho(p));
+        for (const Linha &l : r.linhas)
+            itens << r.valor(l, "ITEM_EVENTO");
+    }
+    // the rows met every kind of item: none, 0, below 0 and above 0
+    for (const QString &item : {kNulo, u"0"_s, u"-1"_s, u"3"_s})
+        EXPECT_TRUE(itens.contains(item)) << item.toStdString() << " em " << itens.join(u' ').toStdString();
+}
+
 class UnidadeTest : public ConsultaPropriaTest {};
 
 // The layout's UNIDADE: the type of each unit looked up per row among the same rows, the lowest
@@ -778,6 +943,11 @@ INSTANTIATE_TEST_SUITE_P(Bases, PagamentoMensalTest,
                          kNome);
 // The payment writers' seeds, the edge payments added.
 INSTANTIATE_TEST_SUITE_P(Bases, PagamentoMensalBordasTest, ::testing::Values(Base{"contabil_pagamentos", 2025}), kNome);
+
+// The payment writers' seeds, the demos, the synthetic ones.
+INSTANTIATE_TEST_SUITE_P(Bases, RetencaoEmpenhoTest, comDemosESinteticas("contabil_pagamentos"), kNome);
+// The payment writers' seeds, the edge retentions added.
+INSTANTIATE_TEST_SUITE_P(Bases, RetencaoEmpenhoBordasTest, ::testing::Values(Base{"contabil_pagamentos", 2025}), kNome);
 
 // The works writers' seeds, the demos, the synthetic ones.
 INSTANTIATE_TEST_SUITE_P(Bases, UnidadeTest, comDemosESinteticas("contabil_contratos"), kNome);

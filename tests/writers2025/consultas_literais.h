@@ -516,4 +516,78 @@ inline Consulta acoes(const Periodo &p, const QString &funcao = QString())
     return c;
 }
 
+// ---- RETENCAOEMPENHO (2025): the month's retained amounts and those annulled in the month,
+// each select grouped with the event's item, read per retained amount by two look-ups of the
+// first item of the order's other distribution rows, and the parcel's invoices joined distinct
+
+inline QString selectRetencao(const QString &juncoes, const QString &data, const QString &condicoes)
+{
+    return sql::comando(uR"(
+        SELECT DES.CONTA, R.EMPRESA, R.ORDPG AS OPORIG, COALESCE(V.NUMSUB_TCE, V.NUMSUB) AS LIQORIG,
+               CASE WHEN C.EXTRA = 'S' THEN C.BALCO_TCE ELSE REC.BALCO_PATRIM END AS BALCO_TCE,
+               EXTRACT(YEAR FROM A.DATAE) AS ANO_EMPENHO, B.PODER||B.ORGAO||B.UNIDADE AS UNIDADE,
+               COALESCE(A.NEMPG_XML, A.NEMPG) AS EMPENHO, {data} AS DT_PAG,
+               CASE WHEN N.PKEMP > 0 THEN 'NL' ELSE 'OB' END AS TPDOCUMENTO,
+               CASE WHEN COALESCE((SELECT FIRST 1 RA.ITEM FROM RATEIO_PAGAMENTO RA
+                                   INNER JOIN DESPES ON DESPES.PKEMP = RA.PKEMP
+                                   WHERE RA.ORDPG = R.ORDPG
+                                     AND COALESCE(DESPES.NEMPG_XML, DESPES.NEMPG) = COALESCE(A.NEMPG_XML, A.NEMPG)
+                                     AND RA.NUMSUB = COALESCE(V.NUMSUB_TCE, V.NUMSUB)
+                                     AND RA.CONTA <> DES.CONTA AND RA.CHEQN <> 'DESCONTO'
+                                   ORDER BY RA.ITEM NULLS LAST), 0) > 0
+                    THEN COALESCE((SELECT FIRST 1 RA.ITEM FROM RATEIO_PAGAMENTO RA
+                                   INNER JOIN DESPES ON DESPES.PKEMP = RA.PKEMP
+                                   WHERE RA.ORDPG = R.ORDPG
+                                     AND COALESCE(DESPES.NEMPG_XML, DESPES.NEMPG) = COALESCE(A.NEMPG_XML, A.NEMPG)
+                                     AND RA.NUMSUB = COALESCE(V.NUMSUB_TCE, V.NUMSUB)
+                                     AND RA.CONTA = DES.CONTA AND RA.CHEQN <> 'DESCONTO'
+                                   ORDER BY RA.ITEM NULLS LAST), 0) END AS ITEM_EVENTO,
+               SUM(DES.VALOR) AS VLR_RET
+        FROM DESCSUB DES
+        {juncoes}
+        INNER JOIN RECDIS C ON C.FICHA = DES.FICHA
+        LEFT JOIN CONPLA_TCE CP ON CP.BALCO = C.BALCO_TCE
+        LEFT JOIN RECEIT REC ON REC.PKEMP = DES.PKEMP AND REC.NUMSUB = DES.NUMSUB AND REC.FICHA = DES.FICHA
+        LEFT JOIN (SELECT DISTINCT NN.PKEMP, NN.NUMSUB FROM NOTA NN) N ON N.PKEMP = DES.PKEMP AND N.NUMSUB = DES.NUMSUB
+        WHERE B.EXTRA = 'N' AND {condicoes}
+        GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11
+    )",
+                        {{u"juncoes", juncoes}, {u"data", data}, {u"condicoes", condicoes}});
+}
+
+inline Consulta retencaoEmpenho(const Periodo &p)
+{
+    const QString retidas = selectRetencao(uR"(
+        INNER JOIN DESSUB P ON P.PKEMP = DES.PKEMP AND P.NUMSUB = DES.NUMSUB
+        INNER JOIN VIEWLIQ V ON V.PKEMP = P.PKEMP AND V.NUMSUB = P.NUMLIQ
+        INNER JOIN DESPES A ON A.PKEMP = V.PKEMP
+        INNER JOIN DESDIS B ON B.FICHA = A.FICHA
+        LEFT JOIN SUBORD G ON G.PKEMP = P.PKEMP AND G.NUMSUB = P.NUMSUB
+        LEFT JOIN ORDPAG R ON R.ORDPG = G.ORDPG
+    )"_s,
+                                           u"R.DTPAG"_s,
+                                           u"DES.VALOR > 0 AND EXTRACT(MONTH FROM R.DTPAG) = :MES "
+                                           u"AND EXTRACT(YEAR FROM R.DTPAG) = :ANO"_s);
+    const QString anuladas = selectRetencao(uR"(
+        INNER JOIN DESSUB PARC_AN ON PARC_AN.PKEMP = DES.PKEMP AND PARC_AN.NUMSUB = DES.NUMSUB
+        INNER JOIN DESSUB PARC_ORIG ON PARC_ORIG.PKEMP = PARC_AN.PKEMP AND PARC_ORIG.NUMSUB = PARC_AN.NUMSUBA
+        INNER JOIN VIEWLIQ V ON V.PKEMP = PARC_ORIG.PKEMP AND V.NUMSUB = PARC_ORIG.NUMLIQ
+        INNER JOIN DESPES A ON A.PKEMP = V.PKEMP
+        INNER JOIN DESDIS B ON B.FICHA = A.FICHA
+        LEFT JOIN SUBORD G ON G.PKEMP = PARC_ORIG.PKEMP AND G.NUMSUB = PARC_ORIG.NUMSUB
+        LEFT JOIN ORDPAG R ON R.ORDPG = G.ORDPG
+    )"_s,
+                                            u"PARC_AN.DTPAG"_s,
+                                            u"DES.VALOR < 0 AND EXTRACT(MONTH FROM PARC_AN.DTPAG) = :MES "
+                                            u"AND EXTRACT(YEAR FROM PARC_AN.DTPAG) = :ANO"_s);
+    return generator::escritores::consultaDoPeriodo(uR"(
+        SELECT CONTA, EMPRESA, OPORIG, LIQORIG, BALCO_TCE, ANO_EMPENHO, UNIDADE, EMPENHO, DT_PAG, TPDOCUMENTO,
+               AVG(ITEM_EVENTO) AS ITEM_EVENTO, SUM(VLR_RET) AS VLR_RET
+        FROM ({retidas} UNION ALL {anuladas})
+        GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10
+        ORDER BY 6, 7, 8, 4, 3, 9, 5, 1, 10
+    )",
+                                                    {{u"retidas", retidas}, {u"anuladas", anuladas}}, p);
+}
+
 } // namespace literal
