@@ -44,6 +44,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -657,6 +658,7 @@ QTreeWidgetItem *TFrmGerar25::linhaArquivo(int linha) const { return LstArqs->to
 
 void TFrmGerar25::limpaArquivos()
 {
+    aplicaAvancos();
     LstArqs->clear();
     m_subItens.clear();
 }
@@ -701,6 +703,7 @@ void TFrmGerar25::focaArquivos() { LstArqs->setFocus(); }
 
 void TFrmGerar25::criaBarraArquivo(int linha)
 {
+    aplicaAvancos();
     QTreeWidgetItem *it = linhaArquivo(linha);
     if (!it)
         return;
@@ -714,6 +717,7 @@ void TFrmGerar25::criaBarraArquivo(int linha)
 
 void TFrmGerar25::mostraBarraArquivo(int linha, int partes)
 {
+    aplicaAvancos();
     QTreeWidgetItem *it = linhaArquivo(linha);
     if (auto *barra = it ? qobject_cast<QProgressBar *>(LstArqs->itemWidget(it, kColunaBarra)) : nullptr) {
         barra->setRange(0, qMax(1, partes));
@@ -724,13 +728,28 @@ void TFrmGerar25::mostraBarraArquivo(int linha, int partes)
 
 void TFrmGerar25::avancaBarraArquivo(int linha)
 {
+    // a row's advance waits for the next events: setting the bar works out its drawing every
+    // time, which costs more than most rows, and the bar is only painted when events run
+    if (linha != m_barraPendente)
+        aplicaAvancos();
+    m_barraPendente = linha;
+    ++m_avancosPendentes;
+}
+
+void TFrmGerar25::aplicaAvancos()
+{
+    const qint64 avancos = std::exchange(m_avancosPendentes, 0);
+    const int linha = std::exchange(m_barraPendente, -1);
+    if (avancos == 0)
+        return;
     QTreeWidgetItem *it = linhaArquivo(linha);
     if (auto *barra = it ? qobject_cast<QProgressBar *>(LstArqs->itemWidget(it, kColunaBarra)) : nullptr)
-        barra->setValue(qMin(barra->maximum(), barra->value() + 1));
+        barra->setValue(int(qMin<qint64>(barra->maximum(), qint64(barra->value()) + avancos)));
 }
 
 void TFrmGerar25::escondeBarraArquivo(int linha)
 {
+    aplicaAvancos();
     QTreeWidgetItem *it = linhaArquivo(linha);
     if (!it)
         return;
@@ -895,6 +914,7 @@ void TFrmGerar25::mensagem(const QString &texto, platform::ui::DlgType tipo)
 
 void TFrmGerar25::processaEventos()
 {
+    aplicaAvancos(); // the bars as they stand before anything is painted
     QCoreApplication::processEvents();
     m_ultimosEventos.start();
 }

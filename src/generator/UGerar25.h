@@ -147,6 +147,7 @@ private:
     QCheckBox *caixa(generator::Caixa c) const;
     QListWidget *lista(generator::ListaMarcavel l) const;
     QTreeWidgetItem *linhaArquivo(int linha) const;
+    void aplicaAvancos(); // the waiting advances onto their file's bar
     void pintaLinha(QTreeWidgetItem *item);
     void mostraCelula();
 
@@ -155,6 +156,8 @@ private:
     bool m_mostrado = false;
     bool m_concluida = false;
     std::vector<int> m_subItens; // sub-items of each file-list row
+    int m_barraPendente = -1;    // the file-list row whose bar has advances waiting
+    qint64 m_avancosPendentes = 0;
 };
 
 // The same window for the exercises below 2025.

@@ -30,6 +30,45 @@ using generator::ListaMarcavel;
 using generator::Rotulo;
 
 namespace generator {
+
+void ContaLinhas::adiciona(QByteArrayView bytes)
+{
+    if (bytes.isEmpty())
+        return;
+    // a JSON file is one long line: look for line ends, not at every byte
+    const char *p = bytes.data();
+    const char *const fim = p + bytes.size();
+    if (m_naPrimeira) {
+        const auto *lf = static_cast<const char *>(std::memchr(p, '\n', std::size_t(fim - p)));
+        const char *const ate = lf ? lf : fim;
+        if (m_primeiraVazia)
+            m_primeiraVazia = std::all_of(p, ate, [](char c) { return c == '\r'; });
+        if (lf) {
+            m_naPrimeira = false;
+            ++m_quebras;
+            p = lf + 1;
+        } else {
+            p = fim;
+        }
+    }
+    while (p < fim) {
+        const auto *lf = static_cast<const char *>(std::memchr(p, '\n', std::size_t(fim - p)));
+        if (!lf)
+            break;
+        ++m_quebras;
+        p = lf + 1;
+    }
+    m_ultimo = fim[-1];
+}
+
+int ContaLinhas::linhas() const
+{
+    const qint64 linhas = m_quebras + (m_ultimo != '\n' ? 1 : 0);
+    if (linhas > 1)
+        return int(linhas);
+    return linhas == 1 && !m_primeiraVazia ? 1 : 0;
+}
+
 QString TEdicaoGerar::formataCampo(TdmGerarBase &, const QString &, QStringView Tipo, const QString &Campo, int Tamanho,
                                    int) const
 {
@@ -159,6 +198,8 @@ bool TdmGerarBase::Cria_Arquivo()
         throw platform::EFileError(u"Não foi possível criar o arquivo \"%1\": %2"_s.arg(caminho, arquivo->errorString()));
     m_arquivo = std::move(arquivo);
     m_inicioLinha = -1;
+    m_linhasGravadas = {};
+    m_linhasDoArquivo.reset();
 
     // the row is complete before events run, so that a cancel there finds a whole row
     m_linha = t.adicionaArquivo(Arq, ImagemArquivo::SendoPreenchido);
@@ -295,6 +336,7 @@ void TdmGerarBase::grava(QByteArrayView bytes, bool fimLinha)
         m_inicioLinha = m_arquivo->pos();
     if (!bytes.isEmpty() && m_arquivo->write(bytes.data(), bytes.size()) != bytes.size())
         throw falha();
+    m_linhasGravadas.adiciona(bytes);
     if (!fimLinha)
         return;
     // no flush per line: the device's buffer keeps a file of many short records from costing a
@@ -302,6 +344,7 @@ void TdmGerarBase::grava(QByteArrayView bytes, bool fimLinha)
     // flushes before it commits), and the file is dropped
     if (m_arquivo->write("\r\n", 2) != 2)
         throw falha();
+    m_linhasGravadas.adiciona("\r\n");
     m_inicioLinha = -1;
     ++QtdLinha;
 }
@@ -334,6 +377,9 @@ void TdmGerarBase::Fechar_Arquivo()
     if (motivo.isEmpty() && !arquivo->commit())
         motivo = arquivo->errorString();
     if (motivo.isEmpty()) {
+        // the file holds what went into it, unless a line was taken out again
+        if (inicioLinha < 0)
+            m_linhasDoArquivo = m_linhasGravadas.linhas();
         completaLinha();
         return;
     }
@@ -360,7 +406,9 @@ void TdmGerarBase::completaLinha()
         t.escondeBarraArquivo(linha);
     m_temBarra = false;
 
-    t.adicionaSubItem(linha, QString::number(Quantaslin(caminho)));
+    const int linhasDoArquivo = m_linhasDoArquivo ? *m_linhasDoArquivo : Quantaslin(caminho);
+    m_linhasDoArquivo.reset();
+    t.adicionaSubItem(linha, QString::number(linhasDoArquivo));
     t.adicionaSubItem(linha, platform::br::dateToStr(QDate::currentDate()));
     t.adicionaSubItem(linha, QString::number(kb) + u" Kb"_s);
     if (QtdErros > 0) {
@@ -397,42 +445,12 @@ int TdmGerarBase::Quantaslin(const QString &NomeDoArquivo)
     QFile f(NomeDoArquivo);
     if (!f.open(QIODevice::ReadOnly))
         return 0;
-    // a line ends at LF (CR LF included); a last line without its end counts too
-    qint64 quebras = 0;
-    bool primeiraVazia = true, naPrimeira = true;
-    char ultimo = '\n';
+    generator::ContaLinhas conta;
     qint64 lidos = 0;
     char buf[65536];
-    while ((lidos = f.read(buf, sizeof buf)) > 0) {
-        // a JSON file is one long line: look for line ends, not at every byte
-        const char *p = buf;
-        const char *const fim = buf + lidos;
-        if (naPrimeira) {
-            const auto *lf = static_cast<const char *>(std::memchr(p, '\n', std::size_t(fim - p)));
-            const char *const ate = lf ? lf : fim;
-            if (primeiraVazia)
-                primeiraVazia = std::all_of(p, ate, [](char c) { return c == '\r'; });
-            if (lf) {
-                naPrimeira = false;
-                ++quebras;
-                p = lf + 1;
-            } else {
-                p = fim;
-            }
-        }
-        while (p < fim) {
-            const auto *lf = static_cast<const char *>(std::memchr(p, '\n', std::size_t(fim - p)));
-            if (!lf)
-                break;
-            ++quebras;
-            p = lf + 1;
-        }
-        ultimo = buf[lidos - 1];
-    }
-    const qint64 linhas = quebras + (ultimo != '\n' ? 1 : 0);
-    if (linhas > 1)
-        return int(linhas);
-    return linhas == 1 && !primeiraVazia ? 1 : 0;
+    while ((lidos = f.read(buf, sizeof buf)) > 0)
+        conta.adiciona(QByteArrayView(buf, lidos));
+    return conta.linhas();
 }
 
 qint64 TdmGerarBase::tamanhoKb(qint64 bytes)

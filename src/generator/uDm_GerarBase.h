@@ -26,8 +26,26 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TdmGerarBase;
+
+namespace generator {
+// The lines of a file's bytes given in pieces, as Quantaslin counts them: a line ends at LF
+// (CR LF included), a last line without its end counts too, and a file of one line of
+// carriage returns alone (or nothing) has none.
+class ContaLinhas {
+public:
+    void adiciona(QByteArrayView bytes);
+    int linhas() const;
+
+private:
+    qint64 m_quebras = 0;
+    bool m_primeiraVazia = true;
+    bool m_naPrimeira = true;
+    char m_ultimo = '\n';
+};
+} // namespace generator
 
 namespace generator {
 // The engine of the edition of an exercise, owned by `dono` while it lives. The program's
@@ -170,8 +188,11 @@ private:
     // only when its writer closes it; a failure or a cancel drops it
     std::unique_ptr<QSaveFile> m_arquivo;
     qint64 m_inicioLinha = -1; // where a line begun by GravaTrecho starts; -1: none
-    int m_linha = -1;          // ILst: the current file's row in the list
-    bool m_temBarra = false;   // PB exists for m_linha
+    // the lines of what went into the file, so that its row need not read it back
+    generator::ContaLinhas m_linhasGravadas;
+    std::optional<int> m_linhasDoArquivo; // the closed file's lines, when known without reading it
+    int m_linha = -1;                     // ILst: the current file's row in the list
+    bool m_temBarra = false;              // PB exists for m_linha
     bool m_emExecucao = false;
     bool m_cancelPedido = false;
     bool m_fecharPedido = false;

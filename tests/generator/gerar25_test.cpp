@@ -867,6 +867,50 @@ TEST_F(GerarJanelaTest, FileListPaintsRowsAndKeepsTheirTextsWhole)
         EXPECT_FALSE(b->isVisible());
 }
 
+// A file's bar takes its rows' advances when the window's events run (it is painted only then):
+// the count up to its end, none lost to or taken from another file's bar.
+TEST_F(GerarJanelaTest, AFilesBarShowsItsRowsWhenEventsRun)
+{
+    abre();
+    generator::TTela &t = *janela;
+    const auto barra = [&](int linha) {
+        return qobject_cast<QProgressBar *>(janela->LstArqs->itemWidget(janela->LstArqs->topLevelItem(linha), 1));
+    };
+    const int a = t.adicionaArquivo(u"a.json"_s, generator::ImagemArquivo::SendoPreenchido);
+    t.criaBarraArquivo(a);
+    t.mostraBarraArquivo(a, 10);
+    for (int i = 0; i < 4; ++i)
+        t.avancaBarraArquivo(a);
+    t.processaEventos();
+    ASSERT_TRUE(barra(a));
+    EXPECT_EQ(barra(a)->value(), 4);
+    for (int i = 0; i < 20; ++i)
+        t.avancaBarraArquivo(a);
+    t.processaEventosEntreLinhas();
+    t.processaEventos();
+    EXPECT_EQ(barra(a)->value(), 10); // never beyond its end
+
+    // advances left when the next file starts stay with the first one
+    const int b = t.adicionaArquivo(u"b.json"_s, generator::ImagemArquivo::SendoPreenchido);
+    t.mostraBarraArquivo(a, 5);
+    t.avancaBarraArquivo(a);
+    t.criaBarraArquivo(b);
+    t.mostraBarraArquivo(b, 5);
+    t.avancaBarraArquivo(b);
+    t.avancaBarraArquivo(a);
+    t.avancaBarraArquivo(b);
+    t.avancaBarraArquivo(b);
+    t.processaEventos();
+    EXPECT_EQ(barra(a)->value(), 2);
+    EXPECT_EQ(barra(b)->value(), 3);
+    // a hidden bar takes its advances before it goes
+    t.avancaBarraArquivo(b);
+    t.escondeBarraArquivo(b);
+    t.processaEventos();
+    EXPECT_EQ(barra(b), nullptr);
+    EXPECT_EQ(barra(a)->value(), 2);
+}
+
 // The log grid fits the window: every column in view, the long texts wrapped on taller rows.
 TEST_F(GerarJanelaTest, LogGridFitsTheWindowAndWrapsLongTexts)
 {

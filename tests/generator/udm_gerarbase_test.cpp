@@ -884,6 +884,53 @@ TEST(GeradorAuxiliares, SizesAndLineCounts)
     EXPECT_EQ(TdmGerarBase::DoubleQuotedStr(u"a b"_s), u"\"a b\""_s);
 }
 
+// The engine counts a file's lines from what it writes, in whatever pieces it writes them; the
+// count must be the one of reading the file back.
+TEST(GeradorAuxiliares, LinesCountedInPiecesAreTheFilesLines)
+{
+    testsupport::TempDir dir;
+    const QByteArray arquivos[] = {
+        "",
+        "[]\r\n",
+        "\r\n",
+        "\r\r\r",
+        "a",
+        "a\r\nb\r\n",
+        "a\nb",
+        "\r\n\r\n",
+        "\r\rx\r\n",
+        "x\r\n\r\n\r\n",
+        QByteArray(3000, '\r') + "\n" + QByteArray(10, 'y'),
+        QByteArray(3000, '\r') + "x",
+        QByteArray(5000, 'x') + "\r\n" + QByteArray(700, 'y'),
+    };
+    int n = 0;
+    for (const QByteArray &bytes : arquivos) {
+        const QString arquivo = dir.file(u"p%1"_s.arg(++n));
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        const int esperado = TdmGerarBase::Quantaslin(arquivo);
+        // whole, cut once at every place, and in pieces of a few sizes
+        generator::ContaLinhas inteiro;
+        inteiro.adiciona(bytes);
+        EXPECT_EQ(inteiro.linhas(), esperado) << n;
+        for (qsizetype corte = 0; corte <= bytes.size(); corte += bytes.size() > 64 ? 997 : 1) {
+            generator::ContaLinhas c;
+            c.adiciona(QByteArrayView(bytes).first(corte));
+            c.adiciona(QByteArrayView(bytes).sliced(corte));
+            EXPECT_EQ(c.linhas(), esperado) << n << " cut at " << corte;
+        }
+        for (const qsizetype tamanho : {1, 2, 3, 1024}) {
+            generator::ContaLinhas c;
+            for (qsizetype i = 0; i < bytes.size(); i += tamanho)
+                c.adiciona(QByteArrayView(bytes).sliced(i, std::min(tamanho, bytes.size() - i)));
+            EXPECT_EQ(c.linhas(), esperado) << n << " pieces of " << tamanho;
+        }
+    }
+}
+
 // ---------------------------------------------------------------- writers as values
 
 namespace {
