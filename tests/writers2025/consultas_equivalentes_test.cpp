@@ -629,6 +629,45 @@ TEST_P(NotaFiscalTest, NotaFiscalGivesTheLayoutsRows)
     EXPECT_GT(linhas, 0);
 }
 
+// The layout's NOTAFISCAL where the entity or the supplier is missing, which the writer joins
+// through a hash rather than their indexes: March invoices of commitments whose allocation
+// names an entity that does not exist or none, whose supplier does not exist or is NULL, beside
+// one of a supplier shared with the seeds that stays.
+class NotaFiscalJuncoesTest : public NotaFiscalTest {};
+
+TEST_P(NotaFiscalJuncoesTest, NotaFiscalWithoutEntityOrSupplier)
+{
+    conn.execute(u"INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, ELEMENTO, EXTRA) VALUES (15091, 99, '030201', '30', 'N')"_s);
+    conn.execute(u"INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, ELEMENTO, EXTRA) VALUES (15092, NULL, '030201', '30', 'N')"_s);
+    const struct {
+        const char *pkemp, *ficha, *codif;
+    } empenhos[] = {{"15191", "15091", "15001"},
+                    {"15192", "15092", "15001"},
+                    {"15193", "15001", "99999"},
+                    {"15194", "15001", "NULL"},
+                    {"15195", "15001", "15002"}};
+    for (const auto &emp : empenhos) {
+        const QString k = QLatin1StringView(emp.pkemp);
+        conn.execute(u"INSERT INTO DESPES (PKEMP, NEMPG, DATAE, VADEM, TPEM, FICHA, CODIF) "
+                     u"VALUES (%1, '%1', '2025-03-02', 50.00, 'OR', %2, %3)"_s.arg(k, QLatin1StringView(emp.ficha),
+                                                                                   QLatin1StringView(emp.codif)));
+        conn.execute(
+            u"INSERT INTO VIEWLIQ (PK_VIEWLIQ, PKEMP, NUMSUB, DATAE, VADEM) VALUES (%1, %2, 1, '2025-03-14', 50.00)"_s.arg(
+                QString::number(k.toInt() + 100000), k));
+        conn.execute(u"INSERT INTO NOTA (PKEMP, NUMSUB, NOTA, SERIE, DTLAN, VALOR, VLR_DESCONTO, VLR_BRUTO) "
+                     u"VALUES (%1, 1, '88%1', '1', '2025-03-14', 50.00, 0, 50.00)"_s.arg(k));
+    }
+    const Periodo p = periodo(3, ano());
+    const Resultado r = executa(conn, writers2025::NOTAFISCAL().consulta(p));
+    const int nota = int(r.colunas.indexOf(u"NOTA"_s));
+    QStringList notas;
+    for (const Linha &linha : r.linhas)
+        if (linha[nota].startsWith(u"8815"_s))
+            notas << linha[nota];
+    EXPECT_EQ(notas.join(u' ').toStdString(), "8815195");
+    EXPECT_GT(comparaMesmasLinhas(conn, writers2025::NOTAFISCAL().consulta(p), literal::notaFiscal(p)), 0);
+}
+
 // The layout's LIQUIDACAONOTAFISCAL, with the liquidation's court number and with its own.
 TEST_P(NotaFiscalTest, LiquidacaoNotaFiscalGivesTheLayoutsRows)
 {
@@ -793,6 +832,7 @@ INSTANTIATE_TEST_SUITE_P(Bases, ItemLicitacaoTest, comDemosESinteticas("contabil
 
 // The invoice writers' seeds, the demos, the synthetic ones.
 INSTANTIATE_TEST_SUITE_P(Bases, NotaFiscalTest, comDemosESinteticas("contabil_empenhos"), kNome);
+INSTANTIATE_TEST_SUITE_P(Bases, NotaFiscalJuncoesTest, ::testing::Values(Base{"contabil_empenhos", 2025}), kNome);
 // The revenue writers' seeds, the demos, the synthetic ones.
 INSTANTIATE_TEST_SUITE_P(Bases, PrevisaoReceitaTest, comDemosESinteticas("contabil_escritores"), kNome);
 
