@@ -47,20 +47,24 @@ const QString kSerieNota = u"REPLACE(A.SERIE, ',', '')"_s;
 // commitment, supplier and allocation before the invoice's conditions drop those without one.
 // LIQUIDACAONOTAFISCAL keeps the liquidations leading: its invoices found by index one by one
 // were slower there on a large base than the month's liquidations read in order.
-QString origemNota(bool pelaNota)
+// With `emHash` the entities and suppliers are read once into a hash (their keys compared
+// through an expression no index answers) instead of being looked up by index per invoice: it
+// pays where most of the month's invoices are kept.
+QString origemNota(bool pelaNota, bool emHash = false)
 {
     return sql::comando(uR"(
         FROM NOTA A
         INNER JOIN VIEWLIQ L ON L.PKEMP = {pkemp} AND L.NUMSUB = {numsub}
         INNER JOIN DESPES E ON E.PKEMP = L.PKEMP
         INNER JOIN DESDIS C ON C.FICHA = E.FICHA
-        INNER JOIN TABEMPRESA ENT ON ENT.EMPRESA = C.EMPRESA
-        INNER JOIN DESFOR D ON D.CODIF = E.CODIF
+        INNER JOIN TABEMPRESA ENT ON ENT.EMPRESA{semIndice} = C.EMPRESA
+        INNER JOIN DESFOR D ON D.CODIF{semIndice} = E.CODIF
         WHERE {doMes} AND ((C.EXTRA = 'N') OR (C.EXTRA = 'S' AND C.BALCO LIKE '3211%'))
           AND (A.NOTA <> '000000000000')
     )",
                         {{u"pkemp", pelaNota ? u"A.PKEMP + 0"_s : u"A.PKEMP"_s},
                          {u"numsub", pelaNota ? u"A.NUMSUB + 0"_s : u"A.NUMSUB"_s},
+                         {u"semIndice", emHash ? u" + 0"_s : QString()},
                          {u"doMes", sql::mesAno(u"L.DATAE"_s)}});
 }
 
@@ -391,7 +395,7 @@ Escritor NOTAFISCAL()
         )",
                                  {{u"colunasNota", colunasNota(kSerieNota)},
                                   {u"unidade", sql::unidadeDoEmpenho(u"E"_s, u"C"_s)},
-                                  {u"origem", origemNota(true)}},
+                                  {u"origem", origemNota(true, true)}},
                                  p);
     };
     e.edita = limpaSerieNotaEletronica;

@@ -627,6 +627,52 @@ TEST_P(RetencaoEmpenhoBordasTest, GivesTheLayoutsRows)
         EXPECT_TRUE(itens.contains(item)) << item.toStdString() << " em " << itens.join(u' ').toStdString();
 }
 
+class PagamentoMensalContasTest : public ConsultaPropriaTest {};
+
+// Both layouts' PAGAMENTOMENSAL where the distribution row's account and the paying account
+// differ (the writer joins the accounts through a hash rather than their index): an account
+// written with trailing blanks on either side (equal to the bare one), one missing from the
+// accounts, one NULL, beside a plain one; split orders among them, so the item is read too.
+TEST_P(PagamentoMensalContasTest, GivesTheLayoutsRowsAndItems)
+{
+    conn.execute(u"INSERT INTO DESCON (CONTA, BANCO, AGENCIA) VALUES ('18006 ', '1', '2')"_s);
+    for (const char *pkemp : {"1801", "1802"}) {
+        const QString k = QLatin1StringView(pkemp);
+        conn.execute(u"INSERT INTO DESPES (PKEMP, NEMPG, DATAE, VADEM, TPEM, FICHA, CODIF) "
+                     u"VALUES (%1, '%1', '2025-06-01', 100.00, 'OR', 1601, 1601)"_s.arg(k));
+        conn.execute(
+            u"INSERT INTO VIEWLIQ (PK_VIEWLIQ, PKEMP, NUMSUB, DATAE, VADEM) VALUES (%1, %2, 1, '2025-06-01', 1)"_s.arg(
+                QString::number(k.toInt() + 180000), k));
+        conn.execute(
+            u"INSERT INTO DESSUB (PKEMP, NUMSUB, NUMLIQ, FK_VIEWLIQ, DTPAG) VALUES (%1, 1, 1, %2, '2025-06-03')"_s.arg(
+                k, QString::number(k.toInt() + 180000)));
+    }
+    const QString rateio =
+        u"INSERT INTO RATEIO_PAGAMENTO (ID, EMPRESA, PKEMP, NUMSUB, NEMPG, ORDPG, CONTA, DTLAN, VALOR, ITEM, CHEQN) "
+        u"VALUES (%1, 1, %2, 1, '%2', %3, %4, '2025-06-10', %5, %6, 'A')"_s;
+    const struct {
+        int id;
+        const char *pkemp, *ordpg, *conta, *item;
+    } linhas[] = {
+        {801, "1801", "800", "'16001 '", "2"}, {802, "1801", "800", "'16002'", "3"},   {803, "1801", "800", "'18006'", "4"},
+        {804, "1801", "801", "'99999'", "2"},  {805, "1801", "801", "NULL", "3"},      {806, "1802", "802", "'16001'", "5"},
+        {807, "1802", "802", "'18006 '", "6"}, {808, "1802", "803", "'16003  '", "1"},
+    };
+    for (const auto &l : linhas)
+        conn.execute(rateio.arg(l.id).arg(QLatin1StringView(l.pkemp), QLatin1StringView(l.ordpg), QLatin1StringView(l.conta),
+                                          QString::number(10 + l.id % 100), QLatin1StringView(l.item)));
+    for (const bool de2025 : {true, false}) {
+        SCOPED_TRACE(de2025);
+        const Escritor e = de2025 ? writers2025::PAGAMENTOMENSAL() : writers2024::PAGAMENTOMENSAL();
+        qsizetype divididos = 0;
+        const Periodo p = periodo(6, 2025);
+        EXPECT_GT(comparaPagamentos(conn, e.consulta(p), literal::pagamentoMensal(p, de2025),
+                                    de2025 ? literal::itemPagamento2025() : literal::itemPagamento2024(), divididos),
+                  0);
+        EXPECT_GT(divididos, 0);
+    }
+}
+
 class UnidadeTest : public ConsultaPropriaTest {};
 
 // The layout's UNIDADE: the type of each unit looked up per row among the same rows, the lowest
@@ -794,6 +840,45 @@ TEST_P(NotaFiscalTest, NotaFiscalGivesTheLayoutsRows)
     EXPECT_GT(linhas, 0);
 }
 
+// The layout's NOTAFISCAL where the entity or the supplier is missing, which the writer joins
+// through a hash rather than their indexes: March invoices of commitments whose allocation
+// names an entity that does not exist or none, whose supplier does not exist or is NULL, beside
+// one of a supplier shared with the seeds that stays.
+class NotaFiscalJuncoesTest : public NotaFiscalTest {};
+
+TEST_P(NotaFiscalJuncoesTest, NotaFiscalWithoutEntityOrSupplier)
+{
+    conn.execute(u"INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, ELEMENTO, EXTRA) VALUES (15091, 99, '030201', '30', 'N')"_s);
+    conn.execute(u"INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, ELEMENTO, EXTRA) VALUES (15092, NULL, '030201', '30', 'N')"_s);
+    const struct {
+        const char *pkemp, *ficha, *codif;
+    } empenhos[] = {{"15191", "15091", "15001"},
+                    {"15192", "15092", "15001"},
+                    {"15193", "15001", "99999"},
+                    {"15194", "15001", "NULL"},
+                    {"15195", "15001", "15002"}};
+    for (const auto &emp : empenhos) {
+        const QString k = QLatin1StringView(emp.pkemp);
+        conn.execute(u"INSERT INTO DESPES (PKEMP, NEMPG, DATAE, VADEM, TPEM, FICHA, CODIF) "
+                     u"VALUES (%1, '%1', '2025-03-02', 50.00, 'OR', %2, %3)"_s.arg(k, QLatin1StringView(emp.ficha),
+                                                                                   QLatin1StringView(emp.codif)));
+        conn.execute(
+            u"INSERT INTO VIEWLIQ (PK_VIEWLIQ, PKEMP, NUMSUB, DATAE, VADEM) VALUES (%1, %2, 1, '2025-03-14', 50.00)"_s.arg(
+                QString::number(k.toInt() + 100000), k));
+        conn.execute(u"INSERT INTO NOTA (PKEMP, NUMSUB, NOTA, SERIE, DTLAN, VALOR, VLR_DESCONTO, VLR_BRUTO) "
+                     u"VALUES (%1, 1, '88%1', '1', '2025-03-14', 50.00, 0, 50.00)"_s.arg(k));
+    }
+    const Periodo p = periodo(3, ano());
+    const Resultado r = executa(conn, writers2025::NOTAFISCAL().consulta(p));
+    const int nota = int(r.colunas.indexOf(u"NOTA"_s));
+    QStringList notas;
+    for (const Linha &linha : r.linhas)
+        if (linha[nota].startsWith(u"8815"_s))
+            notas << linha[nota];
+    EXPECT_EQ(notas.join(u' ').toStdString(), "8815195");
+    EXPECT_GT(comparaMesmasLinhas(conn, writers2025::NOTAFISCAL().consulta(p), literal::notaFiscal(p)), 0);
+}
+
 // The layout's LIQUIDACAONOTAFISCAL, with the liquidation's court number and with its own.
 TEST_P(NotaFiscalTest, LiquidacaoNotaFiscalGivesTheLayoutsRows)
 {
@@ -943,6 +1028,7 @@ INSTANTIATE_TEST_SUITE_P(Bases, PagamentoMensalTest,
                          kNome);
 // The payment writers' seeds, the edge payments added.
 INSTANTIATE_TEST_SUITE_P(Bases, PagamentoMensalBordasTest, ::testing::Values(Base{"contabil_pagamentos", 2025}), kNome);
+INSTANTIATE_TEST_SUITE_P(Bases, PagamentoMensalContasTest, ::testing::Values(Base{"contabil_pagamentos", 2025}), kNome);
 
 // The payment writers' seeds, the demos, the synthetic ones.
 INSTANTIATE_TEST_SUITE_P(Bases, RetencaoEmpenhoTest, comDemosESinteticas("contabil_pagamentos"), kNome);
@@ -963,6 +1049,7 @@ INSTANTIATE_TEST_SUITE_P(Bases, ItemLicitacaoTest, comDemosESinteticas("contabil
 
 // The invoice writers' seeds, the demos, the synthetic ones.
 INSTANTIATE_TEST_SUITE_P(Bases, NotaFiscalTest, comDemosESinteticas("contabil_empenhos"), kNome);
+INSTANTIATE_TEST_SUITE_P(Bases, NotaFiscalJuncoesTest, ::testing::Values(Base{"contabil_empenhos", 2025}), kNome);
 // The revenue writers' seeds, the demos, the synthetic ones.
 INSTANTIATE_TEST_SUITE_P(Bases, PrevisaoReceitaTest, comDemosESinteticas("contabil_escritores"), kNome);
 
