@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 
 #include <sys/mman.h>
 
@@ -425,6 +426,17 @@ RowId RowStore::appendRecord(const std::uint8_t *record, RowState state, const R
         for (RowStoreObserver *o : std::vector<RowStoreObserver *>(m_observers))
             o->rowInserted(id, origin);
     return id;
+}
+
+void RowStore::setDecimalInPlace(RowId row, int field, const platform::Decimal &v)
+{
+    const FieldDef &def = m_fields[field];
+    if (def.type != FieldType::Decimal || !m_rows[row].current)
+        throw std::logic_error("setDecimalInPlace: not a decimal field of a live row");
+    // the store owns its records: the current one may change while no other version shares it
+    auto *r = const_cast<std::uint8_t *>(m_rows[row].current);
+    r[m_layout.bitmapOffset() + (field >> 3)] |= std::uint8_t(1u << (field & 7));
+    store(r + m_layout.slotOffset(field), v.rescaled(def.scale).units());
 }
 
 void RowStore::updateRecord(RowId row, const std::uint8_t *record)

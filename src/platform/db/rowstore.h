@@ -150,6 +150,10 @@ public:
     RowId appendRecord(const std::uint8_t *record, RowState state, const RowStoreObserver *origin = nullptr);
     void reserve(std::size_t rows) { m_rows.reserve(rows); }
     void updateRecord(RowId row, const std::uint8_t *record);
+    // A Decimal field of the row's current record set in place, at the field's scale (digits
+    // that fall off rounded half to even), without a change-log entry nor a notice: for a column
+    // a computation over a freshly read result fills before any view shows the row.
+    void setDecimalInPlace(RowId row, int field, const platform::Decimal &v);
     void deleteRow(RowId row);
 
     // Change log.
