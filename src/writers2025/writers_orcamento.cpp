@@ -102,28 +102,13 @@ QString mesmaClassificacao(const QString &x, const QString &b, const OpcoesConsu
 const char *const kColunasDoDia[] = {"CATEGORIA", "GRUPO",    "MODALIDADE", "ELEMENTO",  "UNIDADE", "SUBFUNCAO",
                                      "PROGRAMA",  "PROJATIV", "FUNCAO",     "FONTE_STN", "DECRETO"};
 
-// The values of some columns of a row as one text, equal for two rows exactly where Firebird
-// groups or sorts them together: texts without their trailing blanks, a NULL apart from every
-// value and equal to another NULL.
-QString chaveDasColunas(const platform::db::RowStore &s, platform::db::RowId r, const std::vector<int> &colunas)
+// The values of some columns of a row as one key, equal for two rows exactly where Firebird groups
+// or sorts them together: texts without their trailing blanks, a NULL equal to another NULL only.
+std::string chaveDasColunas(const platform::db::RowStore &s, platform::db::RowId r, const std::vector<int> &colunas)
 {
-    QString k;
-    for (const int c : colunas) {
-        const platform::db::Value v = s.value(r, c);
-        if (v.isNull()) {
-            k += u'\x01';
-        } else {
-            QString t = platform::db::valueAsString(v);
-            if (platform::db::isTextType(s.fieldDef(c).type)) {
-                qsizetype n = t.size();
-                while (n > 0 && t[n - 1] == u' ')
-                    --n;
-                t.truncate(n);
-            }
-            k += t;
-        }
-        k += QChar(u'\0');
-    }
+    std::string k;
+    for (const int c : colunas)
+        s.appendKey(k, r, c, true);
     return k;
 }
 
@@ -179,7 +164,7 @@ std::vector<platform::db::RowId> somasDoDia(platform::db::RowStore &s)
     std::vector<std::uint32_t> diaDaLinha(n);
     std::vector<Somas> somas;
     {
-        std::unordered_map<QString, std::uint32_t> dias;
+        std::unordered_map<std::string, std::uint32_t> dias;
         dias.reserve(n);
         for (RowId r = 0; r < n; ++r) {
             const auto [it, novo] = dias.try_emplace(chaveDasColunas(s, r, dia), std::uint32_t(somas.size()));
@@ -216,15 +201,15 @@ std::vector<platform::db::RowId> somasDoDia(platform::db::RowStore &s)
     // the statement's order lacks the updated amount: within each run of rows alike up to it,
     // the rows go by that amount, ties keeping the statement's order (date, decree, event, account)
     const auto chaveDaOrdem = [&](RowId r) {
-        QString k = chaveDasColunas(s, r, ordem);
+        std::string k = chaveDasColunas(s, r, ordem);
         if (platform::db::valueAsInteger(s.value(r, tipo)) == 2)
             k += chaveDasColunas(s, r, {semAcrescimo});
         return k;
     };
     std::size_t inicio = 0;
-    QString chaveInicio;
+    std::string chaveInicio;
     for (std::size_t i = 0; i <= escritas.size(); ++i) {
-        QString chave = i < escritas.size() ? chaveDaOrdem(escritas[i]) : QString();
+        std::string chave = i < escritas.size() ? chaveDaOrdem(escritas[i]) : std::string();
         if (i == escritas.size() || chave != chaveInicio) {
             if (i - inicio > 1)
                 std::stable_sort(escritas.begin() + std::ptrdiff_t(inicio), escritas.begin() + std::ptrdiff_t(i),
