@@ -221,7 +221,7 @@ void TdmGerarBase::PREENCHEPROGRESS()
     m_temBarra = true;
 }
 
-void TdmGerarBase::SQL(const QString &T, bool FILTER)
+void TdmGerarBase::SQL(const QString &T, bool FILTER, const Arranjo &ARRANJO)
 {
     generator::TTela &t = exigeTela(tela);
     t.adicionaLinhaMemo(u"--********** "_s + ArqJSON.toUpper() + u" **********"_s);
@@ -233,14 +233,28 @@ void TdmGerarBase::SQL(const QString &T, bool FILTER)
     CDS.setFiltered(false);
     CDS.setFilter(QString());
     CDS.close();
+    CDS.setFilterRecord(nullptr);
+    CDS.setOrderRecord(nullptr);
     CDS.setCommandText(T);
     CDS.open();
     if (FILTER && !EMPRESA.isEmpty()) {
         // the entity goes into the filter as a number written back, never as typed text
         const qint64 empresa = platform::br::strToInt(platform::text::trimBlanks(EMPRESA).toString());
         CDS.setFilter(u" EMPRESA = '"_s + QString::number(empresa) + u"' "_s);
-        CDS.setFiltered(true);
     }
+    if (ARRANJO) {
+        // each row's place among the rows shown, -1 for a row left out
+        auto lugar = std::make_shared<std::vector<std::int64_t>>(std::size_t(CDS.store()->rowCount()), -1);
+        std::int64_t n = 0;
+        for (const platform::db::RowId r : ARRANJO(*CDS.store()))
+            (*lugar)[r] = n++;
+        CDS.setFilterRecord([lugar](const platform::db::RowStore &, platform::db::RowId r) { return (*lugar)[r] >= 0; });
+        CDS.setOrderRecord([lugar](const platform::db::RowStore &, platform::db::RowId a, platform::db::RowId b) {
+            return (*lugar)[a] < (*lugar)[b];
+        });
+    }
+    if (!CDS.filter().isEmpty() || ARRANJO)
+        CDS.setFiltered(true);
     CDS.first();
     const int linhas = CDS.recordCount();
     if (linhas > 0)

@@ -17,6 +17,7 @@
 #include "generator/log_erros.h"
 #include "generator/periodo.h"
 #include "generator/tela_gerar.h"
+#include "platform/db/rowstore.h"
 #include "platform/db/value.h"
 
 #include <QFile>
@@ -27,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class TdmGerarBase;
 
@@ -103,7 +105,10 @@ public:
 
     // ---- operations of the writers
     bool Cria_Arquivo();
-    void SQL(const QString &T, bool FILTER = true);
+    // ARRANJO, when given, works on the whole result (every entity) right after it is read: it may
+    // fill columns in place and answers the rows to show, in their order.
+    using Arranjo = std::function<std::vector<platform::db::RowId>(platform::db::RowStore &)>;
+    void SQL(const QString &T, bool FILTER = true, const Arranjo &ARRANJO = {});
     void Incrementa();
     void Log(const QString &DESCRICAO, const QString &RESOLVER, int REGISTRO);
     QString Ret(QStringView Tipo, const QString &Campo, int Tamanho) const;

@@ -133,7 +133,7 @@ void executaEscritor(TdmGerarBase &g, const Escritor &e)
     const Consulta consulta = e.consulta(g.periodo());
     {
         ParametrosDaConsulta p(g, consulta.params);
-        g.SQL(consulta.sql, e.filtraEmpresa);
+        g.SQL(consulta.sql, e.filtraEmpresa, e.arranjo);
     }
     if (e.mostraConsulta) {
         g.tela->limpaMemo();

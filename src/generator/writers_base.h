@@ -12,6 +12,7 @@
 // and through the options its query builder takes (OpcoesConsulta).
 #include "generator/periodo.h"
 #include "generator/sql_texto.h"
+#include "platform/db/rowstore.h"
 #include "platform/db/sqlparams.h"
 
 #include <QString>
@@ -73,6 +74,10 @@ struct Escritor {
     // A step after the file is created and before the query (a check, a table read once);
     // false closes the file as it stands (empty) and ends the writer. May be empty.
     std::function<bool(TdmGerarBase &)> antesDaConsulta;
+    // Work over the query's whole result (every entity) before its rows are written: sums over
+    // groups of rows, a filter and an order that follow from them. Fills columns in place and
+    // answers the rows to write, in their order. May be empty.
+    std::function<std::vector<platform::db::RowId>(platform::db::RowStore &)> arranjo;
     // After its query the window's memo holds this query's text alone.
     bool mostraConsulta = false;
     std::vector<Campo> campos;

@@ -72,10 +72,11 @@ std::string mostra(const std::map<QString, std::vector<Linha>> &m)
 
 // The writer's query and the layout's give the same rows in every column of the layout's query.
 // Answers the number of rows, so that a case can show it met rows at all.
-qsizetype comparaMesmasLinhas(Connection &conn, const Consulta &nossa, const Consulta &literal)
+qsizetype comparaMesmasLinhas(Connection &conn, const Consulta &nossa, const Consulta &literal,
+                              const decltype(Escritor::arranjo) &arranjo = {})
 {
     const Resultado l = executa(conn, literal);
-    const Resultado n = executa(conn, nossa);
+    const Resultado n = executa(conn, nossa, arranjo);
     const auto esperado = porEntidade(l, l.colunas);
     const auto obtido = porEntidade(n, l.colunas);
     EXPECT_EQ(obtido, esperado) << "esperado:\n" << mostra(esperado) << "obtido:\n" << mostra(obtido);
@@ -127,8 +128,8 @@ TEST_P(MovDotMensalTest, GivesTheLayoutsRows)
     qsizetype linhas = 0;
     for (int mes = 1; mes <= 12; ++mes) {
         SCOPED_TRACE(mes);
-        linhas +=
-            comparaMesmasLinhas(conn, e.consulta(periodo(mes, ano())), literal::movDotMensal(periodo(mes, ano()), opcoes));
+        linhas += comparaMesmasLinhas(conn, e.consulta(periodo(mes, ano())),
+                                      literal::movDotMensal(periodo(mes, ano()), opcoes), e.arranjo);
     }
     EXPECT_GT(linhas, 0);
 }
@@ -157,7 +158,7 @@ TEST_P(MovDotMensalBordasTest, MergesChangesTheLayoutsDistinctRowsMerge)
         conn.execute(desald.arg(m.nlanc).arg(m.ficha).arg(m.decreto).arg(QLatin1StringView(m.valor)).arg(m.ie));
     const Periodo p = periodo(5, ano());
     EXPECT_GT(comparaMesmasLinhas(conn, writers2025::MOVDOTMENSAL().consulta(p),
-                                  literal::movDotMensal(p, {.colunasPortal = true})),
+                                  literal::movDotMensal(p, {.colunasPortal = true}), writers2025::MOVDOTMENSAL().arranjo),
               0);
 }
 
@@ -228,12 +229,49 @@ TEST_P(MovDotMensalBordasTest, ClassSumsMatchTheLayoutsAtTheirEdges)
         for (int mes = 1; mes <= 12; ++mes) {
             SCOPED_TRACE(mes);
             const Periodo p = periodo(mes, ano());
-            const qsizetype linhas =
-                comparaMesmasLinhas(conn, writers2025::MOVDOTMENSAL(o).consulta(p), literal::movDotMensal(p, o));
+            const qsizetype linhas = comparaMesmasLinhas(conn, writers2025::MOVDOTMENSAL(o).consulta(p),
+                                                         literal::movDotMensal(p, o), writers2025::MOVDOTMENSAL(o).arranjo);
             if (mes == 1 || mes == 12) {
                 EXPECT_GT(linhas, 0);
             }
         }
+    }
+}
+
+// The same-day sums over groups of several entities: allocations of one class in entities 1 and 2
+// (one of them with a trailing blank in its action, which Firebird compares as equal), whose
+// changes of one day and decree increase and reduce it, a reduction larger than the day's
+// increases and one smaller, and a change of the same day under another decree.
+TEST_P(MovDotMensalBordasTest, SameDaySumsSpanEntitiesAndTrailingBlanks)
+{
+    const QString desdis =
+        u"INSERT INTO DESDIS (FICHA, PK_DESDIS, EMPRESA, PODER, ORGAO, UNIDADE, CODLO, FUNCAO, SUBFUNCAO, PROGRAMA, "
+        u"PROJATIV, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, FONINDUSO, FONGRUPO, FONCODIGO, FONTE_STN, EXTRA, DOTAC, "
+        u"CREDITO, REABERTURA) VALUES (%1, %1, %2, '02', '01', '01', '020101', '04', '122', '0001', '%3', '3', '3', "
+        u"'90', '39', '1', '500', '1000', '1500', 'N', 100.00, 'OR', NULL)"_s;
+    for (const auto &[ficha, empresa, projativ] : {std::tuple{801, 1, "2001"}, {802, 2, "2001 "}, {803, 2, "2001"}})
+        conn.execute(desdis.arg(ficha).arg(empresa).arg(QLatin1StringView(projativ)));
+    for (const auto &[pk, numero] : {std::pair{981, "81"}, {982, "82"}})
+        conn.execute(u"INSERT INTO CADDECRETO (PK_CADDECRETO, DECRETO, DTLAN) VALUES (%1, '%2', '2025-03-11')"_s.arg(pk).arg(
+            QLatin1StringView(numero)));
+    const QString desald = u"INSERT INTO DESALD (NLANC, FICHA, FK_DESDIS, FK_DECRETO, DECRETO, DTLAN, VALOR, IE) "
+                           u"VALUES (%1, %2, %2, %3, '81', '2025-03-11', %4, 2)"_s;
+    for (const auto &[nlanc, ficha, decreto, valor] : {std::tuple{810, 801, 981, "10.00"},
+                                                       {811, 802, 981, "-4.00"},
+                                                       {812, 803, 981, "-30.00"},
+                                                       {813, 801, 981, "-3.00"},
+                                                       {814, 803, 981, "6.00"},
+                                                       {815, 803, 982, "8.00"},
+                                                       {816, 802, 982, "-1.00"}})
+        conn.execute(desald.arg(nlanc).arg(ficha).arg(decreto).arg(QLatin1StringView(valor)));
+    for (const generator::escritores::OpcoesConsulta &o :
+         {generator::escritores::OpcoesConsulta{.colunasPortal = true},
+          generator::escritores::OpcoesConsulta{.colunasPortal = false, .fonteStn = true}}) {
+        SCOPED_TRACE(o.fonteStn);
+        const Periodo p = periodo(3, ano());
+        EXPECT_GT(comparaMesmasLinhas(conn, writers2025::MOVDOTMENSAL(o).consulta(p), literal::movDotMensal(p, o),
+                                      writers2025::MOVDOTMENSAL(o).arranjo),
+                  0);
     }
 }
 

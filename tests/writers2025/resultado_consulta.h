@@ -24,13 +24,23 @@ struct Resultado {
     QString valor(const Linha &l, const char *coluna) const { return l[colunas.indexOf(QString::fromLatin1(coluna))]; }
 };
 
-inline Resultado executa(platform::db::Connection &conn, const generator::escritores::Consulta &c)
+// The rows as the engine writes them: a writer's arranjo (when given) fills its columns, leaves
+// rows out and orders them.
+inline Resultado executa(platform::db::Connection &conn, const generator::escritores::Consulta &c,
+                         const decltype(generator::escritores::Escritor::arranjo) &arranjo = {})
 {
     const auto store = conn.select(c.sql, c.params);
+    std::vector<platform::db::RowId> linhas;
+    if (arranjo) {
+        linhas = arranjo(*store);
+    } else {
+        for (platform::db::RowId row = 0; row < store->rowCount(); ++row)
+            linhas.push_back(row);
+    }
     Resultado r;
     for (int i = 0; i < store->fieldCount(); ++i)
         r.colunas << store->fieldDef(i).name.toUpper();
-    for (platform::db::RowId row = 0; row < store->rowCount(); ++row) {
+    for (const platform::db::RowId row : linhas) {
         Linha l;
         for (int i = 0; i < store->fieldCount(); ++i) {
             const platform::db::Value v = store->value(row, i);

@@ -75,7 +75,7 @@ void ClientDataSet::installView(const RowStore &store)
     if (key)
         setRowOrder([key](const RowStore &s, RowId a, RowId b) { return key->less(s, a, b); });
     else
-        setRowOrder(nullptr);
+        setRowOrder(m_orderRecord);
 }
 
 void ClientDataSet::reapply()
@@ -130,6 +130,13 @@ void ClientDataSet::setFilterRecord(RowFilter filter)
 {
     m_filterRecord = std::move(filter);
     refilter();
+}
+
+void ClientDataSet::setOrderRecord(RowLess less)
+{
+    m_orderRecord = std::move(less);
+    if (active())
+        reapply();
 }
 
 void ClientDataSet::refilter()

@@ -44,6 +44,9 @@ public:
     // again after what it reads has changed.
     void setFilterRecord(RowFilter filter);
     void refilter();
+    // An order written in code, in force while no index is: the rows a computation over the
+    // whole result has placed (stable: rows it ties keep the store's order).
+    void setOrderRecord(RowLess less);
 
     // ---- indexes (the field list and the named index exclude each other, as on the platform)
     const QString &indexFieldNames() const { return m_indexFieldNames; }
@@ -104,6 +107,7 @@ private:
     bool m_filtered = false;
     bool m_filterCi = false;
     RowFilter m_filterRecord;
+    RowLess m_orderRecord;
     QString m_indexFieldNames;
     QList<IndexDef> m_indexDefs;
     QString m_indexName;

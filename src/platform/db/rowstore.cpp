@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 
 #include <sys/mman.h>
 
@@ -369,6 +370,44 @@ QString RowStore::recordText(const std::uint8_t *record, int field) const
     return platform::text::fromWin1252(data, qsizetype(len));
 }
 
+void RowStore::appendKey(std::string &key, RowId row, int field, bool trimBlanks) const
+{
+    const std::uint8_t *record = m_rows[row].current;
+    if (!record || recordIsNull(record, field)) {
+        key += '\0';
+        return;
+    }
+    const std::uint8_t *s = record + m_layout.slotOffset(field);
+    const FieldType type = m_fields[field].type;
+    const char *data;
+    std::size_t size;
+    char tag;
+    if (isTextType(type) || type == FieldType::Blob) {
+        const std::uint32_t off = load<std::uint32_t>(s);
+        const std::uint32_t len = load<std::uint32_t>(s + 4);
+        data = reinterpret_cast<const char *>(record) + m_layout.fixedSize() + off;
+        size = len & ~kUtf16Flag;
+        const bool utf16 = (len & kUtf16Flag) != 0;
+        tag = utf16 ? '\2' : '\1';
+        if (trimBlanks && type != FieldType::Blob) {
+            if (utf16)
+                while (size >= 2 && data[size - 2] == ' ' && data[size - 1] == '\0')
+                    size -= 2;
+            else
+                while (size > 0 && data[size - 1] == ' ')
+                    --size;
+        }
+    } else {
+        data = reinterpret_cast<const char *>(s);
+        size = std::size_t(RecordLayout::slotSize(type));
+        tag = '\3';
+    }
+    const auto n = std::uint32_t(size);
+    key += tag;
+    key.append(reinterpret_cast<const char *>(&n), sizeof n);
+    key.append(data, size);
+}
+
 Value RowStore::recordValue(const std::uint8_t *record, int field) const
 {
     if (recordIsNull(record, field))
@@ -425,6 +464,17 @@ RowId RowStore::appendRecord(const std::uint8_t *record, RowState state, const R
         for (RowStoreObserver *o : std::vector<RowStoreObserver *>(m_observers))
             o->rowInserted(id, origin);
     return id;
+}
+
+void RowStore::setDecimalInPlace(RowId row, int field, const platform::Decimal &v)
+{
+    const FieldDef &def = m_fields[field];
+    if (def.type != FieldType::Decimal || !m_rows[row].current)
+        throw std::logic_error("setDecimalInPlace: not a decimal field of a live row");
+    // the store owns its records: the current one may change while no other version shares it
+    auto *r = const_cast<std::uint8_t *>(m_rows[row].current);
+    r[m_layout.bitmapOffset() + (field >> 3)] |= std::uint8_t(1u << (field & 7));
+    store(r + m_layout.slotOffset(field), v.rescaled(def.scale).units());
 }
 
 void RowStore::updateRecord(RowId row, const std::uint8_t *record)

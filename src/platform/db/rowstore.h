@@ -145,11 +145,21 @@ public:
         return !r || recordIsNull(r, field);
     }
 
+    // Appends to `key` the stored form of a field of the row's current record, delimited, so that
+    // the keys of two rows over the same fields are equal exactly when the values are (a NULL
+    // only to a NULL): for grouping rows without converting their values. With trimBlanks a text
+    // is taken without its trailing blanks, as the database compares texts.
+    void appendKey(std::string &key, RowId row, int field, bool trimBlanks) const;
+
     // Writing. Records come from a RecordBuilder over this store and this store's arena.
     RecordArena &arena() { return m_arena; }
     RowId appendRecord(const std::uint8_t *record, RowState state, const RowStoreObserver *origin = nullptr);
     void reserve(std::size_t rows) { m_rows.reserve(rows); }
     void updateRecord(RowId row, const std::uint8_t *record);
+    // A Decimal field of the row's current record set in place, at the field's scale (digits
+    // that fall off rounded half to even), without a change-log entry nor a notice: for a column
+    // a computation over a freshly read result fills before any view shows the row.
+    void setDecimalInPlace(RowId row, int field, const platform::Decimal &v);
     void deleteRow(RowId row);
 
     // Change log.

@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
+#include <stdexcept>
+#include <string>
 
 using namespace platform::db;
 
@@ -615,4 +618,50 @@ TEST_F(QueryTest, KeptStatementIsPreparedOnceAndDroppedWithItsText)
     q.setSQL(QStringLiteral("SELECT COUNT(*) AS N FROM TABEMPRESA"));
     q.open();
     EXPECT_GE(q.fieldByName(QStringLiteral("N")).asInteger(), 2);
+}
+
+// Keys of stored fields group rows as the database compares them: trailing blanks dropped when
+// asked (in Windows-1252 and in UTF-16 texts), a NULL apart from the empty text, fields kept
+// apart so that their boundaries count; in-place decimals read back at the field's scale.
+TEST(RowStoreKeys, EqualExactlyWhereTheValuesCompareEqual)
+{
+    QList<FieldDef> defs{{.name = QStringLiteral("A"), .type = FieldType::String, .size = 10},
+                         {.name = QStringLiteral("B"), .type = FieldType::String, .size = 10},
+                         {.name = QStringLiteral("V"), .type = FieldType::Decimal, .precision = 18, .scale = 2}};
+    RowStore store(defs);
+    RecordBuilder b(store);
+    const auto linha = [&](const char16_t *a, const char16_t *bb, std::optional<std::int64_t> v) {
+        b.clear();
+        if (a)
+            b.setText(0, QString::fromUtf16(a));
+        if (bb)
+            b.setText(1, QString::fromUtf16(bb));
+        if (v)
+            b.setDecimalUnits(2, *v);
+        return store.appendRecord(b.finish(store.arena()), RowState::Unmodified);
+    };
+    const RowId r0 = linha(u"AB", u"C", 100), r1 = linha(u"AB  ", u"C ", 100), r2 = linha(u"A", u"BC", 100),
+                r3 = linha(u"", u"C", 100), r4 = linha(nullptr, u"C", 100), r5 = linha(u"Ω", u"C", std::nullopt),
+                r6 = linha(u"Ω  ", u"C", std::nullopt), r7 = linha(u"AB", u"C", 101);
+    const auto chave = [&](RowId r, bool apara) {
+        std::string k;
+        for (int f = 0; f < 3; ++f)
+            store.appendKey(k, r, f, apara);
+        return k;
+    };
+    struct Caso {
+        RowId a, b;
+        bool apara, iguais;
+    };
+    for (const Caso &c :
+         {Caso{r0, r1, true, true}, Caso{r0, r1, false, false}, Caso{r0, r2, true, false}, Caso{r3, r4, true, false},
+          Caso{r5, r6, true, true}, Caso{r5, r6, false, false}, Caso{r0, r7, true, false}, Caso{r4, r4, true, true}}) {
+        SCOPED_TRACE(testing::Message() << c.a << " " << c.b << " " << c.apara);
+        EXPECT_EQ(chave(c.a, c.apara) == chave(c.b, c.apara), c.iguais);
+    }
+
+    store.setDecimalInPlace(r5, 2, platform::Decimal::fromUnits(12345, 3));
+    EXPECT_EQ(valueAsDecimal(store.value(r5, 2)), platform::Decimal::fromUnits(1234, 2)); // half to even at scale 2
+    EXPECT_EQ(chave(r5, true) == chave(r6, true), false);
+    EXPECT_THROW(store.setDecimalInPlace(r5, 0, platform::Decimal()), std::logic_error);
 }
