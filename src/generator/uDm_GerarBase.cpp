@@ -221,7 +221,7 @@ void TdmGerarBase::PREENCHEPROGRESS()
     m_temBarra = true;
 }
 
-void TdmGerarBase::SQL(const QString &T, bool FILTER, const Arranjo &ARRANJO)
+void TdmGerarBase::SQL(const QString &T, bool FILTER, const generator::escritores::Arranjo &ARRANJO)
 {
     generator::TTela &t = exigeTela(tela);
     t.adicionaLinhaMemo(u"--********** "_s + ArqJSON.toUpper() + u" **********"_s);

@@ -17,7 +17,7 @@
 #include "generator/log_erros.h"
 #include "generator/periodo.h"
 #include "generator/tela_gerar.h"
-#include "platform/db/rowstore.h"
+#include "generator/writers_base.h"
 #include "platform/db/value.h"
 
 #include <QFile>
@@ -28,7 +28,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <vector>
 
 class TdmGerarBase;
 
@@ -105,10 +104,9 @@ public:
 
     // ---- operations of the writers
     bool Cria_Arquivo();
-    // ARRANJO, when given, works on the whole result (every entity) right after it is read: it may
-    // fill columns in place and answers the rows to show, in their order.
-    using Arranjo = std::function<std::vector<platform::db::RowId>(platform::db::RowStore &)>;
-    void SQL(const QString &T, bool FILTER = true, const Arranjo &ARRANJO = {});
+    // ARRANJO, when given, works on the whole result before the entity filter and decides the rows
+    // shown and their order.
+    void SQL(const QString &T, bool FILTER = true, const generator::escritores::Arranjo &ARRANJO = {});
     void Incrementa();
     void Log(const QString &DESCRICAO, const QString &RESOLVER, int REGISTRO);
     QString Ret(QStringView Tipo, const QString &Campo, int Tamanho) const;

@@ -42,6 +42,9 @@ Consulta consultaDoPeriodo(const QString &sql, const Periodo &p);
 Consulta consultaDoPeriodo(QStringView modelo, std::initializer_list<sql::Fragmento> fragmentos, const Periodo &p);
 
 using Construtor = std::function<Consulta(const Periodo &)>;
+// Work over a query's whole result (every entity) right after it is read: may fill columns in
+// place; answers the rows to write, in their order.
+using Arranjo = std::function<std::vector<platform::db::RowId>(platform::db::RowStore &)>;
 using Fonte = std::function<QString(const TdmGerarBase &)>;
 using Condicao = std::function<bool(const TdmGerarBase &)>;
 
@@ -77,7 +80,7 @@ struct Escritor {
     // Work over the query's whole result (every entity) before its rows are written: sums over
     // groups of rows, a filter and an order that follow from them. Fills columns in place and
     // answers the rows to write, in their order. May be empty.
-    std::function<std::vector<platform::db::RowId>(platform::db::RowStore &)> arranjo;
+    Arranjo arranjo;
     // After its query the window's memo holds this query's text alone.
     bool mostraConsulta = false;
     std::vector<Campo> campos;

@@ -73,7 +73,7 @@ std::string mostra(const std::map<QString, std::vector<Linha>> &m)
 // The writer's query and the layout's give the same rows in every column of the layout's query.
 // Answers the number of rows, so that a case can show it met rows at all.
 qsizetype comparaMesmasLinhas(Connection &conn, const Consulta &nossa, const Consulta &literal,
-                              const decltype(Escritor::arranjo) &arranjo = {})
+                              const generator::escritores::Arranjo &arranjo = {})
 {
     const Resultado l = executa(conn, literal);
     const Resultado n = executa(conn, nossa, arranjo);

@@ -27,7 +27,7 @@ struct Resultado {
 // The rows as the engine writes them: a writer's arranjo (when given) fills its columns, leaves
 // rows out and orders them.
 inline Resultado executa(platform::db::Connection &conn, const generator::escritores::Consulta &c,
-                         const decltype(generator::escritores::Escritor::arranjo) &arranjo = {})
+                         const generator::escritores::Arranjo &arranjo = {})
 {
     const auto store = conn.select(c.sql, c.params);
     std::vector<platform::db::RowId> linhas;

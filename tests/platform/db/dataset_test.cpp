@@ -625,9 +625,16 @@ TEST_F(QueryTest, KeptStatementIsPreparedOnceAndDroppedWithItsText)
 // apart so that their boundaries count; in-place decimals read back at the field's scale.
 TEST(RowStoreKeys, EqualExactlyWhereTheValuesCompareEqual)
 {
-    QList<FieldDef> defs{{.name = QStringLiteral("A"), .type = FieldType::String, .size = 10},
-                         {.name = QStringLiteral("B"), .type = FieldType::String, .size = 10},
-                         {.name = QStringLiteral("V"), .type = FieldType::Decimal, .precision = 18, .scale = 2}};
+    QList<FieldDef> defs(3);
+    for (int i : {0, 1}) {
+        defs[i].name = i == 0 ? QStringLiteral("A") : QStringLiteral("B");
+        defs[i].type = FieldType::String;
+        defs[i].size = 10;
+    }
+    defs[2].name = QStringLiteral("V");
+    defs[2].type = FieldType::Decimal;
+    defs[2].precision = 18;
+    defs[2].scale = 2;
     RowStore store(defs);
     RecordBuilder b(store);
     const auto linha = [&](const char16_t *a, const char16_t *bb, std::optional<std::int64_t> v) {
