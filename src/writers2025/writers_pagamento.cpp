@@ -281,9 +281,12 @@ Escritor RETENCAOEMPENHO()
             INNER JOIN ORDPAG R ON R.ORDPG = G.ORDPG
         )"),
                                                u"R.DTPAG"_s, u"DES.VALOR > 0 AND "_s + sql::mesAno(u"R.DTPAG"_s));
+        // The annulled amounts are found among the retained ones (DES, the amounts below 0),
+        // each reaching its annulling parcel by key: `+ 0` keeps the server from reading every
+        // parcel of the month and looking its amounts up in the retentions' index instead.
         const QString anuladas =
             selectRetencao(sql::comando(uR"(
-            INNER JOIN DESSUB PARC_AN ON PARC_AN.PKEMP = DES.PKEMP AND PARC_AN.NUMSUB = DES.NUMSUB
+            INNER JOIN DESSUB PARC_AN ON PARC_AN.PKEMP = DES.PKEMP + 0 AND PARC_AN.NUMSUB = DES.NUMSUB + 0
             INNER JOIN DESSUB PARC_ORIG ON PARC_ORIG.PKEMP = PARC_AN.PKEMP AND PARC_ORIG.NUMSUB = PARC_AN.NUMSUBA
             INNER JOIN VIEWLIQ V ON V.PKEMP = PARC_ORIG.PKEMP AND V.NUMSUB = PARC_ORIG.NUMLIQ
             INNER JOIN DESPES A ON A.PKEMP = V.PKEMP
