@@ -199,7 +199,8 @@ Escritor PAGAMENTOMENSAL(const FormaPagamento &forma)
     // grouped row rather than per distribution row. The rows are grouped by order first and the
     // item read in the derived table Q, before the final sort: the look-ups then walk the
     // distribution rows in their order number's order and find their pages in the cache (read in
-    // the final order they jumped about the table, over three times the disk reads).
+    // the final order they jumped about the table, over three times the disk reads). The
+    // parcel's form reads no item and keeps its grouping.
     e.consulta = [forma](const Periodo &p) {
         return consultaDoPeriodo(
             uR"(
@@ -228,7 +229,7 @@ Escritor PAGAMENTOMENSAL(const FormaPagamento &forma)
                                                       : u"CASE WHEN A.PKEMP > 0 THEN 'NL' ELSE 'OB' END AS TPDOCUMENTO, "_s},
              {u"tipo", forma.parcela ? QString() : u"TPDOCUMENTO, "_s},
              {u"liquidacoes", forma.parcela ? QString() : u"INNER JOIN VIEWLIQ E ON E.PK_VIEWLIQ = D.FK_VIEWLIQ"_s},
-             {u"grupo", forma.parcela ? u"4, 1, 2, 3, 5, 6, 7, 8, 9, 10"_s : u"4, 1, 2, 3, 5, 6, 7, 8, 9, 10, 11"_s},
+             {u"grupo", forma.parcela ? u"1, 2, 3, 4, 5, 6, 7, 8, 9, 10"_s : u"4, 1, 2, 3, 5, 6, 7, 8, 9, 10, 11"_s},
              {u"ordem", forma.parcela ? u"2, 3, 6, 5, 4, 7, 8, 9, 10"_s : u"2, 3, 6, 5, 4, 7, 8, 9, 10, 11"_s},
              {u"doMes", sql::mesAno(u"R.DTLAN"_s)},
              {u"item", forma.parcela ? QString() : u", "_s + itemDoEvento(forma.filtroItem()) + u" AS ITEM_EVENTO"_s}},
