@@ -92,15 +92,21 @@ Fonte seOB(const char *nome, const QString &senao)
 // item above 0, the lowest item of those on the amount's own account (0 when none has one); NULL
 // otherwise. Both answers in one pass over the order's rows, read with each amount, in the order
 // the amounts are read (once per grouped row was slower: the look-ups then jump about the table).
+// That pass reads each row's commitment; it is skipped when no row of the order and liquidation
+// on another account (no discount) has an item above 0, whatever its commitment: the answer is
+// NULL then, and most orders are paid from a single account.
 QString itemDaRetencao()
 {
     return sql::comando(uR"(
-        (SELECT CASE WHEN MIN(CASE WHEN RA.CONTA <> DES.CONTA THEN RA.ITEM END) > 0
-                     THEN COALESCE(MIN(CASE WHEN RA.CONTA = DES.CONTA THEN RA.ITEM END), 0) END
-         FROM RATEIO_PAGAMENTO RA
-         INNER JOIN DESPES ON DESPES.PKEMP = RA.PKEMP
-         WHERE RA.ORDPG = R.ORDPG AND {empenhoRateio} = {empenho} AND RA.NUMSUB = {liquidacao}
-           AND RA.CHEQN <> 'DESCONTO')
+        CASE WHEN EXISTS (SELECT 1 FROM RATEIO_PAGAMENTO RB
+                          WHERE RB.ORDPG = R.ORDPG AND RB.NUMSUB = {liquidacao} AND RB.CONTA <> DES.CONTA
+                            AND RB.ITEM > 0 AND RB.CHEQN <> 'DESCONTO')
+             THEN (SELECT CASE WHEN MIN(CASE WHEN RA.CONTA <> DES.CONTA THEN RA.ITEM END) > 0
+                               THEN COALESCE(MIN(CASE WHEN RA.CONTA = DES.CONTA THEN RA.ITEM END), 0) END
+                   FROM RATEIO_PAGAMENTO RA
+                   INNER JOIN DESPES ON DESPES.PKEMP = RA.PKEMP
+                   WHERE RA.ORDPG = R.ORDPG AND {empenhoRateio} = {empenho} AND RA.NUMSUB = {liquidacao}
+                     AND RA.CHEQN <> 'DESCONTO') END
     )",
                         {{u"empenhoRateio", sql::numeroEmpenho(u"DESPES"_s)},
                          {u"empenho", sql::numeroEmpenho(u"A"_s)},
@@ -110,7 +116,10 @@ QString itemDaRetencao()
 // One of the two selects of the retentions, a row per retained amount: `juncoes` reach the
 // retention's liquidation (V), commitment (A), allocation (B) and payment order (R), `data` is
 // the column that dates it. The court's chart is not joined: no column of it is read and its
-// key is unique, so it never repeats a row.
+// key is unique, so it never repeats a row. The revenue entries are reached by the parcel's index
+// (`+ 0` keeps the server off the allocation's): an allocation has many entries, a parcel few,
+// but where the entries name no parcel the server takes the allocation's index, reading every
+// entry of the allocation for each amount.
 QString selectRetencao(const QString &juncoes, const QString &data, const QString &condicoes)
 {
     return sql::comando(uR"(
@@ -121,7 +130,7 @@ QString selectRetencao(const QString &juncoes, const QString &data, const QStrin
         FROM DESCSUB DES
         {juncoes}
         INNER JOIN RECDIS C ON C.FICHA = DES.FICHA
-        LEFT JOIN RECEIT REC ON REC.PKEMP = DES.PKEMP AND REC.NUMSUB = DES.NUMSUB AND REC.FICHA = DES.FICHA
+        LEFT JOIN RECEIT REC ON REC.PKEMP = DES.PKEMP AND REC.NUMSUB = DES.NUMSUB AND REC.FICHA + 0 = DES.FICHA
         WHERE B.EXTRA = 'N' AND {condicoes}
     )",
                         {{u"liquidacao", sql::numeroLiquidacao(u"V"_s)},
@@ -187,24 +196,29 @@ Escritor PAGAMENTOMENSAL(const FormaPagamento &forma)
     e.tipo = u"PAGAMENTOMENSAL"_s;
     // Rows by commitment (year, unit, number), liquidation, order, date and paying account; the
     // item of a split payment read with its row (one statement, not one per row), once per
-    // grouped row rather than per distribution row.
+    // grouped row rather than per distribution row. The rows are grouped by order first and the
+    // item read in the derived table Q, before the final sort: the look-ups then walk the
+    // distribution rows in their order number's order and find their pages in the cache (read in
+    // the final order they jumped about the table, over three times the disk reads). The
+    // parcel's form reads no item and keeps its grouping.
     e.consulta = [forma](const Periodo &p) {
         return consultaDoPeriodo(
             uR"(
-            SELECT P.*{item}
-            FROM (SELECT EMPRESA, ANO_EMPENHO, UNIDADE, ORDPG, NUMLIQ, NEMPG, DTLAN, BANCO, AGENCIA, CONTA,
-                         {tipo}SUM(VALOR) AS VAPAG
-                  FROM (SELECT R.EMPRESA, EXTRACT(YEAR FROM A.DATAE) AS ANO_EMPENHO, {unidade} AS UNIDADE, R.ORDPG,
-                               {liquidacao} AS NUMLIQ, {empenho} AS NEMPG, R.DTLAN, C.BANCO, C.AGENCIA, C.CONTA,
-                               {documento}R.VALOR
-                        FROM RATEIO_PAGAMENTO R
-                        INNER JOIN DESPES A ON A.PKEMP = R.PKEMP
-                        INNER JOIN DESDIS B ON B.FICHA = A.FICHA
-                        INNER JOIN DESCON C ON C.CONTA = R.CONTA
-                        INNER JOIN DESSUB D ON D.PKEMP = R.PKEMP AND D.NUMSUB = R.NUMSUB
-                        {liquidacoes}
-                        WHERE (B.EXTRA = 'N') AND R.VALOR > 0 AND {doMes}) X
-                  GROUP BY {grupo}) P
+            SELECT *
+            FROM (SELECT P.*{item}
+                  FROM (SELECT EMPRESA, ANO_EMPENHO, UNIDADE, ORDPG, NUMLIQ, NEMPG, DTLAN, BANCO, AGENCIA, CONTA,
+                               {tipo}SUM(VALOR) AS VAPAG
+                        FROM (SELECT R.EMPRESA, EXTRACT(YEAR FROM A.DATAE) AS ANO_EMPENHO, {unidade} AS UNIDADE, R.ORDPG,
+                                     {liquidacao} AS NUMLIQ, {empenho} AS NEMPG, R.DTLAN, C.BANCO, C.AGENCIA, C.CONTA,
+                                     {documento}R.VALOR
+                              FROM RATEIO_PAGAMENTO R
+                              INNER JOIN DESPES A ON A.PKEMP = R.PKEMP
+                              INNER JOIN DESDIS B ON B.FICHA = A.FICHA
+                              INNER JOIN DESCON C ON C.CONTA = R.CONTA
+                              INNER JOIN DESSUB D ON D.PKEMP = R.PKEMP AND D.NUMSUB = R.NUMSUB
+                              {liquidacoes}
+                              WHERE (B.EXTRA = 'N') AND R.VALOR > 0 AND {doMes}) X
+                        GROUP BY {grupo}) P) Q
             ORDER BY {ordem}
         )",
             {{u"unidade", sql::unidadeDoEmpenho(u"A"_s, u"B"_s)},
@@ -215,7 +229,7 @@ Escritor PAGAMENTOMENSAL(const FormaPagamento &forma)
                                                       : u"CASE WHEN A.PKEMP > 0 THEN 'NL' ELSE 'OB' END AS TPDOCUMENTO, "_s},
              {u"tipo", forma.parcela ? QString() : u"TPDOCUMENTO, "_s},
              {u"liquidacoes", forma.parcela ? QString() : u"INNER JOIN VIEWLIQ E ON E.PK_VIEWLIQ = D.FK_VIEWLIQ"_s},
-             {u"grupo", forma.parcela ? u"1, 2, 3, 4, 5, 6, 7, 8, 9, 10"_s : u"1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11"_s},
+             {u"grupo", forma.parcela ? u"1, 2, 3, 4, 5, 6, 7, 8, 9, 10"_s : u"4, 1, 2, 3, 5, 6, 7, 8, 9, 10, 11"_s},
              {u"ordem", forma.parcela ? u"2, 3, 6, 5, 4, 7, 8, 9, 10"_s : u"2, 3, 6, 5, 4, 7, 8, 9, 10, 11"_s},
              {u"doMes", sql::mesAno(u"R.DTLAN"_s)},
              {u"item", forma.parcela ? QString() : u", "_s + itemDoEvento(forma.filtroItem()) + u" AS ITEM_EVENTO"_s}},
@@ -268,9 +282,12 @@ Escritor RETENCAOEMPENHO()
             INNER JOIN ORDPAG R ON R.ORDPG = G.ORDPG
         )"),
                                                u"R.DTPAG"_s, u"DES.VALOR > 0 AND "_s + sql::mesAno(u"R.DTPAG"_s));
+        // The annulled amounts are found among the retained ones (DES, the amounts below 0),
+        // each reaching its annulling parcel by key: `+ 0` keeps the server from reading every
+        // parcel of the month and looking its amounts up in the retentions' index instead.
         const QString anuladas =
             selectRetencao(sql::comando(uR"(
-            INNER JOIN DESSUB PARC_AN ON PARC_AN.PKEMP = DES.PKEMP AND PARC_AN.NUMSUB = DES.NUMSUB
+            INNER JOIN DESSUB PARC_AN ON PARC_AN.PKEMP = DES.PKEMP + 0 AND PARC_AN.NUMSUB = DES.NUMSUB + 0
             INNER JOIN DESSUB PARC_ORIG ON PARC_ORIG.PKEMP = PARC_AN.PKEMP AND PARC_ORIG.NUMSUB = PARC_AN.NUMSUBA
             INNER JOIN VIEWLIQ V ON V.PKEMP = PARC_ORIG.PKEMP AND V.NUMSUB = PARC_ORIG.NUMLIQ
             INNER JOIN DESPES A ON A.PKEMP = V.PKEMP

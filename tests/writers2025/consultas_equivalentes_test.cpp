@@ -415,7 +415,8 @@ class PagamentoMensalBordasTest : public ConsultaPropriaTest {};
 // an item below 2; one commitment whose parcel has several invoices, one whose invoice is
 // keyed 0 and one whose invoice names no commitment; an order that only a row of another month
 // or without item splits; rows without order, with an account NULL, a commitment without
-// number; the same order paying two commitments of one number.
+// number; the same order paying two commitments of one number, and two whose numbers differ
+// only by trailing blanks (one group, whichever spelling the server keeps), on split accounts.
 TEST_P(PagamentoMensalBordasTest, GivesTheLayoutsRowsAndItems)
 {
     const QString despes = u"INSERT INTO DESPES (PKEMP, NEMPG, NEMPG_XML, DATAE, VADEM, TPEM, FICHA, CODIF) "
@@ -425,9 +426,11 @@ TEST_P(PagamentoMensalBordasTest, GivesTheLayoutsRowsAndItems)
                                             {"1702", "'00202'", "NULL"},
                                             {"1703", "NULL", "NULL"},
                                             {"1704", "'00204'", "'0201/2025'"},
-                                            {"1705", "'00205'", "'0201/2025'"}})
+                                            {"1705", "'00205'", "'0201/2025'"},
+                                            {"1706", "'00206'", "NULL"},
+                                            {"1707", "'00206 '", "NULL"}})
         conn.execute(despes.arg(QLatin1StringView(pkemp), QLatin1StringView(nempg), QLatin1StringView(xml)));
-    for (const char *pkemp : {"0", "1701", "1702", "1703", "1704", "1705"}) {
+    for (const char *pkemp : {"0", "1701", "1702", "1703", "1704", "1705", "1706", "1707"}) {
         const QString k = QLatin1StringView(pkemp);
         conn.execute(
             u"INSERT INTO VIEWLIQ (PK_VIEWLIQ, PKEMP, NUMSUB, DATAE, VADEM) VALUES (%1, %2, 1, '2025-06-01', 1)"_s.arg(
@@ -484,6 +487,10 @@ TEST_P(PagamentoMensalBordasTest, GivesTheLayoutsRowsAndItems)
              {742, "1705", "'0201/2025'", "706", "'16002'", "'2025-06-08'", "41.00", "3", "'V'"},
              {743, "1705", "'0201/2025'", "706", "'17005'", "'2025-06-08'", "42.00", "4", "'W'"},
              {744, "1705", "'00205'", "706", "'16004'", "'2025-06-08'", "43.00", "5", "'X'"},
+             // order 707 pays two commitments numbered with and without a trailing blank
+             {751, "1706", "'00206'", "707", "'16001'", "'2025-06-09'", "50.00", "2", "'Y'"},
+             {752, "1707", "'00206 '", "707", "'16001'", "'2025-06-09'", "51.00", "3", "'Z'"},
+             {753, "1707", "'00206 '", "707", "'16002'", "'2025-06-09'", "52.00", "4", "'AA'"},
          })
         conn.execute(rateio.arg(r.id).arg(QLatin1StringView(r.pkemp), QLatin1StringView(r.nempg), QLatin1StringView(r.ordpg),
                                           QLatin1StringView(r.conta), QLatin1StringView(r.dtlan), QLatin1StringView(r.valor),
@@ -523,9 +530,12 @@ class RetencaoEmpenhoBordasTest : public ConsultaPropriaTest {};
 // on those accounts, on one without distribution rows and on a NULL account, from extra- and
 // budgetary revenue (this one with two revenue entries); a liquidation known by its court
 // number; the commitment keyed 0 with a negative item; a commitment without number; two
-// commitments of one number on one order, one annulled on the payment's own date; a parcel
-// without order annulled in the month; a retention paid in July; a parcel with several
-// invoices (one duplicated), invoices keyed 0, NULL or without parcel; NULL and 0 amounts.
+// commitments of one number on one order, one annulled on the payment's own date; two
+// commitments of different numbers on one order, each on its own account (an item above 0 on
+// another account, but of the other commitment); an order whose other accounts' lowest item is 0
+// beside one above 0; a parcel without order annulled in the month; a retention paid in July; a
+// parcel with several invoices (one duplicated), invoices keyed 0, NULL or without parcel; NULL
+// and 0 amounts.
 TEST_P(RetencaoEmpenhoBordasTest, GivesTheLayoutsRows)
 {
     for (const auto &[pkemp, nempg, xml] : {std::tuple{"0", "'00300'", "NULL"},
@@ -533,7 +543,10 @@ TEST_P(RetencaoEmpenhoBordasTest, GivesTheLayoutsRows)
                                             {"1802", "'00302'", "NULL"},
                                             {"1803", "NULL", "NULL"},
                                             {"1804", "'00304'", "'0304/2025'"},
-                                            {"1805", "'00305'", "'0304/2025'"}}) {
+                                            {"1805", "'00305'", "'0304/2025'"},
+                                            {"1806", "'00306'", "NULL"},
+                                            {"1807", "'00307'", "NULL"},
+                                            {"1808", "'00308'", "NULL"}}) {
         const QString k = QLatin1StringView(pkemp);
         conn.execute(u"INSERT INTO DESPES (PKEMP, NEMPG, NEMPG_XML, DATAE, VADEM, TPEM, FICHA, CODIF) "
                      u"VALUES (%1, %2, %3, '2025-06-01', 100.00, 'OR', 1601, 1601)"_s.arg(k, QLatin1StringView(nempg),
@@ -558,6 +571,9 @@ TEST_P(RetencaoEmpenhoBordasTest, GivesTheLayoutsRows)
              {"1804", "1", "1", "NULL", "'2025-06-03'", "804"},
              {"1804", "2", "NULL", "1", "'2025-06-08'", nullptr},
              {"1805", "1", "1", "NULL", "'2025-06-03'", "804"},
+             {"1806", "1", "1", "NULL", "'2025-06-03'", "806"},
+             {"1807", "1", "1", "NULL", "'2025-06-03'", "806"},
+             {"1808", "1", "1", "NULL", "'2025-06-03'", "807"},
          }) {
         const QString k = QLatin1StringView(d.pkemp);
         conn.execute(
@@ -573,7 +589,9 @@ TEST_P(RetencaoEmpenhoBordasTest, GivesTheLayoutsRows)
                                        {"802", "'2025-06-07'"},
                                        {"803", "'2025-07-02'"},
                                        {"804", "'2025-06-08'"},
-                                       {"805", "'2025-06-09'"}})
+                                       {"805", "'2025-06-09'"},
+                                       {"806", "'2025-06-10'"},
+                                       {"807", "'2025-06-11'"}})
         conn.execute(u"INSERT INTO ORDPAG (ORDPG, EMPRESA, DTPAG) VALUES (%1, 1, %2)"_s.arg(QLatin1StringView(ordpg),
                                                                                             QLatin1StringView(dtpag)));
     conn.execute(u"INSERT INTO RECEIT (FICHA, PKEMP, NUMSUB, BALCO_PATRIM, VAREC) VALUES (1612, 1801, 1, '113810199', 1)"_s);
@@ -616,6 +634,13 @@ TEST_P(RetencaoEmpenhoBordasTest, GivesTheLayoutsRows)
              // July's order
              {851, "1802", "9", "803", "'16001'", "5", "'O'"},
              {852, "1802", "9", "803", "'16002'", "8", "'P'"},
+             // order 806: the item on another account is another commitment's; order 807: the
+             // other accounts' items are 0 and above 0
+             {861, "1806", "1", "806", "'16001'", "2", "'Q'"},
+             {862, "1807", "1", "806", "'16002'", "3", "'R'"},
+             {871, "1808", "1", "807", "'16001'", "5", "'S'"},
+             {872, "1808", "1", "807", "'16002'", "0", "'T'"},
+             {873, "1808", "1", "807", "'16003'", "6", "'U'"},
          })
         conn.execute(u"INSERT INTO RATEIO_PAGAMENTO (ID, EMPRESA, PKEMP, NUMSUB, NEMPG, ORDPG, CONTA, DTLAN, VALOR, ITEM, "
                      u"CHEQN) VALUES (%1, 1, %2, %3, NULL, %4, %5, '2025-06-05', 1.00, %6, %7)"_s.arg(r.id)
@@ -647,6 +672,10 @@ TEST_P(RetencaoEmpenhoBordasTest, GivesTheLayoutsRows)
              {"1804", "1", "1611", "'16001'", "50.00"},
              {"1804", "2", "1611", "'16001'", "-8.00"},
              {"1805", "1", "1611", "'16002'", "51.00"},
+             {"1806", "1", "1611", "'16001'", "60.00"},
+             {"1807", "1", "1611", "'16002'", "61.00"},
+             {"1808", "1", "1611", "'16001'", "70.00"},
+             {"1808", "1", "1611", "'16002'", "71.00"},
          })
         conn.execute(u"INSERT INTO DESCSUB (PKEMP, NUMSUB, FICHA, CONTA, VALOR) VALUES (%1, %2, %3, %4, %5)"_s.arg(
             QLatin1StringView(r.pkemp), QLatin1StringView(r.numsub), QLatin1StringView(r.ficha), QLatin1StringView(r.conta),
