@@ -48,23 +48,33 @@ QString tipoTransferenciaAditivo()
 
 // ---- TRANSFERENCIAVOLUNTARIA
 
-// A value of the responsible person of role `papel` of the agreement (alias `convenio`): the
-// first row of the role in supplier-code order that has a supplier record, so that two rows
-// never abort the run and every column of a role comes from the same person.
-QString responsavel(const QString &convenio, const QString &papel, const QString &expressao)
+// The responsible persons of the agreement (alias `convenio`) by role: of each role the first row
+// in supplier-code order that has a supplier record, joined once as the supplier row R<role>
+// (a role without one: NULL columns). The supplier code is the supplier table's key, so the
+// row joined is the one the first responsible names and every column of a role comes from the
+// same person. One look-up per role instead of one per column: the statement prepares in about
+// half the time, which is most of the writer's cost on a month without agreements.
+const char16_t *const kPapeisResponsaveis[] = {u"FC", u"EF", u"AC", u"AF"};
+
+QString juncoesResponsaveis(const QString &convenio)
 {
-    return sql::comando(uR"(
-        (SELECT FIRST 1 {expressao} FROM CADCONV_RESPONSAVEL Z INNER JOIN DESFOR F ON F.CODIF = Z.CODIF
-         WHERE Z.CONVENIO = {convenio}.CONVENIO AND Z.CAD = 'C' AND Z.TIPO = '{papel}' ORDER BY Z.CODIF)
-    )",
-                        {{u"expressao", expressao}, {u"convenio", convenio}, {u"papel", papel}});
+    QString r;
+    for (const char16_t *papel : kPapeisResponsaveis)
+        r += sql::comando(uR"(
+            LEFT JOIN DESFOR R{papel} ON R{papel}.CODIF = (
+                SELECT FIRST 1 Z.CODIF FROM CADCONV_RESPONSAVEL Z INNER JOIN DESFOR F ON F.CODIF = Z.CODIF
+                WHERE Z.CONVENIO = {convenio}.CONVENIO AND Z.CAD = 'C' AND Z.TIPO = '{papel}' ORDER BY Z.CODIF)
+        )",
+                          {{u"convenio", convenio}, {u"papel", QString::fromUtf16(papel)}});
+    return r;
 }
 
-// The responsible persons' columns of the agreement (alias `convenio`), each followed by ", ".
+// The responsible persons' columns of the agreement (alias `convenio`, its roles joined by
+// juncoesResponsaveis), each followed by ", ".
 QString colunasResponsaveis(const QString &convenio)
 {
     struct Coluna {
-        QString papel, nome, expressao;
+        QString papel, nome, expressao; // the expression on the role's supplier row, alias F
     };
     // street, number and complement; a missing complement leaves the parts that exist
     const QString endereco = u"F.ENDER || ', ' || 'Nº' || F.NUMERO || "
@@ -82,7 +92,7 @@ QString colunasResponsaveis(const QString &convenio)
     };
     QString r;
     for (const Coluna &c : colunas)
-        r += responsavel(convenio, c.papel, c.expressao) + u" AS "_s + c.nome + u", "_s;
+        r += QString(c.expressao).replace(u"F."_s, u"R"_s + c.papel + u'.') + u" AS "_s + c.nome + u", "_s;
     // The grantor signatory's supplier code for the remedies: the same row as its other
     // columns; a row without supplier record only when there is no other.
     r += sql::comando(uR"(
@@ -110,7 +120,7 @@ QString consultaTransferencias()
                    '99' AS TIPO_HIST
             FROM CADCONV A INNER JOIN TABEMPRESA ENT ON ENT.EMPRESA = A.EMPRESA
             INNER JOIN DESFOR FAV ON FAV.CODIF = A.CODIF INNER JOIN DESFOR CONC ON CONC.CODIF = A.CODIF_CONC
-            LEFT JOIN DESCON B ON B.CONTA = A.CONTA
+            LEFT JOIN DESCON B ON B.CONTA = A.CONTA {juncoesConvenio}
             WHERE A.TIPO IN {tipos} AND {doMesConvenio}
             UNION ALL
             SELECT DISTINCT 2, {tipoAditivo}, D.EMPRESA, A.TERMO, D.NUMCONV, D.ANO, D.NUMCONV, ENT.CODLO_TCE,
@@ -122,7 +132,7 @@ QString consultaTransferencias()
                         ELSE '99' END
             FROM CADCONVADITAMENTO A INNER JOIN CADCONV D ON D.CONVENIO = A.CONVENIO
             INNER JOIN TABEMPRESA ENT ON ENT.EMPRESA = D.EMPRESA INNER JOIN DESFOR C ON C.CODIF = D.CODIF
-            INNER JOIN DESFOR CONC ON CONC.CODIF = D.CODIF_CONC LEFT JOIN DESCON B ON B.CONTA = D.CONTA
+            INNER JOIN DESFOR CONC ON CONC.CODIF = D.CODIF_CONC LEFT JOIN DESCON B ON B.CONTA = D.CONTA {juncoesAditivo}
             WHERE D.TIPO IN {tipos} AND {doMesAditivo}
         ) T
         ORDER BY T.ORDEM, T.ANO, T.NUMCONV, T.CONVENIO, T.DATA, T.EMPRESA, T.TIPO_TRANSF, T.TIPO_HIST, T.VALOR,
@@ -134,6 +144,7 @@ QString consultaTransferencias()
                          {u"publicacao", sql::dataOuNula(u"A.DTPUB"_s)},
                          {u"documentoConvenente", sql::documentoFornecedor(u"FAV"_s)},
                          {u"responsaveisConvenio", colunasResponsaveis(u"A"_s)},
+                         {u"juncoesConvenio", juncoesResponsaveis(u"A"_s)},
                          {u"tipos", kTiposConvenio},
                          {u"doMesConvenio", sql::mesAno(u"A.DATA"_s)},
                          {u"tipoAditivo", tipoTransferenciaAditivo()},
@@ -142,6 +153,7 @@ QString consultaTransferencias()
                          {u"publicacaoAditivo", sql::dataOuNula(u"A.DTPUBL"_s)},
                          {u"documentoAditivo", sql::documentoFornecedor(u"C"_s)},
                          {u"responsaveisAditivo", colunasResponsaveis(u"D"_s)},
+                         {u"juncoesAditivo", juncoesResponsaveis(u"D"_s)},
                          {u"doMesAditivo", sql::mesAno(u"A.DTLAN"_s)}});
 }
 

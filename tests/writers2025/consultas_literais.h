@@ -590,4 +590,142 @@ inline Consulta retencaoEmpenho(const Periodo &p)
                                                     {{u"retidas", retidas}, {u"anuladas", anuladas}}, p);
 }
 
+// ---- TRANSFERENCIAVOLUNTARIA: the responsible persons' columns each by a sub-select of its own
+
+// Agreement kinds that are reported.
+inline const QString kTiposConvenioTransf = u"('1', '2', '3', '8','9','10')"_s;
+
+// Transfer kind of an agreement (CADCONV alias) from its kind TIPO; comCertidao adds the kinds
+// that only the certificates' mapping knows.
+inline QString tipoTransferenciaTransf(const QString &convenio, bool comCertidao = false)
+{
+    return sql::comando(uR"(
+        CASE WHEN {c}.TIPO IN ('1', '2', '3') THEN '3' WHEN {c}.TIPO = '8' THEN '8'
+             WHEN {c}.TIPO = '9' THEN '2' WHEN {c}.TIPO = '10' THEN '1' {certidao}ELSE '8' END
+    )",
+                        {{u"c", convenio},
+                         {u"certidao", comCertidao ? u"WHEN %1.TIPO IN ('4', '5', '6') THEN '5' "
+                                                     u"WHEN %1.TIPO = '7' THEN '8' "_s.arg(convenio)
+                                                   : QString()}});
+}
+
+// Closing date of an amendment (alias A); the empty date 30.12.1899 counts as none, as it
+// does where the date is written.
+inline QString encerramentoAditivoTransf() { return sql::dataOuNula(u"A.DATAENCERRAMENTO"_s); }
+
+// Transfer kind of an amendment (alias A): with a value and no closing date '9', closed with
+// value 0 '10', anything else '11'.
+inline QString tipoTransferenciaAditivoTransf()
+{
+    return sql::comando(uR"(
+        CASE WHEN ({encerramento} IS NULL) AND A.VALOR <> 0 THEN '9'
+             WHEN ({encerramento} IS NOT NULL) AND A.VALOR = 0 THEN '10' ELSE '11' END
+    )",
+                        {{u"encerramento", encerramentoAditivoTransf()}});
+}
+
+// ---- TRANSFERENCIAVOLUNTARIA
+
+// A value of the responsible person of role `papel` of the agreement (alias `convenio`): the
+// first row of the role in supplier-code order that has a supplier record, so that two rows
+// never abort the run and every column of a role comes from the same person.
+inline QString responsavelTransf(const QString &convenio, const QString &papel, const QString &expressao)
+{
+    return sql::comando(uR"(
+        (SELECT FIRST 1 {expressao} FROM CADCONV_RESPONSAVEL Z INNER JOIN DESFOR F ON F.CODIF = Z.CODIF
+         WHERE Z.CONVENIO = {convenio}.CONVENIO AND Z.CAD = 'C' AND Z.TIPO = '{papel}' ORDER BY Z.CODIF)
+    )",
+                        {{u"expressao", expressao}, {u"convenio", convenio}, {u"papel", papel}});
+}
+
+// The responsible persons' columns of the agreement (alias `convenio`), each followed by ", ".
+inline QString colunasResponsaveisTransf(const QString &convenio)
+{
+    struct Coluna {
+        QString papel, nome, expressao;
+    };
+    // street, number and complement; a missing complement leaves the parts that exist
+    const QString endereco = u"F.ENDER || ', ' || 'Nº' || F.NUMERO || "
+                             u"CASE WHEN TRIM(COALESCE(F.COMPL, '')) = '' THEN '' ELSE ', ' || F.COMPL END"_s;
+    const Coluna colunas[] = {
+        {u"FC"_s, u"FISCAL_NOME"_s, u"F.NOME"_s},       {u"FC"_s, u"FISCAL_CPF"_s, u"F.INSMF"_s},
+        {u"FC"_s, u"FISCAL_EMAIL"_s, u"F.EMAIL"_s},     {u"FC"_s, u"FISCAL_CARGO"_s, u"F.CARGO"_s},
+        {u"EF"_s, u"EXEC_NOME"_s, u"F.NOME"_s},         {u"EF"_s, u"EXEC_CPF"_s, u"F.INSMF"_s},
+        {u"EF"_s, u"EXEC_EMAIL"_s, u"F.EMAIL"_s},       {u"EF"_s, u"EXEC_CARGO"_s, u"F.CARGO"_s},
+        {u"AC"_s, u"ASSINA_NOME_CONC"_s, u"F.NOME"_s},  {u"AC"_s, u"ASSINA_CPF_CONC"_s, u"F.INSMF"_s},
+        {u"AC"_s, u"ASSINA_FONE_CONC"_s, u"F.TELEF"_s}, {u"AC"_s, u"ASSINA_EMAIL_CONC"_s, u"F.EMAIL"_s},
+        {u"AC"_s, u"ASSINA_ENDER_CONC"_s, endereco},    {u"AC"_s, u"ASSINA_CIDADE_CONC"_s, u"F.CEPCI"_s},
+        {u"AC"_s, u"ASSINA_CEP_CONC"_s, u"F.CEP"_s},    {u"AC"_s, u"ASSINA_UF_CONC"_s, u"F.UF"_s},
+        {u"AF"_s, u"ASSINA_NOME_FAVO"_s, u"F.NOME"_s},  {u"AF"_s, u"ASSINA_CPF_FAVO"_s, u"F.INSMF"_s},
+    };
+    QString r;
+    for (const Coluna &c : colunas)
+        r += responsavelTransf(convenio, c.papel, c.expressao) + u" AS "_s + c.nome + u", "_s;
+    // The grantor signatory's supplier code for the remedies: the same row as its other
+    // columns; a row without supplier record only when there is no other.
+    r += sql::comando(uR"(
+        (SELECT FIRST 1 Z.CODIF FROM CADCONV_RESPONSAVEL Z LEFT JOIN DESFOR F ON F.CODIF = Z.CODIF
+         WHERE Z.CONVENIO = {convenio}.CONVENIO AND Z.CAD = 'C' AND Z.TIPO = 'AC'
+         ORDER BY CASE WHEN F.CODIF IS NULL THEN 1 ELSE 0 END, Z.CODIF) AS ASSINA_CODIF_CONC,
+    )",
+                      {{u"convenio", convenio}});
+    return r + u' ';
+}
+
+// Agreements signed in the month, then the distinct amendments registered in the month. The
+// empty date 30.12.1899 comes back as NULL in DATA, DTVENC and DTPUB.
+inline QString transferenciasDoMes()
+{
+    // Agreements by year and number; then amendments by their agreement's year and number,
+    // term and date.
+    return sql::comando(uR"(
+        SELECT * FROM (
+            SELECT 1 AS ORDEM, {tipoTransferencia} AS TIPO_TRANSF, A.EMPRESA, A.NUMCONV AS CONVENIO,
+                   '' AS CONVENIO_SUPERIOR, A.ANO, A.NUMCONV, ENT.CODLO_TCE AS UNIDADE, {data} AS DATA,
+                   {vencimento} AS DTVENC, {publicacao} AS DTPUB, A.ESPECIF, B.BANCO, B.AGENCIA, B.CONTA,
+                   {documentoConvenente} AS CNPJ_CONVENENTE, A.TIPO_ATIVIDADE, {responsaveisConvenio}
+                   A.VALOR, '4' AS TIPO_CONTRAPARTIDA, A.VALORCONTRAPARTIDA, EXTRACT(YEAR FROM A.DATA) AS ANO_TRANSF,
+                   '99' AS TIPO_HIST
+            FROM CADCONV A INNER JOIN TABEMPRESA ENT ON ENT.EMPRESA = A.EMPRESA
+            INNER JOIN DESFOR FAV ON FAV.CODIF = A.CODIF INNER JOIN DESFOR CONC ON CONC.CODIF = A.CODIF_CONC
+            LEFT JOIN DESCON B ON B.CONTA = A.CONTA
+            WHERE A.TIPO IN {tipos} AND {doMesConvenio}
+            UNION ALL
+            SELECT DISTINCT 2, {tipoAditivo}, D.EMPRESA, A.TERMO, D.NUMCONV, D.ANO, D.NUMCONV, ENT.CODLO_TCE,
+                   {lancamentoAditivo}, {encerramento}, {publicacaoAditivo},
+                   CAST(SUBSTRING(A.DESCRICAO FROM 1 FOR 300) AS VARCHAR(300)), B.BANCO, B.AGENCIA, B.CONTA,
+                   {documentoAditivo}, D.TIPO_ATIVIDADE, {responsaveisAditivo}
+                   A.VALOR, '4', CAST(0 AS NUMERIC(18,2)), EXTRACT(YEAR FROM A.DTLAN),
+                   CASE WHEN A.VALOR IS NULL AND {encerramento} IS NOT NULL THEN '10' WHEN A.VALOR <> 0 THEN '09'
+                        ELSE '99' END
+            FROM CADCONVADITAMENTO A INNER JOIN CADCONV D ON D.CONVENIO = A.CONVENIO
+            INNER JOIN TABEMPRESA ENT ON ENT.EMPRESA = D.EMPRESA INNER JOIN DESFOR C ON C.CODIF = D.CODIF
+            INNER JOIN DESFOR CONC ON CONC.CODIF = D.CODIF_CONC LEFT JOIN DESCON B ON B.CONTA = D.CONTA
+            WHERE D.TIPO IN {tipos} AND {doMesAditivo}
+        ) T
+        ORDER BY T.ORDEM, T.ANO, T.NUMCONV, T.CONVENIO, T.DATA, T.EMPRESA, T.TIPO_TRANSF, T.TIPO_HIST, T.VALOR,
+                 T.DTVENC, T.DTPUB
+    )",
+                        {{u"tipoTransferencia", tipoTransferenciaTransf(u"A"_s)},
+                         {u"data", sql::dataOuNula(u"A.DATA"_s)},
+                         {u"vencimento", sql::dataOuNula(u"A.DTVENC"_s)},
+                         {u"publicacao", sql::dataOuNula(u"A.DTPUB"_s)},
+                         {u"documentoConvenente", sql::documentoFornecedor(u"FAV"_s)},
+                         {u"responsaveisConvenio", colunasResponsaveisTransf(u"A"_s)},
+                         {u"tipos", kTiposConvenioTransf},
+                         {u"doMesConvenio", sql::mesAno(u"A.DATA"_s)},
+                         {u"tipoAditivo", tipoTransferenciaAditivoTransf()},
+                         {u"lancamentoAditivo", sql::dataOuNula(u"A.DTLAN"_s)},
+                         {u"encerramento", encerramentoAditivoTransf()},
+                         {u"publicacaoAditivo", sql::dataOuNula(u"A.DTPUBL"_s)},
+                         {u"documentoAditivo", sql::documentoFornecedor(u"C"_s)},
+                         {u"responsaveisAditivo", colunasResponsaveisTransf(u"D"_s)},
+                         {u"doMesAditivo", sql::mesAno(u"A.DTLAN"_s)}});
+}
+
+inline Consulta transferenciaVoluntaria(const Periodo &p)
+{
+    return generator::escritores::consultaDoPeriodo(transferenciasDoMes(), p);
+}
+
 } // namespace literal
