@@ -89,7 +89,10 @@ Escritor EMPENHO(const OpcoesConsulta &opcoes)
     e.tipo = u"EMPENHO"_s;
     // Rows in the order of the file's key: year, unit, commitment number, then the row's key.
     // The movement's commitment is read once, the first by its key. DESHIS is not joined: no
-    // column is read from it and a repeated history would repeat the commitment.
+    // column is read from it and a repeated history would repeat the commitment. The suppliers
+    // are read once into a hash (their key compared through an expression no index answers):
+    // looked up by index per commitment they were read in the commitments' order, a page read
+    // for nearly every row of a large month.
     e.consulta = [opcoes](const Periodo &p) {
         return consultaDoPeriodo(uR"(
             SELECT B.EMPRESA, B.FUNCAO, B.SUBFUNCAO, B.PROGRAMA, B.PROJATIV, {fonte},
@@ -110,7 +113,7 @@ Escritor EMPENHO(const OpcoesConsulta &opcoes)
                    CASE WHEN A.CODOBRA IS NOT NULL THEN 'S' ELSE 'N' END AS EMPENHO_OBRA
             FROM DESPES A
             INNER JOIN DESDIS B ON B.FICHA = A.FICHA
-            INNER JOIN DESFOR C ON C.CODIF = A.CODIF
+            INNER JOIN DESFOR C ON C.CODIF + 0 = A.CODIF
             LEFT JOIN CADCONV E ON E.CONVENIO = A.CONVENIO
             LEFT JOIN CADLICITACAO CL ON CL.NLICITACAO = A.NUMLIC
             LEFT JOIN CADLIC F ON F.NUMLIC = CL.NUMLIC

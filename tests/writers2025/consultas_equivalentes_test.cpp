@@ -833,6 +833,44 @@ TEST_P(ItemLicitacaoTest, GivesTheLayoutsRows)
     EXPECT_GT(linhas, 0);
 }
 
+class EmpenhoTest : public ConsultaPropriaTest {};
+
+// The layout's EMPENHO, with the 2025 source of funds and with FONTE_STN, whose suppliers the
+// writer joins through a hash rather than their index. On the commitments' seeds March
+// commitments are added whose supplier does not exist or is NULL (no row either way), two of
+// one supplier, one of a supplier no other commitment has, and a cancellation-kind movement
+// whose commitment is on an extra-budgetary allocation (its kind falls back to the default).
+TEST_P(EmpenhoTest, GivesTheLayoutsRows)
+{
+    if (QString::fromLatin1(GetParam().receita) == u"contabil_empenhos") {
+        const struct {
+            const char *pkemp, *pkempa, *nempg, *tpem, *ficha, *codif;
+        } empenhos[] = {
+            {"15181", "NULL", "0000000181", "OR", "15001", "99999"}, {"15182", "NULL", "0000000182", "OR", "15001", "NULL"},
+            {"15183", "NULL", "0000000183", "ES", "15002", "15003"}, {"15184", "NULL", "0000000183", "GL", "15001", "15003"},
+            {"15185", "NULL", "0000000185", "OR", "15003", "15002"}, {"15186", "15185", "0000000186", "AN", "15001", "15002"},
+        };
+        for (const auto &emp : empenhos)
+            conn.execute(u"INSERT INTO DESPES (PKEMP, PKEMPA, NEMPG, DATAE, VADEM, TPEM, FICHA, CODIF) "
+                         u"VALUES (%1, %2, '%3', '2025-03-12', 12.34, '%4', %5, %6)"_s.arg(
+                             QLatin1StringView(emp.pkemp), QLatin1StringView(emp.pkempa), QLatin1StringView(emp.nempg),
+                             QLatin1StringView(emp.tpem), QLatin1StringView(emp.ficha), QLatin1StringView(emp.codif)));
+    }
+    // the 2024 schema has FONTE_STN alone
+    const std::vector<bool> fontes = ano() >= 2025 ? std::vector<bool>{false, true} : std::vector<bool>{true};
+    for (const bool fonteStn : fontes) {
+        SCOPED_TRACE(fonteStn);
+        const Escritor e = writers2025::EMPENHO({.fonteStn = fonteStn});
+        qsizetype linhas = 0;
+        for (int mes = 1; mes <= 12; ++mes) {
+            SCOPED_TRACE(mes);
+            const Periodo p = periodo(mes, ano());
+            linhas += comparaMesmasLinhas(conn, e.consulta(p), literal::empenho(p, fonteStn));
+        }
+        EXPECT_GT(linhas, 0);
+    }
+}
+
 class NotaFiscalTest : public ConsultaPropriaTest {
 protected:
     // Positive invoices at the edges, added to the commitments' seeds: twice the same invoice
@@ -1084,6 +1122,9 @@ INSTANTIATE_TEST_SUITE_P(Bases, ReceitaLancadaTest, comDemosESinteticas("contabi
 
 // The procurement writers' seeds, the demos, the synthetic ones.
 INSTANTIATE_TEST_SUITE_P(Bases, ItemLicitacaoTest, comDemosESinteticas("contabil_licitacoes"), kNome);
+
+// The commitment writers' seeds, the demos, the synthetic ones.
+INSTANTIATE_TEST_SUITE_P(Bases, EmpenhoTest, comDemosESinteticas("contabil_empenhos"), kNome);
 
 // The invoice writers' seeds, the demos, the synthetic ones.
 INSTANTIATE_TEST_SUITE_P(Bases, NotaFiscalTest, comDemosESinteticas("contabil_empenhos"), kNome);
