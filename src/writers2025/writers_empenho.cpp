@@ -279,7 +279,10 @@ Escritor LIQUIDACAO(const OpcoesConsulta &opcoes)
 {
     Escritor e;
     e.tipo = u"LIQUIDACAO"_s;
-    // Rows in the order of the file's key: year, unit, commitment, liquidation, date, kind.
+    // Rows in the order of the file's key: year, unit, commitment, liquidation, date, kind. The
+    // groups are formed in that order, the entity last, so that the sort of the groups finds them
+    // in order already; the entity closes the order too, which leaves each entity's rows (the
+    // only ones written) as they were: within an entity no two groups share the other columns.
     e.consulta = [opcoes](const Periodo &p) {
         return consultaDoPeriodo(uR"(
             SELECT C.EMPRESA, EXTRACT(YEAR FROM B.DATAE) AS ANO_EMPENHO, {unidade} AS UNIDADE, {empenho} AS NEMPG,
@@ -290,8 +293,8 @@ Escritor LIQUIDACAO(const OpcoesConsulta &opcoes)
             INNER JOIN DESPES B ON B.PKEMP = A.PKEMP
             INNER JOIN DESDIS C ON C.FICHA = B.FICHA
             WHERE {doMes} AND (C.EXTRA = 'N' OR (C.EXTRA = 'S' AND C.BALCO LIKE '3211%')) AND A.VADEM > 0
-            GROUP BY 1, 2, 3, 4, 5, 6, 7
-            ORDER BY 2, 3, 4, 5, 6, 7
+            GROUP BY 2, 3, 4, 5, 6, 7, 1
+            ORDER BY 2, 3, 4, 5, 6, 7, 1
         )",
                                  {{u"unidade", sql::unidadeDoEmpenho(u"B"_s, u"C"_s)},
                                   {u"empenho", sql::numeroEmpenho(u"B"_s)},

@@ -871,6 +871,46 @@ TEST_P(EmpenhoTest, GivesTheLayoutsRows)
     }
 }
 
+class LiquidacaoTest : public ConsultaPropriaTest {};
+
+// The layout's LIQUIDACAO, with the liquidation's court number and with its own. On the
+// commitments' seeds a liquidation is added in each entity with the same year, unit,
+// commitment, number, date and kind, so that the two entities' groups tie on every column but
+// the entity; and in entity 15 two liquidations of one number on one day (one group), one
+// whose court number is another's own number, one of amount zero.
+TEST_P(LiquidacaoTest, GivesTheLayoutsRows)
+{
+    if (QString::fromLatin1(GetParam().receita) == u"contabil_empenhos") {
+        for (const auto &[pkemp, ficha] : {std::pair{"15187", "15001"}, {"15188", "15005"}})
+            conn.execute(u"INSERT INTO DESPES (PKEMP, NEMPG, DATAE, VADEM, TPEM, FICHA, CODIF, CODLO_ANT) "
+                         u"VALUES (%1, '0000000187', '2025-03-02', 90.00, 'OR', %2, 15001, '030201')"_s.arg(
+                             QLatin1StringView(pkemp), QLatin1StringView(ficha)));
+        const struct {
+            const char *pk, *pkemp, *numsub, *tce, *valor;
+        } liquidacoes[] = {
+            {"15281", "15187", "1", "NULL", "10.00"}, {"15282", "15188", "1", "NULL", "20.00"},
+            {"15283", "15187", "2", "NULL", "1.00"},  {"15284", "15187", "2", "NULL", "2.00"},
+            {"15285", "15187", "3", "'2'", "3.00"},   {"15286", "15187", "4", "NULL", "0.00"},
+        };
+        for (const auto &l : liquidacoes)
+            conn.execute(u"INSERT INTO VIEWLIQ (PK_VIEWLIQ, PKEMP, NUMSUB, NUMSUB_TCE, DATAE, VADEM) "
+                         u"VALUES (%1, %2, %3, %4, '2025-03-19', %5)"_s.arg(
+                             QLatin1StringView(l.pk), QLatin1StringView(l.pkemp), QLatin1StringView(l.numsub),
+                             QLatin1StringView(l.tce), QLatin1StringView(l.valor)));
+    }
+    for (const bool numeroTce : {true, false}) {
+        SCOPED_TRACE(numeroTce);
+        const Escritor e = writers2025::LIQUIDACAO({.numeroLiquidacaoTce = numeroTce});
+        qsizetype linhas = 0;
+        for (int mes = 1; mes <= 12; ++mes) {
+            SCOPED_TRACE(mes);
+            const Periodo p = periodo(mes, ano());
+            linhas += comparaMesmasLinhas(conn, e.consulta(p), literal::liquidacao(p, numeroTce));
+        }
+        EXPECT_GT(linhas, 0);
+    }
+}
+
 class NotaFiscalTest : public ConsultaPropriaTest {
 protected:
     // Positive invoices at the edges, added to the commitments' seeds: twice the same invoice
@@ -1125,6 +1165,7 @@ INSTANTIATE_TEST_SUITE_P(Bases, ItemLicitacaoTest, comDemosESinteticas("contabil
 
 // The commitment writers' seeds, the demos, the synthetic ones.
 INSTANTIATE_TEST_SUITE_P(Bases, EmpenhoTest, comDemosESinteticas("contabil_empenhos"), kNome);
+INSTANTIATE_TEST_SUITE_P(Bases, LiquidacaoTest, comDemosESinteticas("contabil_empenhos"), kNome);
 
 // The invoice writers' seeds, the demos, the synthetic ones.
 INSTANTIATE_TEST_SUITE_P(Bases, NotaFiscalTest, comDemosESinteticas("contabil_empenhos"), kNome);

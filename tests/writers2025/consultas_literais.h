@@ -438,6 +438,29 @@ inline Consulta empenho(const Periodo &p, bool fonteStn)
         p);
 }
 
+// ---- LIQUIDACAO: the month's positive liquidations grouped. `numeroTce`: the liquidation
+// numbered by NUMSUB_TCE when set (the fixed-width layout: NUMSUB).
+
+inline Consulta liquidacao(const Periodo &p, bool numeroTce)
+{
+    return generator::escritores::consultaDoPeriodo(
+        uR"(
+        SELECT C.EMPRESA, EXTRACT(YEAR FROM B.DATAE) AS ANO_EMPENHO, COALESCE(B.CODLO_ANT, C.CODLO) AS UNIDADE,
+               COALESCE(B.NEMPG_XML, B.NEMPG) AS NEMPG, {liquidacao} AS NUMSUB, A.DATAE,
+               CASE WHEN (C.EXTRA = 'S' AND C.BALCO LIKE '3211%' AND C.RPROC = 'N') THEN '2' ELSE '1' END
+               AS TIPO_LIQ, SUM(A.VADEM) AS VALOR
+        FROM VIEWLIQ A
+        INNER JOIN DESPES B ON B.PKEMP = A.PKEMP
+        INNER JOIN DESDIS C ON C.FICHA = B.FICHA
+        WHERE {doMes} AND (C.EXTRA = 'N' OR (C.EXTRA = 'S' AND C.BALCO LIKE '3211%')) AND A.VADEM > 0
+        GROUP BY 1, 2, 3, 4, 5, 6, 7
+        ORDER BY 2, 3, 4, 5, 6, 7
+    )",
+        {{u"liquidacao", numeroTce ? u"COALESCE(A.NUMSUB_TCE, A.NUMSUB)"_s : u"A.NUMSUB"_s},
+         {u"doMes", sql::mesAno(u"A.DATAE"_s)}},
+        p);
+}
+
 // ---- NOTAFISCAL and LIQUIDACAONOTAFISCAL: every liquidation of the month joined to its
 // commitment, supplier and allocation before its invoices are looked up
 
