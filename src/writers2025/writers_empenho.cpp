@@ -49,7 +49,8 @@ const QString kSerieNota = u"REPLACE(A.SERIE, ',', '')"_s;
 // were slower there on a large base than the month's liquidations read in order.
 // With `emHash` the entities and suppliers are read once into a hash (their keys compared
 // through an expression no index answers) instead of being looked up by index per invoice: it
-// pays where most of the month's invoices are kept.
+// pays where most of the month's invoices are kept (NOTAFISCAL, and LIQUIDACAONOTAFISCAL, whose
+// suppliers looked up in the liquidations' order cost a page read for nearly every row).
 QString origemNota(bool pelaNota, bool emHash = false)
 {
     return sql::comando(uR"(
@@ -454,7 +455,7 @@ Escritor LIQUIDACAONOTAFISCAL(const OpcoesConsulta &opcoes)
                                   {u"unidade", sql::unidadeOrcamentaria(u"C"_s)},
                                   {u"empenho", sql::numeroEmpenho(u"E"_s)},
                                   {u"liquidacao", sql::numeroLiquidacao(u"L"_s, opcoes)},
-                                  {u"origem", origemNota(false)}},
+                                  {u"origem", origemNota(false, true)}},
                                  p);
     };
     e.edita = limpaSerieNotaEletronica;

@@ -956,13 +956,16 @@ TEST_P(NotaFiscalTest, NotaFiscalGivesTheLayoutsRows)
     EXPECT_GT(linhas, 0);
 }
 
-// The layout's NOTAFISCAL where the entity or the supplier is missing, which the writer joins
-// through a hash rather than their indexes: March invoices of commitments whose allocation
-// names an entity that does not exist or none, whose supplier does not exist or is NULL, beside
-// one of a supplier shared with the seeds that stays.
-class NotaFiscalJuncoesTest : public NotaFiscalTest {};
+// The layouts' NOTAFISCAL and LIQUIDACAONOTAFISCAL where the entity or the supplier is missing,
+// which the writers join through a hash rather than their indexes: March invoices of
+// commitments whose allocation names an entity that does not exist or none, whose supplier
+// does not exist or is NULL, beside one of a supplier shared with the seeds that stays.
+class NotaFiscalJuncoesTest : public NotaFiscalTest {
+protected:
+    void insereNotasSemEntidadeOuFornecedor();
+};
 
-TEST_P(NotaFiscalJuncoesTest, NotaFiscalWithoutEntityOrSupplier)
+void NotaFiscalJuncoesTest::insereNotasSemEntidadeOuFornecedor()
 {
     conn.execute(u"INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, ELEMENTO, EXTRA) VALUES (15091, 99, '030201', '30', 'N')"_s);
     conn.execute(u"INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, ELEMENTO, EXTRA) VALUES (15092, NULL, '030201', '30', 'N')"_s);
@@ -984,6 +987,11 @@ TEST_P(NotaFiscalJuncoesTest, NotaFiscalWithoutEntityOrSupplier)
         conn.execute(u"INSERT INTO NOTA (PKEMP, NUMSUB, NOTA, SERIE, DTLAN, VALOR, VLR_DESCONTO, VLR_BRUTO) "
                      u"VALUES (%1, 1, '88%1', '1', '2025-03-14', 50.00, 0, 50.00)"_s.arg(k));
     }
+}
+
+TEST_P(NotaFiscalJuncoesTest, NotaFiscalWithoutEntityOrSupplier)
+{
+    insereNotasSemEntidadeOuFornecedor();
     const Periodo p = periodo(3, ano());
     const Resultado r = executa(conn, writers2025::NOTAFISCAL().consulta(p));
     const int nota = int(r.colunas.indexOf(u"NOTA"_s));
@@ -993,6 +1001,25 @@ TEST_P(NotaFiscalJuncoesTest, NotaFiscalWithoutEntityOrSupplier)
             notas << linha[nota];
     EXPECT_EQ(notas.join(u' ').toStdString(), "8815195");
     EXPECT_GT(comparaMesmasLinhas(conn, writers2025::NOTAFISCAL().consulta(p), literal::notaFiscal(p)), 0);
+}
+
+TEST_P(NotaFiscalJuncoesTest, LiquidacaoNotaFiscalWithoutEntityOrSupplier)
+{
+    insereNotasSemEntidadeOuFornecedor();
+    const Periodo p = periodo(3, ano());
+    for (const bool numeroTce : {true, false}) {
+        SCOPED_TRACE(numeroTce);
+        const Resultado r = executa(conn, writers2025::LIQUIDACAONOTAFISCAL({.numeroLiquidacaoTce = numeroTce}).consulta(p));
+        const int nota = int(r.colunas.indexOf(u"NOTA"_s));
+        QStringList notas;
+        for (const Linha &linha : r.linhas)
+            if (linha[nota].startsWith(u"8815"_s))
+                notas << linha[nota];
+        EXPECT_EQ(notas.join(u' ').toStdString(), "8815195");
+        EXPECT_GT(comparaMesmasLinhas(conn, writers2025::LIQUIDACAONOTAFISCAL({.numeroLiquidacaoTce = numeroTce}).consulta(p),
+                                      literal::liquidacaoNotaFiscal(p, numeroTce)),
+                  0);
+    }
 }
 
 // The layout's LIQUIDACAONOTAFISCAL, with the liquidation's court number and with its own.
