@@ -496,6 +496,12 @@ std::optional<FormaLiteral> formaLiteral(const QString &tipo, int ano)
         };
     if (tipo == u"NOTAFISCAL")
         return [=](const Periodo &p, Connection &) { return uma(literal::notaFiscal(p)); };
+    // the 2024 and fixed-width editions take the source of funds from FONTE_STN
+    if (tipo == u"EMPENHO")
+        return [=](const Periodo &p, Connection &) { return uma(literal::empenho(p, ano < 2025)); };
+    // the fixed-width edition numbers a liquidation by its own number
+    if (tipo == u"LIQUIDACAO")
+        return [=](const Periodo &p, Connection &) { return uma(literal::liquidacao(p, ano >= 2000)); };
     if (tipo == u"ACAOGOVERNO")
         return [=](const Periodo &p, Connection &) { return uma(literal::acoes(p)); };
     if (tipo == u"METAACAOGOVERNOPNE")

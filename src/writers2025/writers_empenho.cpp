@@ -49,7 +49,8 @@ const QString kSerieNota = u"REPLACE(A.SERIE, ',', '')"_s;
 // were slower there on a large base than the month's liquidations read in order.
 // With `emHash` the entities and suppliers are read once into a hash (their keys compared
 // through an expression no index answers) instead of being looked up by index per invoice: it
-// pays where most of the month's invoices are kept.
+// pays where most of the month's invoices are kept (NOTAFISCAL, and LIQUIDACAONOTAFISCAL, whose
+// suppliers looked up in the liquidations' order cost a page read for nearly every row).
 QString origemNota(bool pelaNota, bool emHash = false)
 {
     return sql::comando(uR"(
@@ -89,7 +90,10 @@ Escritor EMPENHO(const OpcoesConsulta &opcoes)
     e.tipo = u"EMPENHO"_s;
     // Rows in the order of the file's key: year, unit, commitment number, then the row's key.
     // The movement's commitment is read once, the first by its key. DESHIS is not joined: no
-    // column is read from it and a repeated history would repeat the commitment.
+    // column is read from it and a repeated history would repeat the commitment. The suppliers
+    // are read once into a hash (their key compared through an expression no index answers):
+    // looked up by index per commitment they were read in the commitments' order, a page read
+    // for nearly every row of a large month.
     e.consulta = [opcoes](const Periodo &p) {
         return consultaDoPeriodo(uR"(
             SELECT B.EMPRESA, B.FUNCAO, B.SUBFUNCAO, B.PROGRAMA, B.PROJATIV, {fonte},
@@ -110,7 +114,7 @@ Escritor EMPENHO(const OpcoesConsulta &opcoes)
                    CASE WHEN A.CODOBRA IS NOT NULL THEN 'S' ELSE 'N' END AS EMPENHO_OBRA
             FROM DESPES A
             INNER JOIN DESDIS B ON B.FICHA = A.FICHA
-            INNER JOIN DESFOR C ON C.CODIF = A.CODIF
+            INNER JOIN DESFOR C ON C.CODIF + 0 = A.CODIF
             LEFT JOIN CADCONV E ON E.CONVENIO = A.CONVENIO
             LEFT JOIN CADLICITACAO CL ON CL.NLICITACAO = A.NUMLIC
             LEFT JOIN CADLIC F ON F.NUMLIC = CL.NUMLIC
@@ -276,7 +280,10 @@ Escritor LIQUIDACAO(const OpcoesConsulta &opcoes)
 {
     Escritor e;
     e.tipo = u"LIQUIDACAO"_s;
-    // Rows in the order of the file's key: year, unit, commitment, liquidation, date, kind.
+    // Rows in the order of the file's key: year, unit, commitment, liquidation, date, kind. The
+    // groups are formed in that order, the entity last, so that the sort of the groups finds them
+    // in order already; the entity closes the order too, which leaves each entity's rows (the
+    // only ones written) as they were: within an entity no two groups share the other columns.
     e.consulta = [opcoes](const Periodo &p) {
         return consultaDoPeriodo(uR"(
             SELECT C.EMPRESA, EXTRACT(YEAR FROM B.DATAE) AS ANO_EMPENHO, {unidade} AS UNIDADE, {empenho} AS NEMPG,
@@ -287,8 +294,8 @@ Escritor LIQUIDACAO(const OpcoesConsulta &opcoes)
             INNER JOIN DESPES B ON B.PKEMP = A.PKEMP
             INNER JOIN DESDIS C ON C.FICHA = B.FICHA
             WHERE {doMes} AND (C.EXTRA = 'N' OR (C.EXTRA = 'S' AND C.BALCO LIKE '3211%')) AND A.VADEM > 0
-            GROUP BY 1, 2, 3, 4, 5, 6, 7
-            ORDER BY 2, 3, 4, 5, 6, 7
+            GROUP BY 2, 3, 4, 5, 6, 7, 1
+            ORDER BY 2, 3, 4, 5, 6, 7, 1
         )",
                                  {{u"unidade", sql::unidadeDoEmpenho(u"B"_s, u"C"_s)},
                                   {u"empenho", sql::numeroEmpenho(u"B"_s)},
@@ -448,7 +455,7 @@ Escritor LIQUIDACAONOTAFISCAL(const OpcoesConsulta &opcoes)
                                   {u"unidade", sql::unidadeOrcamentaria(u"C"_s)},
                                   {u"empenho", sql::numeroEmpenho(u"E"_s)},
                                   {u"liquidacao", sql::numeroLiquidacao(u"L"_s, opcoes)},
-                                  {u"origem", origemNota(false)}},
+                                  {u"origem", origemNota(false, true)}},
                                  p);
     };
     e.edita = limpaSerieNotaEletronica;

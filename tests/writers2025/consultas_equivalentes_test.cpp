@@ -863,6 +863,84 @@ TEST_P(ItemLicitacaoTest, GivesTheLayoutsRows)
     EXPECT_GT(linhas, 0);
 }
 
+class EmpenhoTest : public ConsultaPropriaTest {};
+
+// The layout's EMPENHO, with the 2025 source of funds and with FONTE_STN, whose suppliers the
+// writer joins through a hash rather than their index. On the commitments' seeds March
+// commitments are added whose supplier does not exist or is NULL (no row either way), two of
+// one supplier, one of a supplier no other commitment has, and a cancellation-kind movement
+// whose commitment is on an extra-budgetary allocation (its kind falls back to the default).
+TEST_P(EmpenhoTest, GivesTheLayoutsRows)
+{
+    if (QString::fromLatin1(GetParam().receita) == u"contabil_empenhos") {
+        const struct {
+            const char *pkemp, *pkempa, *nempg, *tpem, *ficha, *codif;
+        } empenhos[] = {
+            {"15181", "NULL", "0000000181", "OR", "15001", "99999"}, {"15182", "NULL", "0000000182", "OR", "15001", "NULL"},
+            {"15183", "NULL", "0000000183", "ES", "15002", "15003"}, {"15184", "NULL", "0000000183", "GL", "15001", "15003"},
+            {"15185", "NULL", "0000000185", "OR", "15003", "15002"}, {"15186", "15185", "0000000186", "AN", "15001", "15002"},
+        };
+        for (const auto &emp : empenhos)
+            conn.execute(u"INSERT INTO DESPES (PKEMP, PKEMPA, NEMPG, DATAE, VADEM, TPEM, FICHA, CODIF) "
+                         u"VALUES (%1, %2, '%3', '2025-03-12', 12.34, '%4', %5, %6)"_s.arg(
+                             QLatin1StringView(emp.pkemp), QLatin1StringView(emp.pkempa), QLatin1StringView(emp.nempg),
+                             QLatin1StringView(emp.tpem), QLatin1StringView(emp.ficha), QLatin1StringView(emp.codif)));
+    }
+    // the 2024 schema has FONTE_STN alone
+    const std::vector<bool> fontes = ano() >= 2025 ? std::vector<bool>{false, true} : std::vector<bool>{true};
+    for (const bool fonteStn : fontes) {
+        SCOPED_TRACE(fonteStn);
+        const Escritor e = writers2025::EMPENHO({.fonteStn = fonteStn});
+        qsizetype linhas = 0;
+        for (int mes = 1; mes <= 12; ++mes) {
+            SCOPED_TRACE(mes);
+            const Periodo p = periodo(mes, ano());
+            linhas += comparaMesmasLinhas(conn, e.consulta(p), literal::empenho(p, fonteStn));
+        }
+        EXPECT_GT(linhas, 0);
+    }
+}
+
+class LiquidacaoTest : public ConsultaPropriaTest {};
+
+// The layout's LIQUIDACAO, with the liquidation's court number and with its own. On the
+// commitments' seeds a liquidation is added in each entity with the same year, unit,
+// commitment, number, date and kind, so that the two entities' groups tie on every column but
+// the entity; and in entity 15 two liquidations of one number on one day (one group), one
+// whose court number is another's own number, one of amount zero.
+TEST_P(LiquidacaoTest, GivesTheLayoutsRows)
+{
+    if (QString::fromLatin1(GetParam().receita) == u"contabil_empenhos") {
+        for (const auto &[pkemp, ficha] : {std::pair{"15187", "15001"}, {"15188", "15005"}})
+            conn.execute(u"INSERT INTO DESPES (PKEMP, NEMPG, DATAE, VADEM, TPEM, FICHA, CODIF, CODLO_ANT) "
+                         u"VALUES (%1, '0000000187', '2025-03-02', 90.00, 'OR', %2, 15001, '030201')"_s.arg(
+                             QLatin1StringView(pkemp), QLatin1StringView(ficha)));
+        const struct {
+            const char *pk, *pkemp, *numsub, *tce, *valor;
+        } liquidacoes[] = {
+            {"15281", "15187", "1", "NULL", "10.00"}, {"15282", "15188", "1", "NULL", "20.00"},
+            {"15283", "15187", "2", "NULL", "1.00"},  {"15284", "15187", "2", "NULL", "2.00"},
+            {"15285", "15187", "3", "'2'", "3.00"},   {"15286", "15187", "4", "NULL", "0.00"},
+        };
+        for (const auto &l : liquidacoes)
+            conn.execute(u"INSERT INTO VIEWLIQ (PK_VIEWLIQ, PKEMP, NUMSUB, NUMSUB_TCE, DATAE, VADEM) "
+                         u"VALUES (%1, %2, %3, %4, '2025-03-19', %5)"_s.arg(
+                             QLatin1StringView(l.pk), QLatin1StringView(l.pkemp), QLatin1StringView(l.numsub),
+                             QLatin1StringView(l.tce), QLatin1StringView(l.valor)));
+    }
+    for (const bool numeroTce : {true, false}) {
+        SCOPED_TRACE(numeroTce);
+        const Escritor e = writers2025::LIQUIDACAO({.numeroLiquidacaoTce = numeroTce});
+        qsizetype linhas = 0;
+        for (int mes = 1; mes <= 12; ++mes) {
+            SCOPED_TRACE(mes);
+            const Periodo p = periodo(mes, ano());
+            linhas += comparaMesmasLinhas(conn, e.consulta(p), literal::liquidacao(p, numeroTce));
+        }
+        EXPECT_GT(linhas, 0);
+    }
+}
+
 class NotaFiscalTest : public ConsultaPropriaTest {
 protected:
     // Positive invoices at the edges, added to the commitments' seeds: twice the same invoice
@@ -908,13 +986,16 @@ TEST_P(NotaFiscalTest, NotaFiscalGivesTheLayoutsRows)
     EXPECT_GT(linhas, 0);
 }
 
-// The layout's NOTAFISCAL where the entity or the supplier is missing, which the writer joins
-// through a hash rather than their indexes: March invoices of commitments whose allocation
-// names an entity that does not exist or none, whose supplier does not exist or is NULL, beside
-// one of a supplier shared with the seeds that stays.
-class NotaFiscalJuncoesTest : public NotaFiscalTest {};
+// The layouts' NOTAFISCAL and LIQUIDACAONOTAFISCAL where the entity or the supplier is missing,
+// which the writers join through a hash rather than their indexes: March invoices of
+// commitments whose allocation names an entity that does not exist or none, whose supplier
+// does not exist or is NULL, beside one of a supplier shared with the seeds that stays.
+class NotaFiscalJuncoesTest : public NotaFiscalTest {
+protected:
+    void insereNotasSemEntidadeOuFornecedor();
+};
 
-TEST_P(NotaFiscalJuncoesTest, NotaFiscalWithoutEntityOrSupplier)
+void NotaFiscalJuncoesTest::insereNotasSemEntidadeOuFornecedor()
 {
     conn.execute(u"INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, ELEMENTO, EXTRA) VALUES (15091, 99, '030201', '30', 'N')"_s);
     conn.execute(u"INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, ELEMENTO, EXTRA) VALUES (15092, NULL, '030201', '30', 'N')"_s);
@@ -936,6 +1017,11 @@ TEST_P(NotaFiscalJuncoesTest, NotaFiscalWithoutEntityOrSupplier)
         conn.execute(u"INSERT INTO NOTA (PKEMP, NUMSUB, NOTA, SERIE, DTLAN, VALOR, VLR_DESCONTO, VLR_BRUTO) "
                      u"VALUES (%1, 1, '88%1', '1', '2025-03-14', 50.00, 0, 50.00)"_s.arg(k));
     }
+}
+
+TEST_P(NotaFiscalJuncoesTest, NotaFiscalWithoutEntityOrSupplier)
+{
+    insereNotasSemEntidadeOuFornecedor();
     const Periodo p = periodo(3, ano());
     const Resultado r = executa(conn, writers2025::NOTAFISCAL().consulta(p));
     const int nota = int(r.colunas.indexOf(u"NOTA"_s));
@@ -945,6 +1031,25 @@ TEST_P(NotaFiscalJuncoesTest, NotaFiscalWithoutEntityOrSupplier)
             notas << linha[nota];
     EXPECT_EQ(notas.join(u' ').toStdString(), "8815195");
     EXPECT_GT(comparaMesmasLinhas(conn, writers2025::NOTAFISCAL().consulta(p), literal::notaFiscal(p)), 0);
+}
+
+TEST_P(NotaFiscalJuncoesTest, LiquidacaoNotaFiscalWithoutEntityOrSupplier)
+{
+    insereNotasSemEntidadeOuFornecedor();
+    const Periodo p = periodo(3, ano());
+    for (const bool numeroTce : {true, false}) {
+        SCOPED_TRACE(numeroTce);
+        const Resultado r = executa(conn, writers2025::LIQUIDACAONOTAFISCAL({.numeroLiquidacaoTce = numeroTce}).consulta(p));
+        const int nota = int(r.colunas.indexOf(u"NOTA"_s));
+        QStringList notas;
+        for (const Linha &linha : r.linhas)
+            if (linha[nota].startsWith(u"8815"_s))
+                notas << linha[nota];
+        EXPECT_EQ(notas.join(u' ').toStdString(), "8815195");
+        EXPECT_GT(comparaMesmasLinhas(conn, writers2025::LIQUIDACAONOTAFISCAL({.numeroLiquidacaoTce = numeroTce}).consulta(p),
+                                      literal::liquidacaoNotaFiscal(p, numeroTce)),
+                  0);
+    }
 }
 
 // The layout's LIQUIDACAONOTAFISCAL, with the liquidation's court number and with its own.
@@ -1156,6 +1261,10 @@ INSTANTIATE_TEST_SUITE_P(Bases, ReceitaLancadaTest, comDemosESinteticas("contabi
 
 // The procurement writers' seeds, the demos, the synthetic ones.
 INSTANTIATE_TEST_SUITE_P(Bases, ItemLicitacaoTest, comDemosESinteticas("contabil_licitacoes"), kNome);
+
+// The commitment writers' seeds, the demos, the synthetic ones.
+INSTANTIATE_TEST_SUITE_P(Bases, EmpenhoTest, comDemosESinteticas("contabil_empenhos"), kNome);
+INSTANTIATE_TEST_SUITE_P(Bases, LiquidacaoTest, comDemosESinteticas("contabil_empenhos"), kNome);
 
 // The invoice writers' seeds, the demos, the synthetic ones.
 INSTANTIATE_TEST_SUITE_P(Bases, NotaFiscalTest, comDemosESinteticas("contabil_empenhos"), kNome);

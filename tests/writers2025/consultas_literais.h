@@ -391,6 +391,76 @@ inline Consulta itemLicitacao(const Periodo &p, const QString &naoEdital)
         p);
 }
 
+// ---- EMPENHO: the month's commitments, each supplier looked up by its key. `fonteStn`: the
+// source of funds as FONCODIGO and FONTE_STN (2024), else the 2025 split.
+
+inline Consulta empenho(const Periodo &p, bool fonteStn)
+{
+    const QString tipo = u"CASE %1 WHEN 'OR' THEN '1' WHEN 'AD' THEN '1' WHEN 'ES' THEN '2' WHEN 'GL' THEN '3' "
+                         u"ELSE '1' END"_s;
+    return generator::escritores::consultaDoPeriodo(
+        uR"(
+        SELECT B.EMPRESA, B.FUNCAO, B.SUBFUNCAO, B.PROGRAMA, B.PROJATIV, {fonte},
+               A.CATEGORIA, A.GRUPO, A.MODALIDADE, A.ELEMENTO, A.DESDOBRO, A.DATAE, A.VADEM, A.PROCLIC, C.NOME,
+               EXTRACT(YEAR FROM A.DATAE) AS ANO_EMPENHO, B.PODER||B.ORGAO||B.UNIDADE AS UNIDADE,
+               COALESCE(A.NEMPG_XML, A.NEMPG) AS EMPENHO,
+               CAST(SUBSTRING(A.PRODU FROM 1 FOR 254) AS VARCHAR(254)) AS HISTO,
+               CASE WHEN A.FOLHA_CTRL_ID IS NOT NULL THEN 'S' ELSE 'N' END AS EMPENHO_FOLHA,
+               CASE WHEN A.TPEM IN ('AN', 'DA') THEN {tipoDoOriginal} ELSE {tipo} END AS TIPO_EMPENHO,
+               CASE WHEN C.CODTIP = '01' THEN '2' WHEN C.CODTIP = '02' THEN '1' ELSE '3' END AS TIPO_FORNEC,
+               C.INSMF AS DOC,
+               CASE WHEN PA.TIPO = 3 THEN 0 WHEN PA.TIPO = 4 THEN 9 ELSE PA.TIPO END AS TIPO_PROJATIV,
+               CA.NOME AS NOME_DESDOBRO, CAST('S' AS VARCHAR(1)) AS PRESTACAO,
+               CASE WHEN E.CONVENIO IS NOT NULL THEN '1' WHEN A.TRANSFENTIDADE IS NOT NULL THEN '2' ELSE '3' END
+               AS DECORRENTE_TRANSF_VOLUNT,
+               CASE WHEN A.LICIT LIKE '%DISPEN%' OR A.LICIT LIKE '%INEXIGIBILIDADE%' THEN '3'
+                    WHEN A.NUMLIC IS NOT NULL THEN '2' ELSE '1' END AS DECORRENTE_LICITACAO,
+               CASE WHEN A.CONTRATO IS NOT NULL THEN CASE WHEN B.EMPRESA <> E.EMPRESA THEN '3' ELSE '1' END
+                    ELSE '2' END AS DECORRENTE_CONTRATO,
+               CASE WHEN A.CODOBRA IS NOT NULL THEN 'S' ELSE 'N' END AS EMPENHO_OBRA
+        FROM DESPES A
+        INNER JOIN DESDIS B ON B.FICHA = A.FICHA
+        INNER JOIN DESFOR C ON C.CODIF = A.CODIF
+        LEFT JOIN CADCONV E ON E.CONVENIO = A.CONVENIO
+        LEFT JOIN CADLICITACAO CL ON CL.NLICITACAO = A.NUMLIC
+        LEFT JOIN CADLIC F ON F.NUMLIC = CL.NUMLIC
+        LEFT JOIN TABPROJATIV PA ON PA.PROJATIV = B.PROJATIV
+        LEFT JOIN TABCATEC CA ON CA.CATEC = COALESCE(A.CATEC_ANT, A.CATEC)
+        WHERE B.EXTRA = 'N' AND COALESCE(A.REFORCO, 'N') = 'N' AND {doMes} AND A.VADEM > 0 AND A.TPEM <> 'RD'
+        ORDER BY ANO_EMPENHO, UNIDADE, EMPENHO, A.PKEMP
+    )",
+        {{u"fonte", fonteStn ? u"B.FONCODIGO, B.FONTE_STN"_s : u"B.FONINDUSO, B.FONGRUPO, B.FONCODIGO"_s},
+         {u"tipoDoOriginal", tipo.arg(u"(SELECT FIRST 1 DES.TPEM FROM DESPES DES INNER JOIN DESDIS DESD "
+                                      u"ON DESD.FICHA = DES.FICHA WHERE DES.PKEMP = A.PKEMPA AND DES.VADEM > 0 "
+                                      u"AND DESD.EXTRA = 'N' ORDER BY DES.PKEMP)"_s)},
+         {u"tipo", tipo.arg(u"A.TPEM"_s)},
+         {u"doMes", sql::mesAno(u"A.DATAE"_s)}},
+        p);
+}
+
+// ---- LIQUIDACAO: the month's positive liquidations grouped. `numeroTce`: the liquidation
+// numbered by NUMSUB_TCE when set (the fixed-width layout: NUMSUB).
+
+inline Consulta liquidacao(const Periodo &p, bool numeroTce)
+{
+    return generator::escritores::consultaDoPeriodo(
+        uR"(
+        SELECT C.EMPRESA, EXTRACT(YEAR FROM B.DATAE) AS ANO_EMPENHO, COALESCE(B.CODLO_ANT, C.CODLO) AS UNIDADE,
+               COALESCE(B.NEMPG_XML, B.NEMPG) AS NEMPG, {liquidacao} AS NUMSUB, A.DATAE,
+               CASE WHEN (C.EXTRA = 'S' AND C.BALCO LIKE '3211%' AND C.RPROC = 'N') THEN '2' ELSE '1' END
+               AS TIPO_LIQ, SUM(A.VADEM) AS VALOR
+        FROM VIEWLIQ A
+        INNER JOIN DESPES B ON B.PKEMP = A.PKEMP
+        INNER JOIN DESDIS C ON C.FICHA = B.FICHA
+        WHERE {doMes} AND (C.EXTRA = 'N' OR (C.EXTRA = 'S' AND C.BALCO LIKE '3211%')) AND A.VADEM > 0
+        GROUP BY 1, 2, 3, 4, 5, 6, 7
+        ORDER BY 2, 3, 4, 5, 6, 7
+    )",
+        {{u"liquidacao", numeroTce ? u"COALESCE(A.NUMSUB_TCE, A.NUMSUB)"_s : u"A.NUMSUB"_s},
+         {u"doMes", sql::mesAno(u"A.DATAE"_s)}},
+        p);
+}
+
 // ---- NOTAFISCAL and LIQUIDACAONOTAFISCAL: every liquidation of the month joined to its
 // commitment, supplier and allocation before its invoices are looked up
 
