@@ -74,25 +74,25 @@ QString juncoesResponsaveis(const QString &convenio)
 QString colunasResponsaveis(const QString &convenio)
 {
     struct Coluna {
-        QString papel, nome, expressao; // the expression on the role's supplier row, alias F
+        QString papel, nome, expressao; // the expression on the role's supplier row, named {r}
     };
     // street, number and complement; a missing complement leaves the parts that exist
-    const QString endereco = u"F.ENDER || ', ' || 'Nº' || F.NUMERO || "
-                             u"CASE WHEN TRIM(COALESCE(F.COMPL, '')) = '' THEN '' ELSE ', ' || F.COMPL END"_s;
+    const QString endereco = u"{r}.ENDER || ', ' || 'Nº' || {r}.NUMERO || "
+                             u"CASE WHEN TRIM(COALESCE({r}.COMPL, '')) = '' THEN '' ELSE ', ' || {r}.COMPL END"_s;
     const Coluna colunas[] = {
-        {u"FC"_s, u"FISCAL_NOME"_s, u"F.NOME"_s},       {u"FC"_s, u"FISCAL_CPF"_s, u"F.INSMF"_s},
-        {u"FC"_s, u"FISCAL_EMAIL"_s, u"F.EMAIL"_s},     {u"FC"_s, u"FISCAL_CARGO"_s, u"F.CARGO"_s},
-        {u"EF"_s, u"EXEC_NOME"_s, u"F.NOME"_s},         {u"EF"_s, u"EXEC_CPF"_s, u"F.INSMF"_s},
-        {u"EF"_s, u"EXEC_EMAIL"_s, u"F.EMAIL"_s},       {u"EF"_s, u"EXEC_CARGO"_s, u"F.CARGO"_s},
-        {u"AC"_s, u"ASSINA_NOME_CONC"_s, u"F.NOME"_s},  {u"AC"_s, u"ASSINA_CPF_CONC"_s, u"F.INSMF"_s},
-        {u"AC"_s, u"ASSINA_FONE_CONC"_s, u"F.TELEF"_s}, {u"AC"_s, u"ASSINA_EMAIL_CONC"_s, u"F.EMAIL"_s},
-        {u"AC"_s, u"ASSINA_ENDER_CONC"_s, endereco},    {u"AC"_s, u"ASSINA_CIDADE_CONC"_s, u"F.CEPCI"_s},
-        {u"AC"_s, u"ASSINA_CEP_CONC"_s, u"F.CEP"_s},    {u"AC"_s, u"ASSINA_UF_CONC"_s, u"F.UF"_s},
-        {u"AF"_s, u"ASSINA_NOME_FAVO"_s, u"F.NOME"_s},  {u"AF"_s, u"ASSINA_CPF_FAVO"_s, u"F.INSMF"_s},
+        {u"FC"_s, u"FISCAL_NOME"_s, u"{r}.NOME"_s},       {u"FC"_s, u"FISCAL_CPF"_s, u"{r}.INSMF"_s},
+        {u"FC"_s, u"FISCAL_EMAIL"_s, u"{r}.EMAIL"_s},     {u"FC"_s, u"FISCAL_CARGO"_s, u"{r}.CARGO"_s},
+        {u"EF"_s, u"EXEC_NOME"_s, u"{r}.NOME"_s},         {u"EF"_s, u"EXEC_CPF"_s, u"{r}.INSMF"_s},
+        {u"EF"_s, u"EXEC_EMAIL"_s, u"{r}.EMAIL"_s},       {u"EF"_s, u"EXEC_CARGO"_s, u"{r}.CARGO"_s},
+        {u"AC"_s, u"ASSINA_NOME_CONC"_s, u"{r}.NOME"_s},  {u"AC"_s, u"ASSINA_CPF_CONC"_s, u"{r}.INSMF"_s},
+        {u"AC"_s, u"ASSINA_FONE_CONC"_s, u"{r}.TELEF"_s}, {u"AC"_s, u"ASSINA_EMAIL_CONC"_s, u"{r}.EMAIL"_s},
+        {u"AC"_s, u"ASSINA_ENDER_CONC"_s, endereco},      {u"AC"_s, u"ASSINA_CIDADE_CONC"_s, u"{r}.CEPCI"_s},
+        {u"AC"_s, u"ASSINA_CEP_CONC"_s, u"{r}.CEP"_s},    {u"AC"_s, u"ASSINA_UF_CONC"_s, u"{r}.UF"_s},
+        {u"AF"_s, u"ASSINA_NOME_FAVO"_s, u"{r}.NOME"_s},  {u"AF"_s, u"ASSINA_CPF_FAVO"_s, u"{r}.INSMF"_s},
     };
     QString r;
     for (const Coluna &c : colunas)
-        r += QString(c.expressao).replace(u"F."_s, u"R"_s + c.papel + u'.') + u" AS "_s + c.nome + u", "_s;
+        r += sql::comando(c.expressao, {{u"r", u"R"_s + c.papel}}) + u" AS "_s + c.nome + u", "_s;
     // The grantor signatory's supplier code for the remedies: the same row as its other
     // columns; a row without supplier record only when there is no other.
     r += sql::comando(uR"(
