@@ -32,7 +32,9 @@
 // GENERATION_BENCH_ESCRITORES=A,B only those writers run; with GENERATION_BENCH_LITERAL_CONTAS=K
 // the literal side of the current-account detail file runs the detail statements of K accounts
 // only and scales its time (see movconDetalheLiteral); with GENERATION_BENCH_SQL=1 the statements
-// each writer ran go to stderr (to look at their plans in isql-fb).
+// each writer ran go to stderr (to look at their plans in isql-fb); with GENERATION_BENCH_CONTADORES=1
+// the bare side's page fetches and reads, records read, bytes written (the sort space) and CPU
+// seconds go to stderr too: figures that, unlike the times, a loaded machine does not move.
 #include "bench_memoria.h"
 #include "app/BaseDados.h"
 #include "app/encerra_programa.h"
@@ -212,10 +214,40 @@ private:
 
 // ---------------------------------------------------------------- the bare client API
 
+// What the bare side cost Firebird, in figures that do not move with the machine's load (the
+// seconds do, by a fifth and more on a shared machine): the attachment's page fetches and reads
+// from the database file, the records it read (in table order and through indexes), and the bytes
+// the process wrote meanwhile, which are Firebird's sort space once the sort outgrows memory.
+// Two runs of the same statements whose figures match did the same work, whatever their times.
+struct Contadores {
+    qint64 fetches = 0, leituras = 0, registrosSeq = 0, registrosIdx = 0, escritos = 0;
+    double cpu = 0; // user and system time of the process
+};
+
+// The process's bytes written (wchar of /proc/self/io: files, the sort space among them) and its
+// CPU seconds so far.
+qint64 bytesEscritos()
+{
+    QFile f(u"/proc/self/io"_s);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &linha : f.readAll().split('\n'))
+        if (linha.startsWith("wchar:"))
+            return linha.mid(6).trimmed().toLongLong();
+    return 0;
+}
+double cpuProcesso()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 struct Bare {
     double seconds = 0;
     qint64 rows = 0;
     qint64 rawBytes = 0; // text lengths, the width of every other value, blob lengths
+    Contadores contadores;
     Bare &operator+=(const Bare &o)
     {
         seconds += o.seconds;
@@ -261,6 +293,39 @@ public:
     }
     BareSessao(const BareSessao &) = delete;
     BareSessao &operator=(const BareSessao &) = delete;
+
+    // The attachment's page and record figures so far (the monitoring tables, read in a
+    // transaction of their own after the statements).
+    Contadores contadores()
+    {
+        using namespace Firebird;
+        Contadores c;
+        try {
+            static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_concurrency, isc_tpb_wait};
+            ITransaction *tra = m_att->startTransaction(&m_st, sizeof tpb, tpb);
+            const char *sql = "SELECT CAST(I.MON$PAGE_FETCHES AS BIGINT), CAST(I.MON$PAGE_READS AS BIGINT), "
+                              "CAST(R.MON$RECORD_SEQ_READS AS BIGINT), CAST(R.MON$RECORD_IDX_READS AS BIGINT) "
+                              "FROM MON$ATTACHMENTS A JOIN MON$IO_STATS I ON I.MON$STAT_ID = A.MON$STAT_ID "
+                              "JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = A.MON$STAT_ID "
+                              "WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION";
+            IStatement *stmt = m_att->prepare(&m_st, tra, 0, sql, 3, IStatement::PREPARE_PREFETCH_METADATA);
+            IMessageMetadata *meta = stmt->getOutputMetadata(&m_st);
+            std::vector<unsigned char> buf(meta->getMessageLength(&m_st));
+            IResultSet *rs = stmt->openCursor(&m_st, tra, nullptr, nullptr, meta, 0);
+            if (rs->fetchNext(&m_st, buf.data()) == IStatus::RESULT_OK) {
+                qint64 *campos[] = {&c.fetches, &c.leituras, &c.registrosSeq, &c.registrosIdx};
+                for (unsigned i = 0; i < 4; ++i)
+                    std::memcpy(campos[i], buf.data() + meta->getOffset(&m_st, i), sizeof(qint64));
+            }
+            rs->close(&m_st);
+            meta->release();
+            stmt->free(&m_st);
+            tra->commit(&m_st);
+        } catch (const FbException &e) {
+            falha(e);
+        }
+        return c;
+    }
 
     Bare fetch(const QString &sql, const Params &params)
     {
@@ -398,8 +463,13 @@ Bare bareFetch(const QString &path, const std::vector<Consulta> &consultas)
     for (int passada = 0; passada < passadas(); ++passada) {
         BareSessao s(path);
         Bare total;
+        const qint64 escritosAntes = bytesEscritos();
+        const double cpuAntes = cpuProcesso();
         for (const Consulta &c : consultas)
             total += s.fetch(c.sql, c.params);
+        total.contadores = s.contadores();
+        total.contadores.escritos = bytesEscritos() - escritosAntes;
+        total.contadores.cpu = cpuProcesso() - cpuAntes;
         if (total.seconds < melhor.seconds)
             melhor = total;
     }
@@ -764,6 +834,14 @@ int main(int argc, char **argv)
                 }
                 std::fprintf(stderr, "  %s: %lld rows, %.2f s (bare %.2f s, literal %.2f s)\n", qPrintable(md.tipo),
                              md.bare.rows, md.geracao, md.bare.seconds, md.literal);
+                if (qEnvironmentVariableIsSet("GENERATION_BENCH_CONTADORES")) {
+                    const Contadores &c = md.bare.contadores;
+                    std::fprintf(stderr,
+                                 "  %s bare: %lld page fetches, %lld page reads, %lld + %lld records (table order + "
+                                 "index), %.1f MB written, %.2f s CPU\n",
+                                 qPrintable(md.tipo), c.fetches, c.leituras, c.registrosSeq, c.registrosIdx,
+                                 c.escritos / 1048576.0, c.cpu);
+                }
                 medidas.push_back(md);
             }
         }
