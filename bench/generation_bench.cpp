@@ -12,7 +12,8 @@
 // of its own, tests/writers2025/consultas_literais.h, tests/writers2024/movcondetalhe_literal.h and
 // contas_literal.h);
 // the records written (JSON objects or fixed-width lines); the memory the writer took beside the
-// raw size of its result, the peak memory.
+// raw size of its result, the peak memory. On stderr, as each writer ends, also the CPU time of
+// both sides in the thread that runs them (steadier than their times on a loaded machine).
 //
 // Then the whole month: the sum of the writers' times, of the bare fetches and of the literal
 // ones; the line "generation/bare: R", R the worst ratio among the writers whose statements
@@ -111,6 +112,15 @@ private:
     std::atomic<long> m_max{0};
     std::thread m_thread;
 };
+
+// CPU seconds of the calling thread, user and system: on a loaded machine the two sides' times
+// swing with the load, their CPU much less (the statements run in the calling thread).
+double cpuThread()
+{
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
 
 // ---------------------------------------------------------------- synthetic database
 
@@ -245,12 +255,14 @@ double cpuProcesso()
 
 struct Bare {
     double seconds = 0;
+    double cpu = 0; // of the calling thread
     qint64 rows = 0;
     qint64 rawBytes = 0; // text lengths, the width of every other value, blob lengths
     Contadores contadores;
     Bare &operator+=(const Bare &o)
     {
         seconds += o.seconds;
+        cpu += o.cpu;
         rows += o.rows;
         rawBytes += o.rawBytes;
         return *this;
@@ -465,8 +477,10 @@ Bare bareFetch(const QString &path, const std::vector<Consulta> &consultas)
         Bare total;
         const qint64 escritosAntes = bytesEscritos();
         const double cpuAntes = cpuProcesso();
+        const double c0 = cpuThread();
         for (const Consulta &c : consultas)
             total += s.fetch(c.sql, c.params);
+        total.cpu = cpuThread() - c0;
         total.contadores = s.contadores();
         total.contadores.escritos = bytesEscritos() - escritosAntes;
         total.contadores.cpu = cpuProcesso() - cpuAntes;
@@ -629,15 +643,35 @@ Arquivo arquivo(const QString &caminho)
     QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    const QByteArray a = f.readAll();
-    if (a.isEmpty() || a.startsWith("[]"))
-        return {a.size(), 0};
-    return {a.size(), a.startsWith('[') ? a.count("},{") + 1 : a.count("\r\n")};
+    // read in pieces, not whole: a file of hundreds of megabytes read at once would count as the
+    // writer's memory (the sampler's peak is taken after this)
+    Arquivo r;
+    QByteArray inicio, cauda, trecho;
+    qint64 objetos = 0, linhas = 0;
+    for (;;) {
+        trecho = f.read(1 << 20);
+        if (trecho.isEmpty())
+            break;
+        r.bytes += trecho.size();
+        if (inicio.size() < 2)
+            inicio += trecho.left(2 - inicio.size());
+        // the bytes before the piece, one fewer than the separator has, so that a separator split
+        // between pieces counts once
+        const QByteArray juntos = cauda + trecho;
+        objetos += juntos.count("},{");
+        linhas += juntos.sliced(std::max<qsizetype>(0, cauda.size() - 1)).count("\r\n");
+        cauda = juntos.right(2);
+    }
+    if (r.bytes == 0 || inicio.startsWith("[]"))
+        return r;
+    r.registros = inicio.startsWith('[') ? objetos + 1 : linhas;
+    return r;
 }
 
 struct Medida {
     QString tipo;
     double geracao = 0;
+    double cpuGeracao = 0; // of the better run
     Bare bare;
     double literal = 0;
     bool temLiteral = false;
@@ -679,6 +713,7 @@ public:
     }
 
     TdmGerarBase &motor() { return *m_engine; }
+    double ultimaCpu() const { return m_cpu; } // of the last run, in the calling thread
     Periodo periodo() const { return m_engine->periodo(); }
 
     // The writer once: its time, the statements it ran and its file.
@@ -696,8 +731,10 @@ public:
         }
         QElapsedTimer g;
         g.start();
+        const double c0 = cpuThread();
         const bool ok = motor.executaGeracao([&] { generator::escritores::executaEscritor(motor, e); });
         const double s = g.nsecsElapsed() / 1e9;
+        m_cpu = cpuThread() - c0;
         setSelectObserver(nullptr);
         if (!ok || !m_falha.isEmpty()) {
             std::fprintf(stderr, "%s: %s\n", qPrintable(e.tipo), qPrintable(m_falha));
@@ -719,6 +756,7 @@ private:
     TelaBench m_tela;
     testsupport::TempDir m_saida;
     QString m_falha;
+    double m_cpu = 0;
 };
 
 // The fixed cost of a writer: each writer of the plan twice on the suite's schema and seed in
@@ -775,16 +813,20 @@ int main(int argc, char **argv)
     TDM::setVerificaBibliotecaCliente(nullptr);
 
     try {
-        if (qEnvironmentVariableIsEmpty("GENERATION_BENCH_BASE"))
+        // GENERATION_BENCH_USA=PATH: a database built before (GENERATION_BENCH_BASE) for the same N
+        // and exercise, copied into the program folder instead of built again; no fixed cost
+        const QString pronta = qEnvironmentVariable("GENERATION_BENCH_USA");
+        if (qEnvironmentVariableIsEmpty("GENERATION_BENCH_BASE") && pronta.isEmpty())
             custoFixo(ano);
 
         testsupport::TempDir modelo;
-        const QString base = modelo.file(u"SINTETICA.FDB"_s);
+        const QString base = pronta.isEmpty() ? modelo.file(u"SINTETICA.FDB"_s) : pronta;
         QElapsedTimer t;
         t.start();
-        constroiBase(base, {n, ano});
-        std::printf("N: %lld rows per large table, exercise %d (database built in %.1f s)\n", n, ano,
-                    t.nsecsElapsed() / 1e9);
+        if (pronta.isEmpty())
+            constroiBase(base, {n, ano});
+        std::printf("N: %lld rows per large table, exercise %d (database %s in %.1f s)\n", n, ano,
+                    pronta.isEmpty() ? "built" : "given", t.nsecsElapsed() / 1e9);
         // a copy of the synthetic database for a look of one's own, and nothing else run
         if (const QString copia = qEnvironmentVariable("GENERATION_BENCH_BASE"); !copia.isEmpty()) {
             testsupport::copyDatabase(base, copia);
@@ -815,7 +857,11 @@ int main(int argc, char **argv)
                     const long antes = rssKb();
                     amostras.reset();
                     Arquivo a;
-                    md.geracao = std::min(md.geracao, m.roda(grupo, e.escritor, &consultas, &a));
+                    const double s = m.roda(grupo, e.escritor, &consultas, &a);
+                    if (s < md.geracao) {
+                        md.geracao = s;
+                        md.cpuGeracao = m.ultimaCpu();
+                    }
                     md.memoriaKb = std::max(md.memoriaKb, amostras.maximo() - antes);
                     md.escritas = a.registros;
                 }
@@ -827,13 +873,19 @@ int main(int argc, char **argv)
                 md.bare = bareFetch(pasta.exercicio(), consultas);
                 md.memoriaBareKb = amostras.maximo() - antesBare;
                 md.literal = md.bare.seconds;
-                if (const auto forma = formaLiteral(md.tipo, ano)) {
+                // GENERATION_BENCH_SEM_LITERAL=1: the engine and the bare side only (the layouts'
+                // own forms of some writers take minutes at a large N)
+                const auto forma = qEnvironmentVariableIntValue("GENERATION_BENCH_SEM_LITERAL") == 1
+                                       ? std::nullopt
+                                       : formaLiteral(md.tipo, ano);
+                if (forma) {
                     md.temLiteral = true;
                     escalaLiteral = 1;
                     md.literal = bareFetch(pasta.exercicio(), (*forma)(m.periodo(), conn)).seconds * escalaLiteral;
                 }
-                std::fprintf(stderr, "  %s: %lld rows, %.2f s (bare %.2f s, literal %.2f s)\n", qPrintable(md.tipo),
-                             md.bare.rows, md.geracao, md.bare.seconds, md.literal);
+                std::fprintf(stderr, "  %s: %lld rows, %.2f s (bare %.2f s, literal %.2f s); cpu %.2f s (bare %.2f s)\n",
+                             qPrintable(md.tipo), md.bare.rows, md.geracao, md.bare.seconds, md.literal, md.cpuGeracao,
+                             md.bare.cpu);
                 if (qEnvironmentVariableIsSet("GENERATION_BENCH_CONTADORES")) {
                     const Contadores &c = md.bare.contadores;
                     std::fprintf(stderr,

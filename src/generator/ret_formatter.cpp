@@ -137,6 +137,14 @@ char16_t baseLetter(char16_t c)
 
 QString cleanText(const QString &campo, int tamanho)
 {
+    // most texts have nothing to replace: they are cut as they are, without a copy
+    const QChar *const begin = campo.constData();
+    const QChar *const end = begin + campo.size();
+    const QChar *first = begin;
+    while (first != end && baseLetter(first->unicode()) == first->unicode())
+        ++first;
+    if (first == end)
+        return cut(campo, tamanho);
     QString s = campo;
     for (QChar &c : s)
         c = QChar(baseLetter(c.unicode()));
@@ -312,7 +320,10 @@ EValorForaDoIntervalo::EValorForaDoIntervalo(const QString &valor)
 
 QString formatAmount(const QString &text)
 {
-    const QString campo = text.isEmpty() ? u"0"_s : text;
+    // the amounts a layout asks for and the writer leaves empty: one for every record
+    if (text.isEmpty())
+        return u"0.00"_s;
+    const QString &campo = text;
     Number num;
     if (!parseNumber(campo, num))
         throw platform::EConvertError(platform::br::invalidFloatMessage(campo));
@@ -328,6 +339,24 @@ QString formatAmount(const QString &text)
 
 QString Ret(QStringView Tipo, const QString &Campo, int Tamanho)
 {
+    // the one-letter kinds by their letter: this runs for every field of every record
+    if (Tipo.size() == 1) {
+        switch (Tipo[0].unicode()) {
+        case u'N':
+        case u'I':
+            return digitString(Campo, Tamanho);
+        case u'D':
+            return dateDigits(Campo);
+        case u'C':
+            return cleanText(Campo, Tamanho);
+        case u'S':
+            return cut(Campo, Tamanho);
+        case u'V':
+            return formatAmount(Campo);
+        default:
+            return Campo;
+        }
+    }
     if (Tipo == u"N" || Tipo == u"I")
         return digitString(Campo, Tamanho);
     if (Tipo == u"D")

@@ -236,6 +236,8 @@ void TdmGerarBase::SQL(const QString &T, bool FILTER, const generator::escritore
     CDS.setFilterRecord(nullptr);
     CDS.setOrderRecord(nullptr);
     CDS.setCommandText(T);
+    // a writer only reads: its query runs in a read-only transaction of its own
+    CDS.setReadOnly(true);
     CDS.open();
     if (FILTER && !EMPRESA.isEmpty()) {
         // the entity goes into the filter as a number written back, never as typed text

@@ -94,6 +94,11 @@ TEST(RetJson, CleanedText)
         {u"C", u"São Paulo"_s, 3, u"Sao"_s},
         {u"C", u"abc"_s, 0, u""_s},
         {u"C", u""_s, 10, u""_s},
+        // a text with nothing to replace before its last character, or nothing at all
+        {u"C", u"RUA DAS FLORES 12&"_s, 100, u"RUA DAS FLORES 12 "_s},
+        {u"C", u"RUA DAS FLORES 12\\"_s, 100, u"RUA DAS FLORES 12/"_s},
+        {u"C", u"RUA DAS FLORES 12"_s, 100, u"RUA DAS FLORES 12"_s},
+        {u"C", u"RUA DAS FLORES 12"_s, 7, u"RUA DAS"_s},
     });
 }
 

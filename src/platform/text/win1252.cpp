@@ -1,5 +1,8 @@
 #include "platform/text/win1252.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace platform::text {
 
 namespace {
@@ -28,11 +31,25 @@ char16_t win1252ToUnicode(unsigned char byte)
 
 QString fromWin1252(const char *data, qsizetype size)
 {
+    // Windows-1252 is Latin-1 but for 0x80..0x9F: a text without those bytes (nearly every
+    // text the program reads) takes Qt's Latin-1 conversion, which runs many bytes at a time
+    const auto *src = reinterpret_cast<const unsigned char *>(data);
+    qsizetype i = 0;
+    // eight bytes at a time while they are all below 0x80, the common case
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t oito;
+        std::memcpy(&oito, src + i, sizeof oito);
+        if (oito & 0x8080808080808080u)
+            break;
+    }
+    while (i < size && (src[i] < 0x80 || src[i] > 0x9F))
+        ++i;
+    if (i == size && size > 0)
+        return QString::fromLatin1(data, size);
     QString out(size, Qt::Uninitialized);
     QChar *dst = out.data();
-    const auto *src = reinterpret_cast<const unsigned char *>(data);
-    for (qsizetype i = 0; i < size; ++i)
-        dst[i] = QChar(win1252ToUnicode(src[i]));
+    for (qsizetype k = 0; k < size; ++k)
+        dst[k] = QChar(src[k] >= 0x80 && src[k] <= 0x9F ? kHigh[src[k] - 0x80] : char16_t(src[k]));
     return out;
 }
 

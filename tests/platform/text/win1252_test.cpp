@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 using namespace platform::text;
+using namespace Qt::StringLiterals;
 
 TEST(Win1252, HighRangeBothWays)
 {
@@ -53,6 +54,27 @@ TEST(Win1252, EveryByteRoundTrips)
     for (int i = 0; i < 256; ++i)
         all.append(char(i));
     EXPECT_EQ(toWin1252(fromWin1252(all)), all);
+}
+
+// Texts longer than a byte, with one byte of 0x80..0x9F at the start, in the middle, at the end
+// or nowhere: each decodes whole, the byte to its own character and the rest as Latin-1.
+TEST(Win1252, TextsDecodeWholeWhereverTheHighByteStands)
+{
+    // plain ASCII for many bytes first, Latin-1 letters at the end
+    const QByteArray corpo = "ACAO DE GOVERNO NUMERO 12 DA SECRETARIA MUNICIPAL n\xBA 7 a\xE7\xE3o";
+    const QString esperado = u"ACAO DE GOVERNO NUMERO 12 DA SECRETARIA MUNICIPAL nº 7 ação"_s;
+    for (const qsizetype onde : {qsizetype(0), qsizetype(9), qsizetype(24), corpo.size() - 3, corpo.size()}) {
+        QByteArray texto = corpo;
+        texto.insert(onde, '\x80');
+        QString decodificado = esperado;
+        decodificado.insert(onde, QChar(0x20AC));
+        EXPECT_EQ(fromWin1252(texto.constData(), texto.size()), decodificado) << onde;
+    }
+    EXPECT_EQ(fromWin1252(corpo.constData(), corpo.size()), esperado);
+    // an empty text is empty, not null, wherever it points
+    EXPECT_FALSE(fromWin1252(corpo.constData(), 0).isNull());
+    EXPECT_FALSE(fromWin1252(nullptr, 0).isNull());
+    EXPECT_TRUE(fromWin1252(nullptr, 0).isEmpty());
 }
 
 TEST(Win1252, UnmappableBecomesQuestionMark)
