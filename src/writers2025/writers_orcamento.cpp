@@ -8,9 +8,12 @@
 #include "platform/text/blank.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -326,28 +329,120 @@ Fonte anoPPA(const char *campo)
     };
 }
 
+// The rows of a statement in the order an ascending ORDER BY over `colunas` gives them, as
+// Firebird sorts: a NULL first, a text as if padded with blanks (its trailing blanks do not
+// count) and byte by byte (the columns are codes), an integer or exact amount by value; rows
+// alike in every column keep the statement's order. The plan writers sort here rather than in
+// the statement because Firebird's sort carries each row's long texts at their full declared
+// width (an action's name twice, a programme's name and objective), which at a large N cost more
+// than the rest of the statement; the statements hand their rows over already close to this
+// order, so the sort is mostly a check.
+Arranjo ordemDasColunas(const char *escritor, std::vector<const char *> colunas)
+{
+    return [escritor, colunas = std::move(colunas)](platform::db::RowStore &s) {
+        using platform::db::FieldType;
+        using platform::db::RowId;
+        struct Coluna {
+            int indice;
+            bool texto;
+            std::size_t largura; // bytes after the NULL mark
+        };
+        std::vector<Coluna> cs;
+        const RowId n = s.rowCount();
+        std::string k;
+        // a text's stored bytes without trailing blanks (appendKey: tag, length, bytes); empty
+        // view for a NULL, marked by `nulo`
+        const auto textoDe = [&](RowId r, int c, bool &nulo) {
+            k.clear();
+            s.appendKey(k, r, c, true);
+            nulo = k[0] == '\0';
+            std::uint32_t l = 0;
+            if (!nulo)
+                std::memcpy(&l, k.data() + 1, sizeof l);
+            return std::string_view(k.data() + (nulo ? 1 : 1 + sizeof l), l);
+        };
+        for (const char *nome : colunas) {
+            const int i = s.fieldIndex(QLatin1String(nome));
+            if (i < 0)
+                throw std::logic_error(std::string(escritor) + ": a consulta não tem a coluna " + nome);
+            const FieldType t = s.fieldDef(i).type;
+            Coluna c{i, platform::db::isTextType(t), 8};
+            if (!c.texto && !platform::db::isIntegerType(t) && t != FieldType::Decimal)
+                throw std::logic_error(std::string(escritor) + ": a coluna " + nome + " não ordena em memória");
+            if (c.texto) {
+                c.largura = 0;
+                bool nulo = false;
+                for (RowId r = 0; r < n; ++r)
+                    c.largura = std::max(c.largura, textoDe(r, i, nulo).size());
+            }
+            cs.push_back(c);
+        }
+        // one key of equal length per row, whose bytes compare as the columns do
+        std::size_t passo = 0;
+        for (const Coluna &c : cs)
+            passo += 1 + c.largura;
+        std::vector<unsigned char> chaves(std::size_t(n) * passo);
+        for (RowId r = 0; r < n; ++r) {
+            unsigned char *p = chaves.data() + std::size_t(r) * passo;
+            for (const Coluna &c : cs) {
+                if (c.texto) {
+                    bool nulo = false;
+                    const std::string_view t = textoDe(r, c.indice, nulo);
+                    *p = nulo ? 0 : 1;
+                    std::memcpy(p + 1, t.data(), t.size());
+                    std::memset(p + 1 + t.size(), nulo ? 0 : ' ', c.largura - t.size());
+                } else if (const platform::db::Value v = s.value(r, c.indice); v.isNull()) {
+                    std::memset(p, 0, 1 + c.largura);
+                } else {
+                    // the same scale on every row of a column: the units compare as the amounts
+                    const std::int64_t x = v.holds<platform::Decimal>() ? v.get<platform::Decimal>().units()
+                                                                        : platform::db::valueAsInteger(v);
+                    std::uint64_t u = std::uint64_t(x) ^ (std::uint64_t(1) << 63);
+                    *p = 1;
+                    for (int b = 8; b >= 1; --b, u >>= 8)
+                        p[b] = static_cast<unsigned char>(u & 0xff);
+                }
+                p += 1 + c.largura;
+            }
+        }
+        std::vector<RowId> ordem(n);
+        for (RowId r = 0; r < n; ++r)
+            ordem[r] = r;
+        const auto antes = [&](RowId a, RowId b) {
+            return std::memcmp(chaves.data() + std::size_t(a) * passo, chaves.data() + std::size_t(b) * passo, passo) < 0;
+        };
+        if (!std::is_sorted(ordem.begin(), ordem.end(), antes))
+            std::stable_sort(ordem.begin(), ordem.end(), antes);
+        return ordem;
+    };
+}
+
 // The actions of the budget (of one function when funcao is given): the distinct units,
 // programmes and actions of the allocations and budget lines, then each joined with its action.
 // The action's texts and type depend on its code alone (the action table's key), so the union
-// of the narrow keys gives the same rows as the union of the joined rows, and neither the
-// union's nor the order's sort carries the texts as keys.
+// of the narrow keys gives the same rows as the union of the joined rows. The rows go by action,
+// unit, programme and entity (ordemDasAcoes): the union's keys stand in that order, so that its
+// sort and the join by the action's key hand them over in it.
 QString consultaAcoes(const QString &funcao)
 {
     return sql::comando(uR"(
         SELECT A.EMPRESA, A.UNIDADE, A.PROGRAMA, A.PROJATIV,
                SUBSTRING(B.nome FROM 1 FOR 100) AS DESCR, SUBSTRING(B.nome FROM 1 FOR 240) AS DESCR_DETAL,
                {tipo} AS TIPO
-        FROM (SELECT EMPRESA, PODER||ORGAO||UNIDADE AS UNIDADE, PROGRAMA, PROJATIV FROM DESDIS
+        FROM (SELECT PROJATIV, PODER||ORGAO||UNIDADE AS UNIDADE, PROGRAMA, EMPRESA FROM DESDIS
               WHERE EXTRA = 'N' AND CAST(:MES AS INTEGER) = 1{daFuncao}
               UNION
-              SELECT EMPRESA, PODER||ORGAO||UNIDADE, PROGRAMA, PROJATIV FROM DESORC
+              SELECT PROJATIV, PODER||ORGAO||UNIDADE, PROGRAMA, EMPRESA FROM DESORC
               WHERE CAST(:MES AS INTEGER) = 1{daFuncao}) A
         INNER JOIN TABPROJATIV B ON B.PROJATIV = A.PROJATIV
-        ORDER BY 4, 2, 3, 1
     )",
                         {{u"tipo", tipoProjativ(u"B"_s)},
                          {u"daFuncao", funcao.isEmpty() ? QString() : u" AND FUNCAO IN (%1)"_s.arg(funcao)}});
 }
+
+// The layout's order of the actions: action, unit, programme, entity (the union left no two
+// rows alike in all four).
+Arranjo ordemDasAcoes(const char *escritor) { return ordemDasColunas(escritor, {"PROJATIV", "UNIDADE", "PROGRAMA", "EMPRESA"}); }
 
 std::vector<Verificacao> verificacoesAcao()
 {
@@ -362,7 +457,7 @@ std::vector<Verificacao> verificacoesAcao()
 // blob) cut once per distinct row, VEZES the number of tabprograma rows alike once cut, and
 // ORDEM their rank by name and objective within the programme. Ordering the joined rows by
 // ORDEM in place of the two texts gives the same order and keeps the texts out of the sort's
-// key, which at a large N is most of the statement's time.
+// key.
 QString programasCortados()
 {
     return uR"(
@@ -376,17 +471,20 @@ QString programasCortados()
 
 // The programmes of each unit from the budget lines and the allocations: the rows of the union of
 // both joined with their programme, the programme's texts joined once to the union of units and
-// programmes: the same set of rows.
+// programmes: the same set of rows, which go by programme, unit, entity and ORDEM
+// (ordemDosProgramas). The programmes stand first in the join so that Firebird keeps them, the
+// smaller side, in its hash table and runs the union's rows past it in the union's order (the
+// other way round, a million rows in the hash table, took three times as long).
 QString consultaProgramas()
 {
     return sql::comando(uR"(
-        SELECT A.EMPRESA, A.UNIDADE, A.PROGRAMA, B.NOME, B.OBJETIVO
-        FROM (SELECT EMPRESA, PODER||ORGAO||UNIDADE AS UNIDADE, PROGRAMA FROM DESORC WHERE CAST(:MES AS INTEGER) = 1
-              UNION
-              SELECT EMPRESA, PODER||ORGAO||UNIDADE, PROGRAMA FROM DESDIS
-              WHERE CAST(:MES AS INTEGER) = 1 AND EXTRA = 'N') A
-        INNER JOIN {programas} ON B.programa = A.PROGRAMA
-        ORDER BY 3, 2, 1, B.ORDEM
+        SELECT A.EMPRESA, A.UNIDADE, A.PROGRAMA, B.NOME, B.OBJETIVO, B.ORDEM
+        FROM {programas}
+        INNER JOIN (SELECT PROGRAMA, PODER||ORGAO||UNIDADE AS UNIDADE, EMPRESA FROM DESORC
+                    WHERE CAST(:MES AS INTEGER) = 1
+                    UNION
+                    SELECT PROGRAMA, PODER||ORGAO||UNIDADE, EMPRESA FROM DESDIS
+                    WHERE CAST(:MES AS INTEGER) = 1 AND EXTRA = 'N') A ON B.programa = A.PROGRAMA
     )",
                         {{u"programas", programasCortados()}});
 }
@@ -394,22 +492,34 @@ QString consultaProgramas()
 // The programmes of each unit with their budgeted amount, the same rows as the union of the two
 // grouped joins of budget lines (or allocations) and programmes: the amounts are summed per unit
 // and programme first and the two sides' narrow rows united, then joined once with the
-// programmes. A programme with k rows of the same name and objective counts each line k times,
-// as the join does; two sides' rows of a programme meet in one row exactly when their sums are
-// equal (NULL included), as the union of the joined rows does.
+// programmes (first, as in consultaProgramas). A programme with k rows of the same name and
+// objective counts each line k times, as the join does; two sides' rows of a programme meet in
+// one row exactly when their sums are equal (NULL included), as the union of the joined rows
+// does. The rows go by programme, unit, entity, ORDEM and amount (ordemDosProgramas).
 QString consultaProgramasComValor()
 {
     return sql::comando(uR"(
-        SELECT A.EMPRESA, A.UNIDADE, A.PROGRAMA, B.NOME, B.OBJETIVO, A.DOTAC * B.VEZES AS VALOR
-        FROM (SELECT EMPRESA, PODER||ORGAO||UNIDADE AS UNIDADE, PROGRAMA, SUM(DOTAC) AS DOTAC
-              FROM DESORC WHERE CAST(:MES AS INTEGER) = 1 GROUP BY 1, 2, 3
-              UNION
-              SELECT EMPRESA, PODER||ORGAO||UNIDADE, PROGRAMA, SUM(DOTAC)
-              FROM DESDIS WHERE CAST(:MES AS INTEGER) = 1 AND EXTRA = 'N' GROUP BY 1, 2, 3) A
-        INNER JOIN {programas} ON B.programa = A.PROGRAMA
-        ORDER BY 3, 2, 1, B.ORDEM, 6
+        SELECT A.EMPRESA, A.UNIDADE, A.PROGRAMA, B.NOME, B.OBJETIVO, A.DOTAC * B.VEZES AS VALOR, B.ORDEM
+        FROM {programas}
+        INNER JOIN (SELECT PROGRAMA, PODER||ORGAO||UNIDADE AS UNIDADE, EMPRESA, SUM(DOTAC) AS DOTAC
+                    FROM DESORC WHERE CAST(:MES AS INTEGER) = 1 GROUP BY 1, 2, 3
+                    UNION
+                    SELECT PROGRAMA, PODER||ORGAO||UNIDADE, EMPRESA, SUM(DOTAC)
+                    FROM DESDIS WHERE CAST(:MES AS INTEGER) = 1 AND EXTRA = 'N' GROUP BY 1, 2, 3) A
+        ON B.programa = A.PROGRAMA
     )",
                         {{u"programas", programasCortados()}});
+}
+
+// The layout's order of the programmes: programme, unit, entity, then name and objective (their
+// rank ORDEM) and, with the amounts, the amount. The union and the distinct texts leave no two
+// rows alike in all of them (VALOR is the union's distinct sum times the texts' count).
+Arranjo ordemDosProgramas(const char *escritor, bool comValor)
+{
+    std::vector<const char *> colunas{"PROGRAMA", "UNIDADE", "EMPRESA", "ORDEM"};
+    if (comValor)
+        colunas.push_back("VALOR");
+    return ordemDasColunas(escritor, std::move(colunas));
 }
 
 } // namespace
@@ -508,6 +618,7 @@ Escritor ACAOGOVERNO()
     e.tipo = u"ACAOGOVERNO"_s;
     // Rows by action, then (where the same action shows more than once) unit and programme.
     e.consulta = [](const Periodo &p) { return consultaDoMes(consultaAcoes(QString()), p); };
+    e.arranjo = ordemDasAcoes("ACAOGOVERNO");
     e.verificacoes = verificacoesAcao();
     e.campos = {
         campo("codUnidadeOrcamentaria", "N", 6, col("UNIDADE")),
@@ -532,6 +643,7 @@ Escritor PROGRAMATRABALHO()
     e.tipo = u"PROGRAMATRABALHO"_s;
     // Rows by programme, then unit, then (a programme whose sums differ shows twice) amount.
     e.consulta = [](const Periodo &p) { return consultaDoMes(consultaProgramasComValor(), p); };
+    e.arranjo = ordemDosProgramas("PROGRAMATRABALHO", true);
     e.verificacoes = {
         verifica(vazia("NOME"), textoCom("DESCRIÇÃO DO PROGRAMA ", "PROGRAMA", " VAZIO"),
                  texto("MÓDULO RARAZ > CADASTROS AUXILIARES > TABELA DA DESPESA > TABELA FUNCIONAL PROGRAMÁTICA > "
@@ -555,6 +667,7 @@ Escritor INDICADORPROGRAMA()
     e.tipo = u"INDICADORPROGRAMA"_s;
     // Rows by programme, then unit.
     e.consulta = [](const Periodo &p) { return consultaDoMes(consultaProgramas(), p); };
+    e.arranjo = ordemDosProgramas("INDICADORPROGRAMA", false);
     e.campos = {
         campo("codUnidadeOrcamentaria", "N", 6, col("UNIDADE")),
         campo("numeroProgramaGoverno", "N", 4, col("PROGRAMA")),
@@ -578,6 +691,7 @@ Escritor METAACAOGOVERNOPNE()
     e.tipo = u"METAACAOGOVERNOPNE"_s;
     // Rows by action, then unit and programme.
     e.consulta = [](const Periodo &p) { return consultaDoMes(consultaAcoes(u"12"_s), p); };
+    e.arranjo = ordemDasAcoes("METAACAOGOVERNOPNE");
     e.verificacoes = verificacoesAcao();
     e.campos = {
         campo("codUnidadeOrcamentaria", "N", 6, col("UNIDADE")),

@@ -283,7 +283,8 @@ TEST_P(PlanoTest, ProgramaTrabalhoGivesTheLayoutsRows)
     qsizetype linhas = 0;
     for (int mes : {1, 2}) {
         SCOPED_TRACE(mes);
-        linhas += comparaMesmasLinhas(conn, e.consulta(periodo(mes, ano())), literal::programaTrabalho(periodo(mes, ano())));
+        linhas += comparaMesmasLinhas(conn, e.consulta(periodo(mes, ano())), literal::programaTrabalho(periodo(mes, ano())),
+                                      e.arranjo);
     }
     EXPECT_GT(linhas, 0);
 }
@@ -293,8 +294,9 @@ TEST_P(PlanoTest, ProgramaTrabalhoGivesTheLayoutsRows)
 // one side only (two rows), equal and different sums on the two sides, a programme of two rows
 // whose objectives differ only past the cut (alike once cut: counted twice), a programme of
 // five texts (a NULL name, a NULL objective, names and objectives out of order) met by two
-// sums, an extra-budgetary allocation, a line without unit, a programme without row, and the
-// same unit and programme in another entity.
+// sums, an extra-budgetary allocation, a line without unit (alone in its programme, and beside
+// units of another: a NULL goes first), a programme without row, and the same unit and
+// programme in another entity.
 TEST_P(PlanoBordasTest, GivesTheLayoutsRows)
 {
     const QString longo = QString(u'O').repeated(255);
@@ -325,6 +327,7 @@ TEST_P(PlanoBordasTest, GivesTheLayoutsRows)
         {1, "'01'", "0070", "NULL"},  {1, "'01'", "0071", "NULL"},  {1, "'01'", "0072", "10.00"},
         {1, "'02'", "0072", "10.00"}, {1, "'01'", "0073", "3.00"},  {1, "NULL", "0074", "4.00"},
         {1, "'01'", "0075", "5.00"},  {2, "'01'", "0072", "10.00"}, {1, "'01'", "0076", "8.00"},
+        {1, "NULL", "0072", "2.00"},
     };
     for (const auto &l : orcamento)
         conn.execute(desorc.arg(l.empresa).arg(QLatin1StringView(l.unidade), QLatin1StringView(l.programa),
@@ -343,8 +346,9 @@ TEST_P(PlanoBordasTest, GivesTheLayoutsRows)
         conn.execute(desdis.arg(l.ficha).arg(l.empresa).arg(QLatin1StringView(l.unidade), QLatin1StringView(l.programa),
                                                             QLatin1StringView(l.extra), QLatin1StringView(l.valor)));
     const Periodo p = periodo(1, ano());
-    EXPECT_GT(comparaMesmasLinhas(conn, writers2025::PROGRAMATRABALHO().consulta(p), literal::programaTrabalho(p)), 0);
-    EXPECT_GT(comparaMesmasLinhas(conn, writers2025::INDICADORPROGRAMA().consulta(p), literal::programas(p)), 0);
+    const Escritor trabalho = writers2025::PROGRAMATRABALHO(), indicador = writers2025::INDICADORPROGRAMA();
+    EXPECT_GT(comparaMesmasLinhas(conn, trabalho.consulta(p), literal::programaTrabalho(p), trabalho.arranjo), 0);
+    EXPECT_GT(comparaMesmasLinhas(conn, indicador.consulta(p), literal::programas(p), indicador.arranjo), 0);
 }
 
 // The layout's INDICADORPROGRAMA: the union of the distinct joins of the budget lines and
@@ -355,7 +359,8 @@ TEST_P(PlanoTest, IndicadorProgramaGivesTheLayoutsRows)
     for (int mes : {1, 2}) {
         SCOPED_TRACE(mes);
         const Periodo p = periodo(mes, ano());
-        linhas += comparaMesmasLinhas(conn, writers2025::INDICADORPROGRAMA().consulta(p), literal::programas(p));
+        const Escritor e = writers2025::INDICADORPROGRAMA();
+        linhas += comparaMesmasLinhas(conn, e.consulta(p), literal::programas(p), e.arranjo);
     }
     EXPECT_GT(linhas, 0);
 }
@@ -1123,7 +1128,8 @@ class AcaoGovernoTest : public ConsultaPropriaTest {};
 // allocations and budget lines with their actions. Added to the budget seeds: one unit,
 // programme and action in both tables and twice in the allocations (one row), an
 // extra-budgetary allocation, actions without a table row, with a NULL name or type and of
-// types 3 and 4, NULL programme and unit parts, the same keys in another entity.
+// types 3 and 4, NULL programme and unit parts beside set ones of the same action (a NULL goes
+// first), the same keys in another entity.
 TEST_P(AcaoGovernoTest, GivesTheLayoutsRows)
 {
     if (QString::fromLatin1(GetParam().receita) == u"contabil_escritores") {
@@ -1146,6 +1152,8 @@ TEST_P(AcaoGovernoTest, GivesTheLayoutsRows)
             {true, 0, 1, "'03'", "12", "'0003'", "2902", ""},       {false, 28004, 1, "NULL", "12", "NULL", "2903", "N"},
             {true, 0, 1, "NULL", "04", "NULL", "2903", ""},         {false, 28005, 1, "'01'", "12", "'0001'", "2999", "N"},
             {true, 0, 2, "'01'", "12", "'0001'", "2901", ""},       {false, 28006, 2, "'01'", "12", "'0001'", "2902", "N"},
+            {false, 28007, 1, "'01'", "12", "'0002'", "2903", "N"}, {true, 0, 1, "'05'", "12", "NULL", "2903", ""},
+            {true, 0, 1, "'05'", "12", "'0002'", "2903", ""},
         };
         for (const auto &l : linhas) {
             const auto u = QLatin1StringView(l.unidade), f = QLatin1StringView(l.funcao), pr = QLatin1StringView(l.programa),
@@ -1157,9 +1165,9 @@ TEST_P(AcaoGovernoTest, GivesTheLayoutsRows)
     for (int mes : {1, 2}) {
         SCOPED_TRACE(mes);
         const Periodo p = periodo(mes, ano());
-        const qsizetype linhas = comparaMesmasLinhas(conn, writers2025::ACAOGOVERNO().consulta(p), literal::acoes(p));
-        const qsizetype daEducacao =
-            comparaMesmasLinhas(conn, writers2025::METAACAOGOVERNOPNE().consulta(p), literal::acoes(p, u"12"_s));
+        const Escritor acao = writers2025::ACAOGOVERNO(), meta = writers2025::METAACAOGOVERNOPNE();
+        const qsizetype linhas = comparaMesmasLinhas(conn, acao.consulta(p), literal::acoes(p), acao.arranjo);
+        const qsizetype daEducacao = comparaMesmasLinhas(conn, meta.consulta(p), literal::acoes(p, u"12"_s), meta.arranjo);
         if (mes == 1) {
             EXPECT_GE(linhas, daEducacao);
             EXPECT_GT(daEducacao, 0);
