@@ -90,7 +90,10 @@ Escritor EMPENHO(const OpcoesConsulta &opcoes)
     e.tipo = u"EMPENHO"_s;
     // Rows in the order of the file's key: year, unit, commitment number, then the row's key.
     // The movement's commitment is read once, the first by its key. DESHIS is not joined: no
-    // column is read from it and a repeated history would repeat the commitment. The suppliers
+    // column is read from it and a repeated history would repeat the commitment. Nor are the
+    // procurement's CADLICITACAO and CADLIC: no column is read from them and each is joined by
+    // a unique key, so it neither repeats nor drops a commitment (they cost two index look-ups
+    // per commitment with a procurement). The suppliers
     // are read once into a hash (their key compared through an expression no index answers):
     // looked up by index per commitment they were read in the commitments' order, a page read
     // for nearly every row of a large month.
@@ -99,7 +102,7 @@ Escritor EMPENHO(const OpcoesConsulta &opcoes)
             SELECT B.EMPRESA, B.FUNCAO, B.SUBFUNCAO, B.PROGRAMA, B.PROJATIV, {fonte},
                    A.CATEGORIA, A.GRUPO, A.MODALIDADE, A.ELEMENTO, A.DESDOBRO, A.DATAE, A.VADEM, A.PROCLIC, C.NOME,
                    EXTRACT(YEAR FROM A.DATAE) AS ANO_EMPENHO, {unidade} AS UNIDADE, {empenho} AS EMPENHO,
-                   CAST(SUBSTRING(A.PRODU FROM 1 FOR 254) AS VARCHAR(254)) AS HISTO,
+                   {historico} AS HISTO,
                    CASE WHEN A.FOLHA_CTRL_ID IS NOT NULL THEN 'S' ELSE 'N' END AS EMPENHO_FOLHA,
                    CASE WHEN A.TPEM IN ('AN', 'DA') THEN {tipoDoOriginal} ELSE {tipo} END AS TIPO_EMPENHO,
                    {tipoPessoa} AS TIPO_FORNEC, C.INSMF AS DOC,
@@ -116,8 +119,6 @@ Escritor EMPENHO(const OpcoesConsulta &opcoes)
             INNER JOIN DESDIS B ON B.FICHA = A.FICHA
             INNER JOIN DESFOR C ON C.CODIF + 0 = A.CODIF
             LEFT JOIN CADCONV E ON E.CONVENIO = A.CONVENIO
-            LEFT JOIN CADLICITACAO CL ON CL.NLICITACAO = A.NUMLIC
-            LEFT JOIN CADLIC F ON F.NUMLIC = CL.NUMLIC
             LEFT JOIN TABPROJATIV PA ON PA.PROJATIV = B.PROJATIV
             LEFT JOIN TABCATEC CA ON CA.CATEC = COALESCE(A.CATEC_ANT, A.CATEC)
             WHERE B.EXTRA = 'N' AND COALESCE(A.REFORCO, 'N') = 'N' AND {doMes} AND A.VADEM > 0 AND A.TPEM <> 'RD'
@@ -132,6 +133,7 @@ Escritor EMPENHO(const OpcoesConsulta &opcoes)
                                                                   u"AND DESD.EXTRA = 'N' ORDER BY DES.PKEMP)"_s)},
                                   {u"tipo", tipoEmpenho(u"A.TPEM"_s)},
                                   {u"tipoPessoa", sql::tipoPessoaFornecedor(u"C"_s)},
+                                  {u"historico", sql::inicioDoTexto(u"A.PRODU"_s, 254)},
                                   {u"doMes", sql::mesAno(u"A.DATAE"_s)}},
                                  p);
     };

@@ -116,7 +116,9 @@ QString itemDaRetencao()
 // One of the two selects of the retentions, a row per retained amount: `juncoes` reach the
 // retention's liquidation (V), commitment (A), allocation (B) and payment order (R), `data` is
 // the column that dates it. The court's chart is not joined: no column of it is read and its
-// key is unique, so it never repeats a row. The revenue entries are reached by the parcel's index
+// key is unique, so it never repeats a row. The revenue allocations are read once into a hash
+// (`+ 0` keeps their index out): looked up by key per amount they cost a page read for one amount
+// in ten on a large base. The revenue entries are reached by the parcel's index
 // (`+ 0` keeps the server off the allocation's): an allocation has many entries, a parcel few,
 // but where the entries name no parcel the server takes the allocation's index, reading every
 // entry of the allocation for each amount.
@@ -129,7 +131,7 @@ QString selectRetencao(const QString &juncoes, const QString &data, const QStrin
                {data} AS DT_PAG, {tipoDocumento} AS TPDOCUMENTO, {item} AS ITEM_EVENTO, DES.VALOR
         FROM DESCSUB DES
         {juncoes}
-        INNER JOIN RECDIS C ON C.FICHA = DES.FICHA
+        INNER JOIN RECDIS C ON C.FICHA + 0 = DES.FICHA
         LEFT JOIN RECEIT REC ON REC.PKEMP = DES.PKEMP AND REC.NUMSUB = DES.NUMSUB AND REC.FICHA + 0 = DES.FICHA
         WHERE B.EXTRA = 'N' AND {condicoes}
     )",

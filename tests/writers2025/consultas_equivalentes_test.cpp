@@ -541,7 +541,7 @@ class RetencaoEmpenhoBordasTest : public ConsultaPropriaTest {};
 // another account, but of the other commitment); an order whose other accounts' lowest item is 0
 // beside one above 0; a parcel without order annulled in the month; a retention paid in July; a
 // parcel with several invoices (one duplicated), invoices keyed 0, NULL or without parcel; NULL
-// and 0 amounts.
+// and 0 amounts; amounts of a revenue allocation that does not exist and of none.
 TEST_P(RetencaoEmpenhoBordasTest, GivesTheLayoutsRows)
 {
     for (const auto &[pkemp, nempg, xml] : {std::tuple{"0", "'00300'", "NULL"},
@@ -665,6 +665,8 @@ TEST_P(RetencaoEmpenhoBordasTest, GivesTheLayoutsRows)
              {"1801", "1", "1611", "NULL", "16.00"},
              {"1801", "1", "1611", "'16001'", "0"},
              {"1801", "1", "1611", "'16001'", "NULL"},
+             {"1801", "1", "1699", "'16001'", "17.00"},
+             {"1801", "1", "NULL", "'16001'", "18.00"},
              {"1801", "2", "1611", "'16001'", "-5.00"},
              {"1802", "1", "1611", "'16001'", "20.00"},
              {"1802", "1", "1611", "'16002'", "21.00"},
@@ -904,6 +906,51 @@ TEST_P(EmpenhoTest, GivesTheLayoutsRows)
         }
         EXPECT_GT(linhas, 0);
     }
+}
+
+class EmpenhoBordasTest : public ConsultaPropriaTest {};
+
+// April commitments at the edges of the history text and of the procurement joins the writer
+// leaves out: histories of no text, of 253, 254 and 255 characters, of 600 (cut at 254), with
+// trailing blanks and accented letters, and none at all; a procurement number with no
+// CADLICITACAO row, and one whose CADLICITACAO row names a process CADLIC lacks.
+TEST_P(EmpenhoBordasTest, GivesTheLayoutsRows)
+{
+    conn.execute(u"INSERT INTO CADLICITACAO (NLICITACAO, NUMLIC, EMPRESA) VALUES (15002, 15999, 15)"_s);
+    const struct {
+        int pkemp;
+        const char *numlic, *produ;
+    } empenhos[] = {
+        {15191, "NULL", "''"},
+        {15192, "NULL", "RPAD('a', 253, 'bc')"},
+        {15193, "NULL", "RPAD('d', 254, 'ef')"},
+        {15194, "NULL", "RPAD('g', 255, 'hi')"},
+        {15195, "NULL", "RPAD('j', 600, 'klmnopq')"},
+        {15196, "NULL", "'Serviço de manutenção   '"},
+        {15197, "NULL", "NULL"},
+        {15198, "99999", "'sem processo'"},
+        {15199, "15002", "'processo sem cadastro'"},
+    };
+    for (const auto &emp : empenhos)
+        conn.execute(u"INSERT INTO DESPES (PKEMP, NEMPG, DATAE, VADEM, TPEM, FICHA, CODIF, NUMLIC, PRODU) "
+                     u"VALUES (%1, '%2', '2025-04-12', 12.34, 'OR', 15001, 15002, %3, %4)"_s.arg(emp.pkemp)
+                         .arg(QString::number(emp.pkemp).right(4), QLatin1StringView(emp.numlic),
+                              QString::fromUtf8(emp.produ)));
+    const Periodo p = periodo(4, 2025);
+    for (const bool fonteStn : {false, true}) {
+        SCOPED_TRACE(fonteStn);
+        EXPECT_GT(comparaMesmasLinhas(conn, writers2025::EMPENHO({.fonteStn = fonteStn}).consulta(p),
+                                      literal::empenho(p, fonteStn)),
+                  0);
+    }
+    // the rows met every edge: the 255 and 600 characters cut at 254, the shorter ones whole
+    QList<qsizetype> tamanhos;
+    const Resultado r = executa(conn, literal::empenho(p, false));
+    for (const Linha &l : r.linhas)
+        tamanhos << r.valor(l, "HISTO").size();
+    for (const qsizetype t : {0, 253, 254})
+        EXPECT_TRUE(tamanhos.contains(t)) << t;
+    EXPECT_EQ(tamanhos.count(254), 3);
 }
 
 class LiquidacaoTest : public ConsultaPropriaTest {};
@@ -1272,6 +1319,8 @@ INSTANTIATE_TEST_SUITE_P(Bases, ItemLicitacaoTest, comDemosESinteticas("contabil
 
 // The commitment writers' seeds, the demos, the synthetic ones.
 INSTANTIATE_TEST_SUITE_P(Bases, EmpenhoTest, comDemosESinteticas("contabil_empenhos"), kNome);
+// The commitment writers' seeds, the edge commitments added.
+INSTANTIATE_TEST_SUITE_P(Bases, EmpenhoBordasTest, ::testing::Values(Base{"contabil_empenhos", 2025}), kNome);
 INSTANTIATE_TEST_SUITE_P(Bases, LiquidacaoTest, comDemosESinteticas("contabil_empenhos"), kNome);
 
 // The invoice writers' seeds, the demos, the synthetic ones.
