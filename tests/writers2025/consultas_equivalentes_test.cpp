@@ -796,14 +796,16 @@ TEST_P(DotacaoTest, GivesTheLayoutsRows)
             {9709, 1, "301", "'500'", "S", "8.00"},  {9710, 1, "301", "'500'", "N", "-3.00"},
         };
         for (const auto &l : linhas)
-            conn.execute(desdis.arg(l.ficha).arg(l.empresa).arg(QLatin1StringView(l.subfuncao), QLatin1StringView(l.fongrupo),
-                                                                QLatin1StringView(l.extra), QLatin1StringView(l.dotac)));
+            conn.execute(desdis.arg(l.ficha).arg(l.empresa).arg(QLatin1StringView(l.subfuncao),
+                                                                QLatin1StringView(l.fongrupo), QLatin1StringView(l.extra),
+                                                                QLatin1StringView(l.dotac)));
     }
     const Escritor e = writers2025::DOTACAO();
     qsizetype linhas = 0;
     for (int mes = 1; mes <= 12; ++mes) {
         SCOPED_TRACE(mes);
-        linhas += comparaMesmasLinhas(conn, e.consulta(periodo(mes, ano())), literal::dotacao(periodo(mes, ano())), e.arranjo);
+        linhas +=
+            comparaMesmasLinhas(conn, e.consulta(periodo(mes, ano())), literal::dotacao(periodo(mes, ano())), e.arranjo);
     }
     EXPECT_GT(linhas, 0);
 }
@@ -1011,8 +1013,7 @@ protected:
                                   QLatin1StringView(l.valor)));
         const QString gemea = u"INSERT INTO NOTA (PKEMP, NUMSUB, NOTA, SERIE, DTLAN, VALOR, VLR_DESCONTO, VLR_BRUTO) "
                               u"VALUES (15101, 1, '%1', '2', '2025-03-11', %2, %3, NULL)"_s;
-        for (const auto &[numero, valor, desconto] :
-             {std::tuple{"9011", "4.00", "NULL"}, {"9011", "5.00", "2.00"}})
+        for (const auto &[numero, valor, desconto] : {std::tuple{"9011", "4.00", "NULL"}, {"9011", "5.00", "2.00"}})
             conn.execute(gemea.arg(QLatin1StringView(numero), QLatin1StringView(valor), QLatin1StringView(desconto)));
     }
 };
