@@ -580,6 +580,12 @@ std::optional<FormaLiteral> formaLiteral(const QString &tipo, int ano)
         };
     if (tipo == u"NOTAFISCAL")
         return [=](const Periodo &p, Connection &) { return uma(literal::notaFiscal(p)); };
+    // the fixed-width edition numbers a liquidation by its own number
+    if (tipo == u"LIQUIDACAONOTAFISCAL")
+        return [=](const Periodo &p, Connection &) { return uma(literal::liquidacaoNotaFiscal(p, ano >= 2000)); };
+    // the 2024 edition groups its allocations by FONTE_STN in a statement of its own
+    if (tipo == u"DOTACAO" && ano >= 2025)
+        return [=](const Periodo &p, Connection &) { return uma(literal::dotacao(p)); };
     // the 2024 and fixed-width editions take the source of funds from FONTE_STN
     if (tipo == u"EMPENHO")
         return [=](const Periodo &p, Connection &) { return uma(literal::empenho(p, ano < 2025)); };

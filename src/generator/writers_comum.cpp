@@ -7,6 +7,11 @@
 #include "platform/text/blank.h"
 #include "platform/text/brformat.h"
 
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
 namespace generator::escritores {
 
 using namespace Qt::StringLiterals;
@@ -164,6 +169,55 @@ Fonte data(const char *nome)
     return [n = QString::fromUtf8(nome)](const TdmGerarBase &g) {
         const platform::db::Value v = g.CDS.fieldByName(n).value();
         return dataVazia(v) ? QString() : platform::db::valueAsString(v);
+    };
+}
+
+Arranjo gruposVizinhos(QStringList somadas)
+{
+    return [somadas = std::move(somadas)](platform::db::RowStore &s) {
+        std::vector<int> chave, soma;
+        for (const QString &c : somadas) {
+            const int i = s.fieldIndex(c);
+            if (i < 0 || s.fieldDef(i).type != platform::db::FieldType::Decimal)
+                throw std::logic_error("gruposVizinhos: a consulta não tem a coluna decimal " + c.toStdString());
+            soma.push_back(i);
+        }
+        for (int i = 0; i < s.fieldCount(); ++i)
+            if (std::find(soma.begin(), soma.end(), i) == soma.end())
+                chave.push_back(i);
+
+        std::vector<platform::db::RowId> linhas;
+        std::vector<std::optional<platform::Decimal>> somas(soma.size());
+        const auto fechaGrupo = [&] {
+            if (linhas.empty())
+                return;
+            for (std::size_t j = 0; j < soma.size(); ++j)
+                if (somas[j])
+                    s.setDecimalInPlace(linhas.back(), soma[j], *somas[j]);
+        };
+        std::string anterior, atual;
+        for (platform::db::RowId r = 0; r < s.rowCount(); ++r) {
+            if (!s.isLive(r))
+                continue;
+            atual.clear();
+            for (const int c : chave)
+                s.appendKey(atual, r, c, true);
+            if (linhas.empty() || atual != anterior) {
+                fechaGrupo();
+                linhas.push_back(r);
+                std::fill(somas.begin(), somas.end(), std::nullopt);
+                std::swap(anterior, atual);
+            }
+            for (std::size_t j = 0; j < soma.size(); ++j) {
+                const platform::db::Value v = s.value(r, soma[j]);
+                if (v.isNull())
+                    continue;
+                const platform::Decimal d = platform::db::valueAsDecimal(v);
+                somas[j] = somas[j] ? *somas[j] + d : d;
+            }
+        }
+        fechaGrupo();
+        return linhas;
     };
 }
 

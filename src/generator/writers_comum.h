@@ -52,6 +52,15 @@ Condicao dataVazia(const char *nome);
 // column `cnpj`, "-1-", SEQUENCIAPNCP in 6 digits, "/" and ANOPNCP in 4 digits; else empty.
 Fonte idContratacaoPNCP(const char *cnpj);
 
+// Groups of a statement that sorts its rows by every column but `somadas` (the entity last, so
+// that each entity's rows keep their order): each run of neighbouring rows alike in every other
+// column, as Firebird groups them (texts without their trailing blanks, a NULL alike only to a
+// NULL), is written as its first row, whose `somadas` columns (decimals) then hold the run's
+// sums as SUM gives them: NULLs left out, NULL where every row's is NULL. Without `somadas` the
+// repeated rows are dropped, as a DISTINCT. It spares Firebird the sort of the GROUP BY or the
+// DISTINCT, a second sort of the same wide rows after the ORDER BY's.
+Arranjo gruposVizinhos(QStringList somadas = {});
+
 } // namespace generator::escritores
 
 // ---- procurement processes (CADLIC and its items, bidding sessions, publications)

@@ -392,21 +392,23 @@ Escritor NOTAFISCAL()
     // Rows in the order of the file's key: unit, issuer, invoice number, series, date, then
     // the rest of the grouped columns. The invoices lead: the month's liquidations without a
     // positive invoice are then never joined to their commitment, supplier and allocation.
+    // The statement sorts the invoices by every grouped column, the entity last, and the
+    // amounts are summed over each run of alike rows once read: Firebird's GROUP BY sorted the
+    // same wide rows (supplier's name, city and keys at their full length) a second time.
     e.consulta = [](const Periodo &p) {
         return consultaDoPeriodo(uR"(
             SELECT {colunasNota}, {unidade} AS UNIDADE, D.NOME, D.INEST, D.UF, D.INSCIM AS INSCR_MUNICIPAL,
                    D.CEPCI AS CIDADE, REPLACE(A.CHAVE_NOTA, ASCII_CHAR(39), '') AS CHAVE_MUNICIPAL,
-                   A.NFE_CHAVE_ACESSO AS CHAVE_ESTADUAL, SUM(A.VALOR) AS VALOR, SUM(A.VLR_DESCONTO) AS DESCONTO,
-                   SUM(A.VLR_BRUTO) AS BRUTO
+                   A.NFE_CHAVE_ACESSO AS CHAVE_ESTADUAL, A.VALOR, A.VLR_DESCONTO AS DESCONTO, A.VLR_BRUTO AS BRUTO
             {origem} AND A.VALOR > 0
-            GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15
-            ORDER BY 8, 5, 6, 2, 3, 4, 9, 10, 11, 12, 13, 7, 14, 15
+            ORDER BY 8, 5, 6, 2, 3, 4, 9, 10, 11, 12, 13, 7, 14, 15, 1
         )",
                                  {{u"colunasNota", colunasNota(kSerieNota)},
                                   {u"unidade", sql::unidadeDoEmpenho(u"E"_s, u"C"_s)},
                                   {u"origem", origemNota(true, true)}},
                                  p);
     };
+    e.arranjo = gruposVizinhos({u"VALOR"_s, u"DESCONTO"_s, u"BRUTO"_s});
     e.edita = limpaSerieNotaEletronica;
     e.campos = {
         campo("codUnidadeOrcamentaria", "N", 6, col("UNIDADE")),
@@ -444,14 +446,16 @@ Escritor LIQUIDACAONOTAFISCAL(const OpcoesConsulta &opcoes)
     Escritor e;
     e.tipo = u"LIQUIDACAONOTAFISCAL"_s;
     // Rows in the order of the file's key: invoice number, series, date, unit, year,
-    // commitment, liquidation, then issuer and kind.
+    // commitment, liquidation, then issuer and kind. The statement sorts by every column, the
+    // entity last, and the repeated rows are dropped once read (gruposVizinhos): Firebird's
+    // DISTINCT sorted the same rows a second time.
     e.consulta = [opcoes](const Periodo &p) {
         return consultaDoPeriodo(uR"(
-            SELECT DISTINCT {colunasNota}, COALESCE(E.CODLO_ANT, {unidade}) AS UNIDADE,
+            SELECT {colunasNota}, COALESCE(E.CODLO_ANT, {unidade}) AS UNIDADE,
                    COALESCE(E.ANO_RESTO, EXTRACT(YEAR FROM E.DATAE)) AS ANO_EMPENHO, {empenho} AS EMPENHO,
                    {liquidacao} AS NUMSUB, A.NFE_CHAVE_ACESSO AS CHAVE_ESTADUAL
             {origem}
-            ORDER BY 2, 3, 4, 8, 9, 10, 11, 5, 6, 7, 12
+            ORDER BY 2, 3, 4, 8, 9, 10, 11, 5, 6, 7, 12, 1
         )",
                                  {{u"colunasNota", colunasNota(kSerieNota)},
                                   {u"unidade", sql::unidadeOrcamentaria(u"C"_s)},
@@ -460,6 +464,7 @@ Escritor LIQUIDACAONOTAFISCAL(const OpcoesConsulta &opcoes)
                                   {u"origem", origemNota(false, true)}},
                                  p);
     };
+    e.arranjo = gruposVizinhos();
     e.edita = limpaSerieNotaEletronica;
     e.campos = {
         campo("numeroNotaFiscal", "N", 20, col("NOTA")),   campo("serieNF", "N", 8, col("SERIE")),
@@ -478,13 +483,14 @@ Escritor CANCELAMENTONOTAFISCAL()
     e.tipo = u"CANCELAMENTONOTAFISCAL"_s;
     // Rows in the order of the file's key: unit, invoice number, series, date, issuer, then
     // the cancellation's date and reason. The negative invoices, few among the month's
-    // liquidations, lead the join.
+    // liquidations, lead the join. The statement sorts by every column, the entity last, and
+    // the repeated rows are dropped once read, in place of a DISTINCT's second sort.
     e.consulta = [](const Periodo &p) {
         return consultaDoPeriodo(uR"(
-            SELECT DISTINCT {colunasNota}, {unidade} AS UNIDADE, L.DATAE AS DATA_CANCELAMENTO,
+            SELECT {colunasNota}, {unidade} AS UNIDADE, L.DATAE AS DATA_CANCELAMENTO,
                    CAST(SUBSTRING(L.PRODU FROM 1 FOR 120) AS VARCHAR(120)) AS MOTIVO
             {origem} AND A.VALOR < 0
-            ORDER BY 8, 2, 3, 4, 5, 6, 7, 9, 10
+            ORDER BY 8, 2, 3, 4, 5, 6, 7, 9, 10, 1
         )",
                                  {{u"colunasNota", colunasNota(u"CASE WHEN NULLIF(A.NFE_CHAVE_ACESSO, '') "
                                                                u"IS NOT NULL THEN NULL ELSE "
@@ -493,6 +499,7 @@ Escritor CANCELAMENTONOTAFISCAL()
                                   {u"origem", origemNota(true)}},
                                  p);
     };
+    e.arranjo = gruposVizinhos();
     e.campos = {
         campo("codUnidadeOrcamentaria", "N", 6, col("UNIDADE")),
         campo("numeroNF", "N", 20, col("NOTA")),

@@ -529,24 +529,26 @@ Escritor DOTACAO()
     Escritor e;
     e.tipo = u"DOTACAO"_s;
     // Rows in the order of the file's key: classification, unit, source, action, sub-function,
-    // function, action type, programme.
+    // function, action type, programme. The statement sorts the allocations by every grouped
+    // column, the entity last, and the amounts are summed over each run of alike rows once read
+    // (gruposVizinhos): Firebird's GROUP BY sorted the year's allocations a second time.
     e.consulta = [](const Periodo &p) {
         return consultaDoMes(sql::comando(uR"(
             SELECT A.EMPRESA, A.CATEGORIA, A.GRUPO, A.MODALIDADE, A.ELEMENTO, A.PODER||A.ORGAO||A.UNIDADE AS UNIDADE,
                    A.FONINDUSO, A.FONGRUPO, A.PROJATIV, A.SUBFUNCAO, A.FUNCAO, {tipo} AS TIPO, A.PROGRAMA,
-                   '522110100' AS CONTABIL, SUM(A.DOTAC) AS DOTACAO
+                   '522110100' AS CONTABIL, A.DOTAC AS DOTACAO
             FROM DESDIS A
             INNER JOIN TABPROJATIV B ON B.PROJATIV = A.PROJATIV
             WHERE (CAST(:MES AS INTEGER) = 1 OR EXISTS (SELECT 1 FROM DESALD D
                                                          INNER JOIN CADDECRETO C ON C.DECRETO = d.DECRETO
                                                          WHERE D.FICHA  = A.FICHA AND EXTRACT(MONTH FROM C.DTLAN) = :MES))
               AND A.EXTRA = 'N' AND A.DOTAC <> 0
-            GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14
-            ORDER BY 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13
+            ORDER BY 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 1
         )",
                                           {{u"tipo", tipoProjativ(u"B"_s)}}),
                              p);
     };
+    e.arranjo = gruposVizinhos({u"DOTACAO"_s});
     e.campos = {
         campo("codCategoriaEconomica", "N", 1, col("CATEGORIA")),
         campo("codGrupoNatureza", "N", 1, col("GRUPO")),

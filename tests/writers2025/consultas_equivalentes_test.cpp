@@ -778,6 +778,45 @@ TEST_P(UnidadeTest, GivesTheLayoutsRows)
     EXPECT_GT(comparaMesmasLinhas(conn, writers2025::UNIDADE().consulta(periodo(1, ano())), literal::unidade()), 0);
 }
 
+class DotacaoTest : public ConsultaPropriaTest {};
+
+// The layout's DOTACAO: the allocations grouped by their classification before the sort. On the
+// budget seeds allocations at the edges of the groups are added: twins summed in one row (one of
+// them negative), twins whose source group is NULL, a twin of another entity, a twin without
+// amount and one outside the budget.
+TEST_P(DotacaoTest, GivesTheLayoutsRows)
+{
+    if (QString::fromLatin1(GetParam().receita) == u"contabil_escritores") {
+        conn.execute(u"INSERT INTO TABPROJATIV (PROJATIV, NOME, TIPO) VALUES ('7701', 'Gemeas', 3)"_s);
+        const QString desdis =
+            u"INSERT INTO DESDIS (FICHA, PK_DESDIS, EMPRESA, PODER, ORGAO, UNIDADE, CODLO, FUNCAO, SUBFUNCAO, PROGRAMA, "
+            u"PROJATIV, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, FONINDUSO, FONGRUPO, EXTRA, DOTAC) "
+            u"VALUES (%1, %1, %2, '02', '07', '01', '020701', '10', '%3', '0077', '7701', '3', '3', '90', '30', '1', %4, "
+            u"'%5', %6)"_s;
+        const struct {
+            int ficha, empresa;
+            const char *subfuncao, *fongrupo, *extra, *dotac;
+        } linhas[] = {
+            {9701, 1, "301", "'500'", "N", "10.00"}, {9702, 1, "301", "'500'", "N", "5.00"},
+            {9703, 1, "301", "NULL", "N", "1.00"},   {9704, 1, "301", "NULL", "N", "2.00"},
+            {9707, 2, "301", "'500'", "N", "7.00"},  {9708, 1, "301", "'500'", "N", "0.00"},
+            {9709, 1, "301", "'500'", "S", "8.00"},  {9710, 1, "301", "'500'", "N", "-3.00"},
+        };
+        for (const auto &l : linhas)
+            conn.execute(desdis.arg(l.ficha).arg(l.empresa).arg(QLatin1StringView(l.subfuncao),
+                                                                QLatin1StringView(l.fongrupo), QLatin1StringView(l.extra),
+                                                                QLatin1StringView(l.dotac)));
+    }
+    const Escritor e = writers2025::DOTACAO();
+    qsizetype linhas = 0;
+    for (int mes = 1; mes <= 12; ++mes) {
+        SCOPED_TRACE(mes);
+        linhas +=
+            comparaMesmasLinhas(conn, e.consulta(periodo(mes, ano())), literal::dotacao(periodo(mes, ano())), e.arranjo);
+    }
+    EXPECT_GT(linhas, 0);
+}
+
 class CancelamentoNotaFiscalTest : public ConsultaPropriaTest {};
 
 // The layout's CANCELAMENTONOTAFISCAL: the month's liquidations joined to their invoices, the
@@ -805,8 +844,8 @@ TEST_P(CancelamentoNotaFiscalTest, GivesTheLayoutsRows)
     for (int mes = 1; mes <= 12; ++mes) {
         SCOPED_TRACE(mes);
         const Periodo p = periodo(mes, ano());
-        linhas +=
-            comparaMesmasLinhas(conn, writers2025::CANCELAMENTONOTAFISCAL().consulta(p), literal::cancelamentoNotaFiscal(p));
+        const Escritor e = writers2025::CANCELAMENTONOTAFISCAL();
+        linhas += comparaMesmasLinhas(conn, e.consulta(p), literal::cancelamentoNotaFiscal(p), e.arranjo);
     }
     EXPECT_GT(linhas, 0);
 }
@@ -999,7 +1038,9 @@ protected:
     // (summed in one row, or one row), one without commitment, one of a liquidation of another
     // month and of another year, one numbered '000000000000', one on a liquidation key that two
     // liquidations share (counted once per liquidation), one whose amount is NULL and one of
-    // zero, an electronic and a municipal key, one number of two suppliers.
+    // zero, an electronic and a municipal key, one number of two suppliers; twins whose
+    // discount is NULL in one and whose gross amount is NULL in both (the sums leave NULLs out,
+    // and are NULL where every one is).
     void SetUp() override
     {
         ConsultaPropriaTest::SetUp();
@@ -1022,6 +1063,10 @@ protected:
             conn.execute(nota.arg(QLatin1StringView(l.pkemp), QLatin1StringView(l.numsub), QLatin1StringView(l.numero),
                                   QLatin1StringView(l.municipal), QLatin1StringView(l.estadual),
                                   QLatin1StringView(l.valor)));
+        const QString gemea = u"INSERT INTO NOTA (PKEMP, NUMSUB, NOTA, SERIE, DTLAN, VALOR, VLR_DESCONTO, VLR_BRUTO) "
+                              u"VALUES (15101, 1, '%1', '2', '2025-03-11', %2, %3, NULL)"_s;
+        for (const auto &[numero, valor, desconto] : {std::tuple{"9011", "4.00", "NULL"}, {"9011", "5.00", "2.00"}})
+            conn.execute(gemea.arg(QLatin1StringView(numero), QLatin1StringView(valor), QLatin1StringView(desconto)));
     }
 };
 
@@ -1033,7 +1078,8 @@ TEST_P(NotaFiscalTest, NotaFiscalGivesTheLayoutsRows)
     for (int mes = 1; mes <= 12; ++mes) {
         SCOPED_TRACE(mes);
         const Periodo p = periodo(mes, ano());
-        linhas += comparaMesmasLinhas(conn, writers2025::NOTAFISCAL().consulta(p), literal::notaFiscal(p));
+        const Escritor e = writers2025::NOTAFISCAL();
+        linhas += comparaMesmasLinhas(conn, e.consulta(p), literal::notaFiscal(p), e.arranjo);
     }
     EXPECT_GT(linhas, 0);
 }
@@ -1075,14 +1121,15 @@ TEST_P(NotaFiscalJuncoesTest, NotaFiscalWithoutEntityOrSupplier)
 {
     insereNotasSemEntidadeOuFornecedor();
     const Periodo p = periodo(3, ano());
-    const Resultado r = executa(conn, writers2025::NOTAFISCAL().consulta(p));
+    const Escritor e = writers2025::NOTAFISCAL();
+    const Resultado r = executa(conn, e.consulta(p), e.arranjo);
     const int nota = int(r.colunas.indexOf(u"NOTA"_s));
     QStringList notas;
     for (const Linha &linha : r.linhas)
         if (linha[nota].startsWith(u"8815"_s))
             notas << linha[nota];
     EXPECT_EQ(notas.join(u' ').toStdString(), "8815195");
-    EXPECT_GT(comparaMesmasLinhas(conn, writers2025::NOTAFISCAL().consulta(p), literal::notaFiscal(p)), 0);
+    EXPECT_GT(comparaMesmasLinhas(conn, e.consulta(p), literal::notaFiscal(p), e.arranjo), 0);
 }
 
 TEST_P(NotaFiscalJuncoesTest, LiquidacaoNotaFiscalWithoutEntityOrSupplier)
@@ -1091,17 +1138,43 @@ TEST_P(NotaFiscalJuncoesTest, LiquidacaoNotaFiscalWithoutEntityOrSupplier)
     const Periodo p = periodo(3, ano());
     for (const bool numeroTce : {true, false}) {
         SCOPED_TRACE(numeroTce);
-        const Resultado r = executa(conn, writers2025::LIQUIDACAONOTAFISCAL({.numeroLiquidacaoTce = numeroTce}).consulta(p));
+        const Escritor e = writers2025::LIQUIDACAONOTAFISCAL({.numeroLiquidacaoTce = numeroTce});
+        const Resultado r = executa(conn, e.consulta(p), e.arranjo);
         const int nota = int(r.colunas.indexOf(u"NOTA"_s));
         QStringList notas;
         for (const Linha &linha : r.linhas)
             if (linha[nota].startsWith(u"8815"_s))
                 notas << linha[nota];
         EXPECT_EQ(notas.join(u' ').toStdString(), "8815195");
-        EXPECT_GT(comparaMesmasLinhas(conn, writers2025::LIQUIDACAONOTAFISCAL({.numeroLiquidacaoTce = numeroTce}).consulta(p),
-                                      literal::liquidacaoNotaFiscal(p, numeroTce)),
-                  0);
+        EXPECT_GT(comparaMesmasLinhas(conn, e.consulta(p), literal::liquidacaoNotaFiscal(p, numeroTce), e.arranjo), 0);
     }
+}
+
+// Two invoices whose numbers differ by a trailing blank make one group, as Firebird compares
+// texts: one row, the amounts summed, in the writers' statements as in the layouts'. (Which of
+// the two spellings the row shows is the sort's choice, in the layouts' statements too.)
+TEST_P(NotaFiscalJuncoesTest, TwinsApartByATrailingBlankMakeOneRow)
+{
+    for (const auto &[numero, valor] : {std::pair{"9012 ", "1.50"}, {"9012", "2.50"}})
+        conn.execute(u"INSERT INTO NOTA (PKEMP, NUMSUB, NOTA, SERIE, DTLAN, VALOR, VLR_DESCONTO, VLR_BRUTO) "
+                     u"VALUES (15101, 1, '%1', '2', '2025-03-11', %2, 0, %2)"_s.arg(QLatin1StringView(numero),
+                                                                                    QLatin1StringView(valor)));
+    const Periodo p = periodo(3, ano());
+    // the rows of invoice 9012 as "number|amount", the number without its trailing blanks
+    const auto da9012 = [](const Resultado &r, const QString &coluna) {
+        const int nota = int(r.colunas.indexOf(u"NOTA"_s)), valor = int(r.colunas.indexOf(coluna));
+        QStringList linhas;
+        for (const Linha &l : r.linhas)
+            if (l[nota].trimmed() == u"9012")
+                linhas << u"9012|"_s + (valor >= 0 ? l[valor] : QString());
+        return linhas.join(u' ').toStdString();
+    };
+    const Escritor nf = writers2025::NOTAFISCAL();
+    EXPECT_EQ(da9012(executa(conn, nf.consulta(p), nf.arranjo), u"VALOR"_s), "9012|4");
+    EXPECT_EQ(da9012(executa(conn, literal::notaFiscal(p)), u"VALOR"_s), "9012|4");
+    const Escritor lnf = writers2025::LIQUIDACAONOTAFISCAL();
+    EXPECT_EQ(da9012(executa(conn, lnf.consulta(p), lnf.arranjo), QString()), "9012|");
+    EXPECT_EQ(da9012(executa(conn, literal::liquidacaoNotaFiscal(p, true)), QString()), "9012|");
 }
 
 // The layout's LIQUIDACAONOTAFISCAL, with the liquidation's court number and with its own.
@@ -1114,7 +1187,7 @@ TEST_P(NotaFiscalTest, LiquidacaoNotaFiscalGivesTheLayoutsRows)
         for (int mes = 1; mes <= 12; ++mes) {
             SCOPED_TRACE(mes);
             const Periodo p = periodo(mes, ano());
-            linhas += comparaMesmasLinhas(conn, e.consulta(p), literal::liquidacaoNotaFiscal(p, numeroTce));
+            linhas += comparaMesmasLinhas(conn, e.consulta(p), literal::liquidacaoNotaFiscal(p, numeroTce), e.arranjo);
         }
         EXPECT_GT(linhas, 0);
     }
@@ -1287,6 +1360,11 @@ INSTANTIATE_TEST_SUITE_P(Bases, PlanoTest,
                                            Base{"demo_contabil", 2025}, Base{"sintetica_2025", 2025},
                                            Base{"contabil_2024_orcamento", 2024}, Base{"demo_contabil_2024", 2024},
                                            Base{"sintetica_2024", 2024}),
+                         kNome);
+// The 2025 budget bases: the 2024 edition groups its allocations in a statement of its own.
+INSTANTIATE_TEST_SUITE_P(Bases, DotacaoTest,
+                         ::testing::Values(Base{"contabil_escritores", 2025}, Base{"contabil_orcamento_bordas", 2025},
+                                           Base{"demo_contabil", 2025}, Base{"sintetica_2025", 2025}),
                          kNome);
 // The budget writers' seeds, the plan's edge rows added.
 INSTANTIATE_TEST_SUITE_P(Bases, PlanoBordasTest, ::testing::Values(Base{"contabil_escritores", 2025}), kNome);

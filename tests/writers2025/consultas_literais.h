@@ -461,6 +461,29 @@ inline Consulta liquidacao(const Periodo &p, bool numeroTce)
         p);
 }
 
+// ---- DOTACAO: the year's allocations grouped by their classification, then sorted
+
+inline Consulta dotacao(const Periodo &p)
+{
+    Consulta c{uR"(
+        SELECT A.EMPRESA, A.CATEGORIA, A.GRUPO, A.MODALIDADE, A.ELEMENTO, A.PODER||A.ORGAO||A.UNIDADE AS UNIDADE,
+               A.FONINDUSO, A.FONGRUPO, A.PROJATIV, A.SUBFUNCAO, A.FUNCAO,
+               CASE WHEN B.TIPO = 3 THEN 0 WHEN B.TIPO = 4 THEN 9 ELSE B.TIPO END AS TIPO, A.PROGRAMA,
+               '522110100' AS CONTABIL, SUM(A.DOTAC) AS DOTACAO
+        FROM DESDIS A
+        INNER JOIN TABPROJATIV B ON B.PROJATIV = A.PROJATIV
+        WHERE (CAST(:MES AS INTEGER) = 1 OR EXISTS (SELECT 1 FROM DESALD D
+                                                     INNER JOIN CADDECRETO C ON C.DECRETO = d.DECRETO
+                                                     WHERE D.FICHA  = A.FICHA AND EXTRACT(MONTH FROM C.DTLAN) = :MES))
+          AND A.EXTRA = 'N' AND A.DOTAC <> 0
+        GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14
+        ORDER BY 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13
+    )"_s,
+               {}};
+    c.params.set(u"MES"_s, p.mes);
+    return c;
+}
+
 // ---- NOTAFISCAL and LIQUIDACAONOTAFISCAL: every liquidation of the month joined to its
 // commitment, supplier and allocation before its invoices are looked up
 
