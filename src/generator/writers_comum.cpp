@@ -8,9 +8,13 @@
 #include "platform/text/brformat.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace generator::escritores {
 
@@ -218,6 +222,100 @@ Arranjo gruposVizinhos(QStringList somadas)
         }
         fechaGrupo();
         return linhas;
+    };
+}
+
+Arranjo ordemDasColunas(const char *escritor, std::vector<const char *> colunas)
+{
+    return [escritor, colunas = std::move(colunas)](platform::db::RowStore &s) {
+        using platform::db::FieldType;
+        using platform::db::RowId;
+        struct Coluna {
+            int indice;
+            bool texto;
+            std::size_t largura; // bytes after the NULL mark
+            int escala = 0;      // of an exact amount: every row's units brought to the largest
+        };
+        std::vector<Coluna> cs;
+        const RowId n = s.rowCount();
+        std::string k;
+        // a text's stored bytes without trailing blanks (appendKey: tag, length, bytes); empty
+        // view for a NULL, marked by `nulo`
+        const auto textoDe = [&](RowId r, int c, bool &nulo) {
+            k.clear();
+            s.appendKey(k, r, c, true);
+            nulo = k[0] == '\0';
+            std::uint32_t l = 0;
+            if (!nulo)
+                std::memcpy(&l, k.data() + 1, sizeof l);
+            return std::string_view(k.data() + (nulo ? 1 : 1 + sizeof l), l);
+        };
+        for (const char *nome : colunas) {
+            const int i = s.fieldIndex(QLatin1String(nome));
+            if (i < 0)
+                throw std::logic_error(std::string(escritor) + ": a consulta não tem a coluna " + nome);
+            const FieldType t = s.fieldDef(i).type;
+            Coluna c{i, platform::db::isTextType(t), 8};
+            if (!c.texto && !platform::db::isNumericType(t))
+                throw std::logic_error(std::string(escritor) + ": a coluna " + nome + " não ordena em memória");
+            if (c.texto) {
+                c.largura = 0;
+                bool nulo = false;
+                for (RowId r = 0; r < n; ++r)
+                    c.largura = std::max(c.largura, textoDe(r, i, nulo).size());
+            } else if (t == FieldType::Decimal) {
+                for (RowId r = 0; r < n; ++r)
+                    if (const platform::db::Value v = s.value(r, i); v.holds<platform::Decimal>())
+                        c.escala = std::max(c.escala, v.get<platform::Decimal>().scale());
+            }
+            cs.push_back(c);
+        }
+        // one key of equal length per row, whose bytes compare as the columns do
+        std::size_t passo = 0;
+        for (const Coluna &c : cs)
+            passo += 1 + c.largura;
+        std::vector<unsigned char> chaves(std::size_t(n) * passo);
+        for (RowId r = 0; r < n; ++r) {
+            unsigned char *p = chaves.data() + std::size_t(r) * passo;
+            for (const Coluna &c : cs) {
+                if (c.texto) {
+                    bool nulo = false;
+                    const std::string_view t = textoDe(r, c.indice, nulo);
+                    *p = nulo ? 0 : 1;
+                    std::memcpy(p + 1, t.data(), t.size());
+                    std::memset(p + 1 + t.size(), nulo ? 0 : ' ', c.largura - t.size());
+                } else if (const platform::db::Value v = s.value(r, c.indice); v.isNull()) {
+                    std::memset(p, 0, 1 + c.largura);
+                } else {
+                    std::uint64_t u = 0;
+                    if (const double *d = v.getIf<double>()) {
+                        // a float's bits ordered as its value: negatives reversed, the sign bit up
+                        const double x = *d == 0 ? 0.0 : *d; // -0 sorts with 0
+                        std::memcpy(&u, &x, sizeof u);
+                        u = (u >> 63) ? ~u : u ^ (std::uint64_t(1) << 63);
+                    } else {
+                        // at one scale the units compare as the amounts
+                        const std::int64_t x = v.holds<platform::Decimal>()
+                                                   ? v.get<platform::Decimal>().rescaled(c.escala).units()
+                                                   : platform::db::valueAsInteger(v);
+                        u = std::uint64_t(x) ^ (std::uint64_t(1) << 63);
+                    }
+                    *p = 1;
+                    for (int b = 8; b >= 1; --b, u >>= 8)
+                        p[b] = static_cast<unsigned char>(u & 0xff);
+                }
+                p += 1 + c.largura;
+            }
+        }
+        std::vector<RowId> ordem(n);
+        for (RowId r = 0; r < n; ++r)
+            ordem[r] = r;
+        const auto antes = [&](RowId a, RowId b) {
+            return std::memcmp(chaves.data() + std::size_t(a) * passo, chaves.data() + std::size_t(b) * passo, passo) < 0;
+        };
+        if (!std::is_sorted(ordem.begin(), ordem.end(), antes))
+            std::stable_sort(ordem.begin(), ordem.end(), antes);
+        return ordem;
     };
 }
 

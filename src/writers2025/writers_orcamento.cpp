@@ -8,12 +8,9 @@
 #include "platform/text/blank.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -326,94 +323,6 @@ Fonte anoPPA(const char *campo)
 {
     return [c = QString::fromUtf8(campo)](const TdmGerarBase &g) {
         return TiraEnter(platform::db::valueAsString(g.cdsPPA.fieldByName(c).value()));
-    };
-}
-
-// The rows of a statement in the order an ascending ORDER BY over `colunas` gives them, as
-// Firebird sorts: a NULL first, a text as if padded with blanks (its trailing blanks do not
-// count) and byte by byte (the columns are codes), an integer or exact amount by value; rows
-// alike in every column keep the statement's order. The plan writers sort here rather than in
-// the statement because Firebird's sort carries each row's long texts at their full declared
-// width (an action's name twice, a programme's name and objective), which at a large N cost more
-// than the rest of the statement; the statements hand their rows over already close to this
-// order, so the sort is mostly a check.
-Arranjo ordemDasColunas(const char *escritor, std::vector<const char *> colunas)
-{
-    return [escritor, colunas = std::move(colunas)](platform::db::RowStore &s) {
-        using platform::db::FieldType;
-        using platform::db::RowId;
-        struct Coluna {
-            int indice;
-            bool texto;
-            std::size_t largura; // bytes after the NULL mark
-        };
-        std::vector<Coluna> cs;
-        const RowId n = s.rowCount();
-        std::string k;
-        // a text's stored bytes without trailing blanks (appendKey: tag, length, bytes); empty
-        // view for a NULL, marked by `nulo`
-        const auto textoDe = [&](RowId r, int c, bool &nulo) {
-            k.clear();
-            s.appendKey(k, r, c, true);
-            nulo = k[0] == '\0';
-            std::uint32_t l = 0;
-            if (!nulo)
-                std::memcpy(&l, k.data() + 1, sizeof l);
-            return std::string_view(k.data() + (nulo ? 1 : 1 + sizeof l), l);
-        };
-        for (const char *nome : colunas) {
-            const int i = s.fieldIndex(QLatin1String(nome));
-            if (i < 0)
-                throw std::logic_error(std::string(escritor) + ": a consulta não tem a coluna " + nome);
-            const FieldType t = s.fieldDef(i).type;
-            Coluna c{i, platform::db::isTextType(t), 8};
-            if (!c.texto && !platform::db::isIntegerType(t) && t != FieldType::Decimal)
-                throw std::logic_error(std::string(escritor) + ": a coluna " + nome + " não ordena em memória");
-            if (c.texto) {
-                c.largura = 0;
-                bool nulo = false;
-                for (RowId r = 0; r < n; ++r)
-                    c.largura = std::max(c.largura, textoDe(r, i, nulo).size());
-            }
-            cs.push_back(c);
-        }
-        // one key of equal length per row, whose bytes compare as the columns do
-        std::size_t passo = 0;
-        for (const Coluna &c : cs)
-            passo += 1 + c.largura;
-        std::vector<unsigned char> chaves(std::size_t(n) * passo);
-        for (RowId r = 0; r < n; ++r) {
-            unsigned char *p = chaves.data() + std::size_t(r) * passo;
-            for (const Coluna &c : cs) {
-                if (c.texto) {
-                    bool nulo = false;
-                    const std::string_view t = textoDe(r, c.indice, nulo);
-                    *p = nulo ? 0 : 1;
-                    std::memcpy(p + 1, t.data(), t.size());
-                    std::memset(p + 1 + t.size(), nulo ? 0 : ' ', c.largura - t.size());
-                } else if (const platform::db::Value v = s.value(r, c.indice); v.isNull()) {
-                    std::memset(p, 0, 1 + c.largura);
-                } else {
-                    // the same scale on every row of a column: the units compare as the amounts
-                    const std::int64_t x = v.holds<platform::Decimal>() ? v.get<platform::Decimal>().units()
-                                                                        : platform::db::valueAsInteger(v);
-                    std::uint64_t u = std::uint64_t(x) ^ (std::uint64_t(1) << 63);
-                    *p = 1;
-                    for (int b = 8; b >= 1; --b, u >>= 8)
-                        p[b] = static_cast<unsigned char>(u & 0xff);
-                }
-                p += 1 + c.largura;
-            }
-        }
-        std::vector<RowId> ordem(n);
-        for (RowId r = 0; r < n; ++r)
-            ordem[r] = r;
-        const auto antes = [&](RowId a, RowId b) {
-            return std::memcmp(chaves.data() + std::size_t(a) * passo, chaves.data() + std::size_t(b) * passo, passo) < 0;
-        };
-        if (!std::is_sorted(ordem.begin(), ordem.end(), antes))
-            std::stable_sort(ordem.begin(), ordem.end(), antes);
-        return ordem;
     };
 }
 

@@ -3,11 +3,16 @@
 #include "generator/periodo.h"
 #include "generator/sql_texto.h"
 #include "generator/writers_base.h"
+#include "generator/writers_comum.h"
+#include "platform/db/rowstore.h"
 #include "support/qt_print.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 using namespace generator;
 using namespace generator::escritores;
@@ -144,4 +149,77 @@ TEST(DiferencasPorChave, AKeyThatIsNotThereOrIsThereTwiceRaisesNamingWriterAndKe
 
     e.campos.push_back(campo("ano", "N", 4, col("ANO_EMPENHO")));
     EXPECT_TRUE(erroDe([&] { mudaLargura(e, "ano", 2); }).contains(u"mais de uma vez"_s));
+}
+
+namespace {
+
+// A fresh result: text T, integer I, amount D (NUMERIC(18, 2)), float F; each row's values
+// in that order, std::nullopt for a NULL.
+struct Linha {
+    std::optional<QString> t;
+    std::optional<qint64> i;
+    std::optional<qint64> centavos;
+    std::optional<double> f;
+};
+
+std::unique_ptr<platform::db::RowStore> resultado(const std::vector<Linha> &linhas)
+{
+    using namespace platform::db;
+    QList<FieldDef> defs(4);
+    defs[0].name = u"T"_s, defs[0].type = FieldType::String, defs[0].size = 10;
+    defs[1].name = u"I"_s, defs[1].type = FieldType::Integer;
+    defs[2].name = u"D"_s, defs[2].type = FieldType::Decimal, defs[2].precision = 18, defs[2].scale = 2;
+    defs[3].name = u"F"_s, defs[3].type = FieldType::Float;
+    auto s = std::make_unique<RowStore>(defs);
+    for (const Linha &l : linhas) {
+        RecordBuilder b(*s);
+        b.clear();
+        if (l.t)
+            b.setText(0, *l.t);
+        if (l.i)
+            b.setInt(1, *l.i);
+        if (l.centavos)
+            b.setDecimalUnits(2, *l.centavos);
+        if (l.f)
+            b.setDouble(3, *l.f);
+        s->appendRecord(b.finish(s->arena()), RowState::Unmodified);
+    }
+    return s;
+}
+
+} // namespace
+
+// The in-memory ORDER BY sorts as Firebird does: NULL first, texts padded with blanks (a byte
+// below the blank sorts before the shorter text), numbers by value whatever their sign, and rows
+// alike in every key in the statement's order.
+TEST(OrdemDasColunas, SortsAsTheDatabaseDoesAndKeepsTiesInTheStatementsOrder)
+{
+    const std::vector<Linha> linhas = {
+        {u"B"_s, 1, 100, 2.5},            // 0
+        {std::nullopt, 5, -50, -1.0},     // 1
+        {u"A  "_s, 2, 1000, std::nullopt}, // 2
+        {u"A"_s, 2, std::nullopt, -0.0},  // 3
+        {u"A "_s, -1, -1200, 0.0},        // 4
+        {u"A\t"_s, 0, 0, -3.0},           // 5
+    };
+    const struct {
+        std::vector<const char *> colunas;
+        std::vector<platform::db::RowId> ordem;
+    } casos[] = {
+        {{"T", "I"}, {1, 5, 4, 2, 3, 0}},
+        {{"D"}, {3, 4, 1, 5, 0, 2}},
+        {{"F"}, {2, 5, 1, 3, 4, 0}},
+        {{"I", "T"}, {4, 5, 0, 2, 3, 1}},
+    };
+    for (const auto &c : casos) {
+        auto s = resultado(linhas);
+        EXPECT_EQ(ordemDasColunas("TESTE", c.colunas)(*s), c.ordem) << c.colunas.front();
+    }
+}
+
+TEST(OrdemDasColunas, AColumnTheStatementLacksNamesTheWriter)
+{
+    auto s = resultado({{u"A"_s, 1, 1, 1.0}});
+    EXPECT_TRUE(erroDe([&] { ordemDasColunas("ACAOGOVERNO", {"T", "NADA"})(*s); }).contains(u"ACAOGOVERNO"))
+        << "the error names the writer";
 }
