@@ -446,16 +446,16 @@ Escritor LIQUIDACAONOTAFISCAL(const OpcoesConsulta &opcoes)
     Escritor e;
     e.tipo = u"LIQUIDACAONOTAFISCAL"_s;
     // Rows in the order of the file's key: invoice number, series, date, unit, year,
-    // commitment, liquidation, then issuer and kind. The statement sorts by every column, the
-    // entity last, and the repeated rows are dropped once read (gruposVizinhos): Firebird's
-    // DISTINCT sorted the same rows a second time.
+    // commitment, liquidation, then issuer and kind. (Dropping the repeated rows in memory after
+    // a sort by every column, as NOTAFISCAL sums its groups, made this writer slower: the
+    // DISTINCT stays in the statement.)
     e.consulta = [opcoes](const Periodo &p) {
         return consultaDoPeriodo(uR"(
-            SELECT {colunasNota}, COALESCE(E.CODLO_ANT, {unidade}) AS UNIDADE,
+            SELECT DISTINCT {colunasNota}, COALESCE(E.CODLO_ANT, {unidade}) AS UNIDADE,
                    COALESCE(E.ANO_RESTO, EXTRACT(YEAR FROM E.DATAE)) AS ANO_EMPENHO, {empenho} AS EMPENHO,
                    {liquidacao} AS NUMSUB, A.NFE_CHAVE_ACESSO AS CHAVE_ESTADUAL
             {origem}
-            ORDER BY 2, 3, 4, 8, 9, 10, 11, 5, 6, 7, 12, 1
+            ORDER BY 2, 3, 4, 8, 9, 10, 11, 5, 6, 7, 12
         )",
                                  {{u"colunasNota", colunasNota(kSerieNota)},
                                   {u"unidade", sql::unidadeOrcamentaria(u"C"_s)},
@@ -464,7 +464,6 @@ Escritor LIQUIDACAONOTAFISCAL(const OpcoesConsulta &opcoes)
                                   {u"origem", origemNota(false, true)}},
                                  p);
     };
-    e.arranjo = gruposVizinhos();
     e.edita = limpaSerieNotaEletronica;
     e.campos = {
         campo("numeroNotaFiscal", "N", 20, col("NOTA")),   campo("serieNF", "N", 8, col("SERIE")),
