@@ -323,13 +323,12 @@ QString formatAmount(const QString &text)
     // the amounts a layout asks for and the writer leaves empty: one for every record
     if (text.isEmpty())
         return u"0.00"_s;
-    const QString &campo = text;
     Number num;
-    if (!parseNumber(campo, num))
-        throw platform::EConvertError(platform::br::invalidFloatMessage(campo));
+    if (!parseNumber(text, num))
+        throw platform::EConvertError(platform::br::invalidFloatMessage(text));
     i128 units = 0;
     if (!toUnitsOf4(num, units))
-        throw EValorForaDoIntervalo(campo);
+        throw EValorForaDoIntervalo(text);
     // the sign comes from the number itself, so a blank before the minus cannot double it
     const QString magnitude = twoDecimals(units);
     if (num.negative)
@@ -357,18 +356,8 @@ QString Ret(QStringView Tipo, const QString &Campo, int Tamanho)
             return Campo;
         }
     }
-    if (Tipo == u"N" || Tipo == u"I")
-        return digitString(Campo, Tamanho);
-    if (Tipo == u"D")
-        return dateDigits(Campo);
-    if (Tipo == u"C")
-        return cleanText(Campo, Tamanho);
-    if (Tipo == u"S")
-        return cut(Campo, Tamanho);
     if (Tipo == u"NDIR")
         return ndir(Campo, Tamanho);
-    if (Tipo == u"V")
-        return formatAmount(Campo);
     if (Tipo == u"V5")
         return fiveDecimals(Campo);
     return Campo;

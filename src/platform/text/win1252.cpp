@@ -49,7 +49,7 @@ QString fromWin1252(const char *data, qsizetype size)
     QString out(size, Qt::Uninitialized);
     QChar *dst = out.data();
     for (qsizetype k = 0; k < size; ++k)
-        dst[k] = QChar(src[k] >= 0x80 && src[k] <= 0x9F ? kHigh[src[k] - 0x80] : char16_t(src[k]));
+        dst[k] = QChar(win1252ToUnicode(src[k]));
     return out;
 }
 
