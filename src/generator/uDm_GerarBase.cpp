@@ -4,6 +4,7 @@
 #include "app/TrataErros.h"
 #include "app/uAppException.h"
 #include "generator/execucao_gerar.h"
+#include "generator/gravador_arquivo.h"
 #include "generator/log_erros.h"
 #include "generator/ret_formatter.h"
 #include "pcasp/uTPCASP.h"
@@ -21,6 +22,9 @@
 #include <algorithm>
 #include <cstring>
 #include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -175,6 +179,26 @@ bool TdmGerarBase::VerificaSeFazREM()
     return faz;
 }
 
+namespace {
+
+// an older file of at least this size is let go of in the new file's thread (see Cria_Arquivo)
+constexpr qint64 kAntigoGrande = qint64(16) << 20;
+
+// a descriptor closed on leaving the scope, unless handed on
+struct DescritorAntigo {
+    int fd = -1;
+    DescritorAntigo() = default;
+    DescritorAntigo(const DescritorAntigo &) = delete;
+    DescritorAntigo &operator=(const DescritorAntigo &) = delete;
+    ~DescritorAntigo()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+} // namespace
+
 bool TdmGerarBase::Cria_Arquivo()
 {
     if (PararProgresso || !VerificaSeFazREM())
@@ -191,12 +215,22 @@ bool TdmGerarBase::Cria_Arquivo()
         throw platform::EFileError(u"Local onde o Arquivo será gerado Inexistente!"_s);
     // the older file goes now, so that a run that fails leaves no stale file under the name
     const QString caminho = getCaminho() + Arq;
-    if (QFileInfo::exists(caminho) && !QFile::remove(caminho))
-        throw platform::EFileError(u"Não foi possível apagar o arquivo \"%1\"."_s.arg(caminho));
+    const QFileInfo anterior(caminho);
+    DescritorAntigo antigo;
+    if (anterior.exists()) {
+        // a large one is kept open while its name goes: the kernel gives its blocks back when
+        // it is closed, and the new file's thread closes it while the rows go on
+        if (anterior.size() >= kAntigoGrande)
+            antigo.fd = ::open(QFile::encodeName(caminho).constData(), O_RDONLY | O_CLOEXEC);
+        if (!QFile::remove(caminho))
+            throw platform::EFileError(u"Não foi possível apagar o arquivo \"%1\"."_s.arg(caminho));
+    }
     auto arquivo = std::make_unique<QSaveFile>(caminho);
     if (!arquivo->open(QIODevice::WriteOnly))
         throw platform::EFileError(u"Não foi possível criar o arquivo \"%1\": %2"_s.arg(caminho, arquivo->errorString()));
-    m_arquivo = std::move(arquivo);
+    m_arquivo = std::make_unique<generator::GravadorArquivo>(std::move(arquivo));
+    if (antigo.fd >= 0)
+        m_arquivo->soltaAntigo(std::exchange(antigo.fd, -1));
     m_inicioLinha = -1;
     m_linhasGravadas = {};
     m_linhasDoArquivo.reset();
@@ -346,19 +380,18 @@ void TdmGerarBase::grava(QByteArrayView bytes, bool fimLinha)
         throw platform::EFileError(u"Nenhum arquivo aberto para gravar."_s);
     const auto falha = [this] {
         return platform::EFileError(
-            u"Não foi possível gravar o arquivo \"%1\": %2"_s.arg(m_arquivo->fileName(), m_arquivo->errorString()));
+            u"Não foi possível gravar o arquivo \"%1\": %2"_s.arg(m_arquivo->fileName(), m_arquivo->erro()));
     };
     if (m_inicioLinha < 0 && !fimLinha)
         m_inicioLinha = m_arquivo->pos();
-    if (!bytes.isEmpty() && m_arquivo->write(bytes.data(), bytes.size()) != bytes.size())
+    // the bytes reach the disk in the file's own thread: a write that fails there fails the
+    // next call here or the close, and the file is dropped
+    if (!m_arquivo->grava(bytes))
         throw falha();
     m_linhasGravadas.adiciona(bytes);
     if (!fimLinha)
         return;
-    // no flush per line: the device's buffer keeps a file of many short records from costing a
-    // system call each; a write that fails later fails the next write or the close (which
-    // flushes before it commits), and the file is dropped
-    if (m_arquivo->write("\r\n", 2) != 2)
+    if (!m_arquivo->grava(QByteArrayView("\r\n", 2)))
         throw falha();
     m_linhasGravadas.adiciona("\r\n");
     m_inicioLinha = -1;
@@ -369,30 +402,20 @@ void TdmGerarBase::Fechar_Arquivo()
 {
     if (!m_arquivo)
         return;
-    std::unique_ptr<QSaveFile> arquivo = std::move(m_arquivo);
+    std::unique_ptr<generator::GravadorArquivo> arquivo = std::move(m_arquivo);
     const qint64 inicioLinha = std::exchange(m_inicioLinha, -1);
     if (PararProgresso) {
         // a cancel or a failure: the temporary file goes, nothing takes the file's name
-        arquivo->cancelWriting();
+        arquivo->cancela();
         arquivo.reset();
         completaLinha();
         return;
     }
-    // a line begun and never ended leaves the file as it was before the line
-    QString motivo;
-    if (inicioLinha >= 0 && !(arquivo->flush() && arquivo->resize(inicioLinha))) {
-        motivo = arquivo->errorString();
-        arquivo->cancelWriting();
-    }
-    // the last records may still be in the device's buffer, and a commit does not report a
-    // failure to write them: without this the file would take its name short of them
-    if (motivo.isEmpty() && !arquivo->flush()) {
-        motivo = arquivo->errorString();
-        arquivo->cancelWriting();
-    }
-    if (motivo.isEmpty() && !arquivo->commit())
-        motivo = arquivo->errorString();
-    if (motivo.isEmpty()) {
+    // the last records may still be on their way, and a commit does not report a failure to
+    // write them: without this the file would take its name short of them. Then a line begun
+    // and never ended leaves the file as it was before the line.
+    bool ok = arquivo->esvazia() && (inicioLinha < 0 || arquivo->corta(inicioLinha)) && arquivo->confirma();
+    if (ok) {
         // the file holds what went into it, unless a line was taken out again
         if (inicioLinha < 0)
             m_linhasDoArquivo = m_linhasGravadas.linhas();
@@ -400,7 +423,9 @@ void TdmGerarBase::Fechar_Arquivo()
         return;
     }
     // the file is not complete: its row shows a stopped file and the run ends
-    const platform::EFileError erro(u"Não foi possível gravar o arquivo \"%1\": %2"_s.arg(arquivo->fileName(), motivo));
+    const platform::EFileError erro(
+        u"Não foi possível gravar o arquivo \"%1\": %2"_s.arg(arquivo->fileName(), arquivo->erro()));
+    arquivo->cancela();
     arquivo.reset();
     PararProgresso = true;
     completaLinha();

@@ -32,6 +32,8 @@
 class TdmGerarBase;
 
 namespace generator {
+class GravadorArquivo; // the output file and its writing thread: gravador_arquivo.h
+
 // The lines of a file's bytes given in pieces, as Quantaslin counts them: a line ends at LF
 // (CR LF included), a last line without its end counts too, and a file of one line of
 // carriage returns alone (or nothing) has none.
@@ -187,9 +189,10 @@ private:
 
     std::shared_ptr<const generator::TEdicaoGerar> m_edicao;
     generator::Periodo m_periodo;
-    // ARQUIVO: written under a temporary name in the target folder and renamed to its own name
-    // only when its writer closes it; a failure or a cancel drops it
-    std::unique_ptr<QSaveFile> m_arquivo;
+    // ARQUIVO: written under a temporary name in the target folder, by a thread of its own once
+    // it grows, and renamed to its own name only when its writer closes it; a failure or a
+    // cancel drops it
+    std::unique_ptr<generator::GravadorArquivo> m_arquivo;
     qint64 m_inicioLinha = -1; // where a line begun by GravaTrecho starts; -1: none
     // the lines of what went into the file, so that its row need not read it back
     generator::ContaLinhas m_linhasGravadas;

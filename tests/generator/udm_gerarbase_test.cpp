@@ -6,6 +6,7 @@
 #include "app/encerra_programa.h"
 #include "app/instalacao_teste.h"
 #include "generator/fake_tela.h"
+#include "generator/limite_arquivo.h"
 #include "generator/writers_base.h"
 #include "generator/writers_comum.h"
 #include "platform/text/brformat.h"
@@ -18,8 +19,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 
@@ -140,6 +139,19 @@ protected:
     QStringList arquivosNaPasta() const
     {
         return QDir(saida.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    }
+
+    // the files of the target folder this process still holds open, unlinked ones included
+    QStringList abertosNaPasta() const
+    {
+        QStringList abertos;
+        const QDir fds(u"/proc/self/fd"_s);
+        for (const QString &fd : fds.entryList(QDir::Files | QDir::System)) {
+            const QString alvo = QFile::symLinkTarget(fds.filePath(fd));
+            if (alvo.startsWith(saida.path() + u'/'))
+                abertos << alvo;
+        }
+        return abertos;
     }
 
     platform::ui::RecordingMessageService rec;
@@ -509,48 +521,13 @@ TEST_F(GeradorTest, FailuresInARunCloseTheFileAndBringTheWindowBack)
     EXPECT_EQ(tela->arquivos.at(0).imagem, ImagemArquivo::Gerado);
 }
 
-namespace {
-
-// While it is applied, no file of this process may grow beyond `bytes`: a write past it fails
-// with EFBIG (SIGXFSZ ignored), as a full disk fails it. Restored on leaving the scope.
-class LimiteDeArquivo {
-public:
-    LimiteDeArquivo() = default;
-    LimiteDeArquivo(const LimiteDeArquivo &) = delete;
-    LimiteDeArquivo &operator=(const LimiteDeArquivo &) = delete;
-    ~LimiteDeArquivo() { restaura(); }
-    void aplica(rlim_t bytes)
-    {
-        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &m_antes), 0);
-        m_sinal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit r = m_antes;
-        r.rlim_cur = bytes;
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &r), 0);
-        m_ativo = true;
-    }
-    void restaura()
-    {
-        if (!m_ativo)
-            return;
-        setrlimit(RLIMIT_FSIZE, &m_antes);
-        std::signal(SIGXFSZ, m_sinal);
-        m_ativo = false;
-    }
-
-private:
-    rlimit m_antes{};
-    void (*m_sinal)(int) = SIG_DFL;
-    bool m_ativo = false;
-};
-
-} // namespace
 
 // A file is complete under its own name or not there at all: the older file of the name goes
 // when the new one starts, the new one is written under a temporary name and renamed when
 // its writer closes it, and a failure or a cancel drops it. No temporary file stays behind.
 TEST_F(GeradorTest, AFileIsCompleteUnderItsNameOrNotThereAtAll)
 {
-    LimiteDeArquivo limite;
+    testgen::LimiteDeArquivo limite;
     const struct Caso {
         const char *nome;
         std::vector<Campo> extras;
@@ -615,6 +592,115 @@ TEST_F(GeradorTest, AFileIsCompleteUnderItsNameOrNotThereAtAll)
             EXPECT_EQ(tela->arquivos[0].imagem, ImagemArquivo::Advertencia);
             EXPECT_EQ(tela->arquivos[0].subItens.value(2), u"0"_s);
         }
+    }
+}
+
+// A file of many megabytes goes to disk in a thread of its own while the rows go on: its bytes
+// in order, and a failure of the disk, a cancel or an error in the middle of it leave neither
+// the file nor its temporary file, with the failure reported while the rows were still coming.
+TEST_F(GeradorTest, ALargeFileIsCompleteUnderItsNameOrNotThereAtAll)
+{
+    // 90,000 rows of some 390 bytes: several of the blocks the thread writes
+    const int lado = 300;
+    const QString sql = u"WITH RECURSIVE N (I) AS (SELECT 0 FROM RDB$DATABASE UNION ALL "
+                        "SELECT I + 1 FROM N WHERE I < %1) "
+                        "SELECT 1 AS EMPRESA, A.I * %2 + B.I AS NUM, RPAD('NOME ', 80, 'X') AS NOME "
+                        "FROM N A CROSS JOIN N B ORDER BY 2"_s.arg(lado - 1).arg(lado);
+    const int linhas = lado * lado;
+    static const std::string obs(250, 'o');
+    testgen::LimiteDeArquivo limite;
+    int editadas = 0;
+    const struct Caso {
+        const char *nome;
+        PorLinha porLinha; // on each row, before its fields
+        const char *erro;  // part of the message handed to the handler; nullptr: none
+        bool completo;
+    } casos[] = {
+        {"completo", {}, nullptr, true},
+        {"disco cheio no meio",
+         [&limite](TdmGerarBase &g) {
+             if (g.CDS.recNo() == 100)
+                 limite.aplica(6 << 20);
+         },
+         "Não foi possível gravar o arquivo",
+         false},
+        {"cancelado no meio",
+         [linhas](TdmGerarBase &g) {
+             if (g.CDS.recNo() == linhas / 2)
+                 g.Cancelar();
+         },
+         nullptr,
+         false},
+        {"erro de programa no meio",
+         [linhas](TdmGerarBase &g) {
+             if (g.CDS.recNo() == linhas / 2)
+                 throw std::runtime_error("falha interna");
+         },
+         "falha interna",
+         false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (const QString &f : arquivosNaPasta())
+            QFile::remove(saida.file(f));
+        {
+            // large enough to be let go of in the new file's thread
+            QFile antigo(saida.file(u"dotacao.json"_s));
+            ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(antigo.resize(qint64(17) << 20));
+        }
+        novaTela();
+        erros.clear();
+        eng->EMPRESA.clear();
+        editadas = 0;
+        const PorLinha porLinha = [&c, &editadas](TdmGerarBase &g) {
+            ++editadas;
+            if (c.porLinha)
+                c.porLinha(g);
+        };
+        const bool ok = roda({{u"ORÇAMENTO"_s,
+                               Caixa::Orcam,
+                               {escritor(u"DOTACAO"_s, porLinha, sql,
+                                         {campo("num", "N", 6, col("NUM")), campo("obs", "C", 250, texto(obs.c_str()))})}}});
+        limite.restaura();
+        EXPECT_EQ(ok, c.erro == nullptr); // a cancel is no failure of the run
+        if (c.erro) {
+            ASSERT_EQ(erros.size(), 1);
+            EXPECT_TRUE(erros[0].contains(QString::fromUtf8(c.erro))) << erros[0].toStdString();
+        } else {
+            EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+        }
+        EXPECT_FALSE(eng->arquivoAberto());
+        EXPECT_EQ(abertosNaPasta(), QStringList()); // neither the older file nor the new one stays open
+        ASSERT_EQ(tela->arquivos.size(), 1u);
+        if (!c.completo) {
+            EXPECT_LT(editadas, linhas); // stopped in the middle, not at the close
+            EXPECT_EQ(arquivosNaPasta(), QStringList());
+            EXPECT_EQ(tela->arquivos[0].imagem, ImagemArquivo::Advertencia);
+            continue;
+        }
+        EXPECT_EQ(arquivosNaPasta(), QStringList({u"dotacao.json"_s}));
+        EXPECT_EQ(tela->arquivos[0].imagem, ImagemArquivo::Gerado);
+        // the rows one after the other, each whole, in the statement's order
+        const QByteArray arquivo = conteudo(u"dotacao.json"_s);
+        ASSERT_GT(arquivo.size(), 30 << 20);
+        ASSERT_TRUE(arquivo.startsWith('[') && arquivo.endsWith("}]\r\n"));
+        const QByteArray dentro = arquivo.mid(1, arquivo.size() - 4);
+        qsizetype p = 0;
+        int n = 0;
+        while (p < dentro.size()) {
+            const QByteArray esperado = "{\"empresa\":\"001\",\"nome\":\"NOME " + QByteArray(75, 'X') +
+                                        "\",\"num\":\"" + QByteArray::number(n).rightJustified(6, '0') +
+                                        "\",\"obs\":\"" + QByteArray::fromStdString(obs) + "\"}";
+            ASSERT_EQ(dentro.mid(p, esperado.size()), esperado) << "linha " << n;
+            p += esperado.size();
+            if (p < dentro.size()) {
+                ASSERT_EQ(dentro[p], ',') << "linha " << n;
+                ++p;
+            }
+            ++n;
+        }
+        EXPECT_EQ(n, linhas);
     }
 }
 

@@ -1,0 +1,191 @@
+#include "generator/gravador_arquivo.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include <unistd.h>
+
+namespace generator {
+
+GravadorArquivo::GravadorArquivo(std::unique_ptr<QSaveFile> arquivo, qsizetype bloco)
+    : m_arquivo(std::move(arquivo)), m_tamanhoBloco(std::max<qsizetype>(bloco, 1))
+{
+}
+
+GravadorArquivo::~GravadorArquivo()
+{
+    // the thread goes before its file; the file, never committed, takes its temporary file along
+    m_descarta.store(true, std::memory_order_release);
+    para();
+    m_arquivo.reset();
+}
+
+QString GravadorArquivo::erro() const
+{
+    std::lock_guard<std::mutex> guarda(m_mutex);
+    return m_erro;
+}
+
+void GravadorArquivo::registraFalha(const QString &motivo)
+{
+    std::lock_guard<std::mutex> guarda(m_mutex);
+    if (m_falhou.load(std::memory_order_relaxed))
+        return; // the first reason is the one reported
+    m_erro = motivo;
+    m_falhou.store(true, std::memory_order_release);
+}
+
+GravadorArquivo::Bloco GravadorArquivo::novoBloco()
+{
+    {
+        std::lock_guard<std::mutex> guarda(m_mutex);
+        if (m_livre.dados) {
+            Bloco b = std::exchange(m_livre, Bloco{});
+            b.usado = 0;
+            return b;
+        }
+    }
+    // not zeroed: every byte is written before it is read
+    return Bloco{std::unique_ptr<char[]>(new char[std::size_t(m_tamanhoBloco)]), 0};
+}
+
+bool GravadorArquivo::grava(QByteArrayView bytes)
+{
+    if (falhou())
+        return false;
+    const char *p = bytes.data();
+    qsizetype resta = bytes.size();
+    m_pos += resta;
+    while (resta > 0) {
+        if (!m_enchendo.dados)
+            m_enchendo = novoBloco();
+        const qsizetype n = std::min(resta, m_tamanhoBloco - m_enchendo.usado);
+        std::memcpy(m_enchendo.dados.get() + m_enchendo.usado, p, std::size_t(n));
+        m_enchendo.usado += n;
+        p += n;
+        resta -= n;
+        if (m_enchendo.usado == m_tamanhoBloco)
+            entrega();
+    }
+    return !falhou();
+}
+
+void GravadorArquivo::entrega()
+{
+    if (!m_thread.joinable()) {
+        m_parar = false;
+        m_thread = std::thread([this] { laco(); });
+    }
+    {
+        std::unique_lock<std::mutex> trava(m_mutex);
+        // one block waiting and one being written at most: the loop waits for the file here
+        m_cv.wait(trava, [this] { return !m_temPendente; });
+        m_pendente = std::exchange(m_enchendo, Bloco{});
+        m_temPendente = true;
+    }
+    m_cv.notify_all();
+}
+
+void GravadorArquivo::escreve(const Bloco &b)
+{
+    if (b.usado > 0 && m_arquivo->write(b.dados.get(), b.usado) != b.usado)
+        registraFalha(m_arquivo->errorString());
+}
+
+void GravadorArquivo::soltaAntigo(int descritor)
+{
+    if (m_thread.joinable()) {
+        ::close(descritor);
+        return;
+    }
+    m_antigo = descritor;
+    m_parar = false;
+    m_thread = std::thread([this] { laco(); });
+}
+
+void GravadorArquivo::laco()
+{
+    if (m_antigo >= 0)
+        ::close(std::exchange(m_antigo, -1));
+    std::unique_lock<std::mutex> trava(m_mutex);
+    for (;;) {
+        m_cv.wait(trava, [this] { return m_temPendente || m_parar; });
+        if (!m_temPendente)
+            return; // asked to stop with nothing left
+        Bloco b = std::exchange(m_pendente, Bloco{});
+        m_temPendente = false;
+        m_escrevendo = true;
+        trava.unlock();
+        m_cv.notify_all(); // room for the next block
+        // after a failure nothing more goes to the file: the bytes in it stay in order
+        if (!m_descarta.load(std::memory_order_acquire) && !m_falhou.load(std::memory_order_acquire))
+            escreve(b);
+        trava.lock();
+        m_escrevendo = false;
+        b.usado = 0;
+        m_livre = std::move(b);
+        m_cv.notify_all();
+    }
+}
+
+void GravadorArquivo::para()
+{
+    if (!m_thread.joinable())
+        return;
+    {
+        std::lock_guard<std::mutex> guarda(m_mutex);
+        m_parar = true;
+    }
+    m_cv.notify_all();
+    m_thread.join(); // what was handed in is written first, unless it is to be dropped
+    m_parar = false;
+}
+
+bool GravadorArquivo::esvazia()
+{
+    if (m_thread.joinable()) {
+        if (m_enchendo.usado > 0)
+            entrega();
+        para();
+    } else if (m_enchendo.usado > 0 && !falhou()) {
+        escreve(m_enchendo); // a small file: no thread was ever needed
+    }
+    m_enchendo.usado = 0;
+    if (falhou())
+        return false;
+    if (!m_arquivo->flush()) {
+        registraFalha(m_arquivo->errorString());
+        return false;
+    }
+    return true;
+}
+
+bool GravadorArquivo::corta(qint64 tamanho)
+{
+    if (!m_arquivo->resize(tamanho)) {
+        registraFalha(m_arquivo->errorString());
+        return false;
+    }
+    m_pos = tamanho;
+    return true;
+}
+
+bool GravadorArquivo::confirma()
+{
+    if (!m_arquivo->commit()) {
+        registraFalha(m_arquivo->errorString());
+        return false;
+    }
+    return true;
+}
+
+void GravadorArquivo::cancela()
+{
+    m_descarta.store(true, std::memory_order_release);
+    para();
+    m_enchendo.usado = 0;
+    m_arquivo->cancelWriting();
+}
+
+} // namespace generator

@@ -1,0 +1,92 @@
+#pragma once
+// The output file of a writer, copied to disk by a thread of its own while the row loop goes on.
+//
+// The rows' bytes go into a block of memory; a full block is handed to the writing thread and
+// the loop fills the next one. At most two blocks wait for or are in the hands of the thread,
+// so memory stays small and the bytes reach the file in the order they were handed in. The
+// thread starts with the first full block: a small file is written whole at its close, by the
+// calling thread, with no thread at all.
+//
+// A failed write is kept: the first failure's reason stays in erro(), grava answers false from
+// then on and nothing more is written. Whoever owns the file asks for the reason and drops it.
+
+#include <QByteArrayView>
+#include <QSaveFile>
+#include <QString>
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace generator {
+
+class GravadorArquivo {
+public:
+    static constexpr qsizetype kBlocoPadrao = qsizetype(4) << 20;
+
+    // `arquivo` is open for writing and nothing has been written to it yet.
+    explicit GravadorArquivo(std::unique_ptr<QSaveFile> arquivo, qsizetype bloco = kBlocoPadrao);
+    GravadorArquivo(const GravadorArquivo &) = delete;
+    GravadorArquivo &operator=(const GravadorArquivo &) = delete;
+    // Joins the thread. A file not committed goes with its temporary file.
+    ~GravadorArquivo();
+
+    QString fileName() const { return m_arquivo->fileName(); }
+    // The bytes handed in so far: the file's size once everything has been written.
+    qint64 pos() const { return m_pos; }
+
+    // Takes the bytes in. False once a write has failed (now or earlier): erro() says why.
+    bool grava(QByteArrayView bytes);
+    bool falhou() const { return m_falhou.load(std::memory_order_acquire); }
+    QString erro() const;
+
+    // Every byte handed in reaches the file (the device's own buffer included) before it
+    // answers; no thread is writing afterwards. False on a failure.
+    bool esvazia();
+    // After esvazia: cuts the file at `tamanho` bytes.
+    bool corta(qint64 tamanho);
+    // After esvazia: the file takes its name (on disk first). False on a failure.
+    bool confirma();
+    // Nothing more is written; the temporary file goes.
+    void cancela();
+
+    // The older file of the name, already unlinked but still open: the kernel gives its blocks
+    // back when it is closed, which on a file of hundreds of megabytes takes a good part of a
+    // second. The thread starts now and closes it while the rows go on.
+    void soltaAntigo(int descritor);
+
+private:
+    struct Bloco {
+        std::unique_ptr<char[]> dados;
+        qsizetype usado = 0;
+    };
+
+    Bloco novoBloco();
+    void entrega();                       // the full block to the thread
+    void escreve(const Bloco &b);         // in whichever thread writes
+    void para();                          // the thread ends; what it held is written or dropped
+    void laco();
+    void registraFalha(const QString &motivo);
+
+    std::unique_ptr<QSaveFile> m_arquivo;
+    const qsizetype m_tamanhoBloco;
+    Bloco m_enchendo;
+    qint64 m_pos = 0;
+
+    std::thread m_thread;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_cv;
+    Bloco m_pendente;      // handed in, not yet taken by the thread
+    bool m_temPendente = false;
+    bool m_escrevendo = false; // the thread holds a block
+    bool m_parar = false;
+    Bloco m_livre;         // a written block, to be filled again
+    QString m_erro;
+    std::atomic<bool> m_falhou{false};
+    std::atomic<bool> m_descarta{false}; // a cancel: nothing more goes to the file
+    int m_antigo = -1;                   // see soltaAntigo; set before the thread starts
+};
+
+} // namespace generator
