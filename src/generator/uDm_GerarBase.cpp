@@ -278,18 +278,10 @@ void TdmGerarBase::SQL(const QString &T, bool FILTER, const generator::escritore
         const qint64 empresa = platform::br::strToInt(platform::text::trimBlanks(EMPRESA).toString());
         CDS.setFilter(u" EMPRESA = '"_s + QString::number(empresa) + u"' "_s);
     }
-    if (ARRANJO) {
-        // each row's place among the rows shown, -1 for a row left out
-        auto lugar = std::make_shared<std::vector<std::int64_t>>(std::size_t(CDS.store()->rowCount()), -1);
-        std::int64_t n = 0;
-        for (const platform::db::RowId r : ARRANJO(*CDS.store()))
-            (*lugar)[r] = n++;
-        CDS.setFilterRecord([lugar](const platform::db::RowStore &, platform::db::RowId r) { return (*lugar)[r] >= 0; });
-        CDS.setOrderRecord([lugar](const platform::db::RowStore &, platform::db::RowId a, platform::db::RowId b) {
-            return (*lugar)[a] < (*lugar)[b];
-        });
-    }
-    if (!CDS.filter().isEmpty() || ARRANJO)
+    if (ARRANJO)
+        // the view is the arrangement's answer as it is, the entity filter applied on the way
+        CDS.setArrangedRows(ARRANJO(*CDS.store()));
+    else if (!CDS.filter().isEmpty())
         CDS.setFiltered(true);
     CDS.first();
     const int linhas = CDS.recordCount();

@@ -46,18 +46,22 @@ void ClientDataSet::closeData()
 
 // ---- filter and index
 
+RowFilter ClientDataSet::textFilter(const RowStore &store) const
+{
+    if (!m_filtered || platform::text::isBlank(m_filterText))
+        return {};
+    std::shared_ptr<const FilterExpr> expr;
+    try {
+        expr = std::make_shared<const FilterExpr>(FilterExpr::compile(m_filterText, store.fields(), m_filterCi));
+    } catch (const EFilterError &e) {
+        throw EFilterError(datasetMessage(name(), e.message()));
+    }
+    return [expr](const RowStore &s, RowId r) { return expr->matches([&](int f) { return s.value(r, f); }); };
+}
+
 void ClientDataSet::installView(const RowStore &store)
 {
-    RowFilter rowFilter;
-    if (m_filtered && !platform::text::isBlank(m_filterText)) {
-        std::shared_ptr<const FilterExpr> expr;
-        try {
-            expr = std::make_shared<const FilterExpr>(FilterExpr::compile(m_filterText, store.fields(), m_filterCi));
-        } catch (const EFilterError &e) {
-            throw EFilterError(datasetMessage(name(), e.message()));
-        }
-        rowFilter = [expr](const RowStore &s, RowId r) { return expr->matches([&](int f) { return s.value(r, f); }); };
-    }
+    RowFilter rowFilter = textFilter(store);
     if (m_filtered && m_filterRecord) {
         if (rowFilter)
             rowFilter = [texto = std::move(rowFilter), codigo = m_filterRecord](const RowStore &s, RowId r) {
@@ -71,11 +75,11 @@ void ClientDataSet::installView(const RowStore &store)
     if (!splitFieldList(def.fields).isEmpty())
         key = std::make_shared<const IndexKey>(resolveIndex(store, def, name()));
     m_key = key;
-    setRowFilter(std::move(rowFilter));
     if (key)
-        setRowOrder([key](const RowStore &s, RowId a, RowId b) { return key->less(s, a, b); });
+        setRowFilterAndOrder(std::move(rowFilter),
+                             [key](const RowStore &s, RowId a, RowId b) { return key->less(s, a, b); });
     else
-        setRowOrder(m_orderRecord);
+        setRowFilterAndOrder(std::move(rowFilter), m_orderRecord);
 }
 
 void ClientDataSet::reapply()
@@ -137,6 +141,49 @@ void ClientDataSet::setOrderRecord(RowLess less)
     m_orderRecord = std::move(less);
     if (active())
         reapply();
+}
+
+void ClientDataSet::setArrangedRows(const std::vector<RowId> &rows)
+{
+    checkActive();
+    checkBrowseMode();
+    const std::shared_ptr<RowStore> s = store();
+    // each row's place among the rows chosen, -1 for a row left out
+    auto lugar = std::make_shared<std::vector<std::int64_t>>(std::size_t(s->rowCount()), -1);
+    std::int64_t n = 0;
+    for (const RowId r : rows)
+        (*lugar)[r] = n++;
+    m_filterRecord = [lugar](const RowStore &, RowId r) { return (*lugar)[r] >= 0; };
+    m_orderRecord = [lugar](const RowStore &, RowId a, RowId b) { return (*lugar)[a] < (*lugar)[b]; };
+    const bool estava = m_filtered;
+    m_filtered = true;
+    try {
+        if (!splitFieldList(currentIndex().fields).isEmpty()) {
+            // an index orders the rows itself: the view is built as for any other order
+            reapply();
+        } else {
+            // the places are distinct, so the chosen rows in their order are the sorted view
+            RowFilter texto = textFilter(*s);
+            std::vector<RowId> view;
+            view.reserve(rows.size());
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                const RowId r = rows[i];
+                if ((*lugar)[r] == std::int64_t(i) && s->isLive(r) && (!texto || texto(*s, r)))
+                    view.push_back(r);
+            }
+            m_key.reset();
+            RowFilter filtro = m_filterRecord;
+            if (texto)
+                filtro = [texto = std::move(texto), codigo = m_filterRecord](const RowStore &st, RowId r) {
+                    return texto(st, r) && codigo(st, r);
+                };
+            setViewAsComputed(std::move(filtro), m_orderRecord, std::move(view));
+        }
+    } catch (...) {
+        m_filtered = estava;
+        throw;
+    }
+    first();
 }
 
 void ClientDataSet::refilter()

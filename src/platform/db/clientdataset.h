@@ -47,6 +47,10 @@ public:
     // An order written in code, in force while no index is: the rows a computation over the
     // whole result has placed (stable: rows it ties keep the store's order).
     void setOrderRecord(RowLess less);
+    // The rows a computation over the whole (open) result has chosen, in the order it gives them:
+    // as a filter and an order in code keeping just those rows in that order, turned on with the
+    // filter text; the view is taken as given, with no sort. A row named twice takes its last place.
+    void setArrangedRows(const std::vector<RowId> &rows);
 
     // ---- indexes (the field list and the named index exclude each other, as on the platform)
     const QString &indexFieldNames() const { return m_indexFieldNames; }
@@ -99,6 +103,7 @@ protected:
 private:
     enum class Source { Definitions, Command, Attached };
     void installView(const RowStore &store); // raises for a bad filter or index
+    RowFilter textFilter(const RowStore &store) const;
     void reapply();                          // after a change of filter or index while open
     void findKeyFields(RowStore &store);
 

@@ -552,6 +552,27 @@ void DataSet::setRowOrder(RowLess less)
         refreshView();
 }
 
+void DataSet::setRowFilterAndOrder(RowFilter filter, RowLess less)
+{
+    m_filter = std::move(filter);
+    m_less = std::move(less);
+    if (active())
+        refreshView();
+}
+
+void DataSet::setViewAsComputed(RowFilter filter, RowLess less, std::vector<RowId> view)
+{
+    checkActive();
+    checkBrowseMode();
+    m_filter = std::move(filter);
+    m_less = std::move(less);
+    m_view = std::move(view);
+    m_pos = m_view.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_view.empty();
+    notify(DataEvent::ViewChanged);
+}
+
 void DataSet::refreshView()
 {
     checkActive();

@@ -165,6 +165,8 @@ public:
     // View: which rows this dataset shows and in which order (filters, indexes).
     void setRowFilter(RowFilter filter);
     void setRowOrder(RowLess less);
+    // Both at once: one pass over the rows (and one sort) instead of one for each.
+    void setRowFilterAndOrder(RowFilter filter, RowLess less);
     const std::vector<RowId> &view() const { return m_view; }
     void refreshView();
 
@@ -212,6 +214,10 @@ protected:
     void attachStore(std::shared_ptr<RowStore> store) { m_pendingStore = std::move(store); }
     void checkActive() const;
     void notify(DataEvent e);
+    // A filter and an order together with the view they give, which the caller already knows
+    // (every live row the filter accepts, in the order's order, ties in the store's order): no
+    // pass over the rows and no sort. The first row becomes current.
+    void setViewAsComputed(RowFilter filter, RowLess less, std::vector<RowId> view);
 
     // RowStoreObserver
     void rowInserted(RowId row, const RowStoreObserver *origin) override;

@@ -6,6 +6,9 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <memory>
+#include <string_view>
+#include <vector>
 
 using namespace platform::db;
 using platform::Decimal;
@@ -187,6 +190,87 @@ TEST(ClientDataSetFilter, FilterInCodeCombinesWithTheTextAndTheIndex)
     EXPECT_EQ(ds.recNo(), 1);
     ds.setFilterRecord(nullptr);
     EXPECT_EQ(ds.recordCount(), 5);
+}
+
+// Rows chosen and placed by a computation over the result: the view taken as given must be the
+// one a filter and an order in code over the same places give (text filter on, deleted rows out,
+// a row named twice at its last place), and it keeps behaving so after edits and index changes.
+TEST(ClientDataSetFilter, ArrangedRowsShowAsTheOrderInCodeWould)
+{
+    struct Caso {
+        const char *nome;
+        std::vector<RowId> linhas;
+        const char *filtro;
+    };
+    const std::vector<Caso> casos = {
+        {"store's order", {0, 1, 2, 3, 4}, ""},
+        {"reversed", {4, 3, 2, 1, 0}, ""},
+        {"some rows", {3, 0, 2}, ""},
+        {"row named twice", {1, 3, 1, 0}, ""},
+        {"none", {}, ""},
+        {"with the text filter", {4, 3, 2, 1, 0}, "NIVEL = 2"},
+        {"text filter keeps none", {3, 1}, "NIVEL = 2"},
+        {"deleted row", {2, 0, 4, 1}, ""},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        ClientDataSet nosso(QStringLiteral("nosso")), esperado(QStringLiteral("esperado"));
+        for (ClientDataSet *ds : {&nosso, &esperado}) {
+            fill(*ds, kRows);
+            if (std::string_view(c.nome) == "deleted row") {
+                ds->setRecNo(1); // row 0
+                ds->del();
+            }
+            ds->setFilter(QString::fromLatin1(c.filtro));
+            ds->last();
+        }
+        nosso.setArrangedRows(c.linhas);
+        auto lugar = std::make_shared<std::vector<std::int64_t>>(kRows.size(), -1);
+        std::int64_t n = 0;
+        for (const RowId r : c.linhas)
+            (*lugar)[r] = n++;
+        esperado.setFilterRecord([lugar](const RowStore &, RowId r) { return (*lugar)[r] >= 0; });
+        esperado.setOrderRecord([lugar](const RowStore &, RowId a, RowId b) { return (*lugar)[a] < (*lugar)[b]; });
+        esperado.setFiltered(true);
+        EXPECT_TRUE(nosso.filtered());
+        EXPECT_EQ(nosso.view(), esperado.view());
+        EXPECT_EQ(nosso.recNo(), esperado.recNo());
+        EXPECT_EQ(nosso.bof(), esperado.bof());
+        EXPECT_EQ(nosso.eof(), esperado.eof());
+        if (nosso.isEmpty())
+            continue;
+        // an edit keeps the row at its place; an edit that leaves the text filter takes it out
+        for (ClientDataSet *ds : {&nosso, &esperado}) {
+            ds->last();
+            ds->edit();
+            ds->fieldByName(QStringLiteral("NIVEL")).setAsInteger(3);
+            ds->post();
+        }
+        EXPECT_EQ(nosso.view(), esperado.view());
+        EXPECT_EQ(nosso.recNo(), esperado.recNo());
+        for (ClientDataSet *ds : {&nosso, &esperado})
+            ds->setIndexFieldNames(QStringLiteral("RECEITA"));
+        EXPECT_EQ(column(nosso, "RECEITA"), column(esperado, "RECEITA"));
+        for (ClientDataSet *ds : {&nosso, &esperado}) {
+            ds->setIndexFieldNames(QString());
+            ds->setFiltered(false);
+        }
+        EXPECT_EQ(nosso.view(), esperado.view());
+    }
+}
+
+// With an index in force the index orders the arranged rows, as it orders any filtered rows.
+TEST(ClientDataSetFilter, ArrangedRowsUnderAnIndexFollowTheIndex)
+{
+    ClientDataSet ds(QStringLiteral("CdsReceitaTCE"));
+    fill(ds, kRows);
+    ds.setIndexFieldNames(QStringLiteral("RECEITA"));
+    ds.setArrangedRows({4, 1, 3});
+    EXPECT_EQ(column(ds, "RECEITA"), (QStringList{"1110", "1111", "1114"}));
+    ds.setIndexFieldNames(QString());
+    EXPECT_EQ(column(ds, "RECEITA"), (QStringList{"1114", "1111", "1110"}));
+    ClientDataSet fechado;
+    EXPECT_THROW(fechado.setArrangedRows({}), EDatabaseError);
 }
 
 TEST(ClientDataSetClone, SharesRowsWithItsOwnFilterIndexAndPosition)
