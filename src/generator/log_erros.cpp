@@ -2,7 +2,9 @@
 
 #include "platform/db/datapacket.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -31,6 +33,28 @@ QList<FieldDef> camposLog()
         campo(u"DATA", FieldType::Date),
         campo(u"HORA", FieldType::Time),
     };
+}
+
+MomentoDoAchado momentoDoAchado()
+{
+    // A run with many findings records thousands within one second, and the local time of each
+    // goes through the time zone's rules. Within one second of the clock the local date and
+    // time to the second are the same (a zone's offset is whole seconds), so the second's local
+    // time is worked out once and kept for the thread's next findings in that second.
+    struct Cache {
+        qint64 segundo = std::numeric_limits<qint64>::min();
+        MomentoDoAchado momento;
+    };
+    thread_local Cache cache;
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+    const qint64 segundo = ms >= 0 ? ms / 1000 : (ms - 999) / 1000;
+    if (segundo != cache.segundo) {
+        const QDateTime agora = QDateTime::fromMSecsSinceEpoch(segundo * 1000);
+        const QTime hora = agora.time();
+        cache.momento = {agora.date(), QTime(hora.hour(), hora.minute(), hora.second())};
+        cache.segundo = segundo;
+    }
+    return cache.momento;
 }
 
 void recriaLog(platform::db::ClientDataSet &log)

@@ -29,6 +29,13 @@ struct Achado {
     QTime HORA;
 };
 
+// Local date and time, to the second, of a finding recorded now.
+struct MomentoDoAchado {
+    QDate data;
+    QTime hora;
+};
+MomentoDoAchado momentoDoAchado();
+
 // Closes the log, gives it the eight fields again and opens it empty.
 void recriaLog(platform::db::ClientDataSet &log);
 // Start of a run: deletes the file, saves the empty log over it and leaves the log empty.

@@ -327,10 +327,9 @@ void TdmGerarBase::Log(const QString &DESCRICAO, const QString &RESOLVER, int RE
     }
     if (!CdsLog.active())
         generator::recriaLog(CdsLog);
-    const QDateTime agora = QDateTime::currentDateTime();
-    const QTime hora = agora.time();
+    const generator::MomentoDoAchado agora = generator::momentoDoAchado();
     generator::adicionaAchado(CdsLog, generator::Achado{tipoERRO, TipoREM, ArqJSON, REGISTRO, DESCRICAO, RESOLVER,
-                                                        agora.date(), QTime(hora.hour(), hora.minute(), hora.second())});
+                                                        agora.data, agora.hora});
     CdsLog.setFiltered(false);
     CdsLog.setFilter(u" "_s);
     ProcessMessages();

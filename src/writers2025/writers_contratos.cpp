@@ -89,23 +89,26 @@ QString consultaContratos(const OpcoesConsulta &o, const OpcoesContrato &c)
          {u"doMesAditivo", sql::mesAno(u"AD.DTLAN"_s)}});
 }
 
-bool linhaDeContrato(const TdmGerarBase &g)
+// A contract row (not an amendment). Every check of the writer asks it on every row: the
+// column is read through its field found once, not looked up by name each time.
+Condicao linhaDeContrato()
 {
-    return platform::text::trimBlanks(g.CDS.fieldByName(u"TIPOCONTRATO"_s).asString()) == u"1";
+    return [tipo = col("TIPOCONTRATO")](const TdmGerarBase &g) { return platform::text::trimBlanks(tipo(g)) == u"1"; };
 }
 
 // The national-portal identifier: the contract's own when it has one, else the one composed
 // from the amendment's published portal record, else empty.
-QString idContratoPNCP(const TdmGerarBase &g)
+Fonte idContratoPNCP()
 {
-    const auto coluna = [&g](const QString &nome) { return g.CDS.fieldByName(nome).asString(); };
-    const QString id = platform::text::trimBlanks(coluna(u"ID_PNCP"_s)).toString();
-    if (!id.isEmpty())
-        return id;
-    if (platform::text::trimBlanks(coluna(u"SITUACAOPNCP"_s)) == u"1")
-        return g.Ret(u"N", coluna(u"CNPJ"_s), 14) + u"-2-"_s + g.Ret(u"N", coluna(u"SEQUENCIAPNCP"_s), 6) + u'/'
-               + g.Ret(u"N", coluna(u"ANOPNCP"_s), 4);
-    return QString();
+    return [id = col("ID_PNCP"), situacao = col("SITUACAOPNCP"), cnpj = col("CNPJ"), sequencia = col("SEQUENCIAPNCP"),
+            ano = col("ANOPNCP")](const TdmGerarBase &g) {
+        const QString proprio = platform::text::trimBlanks(id(g)).toString();
+        if (!proprio.isEmpty())
+            return proprio;
+        if (platform::text::trimBlanks(situacao(g)) == u"1")
+            return g.Ret(u"N", cnpj(g), 14) + u"-2-"_s + g.Ret(u"N", sequencia(g), 6) + u'/' + g.Ret(u"N", ano(g), 4);
+        return QString();
+    };
 }
 
 // Remedy naming the contract, or for an amendment the contract it belongs to.
@@ -119,17 +122,18 @@ Fonte remedioInformar(const char *codigo)
     return textoCom("INFORMAR EM MÓDULO RARAZ >> CADASTROS AUXILIARES >> CONTRATOS. CONTRATO NRO: ", codigo);
 }
 
-bool semProcesso(const TdmGerarBase &g)
+Condicao semProcesso()
 {
-    return platform::text::trimBlanks(g.CDS.fieldByName(u"TIPO_LICITA"_s).asString()) != u"1"
-           && colunaVazia(g, u"PROCLIC"_s);
+    return [licitacao = col("TIPO_LICITA"), processo = vazia("PROCLIC")](const TdmGerarBase &g) {
+        return platform::text::trimBlanks(licitacao(g)) != u"1" && processo(g);
+    };
 }
 
 // The unit check of the contract writers; `soContratos` leaves the amendment rows out.
 Verificacao verificacaoUnidade(bool soContratos)
 {
-    return verifica([soContratos, unidade = vazia("UNIDADE")](
-                        const TdmGerarBase &g) { return (!soContratos || linhaDeContrato(g)) && unidade(g); },
+    return verifica([soContratos, contrato = linhaDeContrato(), unidade = vazia("UNIDADE")](
+                        const TdmGerarBase &g) { return (!soContratos || contrato(g)) && unidade(g); },
                     texto("UNIDADE ORÇAMENTÁRIA DO CONTRATO NÃO PODE SER VAZIO. INFORME A UNIDADE PADRÃO PARA A ENTIDADE."),
                     texto("MÓDULO RIVAR AM - MENU CONFIGURAÇÕES > BOTÃO ENTIDADES"));
 }
@@ -137,8 +141,9 @@ Verificacao verificacaoUnidade(bool soContratos)
 // A condition on contract rows (contrato) or amendment rows (!contrato).
 Condicao doTipo(bool contrato, Condicao falha)
 {
-    return
-        [contrato, falha = std::move(falha)](const TdmGerarBase &g) { return linhaDeContrato(g) == contrato && falha(g); };
+    return [contrato, linha = linhaDeContrato(), falha = std::move(falha)](const TdmGerarBase &g) {
+        return linha(g) == contrato && falha(g);
+    };
 }
 
 // ---- the works
@@ -213,13 +218,13 @@ Escritor CONTRATO(const OpcoesConsulta &opcoes, const OpcoesContrato &contrato)
         verifica(doTipo(true, vazia("OBJETI")), texto("OBJETIVO DO CONTRATO NÃO PODE SER VAZIO"), remedioCadastro("CODIGO")),
         verifica(doTipo(true, vazia("VIGENF")), texto("DATA DO ENCERRAMENTO DO CONTRATO NÃO PODE SER VAZIO"),
                  remedioCadastro("CODIGO")),
-        verifica(doTipo(true, semProcesso), processo, remedioInformar("CODIGO")),
+        verifica(doTipo(true, semProcesso()), processo, remedioInformar("CODIGO")),
         verifica(doTipo(false, vazia("DTASSI")), aditivo("DATA DE ASSINATURA DO ADITIVO "), remedioCadastro("CONTRATO_SUP")),
         verifica(doTipo(false, vazia("DTPUBL")), aditivo("DATA DE PUBLICAÇÃO DO ADITIVO "), remedioCadastro("CONTRATO_SUP")),
         verifica(doTipo(false, vazia("OBJETI")), aditivo("DESCRIÇÃO DO ADITIVO "), remedioCadastro("CONTRATO_SUP")),
         verifica(doTipo(false, vazia("VIGENF")), aditivo("DATA DO ENCERRAMENTO DO ADITIVO "),
                  remedioCadastro("CONTRATO_SUP")),
-        verifica(doTipo(false, semProcesso), processo, remedioInformar("CONTRATO_SUP")),
+        verifica(doTipo(false, semProcesso()), processo, remedioInformar("CONTRATO_SUP")),
     };
     e.campos = {
         campo("codUnidadeOrcamentaria", "N", 6, col("UNIDADE")),
@@ -260,7 +265,7 @@ Escritor CONTRATO(const OpcoesConsulta &opcoes, const OpcoesContrato &contrato)
              campo("numAta", "C", 18, col("NUMERO_ATA")),
              campo("competencia", "N", 6, competencia()),
              campo("consorcio", "C", 1, col("CONSORCIO")),
-             campo("idContratoPNCP", "S", 30, idContratoPNCP),
+             campo("idContratoPNCP", "S", 30, idContratoPNCP()),
          })
         e.campos.push_back(std::move(c));
     if (!contrato.consorcio)

@@ -69,15 +69,15 @@ QString origemNota(bool pelaNota, bool emHash = false)
                          {u"doMes", sql::mesAno(u"L.DATAE"_s)}});
 }
 
-// An invoice with an electronic access key is written without its series: the row's SERIE
-// is emptied in the client dataset (in memory only) before the object is made.
-void limpaSerieNotaEletronica(TdmGerarBase &g)
+// An invoice with an electronic access key is written without its series. The series is
+// read through this source rather than emptied in the dataset row by row: an edit and a post
+// decode and encode the whole record and, in a view ordered after the query, take the row out
+// of the view and put it back, moving the rest of the view twice.
+Fonte serieSemNotaEletronica()
 {
-    if (g.CDS.fieldByName(u"CHAVE_ESTADUAL"_s).asString().isEmpty())
-        return;
-    g.CDS.edit();
-    g.CDS.fieldByName(u"SERIE"_s).setAsString(QString());
-    g.CDS.post();
+    return [serie = col("SERIE"), estadual = col("CHAVE_ESTADUAL")](const TdmGerarBase &g) {
+        return estadual(g).isEmpty() ? serie(g) : QString();
+    };
 }
 
 } // namespace
@@ -409,11 +409,10 @@ Escritor NOTAFISCAL()
                                  p);
     };
     e.arranjo = gruposVizinhos({u"VALOR"_s, u"DESCONTO"_s, u"BRUTO"_s});
-    e.edita = limpaSerieNotaEletronica;
     e.campos = {
         campo("codUnidadeOrcamentaria", "N", 6, col("UNIDADE")),
         campo("numNotaFiscal", "N", 20, col("NOTA")),
-        campo("serieNotaFiscal", "N", 8, col("SERIE")),
+        campo("serieNotaFiscal", "N", 8, serieSemNotaEletronica()),
         campo("dtEmissaoNF", "D", 8, col("DTLAN")),
         campo("tpPessoa", "N", 1, col("TIPO_FORNEC")),
         campo("documento", "N", 14, col("INSMF")),
@@ -464,9 +463,8 @@ Escritor LIQUIDACAONOTAFISCAL(const OpcoesConsulta &opcoes)
                                   {u"origem", origemNota(false, true)}},
                                  p);
     };
-    e.edita = limpaSerieNotaEletronica;
     e.campos = {
-        campo("numeroNotaFiscal", "N", 20, col("NOTA")),   campo("serieNF", "N", 8, col("SERIE")),
+        campo("numeroNotaFiscal", "N", 20, col("NOTA")),   campo("serieNF", "N", 8, serieSemNotaEletronica()),
         campo("dtEmissaoNF", "D", 8, col("DTLAN")),        campo("codUnidadeOrcamentaria", "N", 6, col("UNIDADE")),
         campo("anoEmpenho", "N", 4, col("ANO_EMPENHO")),   campo("nuEmpenho", "S", 10, col("EMPENHO")),
         campo("numNotaLiquidacao", "N", 5, col("NUMSUB")), campo("tpPessoa", "N", 1, col("TIPO_FORNEC")),

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QFile>
+#include <QThread>
 
 using namespace Qt::StringLiterals;
 
@@ -207,4 +209,32 @@ TEST(LogErros, BadFileRaisesAndLeavesTheLogAsItWas)
     }
     EXPECT_THROW(carregaLog(log, dir.file(u"NAO_EXISTE.XML"_s)), platform::Exception);
     EXPECT_EQ(log.recordCount(), 1);
+}
+
+// A finding's moment is the local clock to the second, and it follows the clock from one
+// second to the next (findings within one second share the second's local time).
+TEST(MomentoDoAchado, LocalClockToTheSecondAndFollowsIt)
+{
+    const auto segundos = [](const QDateTime &d) {
+        return QDateTime(d.date(), QTime(d.time().hour(), d.time().minute(), d.time().second()));
+    };
+    const auto confere = [&](const MomentoDoAchado &m, const QDateTime &antes, const QDateTime &depois) {
+        EXPECT_EQ(m.hora.msec(), 0);
+        const QDateTime lido(m.data, m.hora);
+        EXPECT_LE(segundos(antes), lido);
+        EXPECT_LE(lido, segundos(depois));
+    };
+    QDateTime antes = QDateTime::currentDateTime();
+    const MomentoDoAchado primeiro = momentoDoAchado();
+    confere(primeiro, antes, QDateTime::currentDateTime());
+    confere(momentoDoAchado(), antes, QDateTime::currentDateTime());
+
+    // wait for the clock's next second: the next finding must not keep the earlier second
+    const qint64 inicio = QDateTime::currentMSecsSinceEpoch() / 1000;
+    while (QDateTime::currentMSecsSinceEpoch() / 1000 == inicio)
+        QThread::msleep(10);
+    antes = QDateTime::currentDateTime();
+    const MomentoDoAchado seguinte = momentoDoAchado();
+    confere(seguinte, antes, QDateTime::currentDateTime());
+    EXPECT_LT(QDateTime(primeiro.data, primeiro.hora), QDateTime(seguinte.data, seguinte.hora));
 }
