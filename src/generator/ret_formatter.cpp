@@ -7,6 +7,7 @@
 #include "platform/text/win1252.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <limits>
 
@@ -339,24 +340,30 @@ QByteArrayView digitBytes(QByteArrayView campo, int tamanho, QByteArray &espaco)
     return QByteArrayView(out, tamanho);
 }
 
-// cleanText from Windows-1252 bytes: a letter baseLetter changes becomes its ASCII form.
+// cleanText from Windows-1252 bytes: a letter baseLetter changes becomes its ASCII form. The
+// byte each byte becomes is looked up in a table made once from baseLetter itself.
 QByteArrayView cleanBytes(QByteArrayView campo, int tamanho, QByteArray &espaco)
 {
+    static const std::array<char, 256> troca = [] {
+        std::array<char, 256> t{};
+        for (int b = 0; b < 256; ++b) {
+            const char16_t u = platform::text::win1252ToUnicode(static_cast<unsigned char>(b));
+            const char16_t l = baseLetter(u);
+            t[std::size_t(b)] = l == u ? char(b) : char(l);
+        }
+        return t;
+    }();
     if (tamanho <= 0)
         return QByteArrayView();
     const QByteArrayView corte = campo.first(std::min<qsizetype>(campo.size(), tamanho));
-    const auto troca = [](char c) {
-        const char16_t u = platform::text::win1252ToUnicode(static_cast<unsigned char>(c));
-        const char16_t b = baseLetter(u);
-        return b == u ? c : char(b);
-    };
+    const auto trocado = [](char c) { return troca[static_cast<unsigned char>(c)]; };
     qsizetype i = 0;
-    while (i < corte.size() && troca(corte[i]) == corte[i])
+    while (i < corte.size() && trocado(corte[i]) == corte[i])
         ++i;
     if (i == corte.size())
         return corte;
     espaco.resize(corte.size());
-    std::transform(corte.begin(), corte.end(), espaco.begin(), troca);
+    std::transform(corte.begin(), corte.end(), espaco.begin(), trocado);
     return QByteArrayView(espaco);
 }
 

@@ -7,6 +7,7 @@
 #include "generator/uDm_GerarBase.h"
 #include "platform/db/fieldconv.h"
 #include "platform/text/blank.h"
+#include "platform/text/win1252.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -73,23 +74,49 @@ struct LeituraDeColuna {
     QString operator()(const TdmGerarBase &g) const { return campo(g.CDS).asString(); }
 };
 
+// A fixed text.
+struct TextoFixo {
+    QString valor;
+    QString operator()(const TdmGerarBase &) const { return valor; }
+};
+
 // A text column of the current row without CR and LF.
 struct ColunaSemEnter {
     LeituraDeColuna coluna;
     QString operator()(const TdmGerarBase &g) const { return TiraEnter(coluna(g)); }
 };
 
-// A field whose source reads a column (col, semEnter): under an edition that formats by
-// json::Ret alone its value goes from the row store's bytes to the row output without a string
-// of its own. Any value this path does not take (a text kept as UTF-16, a letter that reads a
-// number or a date from text, a row being edited) goes through the source and formataCampo.
+// Ret of one key through the edition; an amount too large for the file names its column (or
+// key) and file.
+QString formataCampo(TdmGerarBase &g, const Campo &c, const QString &valor)
+{
+    try {
+        return g.edicao().formataCampo(g, c.chave, c.letra, valor, c.largura, g.CDS.recNo());
+    } catch (const json::EValorForaDoIntervalo &e) {
+        const LeituraDeColuna *coluna = c.fonte.target<LeituraDeColuna>();
+        const QString origem =
+            coluna ? u"da coluna %1 (%2)"_s.arg(coluna->campo.nome(), c.chave) : u"do campo %1"_s.arg(c.chave);
+        throw platform::EConvertError(
+            u"O valor %1 %2 no arquivo %3, registro %4, está fora do intervalo dos valores "
+            u"monetários (até 9223372036854775807). Corrija o valor no banco de dados."_s.arg(e.valor(), origem, g.ArqJSON)
+                .arg(g.CDS.recNo()));
+    }
+}
+
+// A field whose source reads a column (col, semEnter) or is a fixed text (texto, vazio). Under an
+// edition that formats by json::Ret alone a column's value goes from the row store's bytes to the
+// row output without a string of its own, and a fixed text is formatted once. Any value this path
+// does not take (a text kept as UTF-16, a letter that reads a number or a date from text, a row
+// being edited) goes through the source and formataCampo.
 class LeituraDireta {
 public:
     LeituraDireta(const Campo &c, bool formataComoJson)
     {
         if (!formataComoJson)
             return;
-        if (const auto *l = c.fonte.target<LeituraDeColuna>())
+        if (c.fonte.target<TextoFixo>())
+            m_fixo = true;
+        else if (const auto *l = c.fonte.target<LeituraDeColuna>())
             m_coluna = &l->campo;
         else if (const auto *s = c.fonte.target<ColunaSemEnter>()) {
             m_coluna = &s->coluna.campo;
@@ -99,8 +126,18 @@ public:
     }
 
     // False: the value is left to the source and formataCampo.
-    bool escreve(const TdmGerarBase &g, const Campo &c, SaidaRegistros &saida)
+    bool escreve(TdmGerarBase &g, const Campo &c, SaidaRegistros &saida)
     {
+        if (m_fixo) {
+            // a fixed text formats alike on every row: formatted on the first (a failure fails
+            // there, as it would), then written as it came out
+            if (!m_temValorFixo) {
+                m_valorFixo = formataCampo(g, c, c.fonte(g));
+                m_temValorFixo = true;
+            }
+            saida.campo(c.chave, m_valorFixo);
+            return true;
+        }
         if (!m_coluna)
             return false;
         const platform::db::Field &f = (*m_coluna)(g.CDS);
@@ -172,29 +209,15 @@ private:
         return true;
     }
 
+    bool m_fixo = false;
+    bool m_temValorFixo = false;
+    QString m_valorFixo;
     const CampoPorNome *m_coluna = nullptr;
     bool m_semEnter = false;
     char16_t m_letra = 0;
     QByteArray m_espaco;     // the formatted value, when it is not a piece of the stored bytes
     QByteArray m_semQuebras; // the stored text without its line breaks
 };
-
-// Ret of one key through the edition; an amount too large for the file names its column (or
-// key) and file.
-QString formataCampo(TdmGerarBase &g, const Campo &c, const QString &valor)
-{
-    try {
-        return g.edicao().formataCampo(g, c.chave, c.letra, valor, c.largura, g.CDS.recNo());
-    } catch (const json::EValorForaDoIntervalo &e) {
-        const LeituraDeColuna *coluna = c.fonte.target<LeituraDeColuna>();
-        const QString origem =
-            coluna ? u"da coluna %1 (%2)"_s.arg(coluna->campo.nome(), c.chave) : u"do campo %1"_s.arg(c.chave);
-        throw platform::EConvertError(
-            u"O valor %1 %2 no arquivo %3, registro %4, está fora do intervalo dos valores "
-            u"monetários (até 9223372036854775807). Corrija o valor no banco de dados."_s.arg(e.valor(), origem, g.ArqJSON)
-                .arg(g.CDS.recNo()));
-    }
-}
 
 } // namespace
 
@@ -300,22 +323,37 @@ Verificacao verifica(Condicao falha, Fonte problema, Fonte remedio)
 
 Fonte col(const char *nome) { return LeituraDeColuna{CampoPorNome(utf8(nome))}; }
 
-Fonte texto(const char *valor)
-{
-    return [v = utf8(valor)](const TdmGerarBase &) { return v; };
-}
+Fonte texto(const char *valor) { return TextoFixo{utf8(valor)}; }
 
-Fonte vazio()
-{
-    return [](const TdmGerarBase &) { return QString(); };
-}
+Fonte vazio() { return TextoFixo{QString()}; }
 
 Fonte semEnter(const char *nome) { return ColunaSemEnter{LeituraDeColuna{CampoPorNome(utf8(nome))}}; }
 
-Fonte semEnterDoPPA(const char *nome)
-{
-    return [campo = CampoPorNome(utf8(nome))](const TdmGerarBase &g) { return TiraEnter(campo(g.cdsPPA).asString()); };
-}
+namespace {
+// The plan row holds one value for the whole run: while its stored bytes stay the same, the text
+// made from them last time is answered again (shared, no copy).
+struct ColunaDoPPA {
+    CampoPorNome campo;
+    mutable QByteArray bytes;
+    mutable QString texto;
+    mutable bool lido = false;
+    QString operator()(const TdmGerarBase &g) const
+    {
+        const platform::db::Field &f = campo(g.cdsPPA);
+        QByteArrayView atuais;
+        if (!f.storedWin1252(atuais))
+            return TiraEnter(f.asString());
+        if (!lido || atuais != QByteArrayView(bytes)) {
+            texto = TiraEnter(platform::text::fromWin1252(atuais.data(), atuais.size()));
+            bytes = atuais.toByteArray();
+            lido = true;
+        }
+        return texto;
+    }
+};
+} // namespace
+
+Fonte semEnterDoPPA(const char *nome) { return ColunaDoPPA{CampoPorNome(utf8(nome)), {}, {}, false}; }
 
 Fonte textoCom(const char *inicio, const char *coluna, const char *fim)
 {
