@@ -368,6 +368,8 @@ TEST(RetJson, AmountsFromTheirUnitsAsFromTheirText)
         {35000, 6},    {-35000, 6},     {1234565000, 8}, {1, 18},         {-1, 18},        {maximo, 0},
         {minimo, 0},   {maximo, 2},     {minimo, 2},     {maximo, 18},    {minimo, 18},    {minimo, 4},
         {-922337203685477580, 1},       {-99999999999999999, 0},          {999999999999999999, 3},
+        // a tie at four places that decides the second rounding: 0.00505 is 0.0050, so 0.00
+        {5050, 6},     {-5050, 6},      {505000, 8},     {15050, 6},      {5150, 6},
     };
     for (const auto &c : casos) {
         const QString texto = platform::db::decimalDisplayText(Decimal::fromUnits(c.unidades, c.escala));
