@@ -25,6 +25,13 @@ bool IsDigit(const QString &text) { return !text.isEmpty() && QStringLiteral("01
 
 QString TiraEnter(const QString &text)
 {
+    // most texts have no line break: they are answered as they are, without a copy
+    const QChar *p = text.constData();
+    const QChar *const fim = p + text.size();
+    while (p != fim && *p != u'\r' && *p != u'\n')
+        ++p;
+    if (p == fim)
+        return text;
     QString out = text;
     out.remove(u'\r');
     out.remove(u'\n');

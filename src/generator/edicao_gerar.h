@@ -46,6 +46,9 @@ public:
     // An empty letter is a raw piece: Ret gives it back unchanged.
     virtual QString formataCampo(TdmGerarBase &g, const QString &nome, QStringView Tipo, const QString &Campo, int Tamanho,
                                  int registro) const;
+    // True when formataCampo is json::Ret and nothing else, so that the engine may format a
+    // column's value straight from the row store's bytes (json::RetWin1252) with the same result.
+    virtual bool formataComoJson() const { return false; }
     // Where a writer's rows go (saida_registros.h).
     virtual std::unique_ptr<SaidaRegistros> saidaRegistros(TdmGerarBase &g) const = 0;
     virtual const PlanoGeracao &plano() const = 0;
@@ -55,14 +58,16 @@ public:
 };
 
 // The two JSON editions (2024 and 2025): ".JSON" files, the JSON field formatter and one
-// object per row; the plan and the unit global are the edition's own.
-class TEdicaoJson : public TEdicaoGerar {
+// object per row; the plan and the unit global are the edition's own. Final: its formataCampo
+// is json::Ret, which formataComoJson promises.
+class TEdicaoJson final : public TEdicaoGerar {
 public:
     explicit TEdicaoJson(PlanoGeracao plano = {}, pcasp::IPCASPPtr *global = nullptr)
         : m_plano(std::move(plano)), m_global(global)
     {}
     QString extensao() const override;
     QString Ret(QStringView Tipo, const QString &Campo, int Tamanho) const override;
+    bool formataComoJson() const override { return true; }
     std::unique_ptr<SaidaRegistros> saidaRegistros(TdmGerarBase &g) const override { return saidaJson(g); }
     const PlanoGeracao &plano() const override { return m_plano; }
     pcasp::IPCASPPtr *PCASP_OBJ() const override { return m_global; }

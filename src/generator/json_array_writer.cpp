@@ -1,9 +1,51 @@
 #include "generator/json_array_writer.h"
 
+#include "platform/text/win1252.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 namespace generator::json {
 
 namespace {
 constexpr char kHex[] = "0123456789ABCDEF";
+
+// Writes the escape of one UTF-16 unit the court does not take as it is and answers its end.
+char *writeEscape(char *p, char16_t u)
+{
+    *p++ = '\\';
+    switch (u) {
+    case u'"':
+        *p++ = '"';
+        break;
+    case u'\\':
+        *p++ = '\\';
+        break;
+    case 8:
+        *p++ = 'b';
+        break;
+    case 9:
+        *p++ = 't';
+        break;
+    case 10:
+        *p++ = 'n';
+        break;
+    case 12:
+        *p++ = 'f';
+        break;
+    case 13:
+        *p++ = 'r';
+        break;
+    default:
+        *p++ = 'u';
+        *p++ = kHex[(u >> 12) & 0xF];
+        *p++ = kHex[(u >> 8) & 0xF];
+        *p++ = kHex[(u >> 4) & 0xF];
+        *p++ = kHex[u & 0xF];
+    }
+    return p;
+}
 
 // Writes the literal of text at p (room for 2 + 6 * size bytes) and answers its end.
 char *writeQuoted(char *p, QStringView text)
@@ -12,43 +54,76 @@ char *writeQuoted(char *p, QStringView text)
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         // the court reads ASCII only: controls and everything above DEL are escaped
-        if (u >= 32 && u <= 127 && u != u'"' && u != u'\\') {
+        if (u >= 32 && u <= 127 && u != u'"' && u != u'\\')
             *p++ = char(u);
-            continue;
+        else
+            p = writeEscape(p, u);
+    }
+    *p++ = '"';
+    return p;
+}
+
+// A byte the literal takes as it is: printable ASCII (DEL too) but the quote and the backslash.
+inline bool simples(unsigned char b) { return b >= 32 && b <= 127 && b != '"' && b != '\\'; }
+
+// The same test for eight bytes at once: none above DEL, none below the blank, none a quote or a
+// backslash (a byte equal to c is a zero byte of the word xor c).
+inline bool oitoSimples(std::uint64_t v)
+{
+    constexpr std::uint64_t um = 0x0101010101010101u, alto = 0x8080808080808080u;
+    const auto temZero = [](std::uint64_t x) { return ((x - um) & ~x & alto) != 0; };
+    const bool abaixoDoBranco = ((v - um * 32) & ~v & alto) != 0;
+    return (v & alto) == 0 && !abaixoDoBranco && !temZero(v ^ (um * '"')) && !temZero(v ^ (um * '\\'));
+}
+
+// Writes the literal of Windows-1252 bytes at p (room for 2 + 6 * size bytes) and answers its end.
+char *writeQuotedWin1252(char *p, QByteArrayView text)
+{
+    const auto *src = reinterpret_cast<const unsigned char *>(text.data());
+    const qsizetype n = text.size();
+    *p++ = '"';
+    qsizetype i = 0;
+    while (i < n) {
+        // eight bytes at a time while none of them needs an escape, the common case
+        while (i + 8 <= n) {
+            std::uint64_t oito;
+            std::memcpy(&oito, src + i, sizeof oito);
+            if (!oitoSimples(oito))
+                break;
+            std::memcpy(p, &oito, sizeof oito);
+            p += 8;
+            i += 8;
         }
-        *p++ = '\\';
-        switch (u) {
-        case u'"':
-            *p++ = '"';
-            break;
-        case u'\\':
-            *p++ = '\\';
-            break;
-        case 8:
-            *p++ = 'b';
-            break;
-        case 9:
-            *p++ = 't';
-            break;
-        case 10:
-            *p++ = 'n';
-            break;
-        case 12:
-            *p++ = 'f';
-            break;
-        case 13:
-            *p++ = 'r';
-            break;
-        default:
-            *p++ = 'u';
-            *p++ = kHex[(u >> 12) & 0xF];
-            *p++ = kHex[(u >> 8) & 0xF];
-            *p++ = kHex[(u >> 4) & 0xF];
-            *p++ = kHex[u & 0xF];
+        const qsizetype ate = std::min(n, i + 8);
+        for (; i < ate; ++i) {
+            if (simples(src[i]))
+                *p++ = char(src[i]);
+            else
+                p = writeEscape(p, platform::text::win1252ToUnicode(src[i]));
         }
     }
     *p++ = '"';
     return p;
+}
+
+// Appends what `escreve` writes within `maximo` bytes (it answers its end): one resize for the
+// worst case and one cut, in place of an append per piece.
+template<class F>
+void appendWritten(QByteArray &out, qsizetype maximo, F escreve)
+{
+    const qsizetype base = out.size();
+    out.resize(base + maximo);
+    char *const begin = out.data();
+    out.truncate(escreve(begin + base) - begin);
+}
+
+// A member's start: the comma between members, its quoted key and the colon.
+void writeMemberStart(char *p, bool virgula, QByteArrayView quotedKey)
+{
+    if (virgula)
+        *p++ = ',';
+    std::memcpy(p, quotedKey.data(), std::size_t(quotedKey.size()));
+    p[quotedKey.size()] = ':';
 }
 } // namespace
 
@@ -58,6 +133,11 @@ void appendQuoted(QByteArray &out, QStringView text)
     out.resize(base + 2 + 6 * text.size()); // room for the worst case, every unit escaped
     char *const begin = out.data();
     out.truncate(writeQuoted(begin + base, text) - begin);
+}
+
+void appendQuotedWin1252(QByteArray &out, QByteArrayView text)
+{
+    appendWritten(out, 2 + 6 * text.size(), [text](char *p) { return writeQuotedWin1252(p, text); });
 }
 
 QString quoted(QStringView text)
@@ -79,13 +159,25 @@ Object &Object::AddPair(const QString &key, const QString &value)
     return *this;
 }
 
+Object &Object::AddPairQuotedKeyWin1252(QByteArrayView quotedKey, QByteArrayView value)
+{
+    const bool virgula = m_count++ > 0;
+    const qsizetype inicio = (virgula ? 1 : 0) + quotedKey.size() + 1;
+    appendWritten(m_members, inicio + 2 + 6 * value.size(), [&](char *p) {
+        writeMemberStart(p, virgula, quotedKey);
+        return writeQuotedWin1252(p + inicio, value);
+    });
+    return *this;
+}
+
 Object &Object::AddPairQuotedKey(QByteArrayView quotedKey, QStringView value)
 {
-    if (m_count++ > 0)
-        m_members += ',';
-    m_members += quotedKey;
-    m_members += ':';
-    appendQuoted(m_members, value);
+    const bool virgula = m_count++ > 0;
+    const qsizetype inicio = (virgula ? 1 : 0) + quotedKey.size() + 1;
+    appendWritten(m_members, inicio + 2 + 6 * value.size(), [&](char *p) {
+        writeMemberStart(p, virgula, quotedKey);
+        return writeQuoted(p + inicio, value);
+    });
     return *this;
 }
 

@@ -2,10 +2,16 @@
 
 #include "generator/json_array_writer.h"
 #include "generator/uDm_GerarBase.h"
+#include "platform/text/win1252.h"
 
 #include <vector>
 
 namespace generator {
+
+void SaidaRegistros::campoWin1252(const QString &chave, QByteArrayView valor)
+{
+    campo(chave, platform::text::fromWin1252(valor.data(), valor.size()));
+}
 
 namespace {
 
@@ -18,16 +24,13 @@ public:
             m_objeto.AddPair(chave, valor); // dropped
             return;
         }
-        // every row brings the same keys in the same order: each is escaped once, by its place
-        if (m_campo == m_chaves.size())
-            m_chaves.push_back({chave, {}});
-        Chave &c = m_chaves[m_campo++];
-        if (c.quoted.isEmpty() || !(c.texto.isSharedWith(chave) || c.texto == chave)) {
-            c.texto = chave;
-            c.quoted.truncate(0);
-            json::appendQuoted(c.quoted, chave);
-        }
-        m_objeto.AddPairQuotedKey(c.quoted, valor);
+        m_objeto.AddPairQuotedKey(chaveCitada(chave), valor);
+    }
+    void campoWin1252(const QString &chave, QByteArrayView valor) override
+    {
+        if (chave.isEmpty())
+            return; // dropped, as campo drops it
+        m_objeto.AddPairQuotedKeyWin1252(chaveCitada(chave), valor);
     }
     void fimRegistro() override
     {
@@ -38,6 +41,20 @@ public:
     void fim() override { m_g.GravaFimLinha(m_linhas.finish()); }
 
 private:
+    // every row brings the same keys in the same order: each is escaped once, by its place
+    const QByteArray &chaveCitada(const QString &chave)
+    {
+        if (m_campo == m_chaves.size())
+            m_chaves.push_back({chave, {}});
+        Chave &c = m_chaves[m_campo++];
+        if (c.quoted.isEmpty() || !(c.texto.isSharedWith(chave) || c.texto == chave)) {
+            c.texto = chave;
+            c.quoted.truncate(0);
+            json::appendQuoted(c.quoted, chave);
+        }
+        return c.quoted;
+    }
+
     TdmGerarBase &m_g;
     json::StreamedArray m_linhas;
     json::Object m_objeto;

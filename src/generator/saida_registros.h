@@ -3,6 +3,7 @@
 // editions put one object per row into the one array of the file, the fixed-width edition
 // writes one line per row. The writer's loop hands over each field's formatted value in the
 // order of its fields, then the end of the row; after the last row, the end of the file.
+#include <QByteArrayView>
 #include <QString>
 #include <memory>
 
@@ -14,6 +15,9 @@ class SaidaRegistros {
 public:
     virtual ~SaidaRegistros() = default;
     virtual void campo(const QString &chave, const QString &valor) = 0;
+    // The same with the value given as its Windows-1252 bytes (each byte one character), so that
+    // a value read straight from the row store needs no string of its own.
+    virtual void campoWin1252(const QString &chave, QByteArrayView valor);
     virtual void fimRegistro() = 0;
     // After the last row; a cancel in between makes the engine write nothing more.
     virtual void fim() = 0;

@@ -137,6 +137,8 @@ Fonte col(const char *nome);      // text of a column of the current row; NULL: 
 Fonte texto(const char *valor);   // a fixed text
 Fonte vazio();                    // the empty text
 Fonte semEnter(const char *nome); // a text column without CR and LF (TiraEnter)
+// A column of the run's plan row (cdsPPA), as its text shows, without CR and LF.
+Fonte semEnterDoPPA(const char *nome);
 // A fixed start, a column of the current row and a fixed end.
 Fonte textoCom(const char *inicio, const char *coluna, const char *fim = "");
 Fonte competencia(); // Mexer followed by the digits of MES

@@ -319,12 +319,7 @@ QString valorAcrescimoReducao(const TdmGerarBase &g)
 // ---- the plan writers (January only)
 
 // The plan's first or last year as the run's cdsPPA holds it, line breaks removed.
-Fonte anoPPA(const char *campo)
-{
-    return [c = QString::fromUtf8(campo)](const TdmGerarBase &g) {
-        return TiraEnter(platform::db::valueAsString(g.cdsPPA.fieldByName(c).value()));
-    };
-}
+Fonte anoPPA(const char *campo) { return semEnterDoPPA(campo); }
 
 // The actions of the budget (of one function when funcao is given): the distinct units,
 // programmes and actions of the allocations and budget lines, then each joined with its action.

@@ -2,10 +2,15 @@
 
 #include "platform/db/fieldconv.h"
 #include "platform/text/exceptions.h"
+#include "platform/text/win1252.h"
 
 #include "support/qt_print.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
+#include <optional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -299,4 +304,78 @@ TEST(RetJson, FieldValuesAreReadAsTheDatasetShowsThem)
     // the same text whichever way the writer reads the field
     for (const Value &v : {Value(Decimal::fromUnits(-4, 3)), Value(1000.1 - 1000.2), Value(QDate(2024, 2, 29))})
         EXPECT_EQ(text(v), platform::db::valueAsString(v));
+}
+
+// A column read straight from the row store is formatted from its Windows-1252 bytes: for the
+// letters that take that way the value is the same as Ret of the decoded text, every byte and
+// every width alike; the letters that read a date or a number from the text do not take it.
+TEST(RetJson, FromWindows1252BytesAsFromTheDecodedText)
+{
+    using generator::json::RetWin1252;
+    QByteArray todos;
+    for (int b = 0; b < 256; ++b)
+        todos += char(b);
+    const QByteArray textos[] = {
+        todos,
+        QByteArray(),
+        QByteArray("12.345/6-7 x X"),
+        QByteArray("A\xC7\xC3O & C\\D\r\nfim"),            // ACAO with cedilla and tilde, & \ CR LF
+        QByteArray("\x80\x8A\x9F\xE9\xFF\x81 \"q\""),      // euro, S caron, Y diaeresis, e acute, unassigned
+        QByteArray("  007  "),
+    };
+    const char16_t *letras[] = {u"S", u"N", u"I", u"C", u"", u"X", u"NOVO", u"s"};
+    const int larguras[] = {-1, 0, 1, 3, 8, 300};
+    QByteArray espaco;
+    for (const QByteArray &t : textos) {
+        // one byte at a time as well, so that each byte meets each letter on its own
+        std::vector<QByteArray> pecas{t};
+        if (t.size() == 256)
+            for (char b : t)
+                pecas.emplace_back(1, b);
+        for (const QByteArray &p : pecas)
+            for (const char16_t *l : letras)
+                for (const int w : larguras) {
+                    const QString letra = QString::fromUtf16(l);
+                    const std::optional<QByteArrayView> r = RetWin1252(letra, p, w, espaco);
+                    ASSERT_TRUE(r.has_value()) << letra.toStdString();
+                    EXPECT_EQ(platform::text::fromWin1252(r->data(), r->size()),
+                              Ret(letra, platform::text::fromWin1252(p), w))
+                        << letra.toStdString() << ' ' << w << ' ' << p.toHex().toStdString();
+                }
+    }
+    for (const char16_t *l : {u"D", u"V", u"V5", u"NDIR"})
+        EXPECT_FALSE(RetWin1252(QString::fromUtf16(l), "1", 8, espaco).has_value());
+    // a text that fits is answered as a piece of the bytes themselves, not a copy
+    const QByteArray cabe("cabe");
+    EXPECT_EQ(RetWin1252(u"S", cabe, 10, espaco)->data(), cabe.constData());
+}
+
+// An amount kept as units is written as formatAmount writes the text the dataset shows for it:
+// rounded half to even to four places and then to two, the sign from the units, a long negative
+// cut as the text's is.
+TEST(RetJson, AmountsFromTheirUnitsAsFromTheirText)
+{
+    const std::int64_t maximo = std::numeric_limits<std::int64_t>::max();
+    const std::int64_t minimo = std::numeric_limits<std::int64_t>::min();
+    const struct {
+        std::int64_t unidades;
+        int escala;
+    } casos[] = {
+        {0, 0},        {0, 2},          {5, 0},          {-5, 0},         {12345, 2},      {-12345, 2},
+        {1, 2},        {-1, 2},         {100, 2},        {5, 3},          {15, 3},         {25, 3},
+        {-25, 3},      {125, 4},        {135, 4},        {-135, 4},       {12345, 4},      {5, 5},
+        {-5, 5},       {-1, 6},         {15000, 6},      {25000, 6},      {24999, 6},      {25001, 6},
+        {35000, 6},    {-35000, 6},     {1234565000, 8}, {1, 18},         {-1, 18},        {maximo, 0},
+        {minimo, 0},   {maximo, 2},     {minimo, 2},     {maximo, 18},    {minimo, 18},    {minimo, 4},
+        {-922337203685477580, 1},       {-99999999999999999, 0},          {999999999999999999, 3},
+        // a tie at four places that decides the second rounding: 0.00505 is 0.0050, so 0.00
+        {5050, 6},     {-5050, 6},      {505000, 8},     {15050, 6},      {5150, 6},
+    };
+    for (const auto &c : casos) {
+        const QString texto = platform::db::decimalDisplayText(Decimal::fromUnits(c.unidades, c.escala));
+        char saida[generator::json::kMaxAmountChars];
+        const qsizetype n = generator::json::formatAmountUnits(c.unidades, c.escala, saida);
+        EXPECT_EQ(QString::fromLatin1(saida, n), generator::json::formatAmount(texto))
+            << c.unidades << " at " << c.escala << " (" << texto.toStdString() << ')';
+    }
 }

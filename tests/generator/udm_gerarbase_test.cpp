@@ -1197,3 +1197,79 @@ TEST_F(GeradorTest, TheRunsPeriodReachesTheQueriesAndTheTexts)
     EXPECT_EQ(conteudo(u"dotacao.json"_s),
               "[{\"empresa\":\"002\",\"nome\":\"" + kCamara.toLatin1() + "\",\"competencia\":\"202403\"}]\r\n");
 }
+
+// Under the JSON edition a column read by col() or semEnter() goes from the row store's bytes to
+// the file without a string of its own: every letter, width and kind of column gives the same
+// bytes as the same column read through a source of any other form (which takes the text the
+// dataset shows and the edition's formatter). Accented letters, the bytes 0x80 to 0x9F, quotes,
+// line breaks, NULLs, half-way amounts, years below 1000 and a text an edit left in characters
+// Windows-1252 lacks are among the values.
+TEST_F(GeradorTest, AColumnReadStraightFromTheStoreGivesTheSameFileAsThroughItsText)
+{
+    namespace esc = generator::escritores;
+    const QString linha = u"SELECT CAST(%1 AS VARCHAR(40) CHARACTER SET WIN1252) AS T, "
+                          u"CAST('abc' AS VARCHAR(10) CHARACTER SET WIN1252) AS U, CAST(%2 AS NUMERIC(18,2)) AS A, "
+                          u"CAST(%3 AS NUMERIC(18,6)) AS B, CAST(%4 AS DATE) AS D, CAST(%5 AS INTEGER) AS I, "
+                          u"%6 AS ORDEM FROM RDB$DATABASE"_s;
+    const QStringList linhas{
+        linha.arg(u"'A' || ASCII_CHAR(231) || ASCII_CHAR(227) || 'o & co'"_s, u"12345.67"_s, u"-0.00005"_s,
+                  u"'1999-05-31'"_s, u"-42"_s, u"1"_s),
+        linha.arg(u"'12.345/6-7 x' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'X'"_s, u"-0.01"_s, u"0.015"_s,
+                  u"'0999-12-31'"_s, u"7"_s, u"2"_s),
+        linha.arg(u"'\"q\" \\ b' || ASCII_CHAR(128) || ASCII_CHAR(138) || ASCII_CHAR(129) || ASCII_CHAR(9)"_s,
+                  u"NULL"_s, u"NULL"_s, u"NULL"_s, u"NULL"_s, u"3"_s),
+        linha.arg(u"NULL"_s, u"0"_s, u"123456789012.345678"_s, u"'9999-12-31'"_s, u"0"_s, u"4"_s),
+        linha.arg(u"''"_s, u"-92233720368547758.07"_s, u"-0.000001"_s, u"'1899-12-30'"_s, u"2147483647"_s, u"5"_s),
+    };
+    const QString sql = linhas.join(u" UNION ALL "_s) + u" ORDER BY 7"_s;
+    struct Leitura {
+        const char *chave, *letra;
+        int largura;
+        esc::Fonte fonte;
+    };
+    const std::vector<Leitura> leituras{
+        {"tS5", "S", 5, esc::col("T")},         {"tS40", "S", 40, esc::col("T")},
+        {"tS0", "S", 0, esc::col("T")},         {"tN6", "N", 6, esc::col("T")},
+        {"tI3", "I", 3, esc::col("T")},         {"tC10", "C", 10, esc::col("T")},
+        {"tC40", "C", 40, esc::col("T")},       {"t", "", 0, esc::col("T")},
+        {"tE40", "S", 40, esc::semEnter("T")},  {"tE8", "N", 8, esc::semEnter("T")},
+        {"tEC", "C", 40, esc::semEnter("T")},   {"uS3", "S", 3, esc::col("U")},
+        {"uN4", "N", 4, esc::col("U")},         {"uC9", "C", 9, esc::col("U")},
+        {"aV", "V", 16, esc::col("A")},         {"aS10", "S", 10, esc::col("A")},
+        {"aN6", "N", 6, esc::col("A")},         {"bV", "V", 16, esc::col("B")},
+        {"bV5", "V5", 16, esc::col("B")},       {"dD", "D", 8, esc::col("D")},
+        {"dS10", "S", 10, esc::col("D")},       {"iN5", "N", 5, esc::col("I")},
+        {"iV", "V", 16, esc::col("I")},         {"iS3", "S", 3, esc::semEnter("I")},
+    };
+    const auto escritor = [&](const char *tipo, bool direto) {
+        esc::Escritor e;
+        e.tipo = QString::fromUtf8(tipo);
+        e.filtraEmpresa = false;
+        e.consulta = [sql](const generator::Periodo &) { return esc::Consulta{sql, {}}; };
+        // the second row's U becomes a text with letters Windows-1252 has no byte for
+        e.edita = [](TdmGerarBase &g) {
+            if (g.CDS.fieldByName(u"ORDEM"_s).asInteger() != 2)
+                return;
+            g.CDS.edit();
+            g.CDS.fieldByName(u"U"_s).setAsString(u"Łódź 1-2"_s);
+            g.CDS.post();
+        };
+        for (const Leitura &l : leituras) {
+            esc::Fonte f = l.fonte;
+            if (!direto)
+                f = [f](const TdmGerarBase &g) { return f(g); };
+            e.campos.push_back(esc::campo(l.chave, l.letra, l.largura, f));
+        }
+        return e;
+    };
+    ASSERT_TRUE(roda({{u"ORÇAMENTO"_s, Caixa::Orcam, {escritor("DOTACAO", true), escritor("MOVDOTMENSAL", false)}}}))
+        << erros.join(u'\n').toStdString();
+    const QByteArray direto = conteudo(u"dotacao.json"_s);
+    EXPECT_EQ(direto, conteudo(u"movdotmensal.json"_s));
+    // and what both give, for a few of the values
+    for (const char *trecho : {R"("tS5":"A\u00E7\u00E3o ")", R"("tC10":"Acao   co")", R"("tE40":"12.345/6-7 xX")",
+                               R"("tN6":"123456")", R"("uS3":"\u0141\u00F3d")", R"("aV":"12345.67")",
+                               R"("bV":"-0.00")", R"("bV":"0.02")", R"("dD":"09991231")", R"("aV":"-9223372036854775")",
+                               R"("tS40":"\"q\" \\ b\u20AC\u0160\u0081\t")", R"("dD":"00000000")", R"("iN5":"00042")"})
+        EXPECT_TRUE(direto.contains(trecho)) << trecho << '\n' << direto.toStdString();
+}

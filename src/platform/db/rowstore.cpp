@@ -370,6 +370,21 @@ QString RowStore::recordText(const std::uint8_t *record, int field) const
     return platform::text::fromWin1252(data, qsizetype(len));
 }
 
+bool RowStore::recordWin1252(const std::uint8_t *record, int field, QByteArrayView &bytes) const
+{
+    if (recordIsNull(record, field)) {
+        bytes = QByteArrayView();
+        return true;
+    }
+    const std::uint8_t *s = record + m_layout.slotOffset(field);
+    const std::uint32_t len = load<std::uint32_t>(s + 4);
+    if (len & kUtf16Flag)
+        return false;
+    const std::uint32_t off = load<std::uint32_t>(s);
+    bytes = QByteArrayView(reinterpret_cast<const char *>(record) + m_layout.fixedSize() + off, qsizetype(len));
+    return true;
+}
+
 void RowStore::appendKey(std::string &key, RowId row, int field, bool trimBlanks) const
 {
     const std::uint8_t *record = m_rows[row].current;

@@ -4,6 +4,7 @@
 // original for old values and apply-updates. Any number of cursors observe one store.
 #include "platform/db/value.h"
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <cstdint>
@@ -134,6 +135,9 @@ public:
     bool recordIsNull(const std::uint8_t *record, int field) const;
     Value recordValue(const std::uint8_t *record, int field) const;
     QString recordText(const std::uint8_t *record, int field) const; // text fields only
+    // The Windows-1252 bytes a text field holds (empty for NULL), without building a string;
+    // false when the text is kept as UTF-16 (it had a character outside Windows-1252).
+    bool recordWin1252(const std::uint8_t *record, int field, QByteArrayView &bytes) const;
     Value value(RowId row, int field, RowVersion v = RowVersion::Current) const
     {
         const std::uint8_t *r = record(row, v);
