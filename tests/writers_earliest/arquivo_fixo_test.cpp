@@ -4,13 +4,12 @@
 #include "writers_earliest/edicao_fixa.h"
 #include "writers_earliest/leiaute.h"
 
+#include "generator/limite_arquivo.h"
 #include "motor_fixo_teste.h"
 #include "support/qt_print.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 using namespace generator::escritores;
@@ -34,37 +33,7 @@ protected:
     }
 };
 
-// While applied, no file of this process may grow beyond `bytes` (the database's neither): a
-// write past it fails with EFBIG (SIGXFSZ ignored), as a full disk fails it.
-class LimiteDeArquivo {
-public:
-    LimiteDeArquivo() = default;
-    LimiteDeArquivo(const LimiteDeArquivo &) = delete;
-    LimiteDeArquivo &operator=(const LimiteDeArquivo &) = delete;
-    ~LimiteDeArquivo() { restaura(); }
-    void aplica(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_antes);
-        m_sinal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit r = m_antes;
-        r.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &r);
-        m_ativo = true;
-    }
-    void restaura()
-    {
-        if (!m_ativo)
-            return;
-        setrlimit(RLIMIT_FSIZE, &m_antes);
-        std::signal(SIGXFSZ, m_sinal);
-        m_ativo = false;
-    }
-
-private:
-    rlimit m_antes{};
-    void (*m_sinal)(int) = SIG_DFL;
-    bool m_ativo = false;
-};
+using testgen::LimiteDeArquivo;
 
 const char *const kDuasLinhas =
     "SELECT 19 AS EMPRESA, CAST(12345678901234567.8 AS NUMERIC(18,2)) AS VALOR FROM RDB$DATABASE "
