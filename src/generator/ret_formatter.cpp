@@ -22,17 +22,15 @@ using i128 = __int128;
 // Width as the platform's Copy takes it: nothing for zero or less.
 QString cut(const QString &s, int width) { return width <= 0 ? QString() : s.left(width); }
 
-// The digits of a code: blanks, dots, slashes, x and dashes out, cut to the width, zeros on
-// the left up to it. One pass and one string: it runs for most fields of every record.
-QString digitString(const QString &campo, int tamanho)
+// The digits of a code at out (room for tamanho): blanks, dots, slashes, x and dashes out, cut
+// to the width, zeros on the left up to it. One pass: it runs for most fields of every record.
+// For characters and for Windows-1252 bytes alike (the characters it drops are all ASCII).
+template <class C, class Texto>
+void keepDigits(const Texto &campo, C *out, qsizetype tamanho)
 {
-    if (tamanho <= 0)
-        return QString();
-    QString s(tamanho, u'0');
-    QChar *out = s.data();
     qsizetype n = 0;
-    for (const QChar c : campo) {
-        if (c == u' ' || c == u'.' || c == u'/' || c == u'x' || c == u'X' || c == u'-')
+    for (const C c : campo) {
+        if (c == C(u' ') || c == C(u'.') || c == C(u'/') || c == C(u'x') || c == C(u'X') || c == C(u'-'))
             continue;
         out[n++] = c;
         if (n == tamanho)
@@ -41,8 +39,16 @@ QString digitString(const QString &campo, int tamanho)
     if (n < tamanho) {
         // right-aligned: the kept characters move to the end, the zeros stay in front
         std::copy_backward(out, out + n, out + tamanho);
-        std::fill(out, out + (tamanho - n), QChar(u'0'));
+        std::fill(out, out + (tamanho - n), C(u'0'));
     }
+}
+
+QString digitString(const QString &campo, int tamanho)
+{
+    if (tamanho <= 0)
+        return QString();
+    QString s(tamanho, u'0');
+    keepDigits(campo, s.data(), tamanho);
     return s;
 }
 
@@ -317,27 +323,14 @@ QString twoDecimals(i128 unitsOf4)
     return QString::fromLatin1(buf, twoDecimalsAt(unitsOf4, buf));
 }
 
-// The digits of a code from Windows-1252 bytes: digitString, byte by byte (the characters it
-// drops are all ASCII).
+// The digits of a code from Windows-1252 bytes, as digitString takes them from characters.
 QByteArrayView digitBytes(QByteArrayView campo, int tamanho, QByteArray &espaco)
 {
     if (tamanho <= 0)
         return QByteArrayView();
     espaco.resize(tamanho);
-    char *out = espaco.data();
-    qsizetype n = 0;
-    for (const char c : campo) {
-        if (c == ' ' || c == '.' || c == '/' || c == 'x' || c == 'X' || c == '-')
-            continue;
-        out[n++] = c;
-        if (n == tamanho)
-            break;
-    }
-    if (n < tamanho) {
-        std::copy_backward(out, out + n, out + tamanho);
-        std::fill(out, out + (tamanho - n), '0');
-    }
-    return QByteArrayView(out, tamanho);
+    keepDigits(campo, espaco.data(), tamanho);
+    return QByteArrayView(espaco.constData(), tamanho);
 }
 
 // cleanText from Windows-1252 bytes: a letter baseLetter changes becomes its ASCII form. The

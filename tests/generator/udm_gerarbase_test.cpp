@@ -130,6 +130,34 @@ protected:
         };
     }
 
+    // A new run of one entity's rows over a folder that holds only an older dotacao.json of
+    // `tamanho` bytes.
+    void novaRodadaSobreAntigo(qint64 tamanho)
+    {
+        for (const QString &f : arquivosNaPasta())
+            QFile::remove(saida.file(f));
+        QFile antigo(saida.file(u"dotacao.json"_s));
+        ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(antigo.resize(tamanho));
+        antigo.close();
+        novaTela();
+        erros.clear();
+        eng->EMPRESA.clear();
+    }
+    // The run's outcome: a failure reported once with `erro` in its message (nullptr: none), and
+    // no file left open by the engine.
+    void confereDesfecho(bool ok, const char *erro)
+    {
+        EXPECT_EQ(ok, erro == nullptr); // a cancel is no failure of the run
+        if (erro) {
+            ASSERT_EQ(erros.size(), 1);
+            EXPECT_TRUE(erros[0].contains(QString::fromUtf8(erro))) << erros[0].toStdString();
+        } else {
+            EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+        }
+        EXPECT_FALSE(eng->arquivoAberto());
+    }
+
     QByteArray conteudo(const QString &nome) const
     {
         QFile f(saida.file(nome));
@@ -560,27 +588,11 @@ TEST_F(GeradorTest, AFileIsCompleteUnderItsNameOrNotThereAtAll)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        for (const QString &f : arquivosNaPasta())
-            QFile::remove(saida.file(f));
-        {
-            QFile antigo(saida.file(u"dotacao.json"_s));
-            ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
-            antigo.write("antigo");
-        }
-        novaTela();
-        erros.clear();
-        eng->EMPRESA.clear(); // two rows
+        ASSERT_NO_FATAL_FAILURE(novaRodadaSobreAntigo(6)); // two rows
         tela->aoProcessarEventos = c.evento;
         const bool ok = roda({{u"ORÇAMENTO"_s, Caixa::Orcam, {escritor(u"DOTACAO"_s, c.porLinha, kEmpresas, c.extras)}}});
         limite.restaura();
-        EXPECT_EQ(ok, c.erro == nullptr);
-        if (c.erro) {
-            ASSERT_EQ(erros.size(), 1);
-            EXPECT_TRUE(erros[0].contains(QString::fromUtf8(c.erro))) << erros[0].toStdString();
-        } else {
-            EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
-        }
-        EXPECT_FALSE(eng->arquivoAberto());
+        ASSERT_NO_FATAL_FAILURE(confereDesfecho(ok, c.erro));
         ASSERT_EQ(tela->arquivos.size(), 1u);
         if (c.completo) {
             EXPECT_EQ(arquivosNaPasta(), QStringList({u"dotacao.json"_s}));
@@ -641,17 +653,8 @@ TEST_F(GeradorTest, ALargeFileIsCompleteUnderItsNameOrNotThereAtAll)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        for (const QString &f : arquivosNaPasta())
-            QFile::remove(saida.file(f));
-        {
-            // large enough to be let go of in the new file's thread
-            QFile antigo(saida.file(u"dotacao.json"_s));
-            ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
-            ASSERT_TRUE(antigo.resize(qint64(17) << 20));
-        }
-        novaTela();
-        erros.clear();
-        eng->EMPRESA.clear();
+        // large enough to be let go of in the new file's thread
+        ASSERT_NO_FATAL_FAILURE(novaRodadaSobreAntigo(qint64(17) << 20));
         editadas = 0;
         const PorLinha porLinha = [&c, &editadas](TdmGerarBase &g) {
             ++editadas;
@@ -663,14 +666,7 @@ TEST_F(GeradorTest, ALargeFileIsCompleteUnderItsNameOrNotThereAtAll)
                                {escritor(u"DOTACAO"_s, porLinha, sql,
                                          {campo("num", "N", 6, col("NUM")), campo("obs", "C", 250, texto(obs.c_str()))})}}});
         limite.restaura();
-        EXPECT_EQ(ok, c.erro == nullptr); // a cancel is no failure of the run
-        if (c.erro) {
-            ASSERT_EQ(erros.size(), 1);
-            EXPECT_TRUE(erros[0].contains(QString::fromUtf8(c.erro))) << erros[0].toStdString();
-        } else {
-            EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
-        }
-        EXPECT_FALSE(eng->arquivoAberto());
+        ASSERT_NO_FATAL_FAILURE(confereDesfecho(ok, c.erro));
         EXPECT_EQ(abertosNaPasta(), QStringList()); // neither the older file nor the new one stays open
         ASSERT_EQ(tela->arquivos.size(), 1u);
         if (!c.completo) {
