@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace generator {
@@ -89,8 +90,18 @@ void GravadorArquivo::entrega()
 
 void GravadorArquivo::escreve(const Bloco &b)
 {
-    if (b.usado > 0 && m_arquivo->write(b.dados.get(), b.usado) != b.usado)
+    if (b.usado <= 0)
+        return;
+    if (m_arquivo->write(b.dados.get(), b.usado) != b.usado) {
         registraFalha(m_arquivo->errorString());
+        return;
+    }
+    // the disk starts on these bytes now, so that the commit's sync finds little left to do;
+    // a hint only: the sync at the commit is what makes the file safe
+    const int fd = m_arquivo->handle();
+    if (fd >= 0 && m_arquivo->flush())
+        ::sync_file_range(fd, m_escrito, b.usado, SYNC_FILE_RANGE_WRITE);
+    m_escrito += b.usado;
 }
 
 void GravadorArquivo::soltaAntigo(int descritor)

@@ -74,6 +74,7 @@ private:
     const qsizetype m_tamanhoBloco;
     Bloco m_enchendo;
     qint64 m_pos = 0;
+    qint64 m_escrito = 0;  // bytes the writing side has passed to the file
 
     std::thread m_thread;
     mutable std::mutex m_mutex;
