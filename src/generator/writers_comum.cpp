@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -176,48 +177,209 @@ Fonte data(const char *nome)
     };
 }
 
+namespace {
+
+using platform::db::FieldType;
+using platform::db::RecordLayout;
+using platform::db::RowId;
+
+// How a column's stored bytes are read by the in-memory steps below.
+enum class Leitura { Texto, Bytes, Inteiro16, Inteiro32, Inteiro64, Real, Slot };
+
+struct ColunaLida {
+    int indice;
+    Leitura leitura;
+    int tamanho = 0; // Slot: bytes of the slot
+};
+
+ColunaLida colunaLida(const platform::db::RowStore &s, int indice)
+{
+    const FieldType t = s.fieldDef(indice).type;
+    if (platform::db::isTextType(t))
+        return {indice, Leitura::Texto};
+    switch (t) {
+    case FieldType::Blob:
+        return {indice, Leitura::Bytes};
+    case FieldType::SmallInt:
+        return {indice, Leitura::Inteiro16};
+    case FieldType::Integer:
+        return {indice, Leitura::Inteiro32};
+    case FieldType::LargeInt:
+    case FieldType::Decimal: // units at the field's scale, the same for every row
+        return {indice, Leitura::Inteiro64};
+    case FieldType::Float:
+        return {indice, Leitura::Real};
+    default:
+        return {indice, Leitura::Slot, RecordLayout::slotSize(t)};
+    }
+}
+
+// A text's stored bytes without trailing blanks (two bytes each in a UTF-16 text), as the
+// database compares texts.
+std::string_view semBrancos(std::string_view t, bool utf16)
+{
+    std::size_t n = t.size();
+    if (utf16)
+        while (n >= 2 && t[n - 2] == ' ' && t[n - 1] == '\0')
+            n -= 2;
+    else
+        while (n > 0 && t[n - 1] == ' ')
+            --n;
+    return t.substr(0, n);
+}
+
+// A text field's stored bytes without trailing blanks.
+std::string_view textoSemBrancos(const RecordLayout &l, const std::uint8_t *record, int campo)
+{
+    bool utf16 = false;
+    const std::string_view t = l.bytes(record, campo, utf16);
+    return semBrancos(t, utf16);
+}
+
+// Whether a column of two records holds the same stored value: NULL only with NULL, a text
+// without its trailing blanks and kept in the same form, any other type byte for byte.
+bool mesmoValor(const RecordLayout &l, const std::uint8_t *a, const std::uint8_t *b, const ColunaLida &c)
+{
+    const bool na = l.isNull(a, c.indice), nb = l.isNull(b, c.indice);
+    if (na || nb)
+        return na == nb;
+    switch (c.leitura) {
+    case Leitura::Texto:
+    case Leitura::Bytes: {
+        bool ua = false, ub = false;
+        std::string_view x = l.bytes(a, c.indice, ua), y = l.bytes(b, c.indice, ub);
+        if (c.leitura == Leitura::Texto) {
+            x = semBrancos(x, ua);
+            y = semBrancos(y, ub);
+        }
+        return ua == ub && x == y;
+    }
+    case Leitura::Inteiro16:
+        return std::memcmp(l.slot(a, c.indice), l.slot(b, c.indice), 2) == 0;
+    case Leitura::Inteiro32:
+        return std::memcmp(l.slot(a, c.indice), l.slot(b, c.indice), 4) == 0;
+    case Leitura::Inteiro64:
+    case Leitura::Real:
+        return std::memcmp(l.slot(a, c.indice), l.slot(b, c.indice), 8) == 0;
+    case Leitura::Slot:
+        return std::memcmp(l.slot(a, c.indice), l.slot(b, c.indice), std::size_t(c.tamanho)) == 0;
+    }
+    return false;
+}
+
+template<class T>
+T lido(const std::uint8_t *p)
+{
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// A number's stored value as an unsigned integer that orders as the value: signed integers with
+// the sign bit turned, a float's bits with the negatives reversed (-0 with 0).
+std::uint64_t numeroOrdenavel(const RecordLayout &l, const std::uint8_t *r, const ColunaLida &c)
+{
+    constexpr std::uint64_t sinal = std::uint64_t(1) << 63;
+    const std::uint8_t *p = l.slot(r, c.indice);
+    switch (c.leitura) {
+    case Leitura::Inteiro16:
+        return std::uint64_t(std::int64_t(lido<std::int16_t>(p))) ^ sinal;
+    case Leitura::Inteiro32:
+        return std::uint64_t(std::int64_t(lido<std::int32_t>(p))) ^ sinal;
+    case Leitura::Real: {
+        double x = lido<double>(p);
+        if (x == 0)
+            x = 0.0;
+        std::uint64_t u;
+        std::memcpy(&u, &x, sizeof u);
+        return (u >> 63) ? ~u : u ^ sinal;
+    }
+    default:
+        return std::uint64_t(lido<std::int64_t>(p)) ^ sinal;
+    }
+}
+
+// The order of a column of two records as an ascending ORDER BY gives it: NULL first, a text
+// byte by byte as if padded with blanks, a number by value. <0, 0, >0.
+int compara(const RecordLayout &l, const std::uint8_t *a, const std::uint8_t *b, const ColunaLida &c)
+{
+    const bool na = l.isNull(a, c.indice), nb = l.isNull(b, c.indice);
+    if (na || nb)
+        return int(nb) - int(na);
+    if (c.leitura == Leitura::Texto) {
+        const std::string_view x = textoSemBrancos(l, a, c.indice), y = textoSemBrancos(l, b, c.indice);
+        const std::size_t m = std::min(x.size(), y.size());
+        if (const int d = m ? std::memcmp(x.data(), y.data(), m) : 0)
+            return d;
+        // the longer text against the other's padding: its first byte that is not a blank decides
+        const std::string_view resto = x.size() > m ? x.substr(m) : y.substr(m);
+        for (const char ch : resto)
+            if (ch != ' ')
+                return (static_cast<unsigned char>(ch) < ' ') == (x.size() > m) ? -1 : 1;
+        return 0;
+    }
+    const std::uint64_t x = numeroOrdenavel(l, a, c), y = numeroOrdenavel(l, b, c);
+    return x < y ? -1 : (y < x ? 1 : 0);
+}
+
+} // namespace
+
 Arranjo gruposVizinhos(QStringList somadas)
 {
     return [somadas = std::move(somadas)](platform::db::RowStore &s) {
-        std::vector<int> chave, soma;
+        std::vector<int> soma;
+        std::vector<ColunaLida> chave;
         for (const QString &c : somadas) {
             const int i = s.fieldIndex(c);
-            if (i < 0 || s.fieldDef(i).type != platform::db::FieldType::Decimal)
+            if (i < 0 || s.fieldDef(i).type != FieldType::Decimal)
                 throw std::logic_error("gruposVizinhos: a consulta não tem a coluna decimal " + c.toStdString());
             soma.push_back(i);
         }
         for (int i = 0; i < s.fieldCount(); ++i)
             if (std::find(soma.begin(), soma.end(), i) == soma.end())
-                chave.push_back(i);
+                chave.push_back(colunaLida(s, i));
+        const RecordLayout &l = s.layout();
 
+        // each run's sums in units at the column's scale, as SUM adds them (NULLs left out)
         std::vector<platform::db::RowId> linhas;
-        std::vector<std::optional<platform::Decimal>> somas(soma.size());
+        std::vector<std::int64_t> somas(soma.size());
+        std::vector<char> temSoma(soma.size());
         const auto fechaGrupo = [&] {
             if (linhas.empty())
                 return;
             for (std::size_t j = 0; j < soma.size(); ++j)
-                if (somas[j])
-                    s.setDecimalInPlace(linhas.back(), soma[j], *somas[j]);
+                if (temSoma[j])
+                    s.setDecimalInPlace(linhas.back(), soma[j],
+                                        platform::Decimal::fromUnits(somas[j], s.fieldDef(soma[j]).scale));
         };
-        std::string anterior, atual;
-        for (platform::db::RowId r = 0; r < s.rowCount(); ++r) {
+        const std::uint8_t *anterior = nullptr;
+        for (RowId r = 0; r < s.rowCount(); ++r) {
             if (!s.isLive(r))
                 continue;
-            atual.clear();
-            for (const int c : chave)
-                s.appendKey(atual, r, c, true);
-            if (linhas.empty() || atual != anterior) {
+            const std::uint8_t *atual = s.record(r);
+            bool mesmo = !linhas.empty();
+            for (std::size_t k = 0; mesmo && k < chave.size(); ++k)
+                mesmo = mesmoValor(l, anterior, atual, chave[k]);
+            if (!mesmo) {
                 fechaGrupo();
                 linhas.push_back(r);
-                std::fill(somas.begin(), somas.end(), std::nullopt);
-                std::swap(anterior, atual);
+                std::fill(temSoma.begin(), temSoma.end(), 0);
             }
+            anterior = atual;
             for (std::size_t j = 0; j < soma.size(); ++j) {
-                const platform::db::Value v = s.value(r, soma[j]);
-                if (v.isNull())
+                if (l.isNull(atual, soma[j]))
                     continue;
-                const platform::Decimal d = platform::db::valueAsDecimal(v);
-                somas[j] = somas[j] ? *somas[j] + d : d;
+                const std::int64_t u = lido<std::int64_t>(l.slot(atual, soma[j]));
+                if (!temSoma[j]) {
+                    somas[j] = u;
+                    temSoma[j] = 1;
+                } else if (std::int64_t t; !__builtin_add_overflow(somas[j], u, &t)) {
+                    somas[j] = t;
+                } else {
+                    // beyond 64 bits: the exact sum raises its overflow
+                    const int e = s.fieldDef(soma[j]).scale;
+                    somas[j] = (platform::Decimal::fromUnits(somas[j], e) + platform::Decimal::fromUnits(u, e)).units();
+                }
             }
         }
         fechaGrupo();
@@ -228,93 +390,94 @@ Arranjo gruposVizinhos(QStringList somadas)
 Arranjo ordemDasColunas(const char *escritor, std::vector<const char *> colunas)
 {
     return [escritor, colunas = std::move(colunas)](platform::db::RowStore &s) {
-        using platform::db::FieldType;
-        using platform::db::RowId;
-        struct Coluna {
-            int indice;
-            bool texto;
-            std::size_t largura; // bytes after the NULL mark
-            int escala = 0;      // of an exact amount: every row's units brought to the largest
-        };
-        std::vector<Coluna> cs;
-        const RowId n = s.rowCount();
-        std::string k;
-        // a text's stored bytes without trailing blanks (appendKey: tag, length, bytes); empty
-        // view for a NULL, marked by `nulo`
-        const auto textoDe = [&](RowId r, int c, bool &nulo) {
-            k.clear();
-            s.appendKey(k, r, c, true);
-            nulo = k[0] == '\0';
-            std::uint32_t l = 0;
-            if (!nulo)
-                std::memcpy(&l, k.data() + 1, sizeof l);
-            return std::string_view(k.data() + (nulo ? 1 : 1 + sizeof l), l);
-        };
+        std::vector<ColunaLida> cs;
         for (const char *nome : colunas) {
             const int i = s.fieldIndex(QLatin1String(nome));
             if (i < 0)
                 throw std::logic_error(std::string(escritor) + ": a consulta não tem a coluna " + nome);
             const FieldType t = s.fieldDef(i).type;
-            Coluna c{i, platform::db::isTextType(t), 8};
-            if (!c.texto && !platform::db::isNumericType(t))
+            if (!platform::db::isTextType(t) && !platform::db::isNumericType(t))
                 throw std::logic_error(std::string(escritor) + ": a coluna " + nome + " não ordena em memória");
-            if (c.texto) {
-                c.largura = 0;
-                bool nulo = false;
-                for (RowId r = 0; r < n; ++r)
-                    c.largura = std::max(c.largura, textoDe(r, i, nulo).size());
-            } else if (t == FieldType::Decimal) {
-                for (RowId r = 0; r < n; ++r)
-                    if (const platform::db::Value v = s.value(r, i); v.holds<platform::Decimal>())
-                        c.escala = std::max(c.escala, v.get<platform::Decimal>().scale());
-            }
-            cs.push_back(c);
+            cs.push_back(colunaLida(s, i));
         }
-        // one key of equal length per row, whose bytes compare as the columns do
-        std::size_t passo = 0;
-        for (const Coluna &c : cs)
-            passo += 1 + c.largura;
-        std::vector<unsigned char> chaves(std::size_t(n) * passo);
-        for (RowId r = 0; r < n; ++r) {
-            unsigned char *p = chaves.data() + std::size_t(r) * passo;
-            for (const Coluna &c : cs) {
-                if (c.texto) {
-                    bool nulo = false;
-                    const std::string_view t = textoDe(r, c.indice, nulo);
-                    *p = nulo ? 0 : 1;
-                    std::memcpy(p + 1, t.data(), t.size());
-                    std::memset(p + 1 + t.size(), nulo ? 0 : ' ', c.largura - t.size());
-                } else if (const platform::db::Value v = s.value(r, c.indice); v.isNull()) {
-                    std::memset(p, 0, 1 + c.largura);
-                } else {
-                    std::uint64_t u = 0;
-                    if (const double *d = v.getIf<double>()) {
-                        // a float's bits ordered as its value: negatives reversed, the sign bit up
-                        const double x = *d == 0 ? 0.0 : *d; // -0 sorts with 0
-                        std::memcpy(&u, &x, sizeof u);
-                        u = (u >> 63) ? ~u : u ^ (std::uint64_t(1) << 63);
-                    } else {
-                        // at one scale the units compare as the amounts
-                        const std::int64_t x = v.holds<platform::Decimal>()
-                                                   ? v.get<platform::Decimal>().rescaled(c.escala).units()
-                                                   : platform::db::valueAsInteger(v);
-                        u = std::uint64_t(x) ^ (std::uint64_t(1) << 63);
-                    }
-                    *p = 1;
-                    for (int b = 8; b >= 1; --b, u >>= 8)
-                        p[b] = static_cast<unsigned char>(u & 0xff);
-                }
-                p += 1 + c.largura;
-            }
-        }
-        std::vector<RowId> ordem(n);
-        for (RowId r = 0; r < n; ++r)
-            ordem[r] = r;
-        const auto antes = [&](RowId a, RowId b) {
-            return std::memcmp(chaves.data() + std::size_t(a) * passo, chaves.data() + std::size_t(b) * passo, passo) < 0;
+        const RecordLayout &l = s.layout();
+        const RowId n = s.rowCount();
+        const auto comparaLinhas = [&](const std::uint8_t *a, const std::uint8_t *b) {
+            for (const ColunaLida &c : cs)
+                if (const int d = compara(l, a, b, c))
+                    return d;
+            return 0;
         };
-        if (!std::is_sorted(ordem.begin(), ordem.end(), antes))
-            std::stable_sort(ordem.begin(), ordem.end(), antes);
+        std::vector<RowId> ordem(n);
+        // the statement hands the rows over in order, or close to it: first the check
+        bool ordenadas = true;
+        const std::uint8_t *anterior = n ? s.record(0) : nullptr;
+        for (RowId r = 0; r < n; ++r) {
+            ordem[r] = r;
+            const std::uint8_t *atual = s.record(r);
+            if (ordenadas && r > 0 && comparaLinhas(anterior, atual) > 0)
+                ordenadas = false;
+            anterior = atual;
+        }
+        if (ordenadas || cs.empty())
+            return ordem;
+        // else one key of equal length per row, whose bytes compare as the columns do (a text
+        // padded with blanks to the column's longest), and a stable sort of (first eight key
+        // bytes, row) pairs, rows alike in those going by the whole keys
+        std::vector<std::size_t> largura(cs.size(), 8);
+        for (std::size_t j = 0; j < cs.size(); ++j)
+            if (cs[j].leitura == Leitura::Texto) {
+                largura[j] = 0;
+                for (RowId r = 0; r < n; ++r)
+                    if (const std::uint8_t *rec = s.record(r); !l.isNull(rec, cs[j].indice))
+                        largura[j] = std::max(largura[j], textoSemBrancos(l, rec, cs[j].indice).size());
+            }
+        std::size_t passo = 0;
+        for (const std::size_t w : largura)
+            passo += 1 + w;
+        passo = std::max<std::size_t>(passo, 8);
+        // every byte is written below: no zero-fill first
+        const std::unique_ptr<unsigned char[]> chaves(new unsigned char[std::size_t(n) * passo]);
+        struct Par {
+            std::uint64_t prefixo;
+            RowId linha;
+        };
+        std::vector<Par> pares(n);
+        for (RowId r = 0; r < n; ++r) {
+            const std::uint8_t *rec = s.record(r);
+            unsigned char *const inicio = chaves.get() + std::size_t(r) * passo;
+            unsigned char *p = inicio;
+            for (std::size_t j = 0; j < cs.size(); ++j) {
+                const ColunaLida &c = cs[j];
+                const bool nulo = l.isNull(rec, c.indice);
+                *p++ = nulo ? 0 : 1;
+                if (nulo) {
+                    std::memset(p, 0, largura[j]);
+                } else if (c.leitura == Leitura::Texto) {
+                    const std::string_view t = textoSemBrancos(l, rec, c.indice);
+                    std::memcpy(p, t.data(), t.size());
+                    std::memset(p + t.size(), ' ', largura[j] - t.size());
+                } else {
+                    std::uint64_t v = numeroOrdenavel(l, rec, c);
+                    for (int k = 7; k >= 0; --k, v >>= 8)
+                        p[k] = static_cast<unsigned char>(v & 0xff);
+                }
+                p += largura[j];
+            }
+            std::memset(p, 0, passo - std::size_t(p - inicio));
+            std::uint64_t prefixo = 0;
+            for (int k = 0; k < 8; ++k)
+                prefixo = (prefixo << 8) | inicio[k];
+            pares[r] = {prefixo, r};
+        }
+        std::stable_sort(pares.begin(), pares.end(), [&](const Par &a, const Par &b) {
+            if (a.prefixo != b.prefixo)
+                return a.prefixo < b.prefixo;
+            return std::memcmp(chaves.get() + std::size_t(a.linha) * passo, chaves.get() + std::size_t(b.linha) * passo,
+                               passo) < 0;
+        });
+        for (RowId r = 0; r < n; ++r)
+            ordem[r] = pares[r].linha;
         return ordem;
     };
 }

@@ -4,12 +4,19 @@
 #include "generator/sql_texto.h"
 #include "generator/writers_base.h"
 #include "generator/writers_comum.h"
+#include "platform/db/fieldconv.h"
 #include "platform/db/rowstore.h"
+#include "platform/text/exceptions.h"
 #include "support/qt_print.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <limits>
 #include <memory>
+#include <random>
+#include <string>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -215,6 +222,263 @@ TEST(OrdemDasColunas, SortsAsTheDatabaseDoesAndKeepsTiesInTheStatementsOrder)
         auto s = resultado(linhas);
         EXPECT_EQ(ordemDasColunas("TESTE", c.colunas)(*s), c.ordem) << c.colunas.front();
     }
+}
+
+namespace {
+
+using platform::db::FieldType;
+using platform::db::RowId;
+using platform::db::RowStore;
+
+// A wide result for comparing the in-memory steps with their plain form: texts (VARCHAR, CHAR,
+// one kept as UTF-16 at times), integers of three widths, amounts of two scales and a float,
+// their values from small pools so that rows tie, NULLs included.
+std::unique_ptr<RowStore> resultadoLargo()
+{
+    using namespace platform::db;
+    auto def = [](const char *nome, FieldType t, int tamanho = 0, int escala = 0) {
+        FieldDef d;
+        d.name = QString::fromLatin1(nome);
+        d.type = t;
+        d.size = tamanho;
+        d.scale = escala;
+        d.precision = t == FieldType::Decimal ? 18 : 0;
+        return d;
+    };
+    return std::make_unique<RowStore>(QList<FieldDef>{def("T", FieldType::String, 20), def("C", FieldType::FixedChar, 12),
+                                                      def("S", FieldType::SmallInt), def("I", FieldType::Integer),
+                                                      def("L", FieldType::LargeInt), def("D", FieldType::Decimal, 0, 2),
+                                                      def("E", FieldType::Decimal, 0, 4), def("F", FieldType::Float),
+                                                      def("V", FieldType::Decimal, 0, 2)});
+}
+
+// One row of resultadoLargo from the pools, by the numbers in `escolha` (NULL where a pool's
+// last entry is picked).
+void linhaLarga(RowStore &s, const std::vector<int> &escolha)
+{
+    static const std::vector<QString> textos = {u""_s,         u"A"_s,          u"A "_s,         u"A  "_s,
+                                                u"A\t"_s,      u"AB"_s,         u"ABCDEFGH1"_s,  u"ABCDEFGH2"_s,
+                                                u"ABCDEFG"_s,  u"ABCDEFG "_s,   u"ABCDEFG\x01"_s, u"ação"_s,
+                                                u"ação  "_s,   u"€uro"_s,       u"Ωmega"_s,      u"Ωmega "_s,
+                                                u"ÿ"_s,        u"\u0081x"_s,    u"z"_s};
+    static const std::vector<qint64> inteiros = {0, 1, -1, 7, -32768, 32767, 300};
+    static const std::vector<qint64> unidades = {0, 1, -1, 100, -100, 12345, -99999, std::numeric_limits<qint64>::max()};
+    static const std::vector<double> reais = {0.0, -0.0, 1.5, -1.5, 1e300, -1e-300, 2.0};
+    platform::db::RecordBuilder b(s);
+    b.clear();
+    const auto pega = [&](std::size_t k, std::size_t tamanho) -> std::optional<std::size_t> {
+        const std::size_t i = std::size_t(escolha[k]) % (tamanho + 1);
+        return i < tamanho ? std::optional(i) : std::nullopt;
+    };
+    if (auto i = pega(0, textos.size()))
+        b.setText(0, textos[*i]);
+    if (auto i = pega(1, textos.size()))
+        b.setText(1, textos[*i]);
+    if (auto i = pega(2, inteiros.size()))
+        b.setInt(2, inteiros[*i]);
+    if (auto i = pega(3, inteiros.size()))
+        b.setInt(3, inteiros[*i] * 100000);
+    if (auto i = pega(4, unidades.size()))
+        b.setInt(4, unidades[*i]);
+    if (auto i = pega(5, unidades.size()))
+        b.setDecimalUnits(5, unidades[*i] % 1000000);
+    if (auto i = pega(6, unidades.size()))
+        b.setDecimalUnits(6, unidades[*i]);
+    if (auto i = pega(7, reais.size()))
+        b.setDouble(7, reais[*i]);
+    if (auto i = pega(8, 4))
+        b.setDecimalUnits(8, std::int64_t(*i) * 125 - 200);
+    s.appendRecord(b.finish(s.arena()), platform::db::RowState::Unmodified);
+}
+
+// The in-memory ORDER BY in its plain form: one key per row of equal length over the fields'
+// values (a NULL mark, a text's bytes without trailing blanks padded with blanks to the longest,
+// a number's value as 8 ordered bytes), rows stably sorted by it.
+std::vector<RowId> ordemSimples(const RowStore &s, const std::vector<int> &colunas)
+{
+    const RowId n = s.rowCount();
+    std::vector<std::string> chaves(n);
+    for (const int c : colunas) {
+        const bool texto = platform::db::isTextType(s.fieldDef(c).type);
+        std::vector<std::optional<std::string>> partes(n);
+        std::size_t largura = 0;
+        for (RowId r = 0; r < n; ++r) {
+            std::string k;
+            s.appendKey(k, r, c, true);
+            if (k[0] == '\0')
+                continue;
+            if (texto) {
+                partes[r] = k.substr(5);
+                largura = std::max(largura, partes[r]->size());
+                continue;
+            }
+            const platform::db::Value v = s.value(r, c);
+            std::uint64_t u;
+            if (const double *d = v.getIf<double>()) {
+                const double x = *d == 0 ? 0.0 : *d;
+                std::memcpy(&u, &x, sizeof u);
+                u = (u >> 63) ? ~u : u ^ (std::uint64_t(1) << 63);
+            } else {
+                const std::int64_t x = v.holds<platform::Decimal>() ? v.get<platform::Decimal>().units()
+                                                                    : platform::db::valueAsInteger(v);
+                u = std::uint64_t(x) ^ (std::uint64_t(1) << 63);
+            }
+            std::string b(8, '\0');
+            for (int i = 7; i >= 0; --i, u >>= 8)
+                b[std::size_t(i)] = char(u & 0xff);
+            partes[r] = b;
+        }
+        for (RowId r = 0; r < n; ++r) {
+            const std::size_t l = texto ? largura : 8;
+            chaves[r] += partes[r] ? '\1' + *partes[r] + std::string(l - partes[r]->size(), ' ') : std::string(1 + l, '\0');
+        }
+    }
+    std::vector<RowId> ordem(n);
+    for (RowId r = 0; r < n; ++r)
+        ordem[r] = r;
+    std::stable_sort(ordem.begin(), ordem.end(), [&](RowId a, RowId b) {
+        return std::memcmp(chaves[a].data(), chaves[b].data(), chaves[a].size()) < 0;
+    });
+    return ordem;
+}
+
+// Neighbouring groups in their plain form: a key per live row over every other field, compared
+// with the previous row's, and each run's amounts summed as values.
+std::vector<RowId> gruposSimples(RowStore &s, const std::vector<int> &soma)
+{
+    std::vector<RowId> linhas;
+    std::vector<std::optional<platform::Decimal>> somas(soma.size());
+    const auto fecha = [&] {
+        for (std::size_t j = 0; !linhas.empty() && j < soma.size(); ++j)
+            if (somas[j])
+                s.setDecimalInPlace(linhas.back(), soma[j], *somas[j]);
+    };
+    std::string anterior;
+    for (RowId r = 0; r < s.rowCount(); ++r) {
+        if (!s.isLive(r))
+            continue;
+        std::string k;
+        for (int c = 0; c < s.fieldCount(); ++c)
+            if (std::find(soma.begin(), soma.end(), c) == soma.end())
+                s.appendKey(k, r, c, true);
+        if (linhas.empty() || k != anterior) {
+            fecha();
+            linhas.push_back(r);
+            std::fill(somas.begin(), somas.end(), std::nullopt);
+            anterior = k;
+        }
+        for (std::size_t j = 0; j < soma.size(); ++j)
+            if (const platform::db::Value v = s.value(r, soma[j]); !v.isNull())
+                somas[j] = somas[j] ? *somas[j] + v.get<platform::Decimal>() : v.get<platform::Decimal>();
+    }
+    fecha();
+    return linhas;
+}
+
+std::vector<int> indicesDe(const RowStore &s, const std::vector<const char *> &nomes)
+{
+    std::vector<int> r;
+    for (const char *n : nomes)
+        r.push_back(s.fieldIndex(QLatin1String(n)));
+    return r;
+}
+
+} // namespace
+
+// The rows' order straight from the stored bytes is the plain keys' order, ties included: over
+// rows in no order (the sort), in order (the check alone) and nearly in order, deleted rows
+// among them, for orders over texts with blanks, high Windows-1252 bytes, UTF-16 texts and
+// long common starts, integers, amounts of two scales, floats (-0, far apart) and NULLs.
+TEST(OrdemDasColunas, SameOrderAsThePlainKeys)
+{
+    const std::vector<std::vector<const char *>> ordens = {
+        {"T"}, {"C", "T"}, {"F"}, {"D", "E"}, {"S", "I", "L"}, {"T", "C", "S", "I", "L", "D", "E", "F"}, {"E", "T", "F"}};
+    std::mt19937 sorte(2025);
+    for (int volta = 0; volta < 3; ++volta) {
+        std::vector<std::vector<int>> escolhas(400, std::vector<int>(9));
+        for (auto &e : escolhas)
+            for (int &x : e)
+                x = int(sorte() % 40);
+        for (const auto &colunas : ordens) {
+            SCOPED_TRACE(testing::Message() << "volta " << volta << ", " << colunas.front() << " +" << colunas.size() - 1);
+            auto s = resultadoLargo();
+            for (const auto &e : escolhas)
+                linhaLarga(*s, e);
+            if (volta > 0) {
+                // the same rows handed over in order (volta 1) or nearly (volta 2)
+                std::vector<RowId> antes = ordemSimples(*s, indicesDe(*s, colunas));
+                if (volta == 2)
+                    for (std::size_t r = 5; r + 1 < antes.size(); r += 37)
+                        std::swap(antes[r], antes[r + 1]);
+                s = resultadoLargo();
+                for (RowId r : antes)
+                    linhaLarga(*s, escolhas[r]);
+            }
+            s->deleteRow(3);
+            s->deleteRow(s->rowCount() - 2);
+            const std::vector<RowId> esperada = ordemSimples(*s, indicesDe(*s, colunas));
+            EXPECT_EQ(ordemDasColunas("TESTE", colunas)(*s), esperada);
+            if (volta == 1)
+                EXPECT_TRUE(std::is_sorted(esperada.begin(), esperada.end())) << "rows handed over in order";
+        }
+    }
+}
+
+// Runs of alike neighbours straight from the stored bytes are the plain keys' runs: texts alike
+// without trailing blanks, a NULL alike only to a NULL (not to ''), -0 apart from 0 as the
+// stored bytes are, deleted rows skipped inside a run; the run's first row holds its sums (NULLs
+// left out, NULL when every one is). A sum past 64 bits raises as the exact sum does.
+TEST(GruposVizinhos, SameRunsAndSumsAsThePlainKeys)
+{
+    std::mt19937 sorte(7);
+    for (const std::vector<const char *> &somadas : {std::vector<const char *>{"V"}, std::vector<const char *>{"V", "D"},
+                                                     std::vector<const char *>{}}) {
+        SCOPED_TRACE(testing::Message() << somadas.size() << " somadas");
+        std::vector<std::vector<int>> escolhas;
+        std::vector<int> e(9);
+        for (int i = 0; i < 600; ++i) {
+            // a neighbour mostly alike the previous row, at times in one field only
+            if (sorte() % 3 == 0)
+                for (int &x : e)
+                    x = int(sorte() % 3);
+            else
+                e[sorte() % 9] = int(sorte() % 40);
+            if (std::find(somadas.begin(), somadas.end(), std::string_view("D")) == somadas.end())
+                e[5] = 0;
+            escolhas.push_back(e);
+        }
+        // a UTF-16 text beside itself with a trailing blank, then a Windows-1252 one likewise
+        for (const int t : {14, 15, 11, 12}) {
+            e[0] = t;
+            escolhas.push_back(e);
+        }
+        std::unique_ptr<RowStore> nossa = resultadoLargo(), simples = resultadoLargo();
+        for (RowStore *s : {nossa.get(), simples.get()}) {
+            for (const auto &x : escolhas)
+                linhaLarga(*s, x);
+            for (RowId r = 1; r < s->rowCount(); r += 23)
+                s->deleteRow(r);
+        }
+        QStringList nomes;
+        for (const char *n : somadas)
+            nomes << QString::fromLatin1(n);
+        const std::vector<RowId> linhas = gruposVizinhos(nomes)(*nossa);
+        EXPECT_EQ(linhas, gruposSimples(*simples, indicesDe(*simples, somadas)));
+        EXPECT_LT(linhas.size(), 500u) << "rows come together in runs";
+        for (RowId r = 0; r < nossa->rowCount(); ++r)
+            for (int c = 0; c < nossa->fieldCount(); ++c)
+                EXPECT_EQ(nossa->value(r, c), simples->value(r, c)) << r << " " << c;
+    }
+
+    auto s = resultadoLargo();
+    const std::int64_t grande = std::numeric_limits<std::int64_t>::max() / 2 + 1;
+    for (int i = 0; i < 2; ++i) {
+        platform::db::RecordBuilder b(*s);
+        b.clear();
+        b.setDecimalUnits(8, grande);
+        s->appendRecord(b.finish(s->arena()), platform::db::RowState::Unmodified);
+    }
+    EXPECT_THROW(gruposVizinhos({u"V"_s})(*s), platform::Exception);
 }
 
 TEST(OrdemDasColunas, AColumnTheStatementLacksNamesTheWriter)

@@ -3,6 +3,9 @@
 #include "platform/db/fieldconv.h"
 #include "platform/text/blank.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace platform::db {
 
 ClientDataSet::ClientDataSet(QString name, Connection *connection) : Query(std::move(name), connection) {}
@@ -56,6 +59,8 @@ RowFilter ClientDataSet::textFilter(const RowStore &store) const
     } catch (const EFilterError &e) {
         throw EFilterError(datasetMessage(name(), e.message()));
     }
+    if (RowFilter direto = expr->directTest(store))
+        return direto;
     return [expr](const RowStore &s, RowId r) { return expr->matches([&](int f) { return s.value(r, f); }); };
 }
 
@@ -148,13 +153,24 @@ void ClientDataSet::setArrangedRows(const std::vector<RowId> &rows)
     checkActive();
     checkBrowseMode();
     const std::shared_ptr<RowStore> s = store();
-    // each row's place among the rows chosen, -1 for a row left out
-    auto lugar = std::make_shared<std::vector<std::int64_t>>(std::size_t(s->rowCount()), -1);
-    std::int64_t n = 0;
-    for (const RowId r : rows)
-        (*lugar)[r] = n++;
-    m_filterRecord = [lugar](const RowStore &, RowId r) { return (*lugar)[r] >= 0; };
-    m_orderRecord = [lugar](const RowStore &, RowId a, RowId b) { return (*lugar)[a] < (*lugar)[b]; };
+    std::shared_ptr<std::vector<std::int64_t>> lugar;
+    if (std::adjacent_find(rows.begin(), rows.end(), std::greater_equal<RowId>()) == rows.end()) {
+        // the rows in the store's order (all of them, or some left out, as a grouping leaves
+        // them): a mark per row, and the store's own order
+        auto escolhida = std::make_shared<std::vector<bool>>(std::size_t(s->rowCount()), false);
+        for (const RowId r : rows)
+            (*escolhida)[r] = true;
+        m_filterRecord = [escolhida](const RowStore &, RowId r) { return r < escolhida->size() && (*escolhida)[r]; };
+        m_orderRecord = nullptr;
+    } else {
+        // each row's place among the rows chosen, -1 for a row left out
+        lugar = std::make_shared<std::vector<std::int64_t>>(std::size_t(s->rowCount()), -1);
+        std::int64_t n = 0;
+        for (const RowId r : rows)
+            (*lugar)[r] = n++;
+        m_filterRecord = [lugar](const RowStore &, RowId r) { return (*lugar)[r] >= 0; };
+        m_orderRecord = [lugar](const RowStore &, RowId a, RowId b) { return (*lugar)[a] < (*lugar)[b]; };
+    }
     const bool estava = m_filtered;
     m_filtered = true;
     try {
@@ -162,13 +178,14 @@ void ClientDataSet::setArrangedRows(const std::vector<RowId> &rows)
             // an index orders the rows itself: the view is built as for any other order
             reapply();
         } else {
-            // the places are distinct, so the chosen rows in their order are the sorted view
+            // the places are distinct, so the chosen rows in their order (each at its last place)
+            // are the sorted view
             RowFilter texto = textFilter(*s);
             std::vector<RowId> view;
             view.reserve(rows.size());
             for (std::size_t i = 0; i < rows.size(); ++i) {
                 const RowId r = rows[i];
-                if ((*lugar)[r] == std::int64_t(i) && s->isLive(r) && (!texto || texto(*s, r)))
+                if ((!lugar || (*lugar)[r] == std::int64_t(i)) && s->isLive(r) && (!texto || texto(*s, r)))
                     view.push_back(r);
             }
             m_key.reset();

@@ -3,7 +3,9 @@
 #include "platform/text/blank.h"
 #include "platform/text/brformat.h"
 
+#include <cstring>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace platform::db {
@@ -755,6 +757,100 @@ bool FilterExpr::matches(const RowAccessor &row) const
     if (!m_root)
         return true;
     return m_root->eval(row) == Tri::True;
+}
+
+std::function<bool(const RowStore &, RowId)> FilterExpr::directTest(const RowStore &store) const
+{
+    const Node *n = m_root.get();
+    if (!n || n->kind != Node::Compare || n->op != u"=" || (n->a.field >= 0) == (n->b.field >= 0))
+        return {};
+    const Operand &campo = n->a.field >= 0 ? n->a : n->b;
+    const Value &constante = (n->a.field >= 0 ? n->b : n->a).constant;
+    const int f = campo.field;
+    if (f >= store.fieldCount() || constante.isNull() || catOf(store.fieldDef(f).type) != n->cat)
+        return {};
+    switch (store.fieldDef(f).type) {
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::LargeInt: {
+        // an integer equals the constant only when the constant is a whole number
+        const Decimal &c = constante.get<Decimal>();
+        const Decimal inteiro = c.rescaled(0);
+        if (inteiro != c)
+            return [](const RowStore &, RowId) { return false; };
+        const std::int64_t alvo = inteiro.units();
+        const int tamanho = RecordLayout::slotSize(store.fieldDef(f).type);
+        return [f, alvo, tamanho](const RowStore &s, RowId r) {
+            const RecordLayout &l = s.layout();
+            const std::uint8_t *rec = s.record(r);
+            if (l.isNull(rec, f))
+                return false;
+            const std::uint8_t *p = l.slot(rec, f);
+            std::int64_t v;
+            if (tamanho == 2) {
+                std::int16_t x;
+                std::memcpy(&x, p, sizeof x);
+                v = x;
+            } else if (tamanho == 4) {
+                std::int32_t x;
+                std::memcpy(&x, p, sizeof x);
+                v = x;
+            } else {
+                std::memcpy(&v, p, sizeof v);
+            }
+            return v == alvo;
+        };
+    }
+    case FieldType::Decimal:
+        return [f, c = constante.get<Decimal>(), escala = store.fieldDef(f).scale](const RowStore &s, RowId r) {
+            const RecordLayout &l = s.layout();
+            const std::uint8_t *rec = s.record(r);
+            if (l.isNull(rec, f))
+                return false;
+            std::int64_t u;
+            std::memcpy(&u, l.slot(rec, f), sizeof u);
+            return Decimal::fromUnits(u, escala) == c;
+        };
+    case FieldType::Float:
+        return [f, y = constante.get<double>()](const RowStore &s, RowId r) {
+            const RecordLayout &l = s.layout();
+            const std::uint8_t *rec = s.record(r);
+            if (l.isNull(rec, f))
+                return false;
+            double x;
+            std::memcpy(&x, l.slot(rec, f), sizeof x);
+            return !(x < y) && !(y < x); // as the comparison does, NaN included
+        };
+    case FieldType::String:
+    case FieldType::FixedChar:
+    case FieldType::Memo: {
+        // Windows-1252 bytes compare as their text with a constant of ASCII characters, and so
+        // without regard to case when it has no letter (no other character folds to one of them)
+        const QString &k = constante.get<QString>();
+        for (const QChar ch : k)
+            if (ch.unicode() >= 0x80 || (n->caseInsensitive && ch.isLetter()))
+                return {};
+        const Qt::CaseSensitivity cs = n->caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+        return [f, k, bytes = k.toLatin1().toStdString(), apara = campo.trimRight, cs](const RowStore &s, RowId r) {
+            const RecordLayout &l = s.layout();
+            const std::uint8_t *rec = s.record(r);
+            if (l.isNull(rec, f))
+                return false;
+            bool utf16 = false;
+            std::string_view t = l.bytes(rec, f, utf16);
+            if (utf16) {
+                QString x = s.recordText(rec, f);
+                return QString::compare(apara ? rtrim(std::move(x)) : x, k, cs) == 0;
+            }
+            if (apara)
+                while (!t.empty() && t.back() == ' ')
+                    t.remove_suffix(1);
+            return t == bytes;
+        };
+    }
+    default:
+        return {};
+    }
 }
 
 bool likeMatch(QStringView text, QStringView pattern, bool ci)

@@ -7,6 +7,7 @@
 // "ANO_RESTO = 2023" on a text field. Comparisons follow SQL: NULL compares as unknown
 // (so it never equals ''), and only a row whose expression is true passes.
 #include "platform/db/errors.h"
+#include "platform/db/rowstore.h"
 #include "platform/db/value.h"
 
 #include <QList>
@@ -38,6 +39,11 @@ public:
     static FilterExpr compile(const QString &text, const QList<FieldDef> &fields, bool caseInsensitive = false);
 
     bool matches(const RowAccessor &row) const;
+    // For an expression that is one field compared with a constant by '=' (" EMPRESA = '7' ", the
+    // common filter of a whole result): a test of a stored row read straight from its record,
+    // with matches()'s answer, for the store the expression was compiled for; empty for any other
+    // expression, which goes through matches().
+    std::function<bool(const RowStore &, RowId)> directTest(const RowStore &store) const;
     bool isEmpty() const { return !m_root; }
     const QString &text() const { return m_text; }
     // Positions of the fields the expression reads.

@@ -18,7 +18,7 @@ namespace {
 // 2 MB instead of one per 4 KB, which under a hypervisor is most of what storing the rows costs.
 constexpr std::size_t kChunkSize = 2 << 20;
 
-constexpr std::uint32_t kUtf16Flag = 0x80000000u;
+constexpr std::uint32_t kUtf16Flag = RecordLayout::kUtf16Flag;
 constexpr std::int64_t kMsPerDay = 86400000;
 
 // A block of the arena, aligned when asked; freed with std::free.

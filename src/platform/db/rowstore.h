@@ -8,8 +8,10 @@
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::db {
@@ -69,6 +71,26 @@ public:
     int slotOffset(int field) const { return m_offsets[std::size_t(field)]; }
     int bitmapOffset() const { return 4; }
     static int slotSize(FieldType t);
+
+    // Reading a record's bytes in place, for loops over many rows that compare or sum stored
+    // values without a Value per cell. A record may be nullptr (no version): every field NULL.
+    bool isNull(const std::uint8_t *record, int field) const
+    {
+        return !record || !(record[4 + (field >> 3)] & (1u << (field & 7)));
+    }
+    const std::uint8_t *slot(const std::uint8_t *record, int field) const { return record + slotOffset(field); }
+    // The bytes a text or blob field of a record holds (not NULL), `utf16` telling a text kept as
+    // UTF-16 (it had a character outside Windows-1252) from Windows-1252 bytes.
+    std::string_view bytes(const std::uint8_t *record, int field, bool &utf16) const
+    {
+        const std::uint8_t *s = slot(record, field);
+        std::uint32_t off, len;
+        std::memcpy(&off, s, sizeof off);
+        std::memcpy(&len, s + 4, sizeof len);
+        utf16 = (len & kUtf16Flag) != 0;
+        return std::string_view(reinterpret_cast<const char *>(record) + m_fixedSize + off, len & ~kUtf16Flag);
+    }
+    static constexpr std::uint32_t kUtf16Flag = 0x80000000u;
 
 private:
     std::vector<int> m_offsets;

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace platform::db;
 using platform::Decimal;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -209,6 +212,79 @@ TEST(Filter, LikeMatcher)
     EXPECT_TRUE(likeMatch(u"ação", u"AÇ%", true));
     EXPECT_FALSE(likeMatch(u"ab", u"a_b", false));
     EXPECT_TRUE(likeMatch(u"a%b", u"a_b", false));
+}
+
+// A filter of one field = constant tests the stored record directly: for every field type it
+// takes, for constants that fit and that do not, with and without regard to case, the answer
+// must be the general evaluation's on each row (NULL, padding, high Windows-1252 bytes, a text
+// kept as UTF-16, a whole-number constant against fractions). Other forms keep the general path.
+TEST(Filter, DirectTestOfOneEqualityAnswersAsTheGeneralEvaluation)
+{
+    auto def = [](const char *name, FieldType t, int size = 0, int scale = 0) {
+        FieldDef d;
+        d.name = QString::fromLatin1(name);
+        d.type = t;
+        d.size = size;
+        d.scale = scale;
+        d.precision = t == FieldType::Decimal ? 18 : 0;
+        return d;
+    };
+    const QList<FieldDef> defs = {def("S", FieldType::SmallInt),  def("I", FieldType::Integer),
+                                  def("L", FieldType::LargeInt),  def("D", FieldType::Decimal, 0, 2),
+                                  def("F", FieldType::Float),     def("T", FieldType::String, 10),
+                                  def("C", FieldType::FixedChar, 4), def("M", FieldType::Memo)};
+    RowStore store(defs);
+    RecordBuilder b(store);
+    const std::vector<std::int64_t> inteiros = {7, -7, 0, 70, 32767};
+    const std::vector<std::int64_t> centavos = {700, 750, -700, 0, 701};
+    const std::vector<double> reais = {7.0, -7.0, 7.5, 0.0, std::nan("")};
+    const std::vector<QString> textos = {u"7"_s,  u"7 "_s, u" 7"_s, u"07"_s, u""_s,   u"ab"_s,
+                                         u"AB"_s, u"ç7"_s, u"Ω7"_s, u"€7"_s, u"7\u0080"_s, u"a b"_s, u"A B  "_s};
+    for (std::size_t i = 0; i <= textos.size(); ++i) {
+        b.clear(); // the last row: every field NULL
+        if (i < textos.size()) {
+            const std::int64_t n = inteiros[i % inteiros.size()];
+            b.setInt(0, n);
+            b.setInt(1, n);
+            b.setInt(2, n);
+            b.setDecimalUnits(3, centavos[i % centavos.size()]);
+            b.setDouble(4, reais[i % reais.size()]);
+            b.setText(5, textos[i]);
+            b.setText(6, textos[(i + 1) % textos.size()] + u"  "_s);
+            b.setText(7, textos[(i + 2) % textos.size()]);
+        }
+        store.appendRecord(b.finish(store.arena()), RowState::Unmodified);
+    }
+    store.deleteRow(2);
+
+    const char *campos[] = {"S", "I", "L", "D", "F", "T", "C", "M"};
+    const char *constantes[] = {"'7'", "7", "'-7'", "7.00", "'7.5'", "'0'", "'32767'", "'07'", "' 7'", "'7 '",
+                                "''",  "'ab'", "'AB'", "'a b'", "'ç7'", "'Ω7'", "'7.50'", "'70'", "-0"};
+    for (const bool ci : {false, true})
+        for (const char *campo : campos)
+            for (const char *constante : constantes) {
+                const QString texto = u" "_s + QString::fromLatin1(campo) + u" = "_s + QString::fromUtf8(constante) + u' ';
+                FilterExpr f;
+                try {
+                    f = FilterExpr::compile(texto, defs, ci);
+                } catch (const EFilterError &) {
+                    continue; // a constant that does not fit the field's type
+                }
+                const auto direto = f.directTest(store);
+                if (!direto)
+                    continue;
+                for (RowId r = 0; r < store.rowCount(); ++r)
+                    EXPECT_EQ(direto(store, r), f.matches([&](int c) { return store.value(r, c); }))
+                        << texto.toStdString() << (ci ? " (ci)" : "") << " row " << r;
+            }
+    for (const char *campo : campos)
+        EXPECT_TRUE(FilterExpr::compile(QString::fromLatin1(campo) + u" = '7'"_s, defs, true).directTest(store)) << campo;
+
+    for (const char *texto : {"I = 7 OR I = 8", "I <> 7", "I > 7", "T LIKE '7%'", "I = S", "I IS NULL", "7 = 7"})
+        EXPECT_FALSE(FilterExpr::compile(QString::fromLatin1(texto), defs).directTest(store)) << texto;
+    // a letter without regard to case is left to the general comparison
+    EXPECT_FALSE(FilterExpr::compile(u"T = 'ab'"_s, defs, true).directTest(store));
+    EXPECT_TRUE(FilterExpr::compile(u"'7' = I"_s, defs, true).directTest(store));
 }
 
 TEST(Filter, ReportsTheFieldsItReads)
