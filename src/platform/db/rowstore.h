@@ -7,6 +7,7 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -40,18 +41,36 @@ public:
     virtual void storeReset() = 0;          // row ids may have changed; rebuild
 };
 
-// Bump allocator for records; freed with the store.
+// Bump allocator for records; freed with the store. Its chunks come from, and go back to, a
+// process-wide supply of chunks already faulted in (see rowstore.cpp).
 class RecordArena {
 public:
+    static constexpr std::size_t kChunkSize = std::size_t(2) << 20;
+
+    RecordArena() = default;
+    RecordArena(const RecordArena &) = delete;
+    RecordArena &operator=(const RecordArena &) = delete;
+    ~RecordArena() { clear(); }
+
     std::uint8_t *allocate(std::size_t size);
     void clear();
     std::size_t bytesReserved() const { return m_reserved; }
 
-private:
-    struct Libera {
-        void operator()(std::uint8_t *p) const;
+    // The supply of chunks shared by every arena of the process.
+    struct PoolState {
+        std::size_t readyChunks = 0; // faulted in, waiting for an arena
+        std::size_t capChunks = 0;   // how many chunks given back it keeps at most
+        bool helperRunning = false;  // the thread that makes chunks ready ahead of use
     };
-    std::vector<std::unique_ptr<std::uint8_t[], Libera>> m_chunks;
+    static PoolState poolState();
+    // Gives every kept chunk back to the system and stops the helper thread (it also stops by
+    // itself once the supply has been idle for the idle time).
+    static void releasePool();
+    static void setPoolIdleTime(std::chrono::milliseconds idle);
+
+private:
+    std::vector<std::uint8_t *> m_chunks; // of kChunkSize each, from the supply
+    std::vector<std::unique_ptr<std::uint8_t[], void (*)(std::uint8_t *)>> m_large; // one large record each
     std::uint8_t *m_pos = nullptr;
     std::size_t m_left = 0;
     std::size_t m_reserved = 0;
