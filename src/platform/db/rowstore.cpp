@@ -11,6 +11,7 @@
 #include <new>
 #include <stdexcept>
 #include <thread>
+#include <type_traits>
 
 #include <sys/mman.h>
 
@@ -556,6 +557,18 @@ const std::uint8_t *RecordBuilder::finish(RecordArena &arena) const
 
 // ---- store
 
+void RowStore::RowTable::reserve(std::size_t n)
+{
+    if (n <= m_capacity)
+        return;
+    static_assert(std::is_trivially_copyable_v<Row>);
+    void *p = std::realloc(m_data, n * sizeof(Row));
+    if (!p)
+        throw std::bad_alloc();
+    m_data = static_cast<Row *>(p);
+    m_capacity = n;
+}
+
 RowStore::RowStore(QList<FieldDef> fields) : m_fields(std::move(fields)), m_layout(m_fields) {}
 
 int RowStore::fieldIndex(const QString &name) const
@@ -765,17 +778,15 @@ int RowStore::changeCount() const
 
 void RowStore::mergeChangeLog()
 {
-    std::vector<Row> kept;
-    kept.reserve(m_rows.size());
-    bool removed = false;
-    for (const Row &r : m_rows) {
-        if (r.state == RowState::Deleted || r.state == RowState::Dead) {
-            removed = true;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        const Row &r = m_rows[i];
+        if (r.state == RowState::Deleted || r.state == RowState::Dead)
             continue;
-        }
-        kept.push_back(Row{r.current, nullptr, RowState::Unmodified});
+        m_rows[kept++] = Row{r.current, nullptr, RowState::Unmodified};
     }
-    m_rows.swap(kept);
+    const bool removed = kept < m_rows.size();
+    m_rows.truncate(kept);
     if (removed)
         notifyReset();
 }
@@ -847,7 +858,7 @@ void RowStore::setRowState(RowId row, RowState state)
 
 void RowStore::clearRows()
 {
-    m_rows.clear();
+    m_rows.truncate(0);
     m_arena.clear();
     notifyReset();
 }
