@@ -66,8 +66,21 @@ constexpr std::size_t kMaxKept = 512;
 
 std::uint8_t *mapChunk()
 {
+    // The system places a mapping of a huge page's size on a huge page's boundary as a rule; only
+    // when it does not, a mapping twice as large is trimmed to an aligned chunk (each unmap of
+    // the trimmings flushes the TLB of every core that runs a thread of the process).
+    void *m = ::mmap(nullptr, kChunkSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED)
+        throw std::bad_alloc();
+    if ((reinterpret_cast<std::uintptr_t>(m) & (kChunkSize - 1)) == 0) {
+#ifdef MADV_HUGEPAGE
+        ::madvise(m, kChunkSize, MADV_HUGEPAGE);
+#endif
+        return static_cast<std::uint8_t *>(m);
+    }
+    ::munmap(m, kChunkSize);
     const std::size_t span = 2 * kChunkSize;
-    void *m = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    m = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (m == MAP_FAILED)
         throw std::bad_alloc();
     auto *base = static_cast<std::uint8_t *>(m);
