@@ -157,8 +157,14 @@ public:
         m_lastUse = Clock::now();
         m_largest = std::max(m_largest, chunks.size());
         const std::size_t cap = capLocked();
-        for (std::uint8_t *p : chunks)
-            (m_ready.size() < cap ? m_ready : m_toUnmap).push_back(p);
+        std::size_t i = 0;
+        try {
+            for (; i < chunks.size(); ++i)
+                (m_ready.size() < cap ? m_ready : m_toUnmap).push_back(chunks[i]);
+        } catch (const std::bad_alloc &) {
+            for (; i < chunks.size(); ++i) // (a store's destructor gives its chunks back)
+                unmapChunk(chunks[i]);
+        }
         chunks.clear();
         wakeHelper(); // unmaps the surplus, and gives the rest back once idle
     }
