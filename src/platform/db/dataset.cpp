@@ -132,6 +132,7 @@ void DataSet::open()
     m_store->addObserver(this);
     createFields();
     m_view.clear();
+    m_view.reserve(m_store->rowCount()); // at most every row: one block, not a doubling series of copies
     for (RowId r = 0; r < m_store->rowCount(); ++r)
         if (m_store->isLive(r) && accepts(r))
             m_view.push_back(r);
@@ -592,6 +593,7 @@ void DataSet::refreshView()
     const bool had = hasCurrentRow();
     const RowId current = had ? currentRow() : 0;
     m_view.clear();
+    m_view.reserve(m_store->rowCount()); // at most every row: one block, not a doubling series of copies
     for (RowId r = 0; r < m_store->rowCount(); ++r)
         if (m_store->isLive(r) && accepts(r))
             m_view.push_back(r);
@@ -681,6 +683,7 @@ void DataSet::storeReset()
         m_state = DataSetState::Browse;
     const int keep = m_pos;
     m_view.clear();
+    m_view.reserve(m_store->rowCount()); // at most every row: one block, not a doubling series of copies
     for (RowId r = 0; r < m_store->rowCount(); ++r)
         if (m_store->isLive(r) && accepts(r))
             m_view.push_back(r);

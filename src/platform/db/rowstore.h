@@ -7,7 +7,10 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -42,18 +45,36 @@ public:
     virtual void storeReset() = 0;          // row ids may have changed; rebuild
 };
 
-// Bump allocator for records; freed with the store.
+// Bump allocator for records; freed with the store. Its chunks come from, and go back to, a
+// process-wide supply of chunks already faulted in (see rowstore.cpp).
 class RecordArena {
 public:
+    static constexpr std::size_t kChunkSize = std::size_t(2) << 20;
+
+    RecordArena() = default;
+    RecordArena(const RecordArena &) = delete;
+    RecordArena &operator=(const RecordArena &) = delete;
+    ~RecordArena() { clear(); }
+
     std::uint8_t *allocate(std::size_t size);
     void clear();
     std::size_t bytesReserved() const { return m_reserved; }
 
-private:
-    struct Libera {
-        void operator()(std::uint8_t *p) const;
+    // The supply of chunks shared by every arena of the process.
+    struct PoolState {
+        std::size_t readyChunks = 0; // faulted in, waiting for an arena
+        std::size_t capChunks = 0;   // how many chunks given back it keeps at most
+        bool helperRunning = false;  // the thread that makes chunks ready ahead of use
     };
-    std::vector<std::unique_ptr<std::uint8_t[], Libera>> m_chunks;
+    static PoolState poolState();
+    // Gives every kept chunk back to the system and stops the helper thread (it also stops by
+    // itself once the supply has been idle for the idle time).
+    static void releasePool();
+    static void setPoolIdleTime(std::chrono::milliseconds idle);
+
+private:
+    std::vector<std::uint8_t *> m_chunks; // of kChunkSize each, from the supply
+    std::vector<std::unique_ptr<std::uint8_t[], void (*)(std::uint8_t *)>> m_large; // one large record each
     std::uint8_t *m_pos = nullptr;
     std::size_t m_left = 0;
     std::size_t m_reserved = 0;
@@ -211,11 +232,42 @@ private:
         const std::uint8_t *original; // nullptr: same as current (unmodified) or none (inserted)
         RowState state;
     };
+    // The row entries. Grown with realloc, which moves the pages of a large table (remaps them)
+    // where a vector would copy them into fresh memory: each entry's memory is faulted in once
+    // and no block the size of the table is unmapped on the way.
+    class RowTable {
+    public:
+        RowTable() = default;
+        RowTable(const RowTable &) = delete;
+        RowTable &operator=(const RowTable &) = delete;
+        ~RowTable() { std::free(m_data); }
+        std::size_t size() const { return m_size; }
+        std::size_t capacity() const { return m_capacity; }
+        Row &operator[](std::size_t i) { return m_data[i]; }
+        const Row &operator[](std::size_t i) const { return m_data[i]; }
+        Row *begin() { return m_data; }
+        Row *end() { return m_data + m_size; }
+        const Row *begin() const { return m_data; }
+        const Row *end() const { return m_data + m_size; }
+        void push_back(const Row &r)
+        {
+            if (m_size == m_capacity)
+                reserve(std::max<std::size_t>(64, m_capacity * 2));
+            m_data[m_size++] = r;
+        }
+        void reserve(std::size_t n);
+        void truncate(std::size_t n) { m_size = std::min(n, m_size); }
+
+    private:
+        Row *m_data = nullptr;
+        std::size_t m_size = 0;
+        std::size_t m_capacity = 0;
+    };
     void notifyReset();
 
     QList<FieldDef> m_fields;
     RecordLayout m_layout;
-    std::vector<Row> m_rows;
+    RowTable m_rows;
     RecordArena m_arena;
     std::vector<RowStoreObserver *> m_observers;
 };
