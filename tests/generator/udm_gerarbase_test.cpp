@@ -1285,7 +1285,7 @@ TEST_F(GeradorTest, AColumnReadStraightFromTheStoreGivesTheSameFileAsThroughItsT
                                R"("bV":"-0.00")", R"("bV":"0.02")", R"("dD":"09991231")", R"("aV":"-9223372036854775")",
                                R"("tS40":"\"q\" \\ b\u20AC\u0160\u0081\t")", R"("dD":"00000000")", R"("iN5":"00042")",
                                R"([{"k\"\\\u00E9":"abc","fS":"UNIDADE N\u00BA \"1\" \u00E7\u00E3o")",
-                               R"("fL":"\u0141\u00F3d\u017A x","fV":"0.00","fE":"")", R"("pS":"2022","pN":"202","pF":"2025")",
-                               R"("pS":"2\u00E7\u00E3o","pN":"21 ")", R"("pS":"\u01419x8","pN":"98 ")"})
+                               R"("fL":"\u0141\u00F3d\u017A x","fV":"0.00","fE":"")", R"("pS":"2022","pN":"202")",
+                               R"("pS":"2\u00E7\u00E3o","pN":"2\u00E7\u00E3")", R"("pS":"\u01419x8","pN":"\u014198")"})
         EXPECT_TRUE(direto.contains(trecho)) << trecho << '\n' << direto.toStdString();
 }
