@@ -226,25 +226,78 @@ QByteArray Array::fileBytes() const
 
 StreamedArray::StreamedArray(Saida saida, qsizetype trecho) : m_saida(std::move(saida)), m_trecho(trecho)
 {
-    m_pendente.reserve(m_trecho + 4096);
+    cresce(m_trecho + 4096);
+}
+
+void StreamedArray::cresce(qsizetype n)
+{
+    const qsizetype capacidade = std::max(m_fim + n, 2 * m_capacidade);
+    std::unique_ptr<char[]> novos(new char[std::size_t(capacidade)]);
+    if (m_fim > 0)
+        std::memcpy(novos.get(), m_bytes.get(), std::size_t(m_fim));
+    m_bytes = std::move(novos);
+    m_capacidade = capacidade;
+}
+
+void StreamedArray::entrega()
+{
+    if (m_fim >= m_trecho && m_saida) {
+        m_saida(pendente());
+        m_fim = 0;
+    }
 }
 
 void StreamedArray::AddElement(const Object &element)
 {
-    m_pendente += m_count++ > 0 ? QByteArrayView(",{") : QByteArrayView("[{");
-    m_pendente += element.m_members;
-    m_pendente += '}';
-    if (m_pendente.size() >= m_trecho && m_saida) {
-        m_saida(m_pendente);
-        m_pendente.truncate(0);
-    }
+    StartElement();
+    const qsizetype n = element.m_members.size();
+    std::memcpy(room(n), element.m_members.constData(), std::size_t(n));
+    m_fim += n;
+    EndElement();
+}
+
+void StreamedArray::StartElement()
+{
+    char *p = room(2);
+    p[0] = m_count++ > 0 ? ',' : '[';
+    p[1] = '{';
+    m_fim += 2;
+    m_primeiroMembro = true;
+}
+
+void StreamedArray::AddMember(QByteArrayView memberStart, QStringView value)
+{
+    if (m_primeiroMembro)
+        memberStart = memberStart.sliced(1);
+    m_primeiroMembro = false;
+    char *const inicio = room(memberStart.size() + 2 + 6 * value.size());
+    std::memcpy(inicio, memberStart.data(), std::size_t(memberStart.size()));
+    m_fim = writeQuoted(inicio + memberStart.size(), value) - m_bytes.get();
+}
+
+void StreamedArray::AddMemberWin1252(QByteArrayView memberStart, QByteArrayView value)
+{
+    if (m_primeiroMembro)
+        memberStart = memberStart.sliced(1);
+    m_primeiroMembro = false;
+    char *const inicio = room(memberStart.size() + 2 + 6 * value.size());
+    std::memcpy(inicio, memberStart.data(), std::size_t(memberStart.size()));
+    m_fim = writeQuotedWin1252(inicio + memberStart.size(), value) - m_bytes.get();
+}
+
+void StreamedArray::EndElement()
+{
+    *room(1) = '}';
+    ++m_fim;
+    entrega();
 }
 
 QByteArray StreamedArray::finish()
 {
-    m_pendente += m_count > 0 ? QByteArrayView("]") : QByteArrayView("[]");
-    QByteArray resto = std::move(m_pendente);
-    m_pendente = QByteArray();
+    QByteArray resto = pendente().toByteArray();
+    resto += m_count > 0 ? QByteArrayView("]") : QByteArrayView("[]");
+    m_bytes.reset();
+    m_fim = m_capacidade = 0;
     return resto;
 }
 

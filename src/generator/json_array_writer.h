@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringView>
 #include <functional>
+#include <memory>
 
 namespace generator::json {
 
@@ -68,11 +69,35 @@ public:
     int count() const { return m_count; }
     QByteArray finish();
 
+    // A row written straight into the array, with no Object in between: StartElement, its
+    // members, EndElement. A member comes with its start already made once for every row: the
+    // comma, the quoted key and the colon (",\"key\":"); the first member of a row goes without
+    // the comma. The line is the same as AddElement of the Object with the same members.
+    void StartElement();
+    void AddMember(QByteArrayView memberStart, QStringView value);
+    void AddMemberWin1252(QByteArrayView memberStart, QByteArrayView value);
+    void EndElement();
+
 private:
+    // Room for n more bytes at the end of the pending ones; the writer moves m_fim past what it
+    // wrote. Grows by doubling, keeps its memory across pieces and writes no byte it is not given.
+    char *room(qsizetype n)
+    {
+        if (m_capacidade - m_fim < n)
+            cresce(n);
+        return m_bytes.get() + m_fim;
+    }
+    void cresce(qsizetype n);
+    void entrega(); // hands the pending bytes out once they pass the piece's size
+    QByteArrayView pendente() const { return QByteArrayView(m_bytes.get(), m_fim); }
+
     Saida m_saida;
     qsizetype m_trecho;
-    QByteArray m_pendente; // ASCII not yet handed out
+    std::unique_ptr<char[]> m_bytes; // ASCII not yet handed out: m_fim of them
+    qsizetype m_fim = 0;
+    qsizetype m_capacidade = 0;
     int m_count = 0;
+    bool m_primeiroMembro = true; // no member yet in the row being written
 };
 
 } // namespace generator::json

@@ -304,10 +304,22 @@ qsizetype twoDecimalsAt(i128 unitsOf4, char *out)
     char buf[kMaxAmountChars];
     char *const end = buf + std::size(buf);
     char *p = end;
+    // 128-bit divisions are slow: the digits of the high part only (rare), then 64-bit ones
+    constexpr std::uint64_t limite = 10'000'000'000'000'000'000u;
+    std::uint64_t baixo;
+    if (q < i128(limite)) {
+        baixo = std::uint64_t(q);
+    } else {
+        baixo = std::uint64_t(q % i128(limite));
+        q /= i128(limite);
+        for (int k = 0; k < 19; ++k, baixo /= 10)
+            *--p = char('0' + int(baixo % 10));
+        baixo = std::uint64_t(q);
+    }
     do {
-        *--p = char('0' + int(q % 10));
-        q /= 10;
-    } while (q > 0);
+        *--p = char('0' + int(baixo % 10));
+        baixo /= 10;
+    } while (baixo > 0);
     while (end - p < 3)
         *--p = '0';
     const qsizetype n = end - p;

@@ -20,50 +20,60 @@ public:
     explicit SaidaJson(TdmGerarBase &g) : m_g(g), m_linhas([&g](QByteArrayView trecho) { g.GravaTrecho(trecho); }) {}
     void campo(const QString &chave, const QString &valor) override
     {
-        if (chave.isEmpty()) {
-            m_objeto.AddPair(chave, valor); // dropped
-            return;
-        }
-        m_objeto.AddPairQuotedKey(chaveCitada(chave), valor);
+        if (chave.isEmpty())
+            return; // a member with an empty key is dropped
+        m_linhas.AddMember(inicioDoMembro(chave), valor);
     }
     void campoWin1252(const QString &chave, QByteArrayView valor) override
     {
         if (chave.isEmpty())
             return; // dropped, as campo drops it
-        m_objeto.AddPairQuotedKeyWin1252(chaveCitada(chave), valor);
+        m_linhas.AddMemberWin1252(inicioDoMembro(chave), valor);
     }
     void fimRegistro() override
     {
-        m_linhas.AddElement(m_objeto);
-        m_objeto.clear(); // its memory is reused by the next row
+        abreRegistro(); // a row without members is "{}" all the same
+        m_linhas.EndElement();
+        m_aberto = false;
         m_campo = 0;
     }
     void fim() override { m_g.GravaFimLinha(m_linhas.finish()); }
 
 private:
-    // every row brings the same keys in the same order: each is escaped once, by its place
-    const QByteArray &chaveCitada(const QString &chave)
+    void abreRegistro()
     {
+        if (!m_aberto) {
+            m_linhas.StartElement();
+            m_aberto = true;
+        }
+    }
+
+    // Every row brings the same keys in the same order: the comma, the escaped key and the
+    // colon of each are made once, by its place.
+    const QByteArray &inicioDoMembro(const QString &chave)
+    {
+        abreRegistro();
         if (m_campo == m_chaves.size())
             m_chaves.push_back({chave, {}});
         Chave &c = m_chaves[m_campo++];
-        if (c.quoted.isEmpty() || !(c.texto.isSharedWith(chave) || c.texto == chave)) {
+        if (c.inicio.isEmpty() || !(c.texto.isSharedWith(chave) || c.texto == chave)) {
             c.texto = chave;
-            c.quoted.truncate(0);
-            json::appendQuoted(c.quoted, chave);
+            c.inicio = QByteArray(1, ',');
+            json::appendQuoted(c.inicio, chave);
+            c.inicio += ':';
         }
-        return c.quoted;
+        return c.inicio;
     }
 
     TdmGerarBase &m_g;
     json::StreamedArray m_linhas;
-    json::Object m_objeto;
     struct Chave {
         QString texto;
-        QByteArray quoted;
+        QByteArray inicio; // ,"key":
     };
-    std::vector<Chave> m_chaves; // the keys of a row by place, escaped
+    std::vector<Chave> m_chaves; // the keys of a row by place
     std::size_t m_campo = 0;     // place of the next key in the row
+    bool m_aberto = false;       // the row's "{" written
 };
 
 class SaidaLinhas final : public SaidaRegistros {

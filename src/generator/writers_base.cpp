@@ -86,6 +86,28 @@ struct ColunaSemEnter {
     QString operator()(const TdmGerarBase &g) const { return TiraEnter(coluna(g)); }
 };
 
+// The plan row holds one value for the whole run: while its stored bytes stay the same, the text
+// made from them last time is answered again (shared, no copy).
+struct ColunaDoPPA {
+    CampoPorNome campo;
+    mutable QByteArray bytes;
+    mutable QString texto;
+    mutable bool lido = false;
+    QString operator()(const TdmGerarBase &g) const
+    {
+        const platform::db::Field &f = campo(g.cdsPPA);
+        QByteArrayView atuais;
+        if (!f.storedWin1252(atuais))
+            return TiraEnter(f.asString());
+        if (!lido || atuais != QByteArrayView(bytes)) {
+            texto = TiraEnter(platform::text::fromWin1252(atuais.data(), atuais.size()));
+            bytes = atuais.toByteArray();
+            lido = true;
+        }
+        return texto;
+    }
+};
+
 // Ret of one key through the edition; an amount too large for the file names its column (or
 // key) and file.
 QString formataCampo(TdmGerarBase &g, const Campo &c, const QString &valor)
@@ -103,9 +125,19 @@ QString formataCampo(TdmGerarBase &g, const Campo &c, const QString &valor)
     }
 }
 
-// A field whose source reads a column (col, semEnter) or is a fixed text (texto, vazio). Under an
-// edition that formats by json::Ret alone a column's value goes from the row store's bytes to the
-// row output without a string of its own, and a fixed text is formatted once. Any value this path
+// The Windows-1252 bytes of a text, when it has them all (decoding them gives the text back).
+bool emWin1252(const QString &texto, QByteArray &bytes)
+{
+    if (!platform::text::isWin1252(texto))
+        return false;
+    bytes = platform::text::toWin1252(texto);
+    return platform::text::fromWin1252(bytes) == texto;
+}
+
+// A field whose source reads a column (col, semEnter), is a fixed text (texto, vazio) or a column
+// of the plan row (semEnterDoPPA). Under an edition that formats by json::Ret alone a column's
+// value goes from the row store's bytes to the row output without a string of its own; a fixed
+// text is formatted once, and a plan column once for each value it holds. Any value this path
 // does not take (a text kept as UTF-16, a letter that reads a number or a date from text, a row
 // being edited) goes through the source and formataCampo.
 class LeituraDireta {
@@ -121,7 +153,8 @@ public:
         else if (const auto *s = c.fonte.target<ColunaSemEnter>()) {
             m_coluna = &s->coluna.campo;
             m_semEnter = true;
-        }
+        } else if (const auto *p = c.fonte.target<ColunaDoPPA>())
+            m_ppa = &p->campo;
         m_letra = c.letra.size() == 1 ? c.letra[0].unicode() : 0;
     }
 
@@ -133,11 +166,17 @@ public:
             // there, as it would), then written as it came out
             if (!m_temValorFixo) {
                 m_valorFixo = formataCampo(g, c, c.fonte(g));
+                m_fixoEmBytes = emWin1252(m_valorFixo, m_bytesFixos);
                 m_temValorFixo = true;
             }
-            saida.campo(c.chave, m_valorFixo);
+            if (m_fixoEmBytes)
+                saida.campoWin1252(c.chave, m_bytesFixos);
+            else
+                saida.campo(c.chave, m_valorFixo);
             return true;
         }
+        if (m_ppa)
+            return doPPA(g, c, saida);
         if (!m_coluna)
             return false;
         const platform::db::Field &f = (*m_coluna)(g.CDS);
@@ -152,6 +191,27 @@ public:
     }
 
 private:
+    // The plan row holds one value for the whole run: while its stored bytes stay the same, the
+    // value formatted from them last time is written again.
+    bool doPPA(TdmGerarBase &g, const Campo &c, SaidaRegistros &saida)
+    {
+        QByteArrayView atuais;
+        if (!(*m_ppa)(g.cdsPPA).storedWin1252(atuais))
+            return false;
+        if (!m_ppaLido || atuais != QByteArrayView(m_ppaLidos)) {
+            const QString valor = formataCampo(g, c, c.fonte(g));
+            if (!emWin1252(valor, m_ppaFormatado)) {
+                m_ppaLido = false;
+                saida.campo(c.chave, valor);
+                return true;
+            }
+            m_ppaLidos = atuais.toByteArray();
+            m_ppaLido = true;
+        }
+        saida.campoWin1252(c.chave, m_ppaFormatado);
+        return true;
+    }
+
     bool texto(const platform::db::Field &f, const Campo &c, SaidaRegistros &saida)
     {
         QByteArrayView bytes;
@@ -212,6 +272,12 @@ private:
     bool m_fixo = false;
     bool m_temValorFixo = false;
     QString m_valorFixo;
+    bool m_fixoEmBytes = false;
+    QByteArray m_bytesFixos; // the formatted fixed text in Windows-1252, when it has such bytes
+    const CampoPorNome *m_ppa = nullptr;
+    bool m_ppaLido = false;
+    QByteArray m_ppaLidos;     // the plan column's stored bytes last formatted
+    QByteArray m_ppaFormatado; // and what they gave, in Windows-1252
     const CampoPorNome *m_coluna = nullptr;
     bool m_semEnter = false;
     char16_t m_letra = 0;
@@ -329,29 +395,6 @@ Fonte vazio() { return TextoFixo{QString()}; }
 
 Fonte semEnter(const char *nome) { return ColunaSemEnter{LeituraDeColuna{CampoPorNome(utf8(nome))}}; }
 
-namespace {
-// The plan row holds one value for the whole run: while its stored bytes stay the same, the text
-// made from them last time is answered again (shared, no copy).
-struct ColunaDoPPA {
-    CampoPorNome campo;
-    mutable QByteArray bytes;
-    mutable QString texto;
-    mutable bool lido = false;
-    QString operator()(const TdmGerarBase &g) const
-    {
-        const platform::db::Field &f = campo(g.cdsPPA);
-        QByteArrayView atuais;
-        if (!f.storedWin1252(atuais))
-            return TiraEnter(f.asString());
-        if (!lido || atuais != QByteArrayView(bytes)) {
-            texto = TiraEnter(platform::text::fromWin1252(atuais.data(), atuais.size()));
-            bytes = atuais.toByteArray();
-            lido = true;
-        }
-        return texto;
-    }
-};
-} // namespace
 
 Fonte semEnterDoPPA(const char *nome) { return ColunaDoPPA{CampoPorNome(utf8(nome)), {}, {}, false}; }
 

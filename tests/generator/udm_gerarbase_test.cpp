@@ -1199,7 +1199,10 @@ TEST_F(GeradorTest, TheRunsPeriodReachesTheQueriesAndTheTexts)
 // bytes as the same column read through a source of any other form (which takes the text the
 // dataset shows and the edition's formatter). Accented letters, the bytes 0x80 to 0x9F, quotes,
 // line breaks, NULLs, half-way amounts, years below 1000 and a text an edit left in characters
-// Windows-1252 lacks are among the values.
+// Windows-1252 lacks are among the values. Fixed texts and the plan row's columns take the same
+// shortcut (formatted once, and again whenever the plan's value changes): the plan row changes
+// between rows, to a text Windows-1252 lacks too. A dropped first key and a key with escapes show
+// that the members' separators are right however the row starts.
 TEST_F(GeradorTest, AColumnReadStraightFromTheStoreGivesTheSameFileAsThroughItsText)
 {
     namespace esc = generator::escritores;
@@ -1224,6 +1227,11 @@ TEST_F(GeradorTest, AColumnReadStraightFromTheStoreGivesTheSameFileAsThroughItsT
         esc::Fonte fonte;
     };
     const std::vector<Leitura> leituras{
+        {"", "S", 5, esc::col("T")},            {"k\"\\é", "S", 3, esc::col("U")},
+        {"fS", "S", 50, esc::texto("UNIDADE Nº \"1\" ção")}, {"fL", "S", 10, esc::texto("Łódź x")},
+        {"fV", "V", 16, esc::vazio()},          {"fE", "", 0, esc::vazio()},
+        {"", "S", 8, esc::texto("fora")},       {"pS", "S", 4, esc::semEnterDoPPA("ANOINI")},
+        {"pN", "N", 3, esc::semEnterDoPPA("ANOINI")}, {"pF", "", 0, esc::semEnterDoPPA("ANOFIM")},
         {"tS5", "S", 5, esc::col("T")},         {"tS40", "S", 40, esc::col("T")},
         {"tS0", "S", 0, esc::col("T")},         {"tN6", "N", 6, esc::col("T")},
         {"tI3", "I", 3, esc::col("T")},         {"tC10", "C", 10, esc::col("T")},
@@ -1242,9 +1250,17 @@ TEST_F(GeradorTest, AColumnReadStraightFromTheStoreGivesTheSameFileAsThroughItsT
         e.tipo = QString::fromUtf8(tipo);
         e.filtraEmpresa = false;
         e.consulta = [sql](const generator::Periodo &) { return esc::Consulta{sql, {}}; };
-        // the second row's U becomes a text with letters Windows-1252 has no byte for
+        // the second row's U becomes a text with letters Windows-1252 has no byte for; the plan's
+        // first year changes on some rows and stays on others
         e.edita = [](TdmGerarBase &g) {
-            if (g.CDS.fieldByName(u"ORDEM"_s).asInteger() != 2)
+            const qint64 ordem = g.CDS.fieldByName(u"ORDEM"_s).asInteger();
+            const QString anos[] = {u"20\r\n22"_s, u"2ção1"_s, u"Ł9x8"_s, u"2ção1"_s, u"2ção1"_s};
+            if (ordem != 5) {
+                g.cdsPPA.edit();
+                g.cdsPPA.fieldByName(u"ANOINI"_s).setAsString(anos[ordem - 1]);
+                g.cdsPPA.post();
+            }
+            if (ordem != 2)
                 return;
             g.CDS.edit();
             g.CDS.fieldByName(u"U"_s).setAsString(u"Łódź 1-2"_s);
@@ -1258,6 +1274,7 @@ TEST_F(GeradorTest, AColumnReadStraightFromTheStoreGivesTheSameFileAsThroughItsT
         }
         return e;
     };
+    eng->cdsPPA.open();
     ASSERT_TRUE(roda({{u"ORÇAMENTO"_s, Caixa::Orcam, {escritor("DOTACAO", true), escritor("MOVDOTMENSAL", false)}}}))
         << erros.join(u'\n').toStdString();
     const QByteArray direto = conteudo(u"dotacao.json"_s);
@@ -1266,6 +1283,9 @@ TEST_F(GeradorTest, AColumnReadStraightFromTheStoreGivesTheSameFileAsThroughItsT
     for (const char *trecho : {R"("tS5":"A\u00E7\u00E3o ")", R"("tC10":"Acao   co")", R"("tE40":"12.345/6-7 xX")",
                                R"("tN6":"123456")", R"("uS3":"\u0141\u00F3d")", R"("aV":"12345.67")",
                                R"("bV":"-0.00")", R"("bV":"0.02")", R"("dD":"09991231")", R"("aV":"-9223372036854775")",
-                               R"("tS40":"\"q\" \\ b\u20AC\u0160\u0081\t")", R"("dD":"00000000")", R"("iN5":"00042")"})
+                               R"("tS40":"\"q\" \\ b\u20AC\u0160\u0081\t")", R"("dD":"00000000")", R"("iN5":"00042")",
+                               R"([{"k\"\\\u00E9":"abc","fS":"UNIDADE N\u00BA \"1\" \u00E7\u00E3o")",
+                               R"("fL":"\u0141\u00F3d\u017A x","fV":"0.00","fE":"")", R"("pS":"2022","pN":"202")",
+                               R"("pS":"2\u00E7\u00E3o","pN":"2\u00E7\u00E3")", R"("pS":"\u01419x8","pN":"\u014198")"})
         EXPECT_TRUE(direto.contains(trecho)) << trecho << '\n' << direto.toStdString();
 }

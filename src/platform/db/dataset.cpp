@@ -9,8 +9,6 @@ namespace platform::db {
 
 // ---- Field
 
-const FieldDef &Field::def() const { return m_ds->m_store->fieldDef(m_index); }
-
 void Field::setRequired(bool on) { m_ds->m_store->fieldDefMutable(m_index).required = on; }
 void Field::setReadOnly(bool on) { m_ds->m_store->fieldDefMutable(m_index).readOnly = on; }
 void Field::setSize(int size) { m_ds->m_store->fieldDefMutable(m_index).size = size; }
@@ -231,10 +229,6 @@ Field &DataSet::fieldByName(const QString &name) const
 // ---- navigation
 
 int DataSet::recordCount() const { return active() ? int(m_view.size()) : 0; }
-
-bool DataSet::hasCurrentRow() const { return m_pos >= 0 && m_pos < int(m_view.size()); }
-
-RowId DataSet::currentRow() const { return m_view[std::size_t(m_pos)]; }
 
 void DataSet::scrolled()
 {

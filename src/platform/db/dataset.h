@@ -29,7 +29,7 @@ public:
 
     DataSet &dataSet() const { return *m_ds; }
     int index() const { return m_index; }
-    const FieldDef &def() const;
+    inline const FieldDef &def() const;
     const QString &fieldName() const { return def().name; }
     FieldType dataType() const { return def().type; }
     int size() const { return def().size; }
@@ -153,8 +153,8 @@ public:
     void checkBrowseMode(); // posts a modified edit, cancels an unmodified one
 
     // Current row.
-    bool hasCurrentRow() const;
-    RowId currentRow() const;  // only when hasCurrentRow()
+    bool hasCurrentRow() const { return m_pos >= 0 && m_pos < int(m_view.size()); }
+    RowId currentRow() const { return m_view[std::size_t(m_pos)]; } // only when hasCurrentRow()
     RowState rowState() const; // state of the current row (Inserted while inserting)
     bool gotoRow(RowId row);   // makes a visible row current
 
@@ -269,6 +269,9 @@ private:
     std::vector<std::pair<int, std::function<void(DataEvent)>>> m_listeners;
     int m_nextListener = 1;
 };
+
+// Read for every field of every row a writer writes: inline.
+inline const FieldDef &Field::def() const { return m_ds->m_store->fieldDef(m_index); }
 
 // An in-memory table: field definitions, then createDataSet.
 class MemTable : public DataSet {
