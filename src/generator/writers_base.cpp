@@ -134,10 +134,11 @@ bool emWin1252(const QString &texto, QByteArray &bytes)
     return platform::text::fromWin1252(bytes) == texto;
 }
 
-// A field whose source reads a column (col, semEnter), is a fixed text (texto, vazio) or a column
-// of the plan row (semEnterDoPPA). Under an edition that formats by json::Ret alone a column's
-// value goes from the row store's bytes to the row output without a string of its own; a fixed
-// text is formatted once, and a plan column once for each value it holds. Any value this path
+// A field whose source reads a column (col, semEnter), is a fixed text (texto, vazio), a column of
+// the plan row (semEnterDoPPA) or gives its bytes (FonteEmBytes). Under an edition that formats by
+// json::Ret alone a column's value goes from the row store's bytes (a FonteEmBytes's from its own)
+// to the row output without a string of its own; a fixed text is formatted once, and a plan
+// column once for each value it holds. Any value this path
 // does not take (a text kept as UTF-16, a letter that reads a number or a date from text, a row
 // being edited) goes through the source and formataCampo.
 class LeituraDireta {
@@ -155,6 +156,8 @@ public:
             m_semEnter = true;
         } else if (const auto *p = c.fonte.target<ColunaDoPPA>())
             m_ppa = &p->campo;
+        else if (const auto *b = c.fonte.target<FonteEmBytes>())
+            m_emBytes = b;
         m_letra = c.letra.size() == 1 ? c.letra[0].unicode() : 0;
     }
 
@@ -177,6 +180,10 @@ public:
         }
         if (m_ppa)
             return doPPA(g, c, saida);
+        if (m_emBytes) {
+            const std::optional<QByteArrayView> bytes = m_emBytes->bytes(g, m_daFonte);
+            return bytes && formata(*bytes, c, saida);
+        }
         if (!m_coluna)
             return false;
         const platform::db::Field &f = (*m_coluna)(g.CDS);
@@ -223,6 +230,11 @@ private:
                                                  [](char b) { return b == '\r' || b == '\n'; });
             bytes = QByteArrayView(m_semQuebras.constData(), fim - m_semQuebras.begin());
         }
+        return formata(bytes, c, saida);
+    }
+
+    bool formata(QByteArrayView bytes, const Campo &c, SaidaRegistros &saida)
+    {
         const std::optional<QByteArrayView> v = json::RetWin1252(c.letra, bytes, c.largura, m_espaco);
         if (!v)
             return false;
@@ -283,6 +295,8 @@ private:
     char16_t m_letra = 0;
     QByteArray m_espaco;     // the formatted value, when it is not a piece of the stored bytes
     QByteArray m_semQuebras; // the stored text without its line breaks
+    const FonteEmBytes *m_emBytes = nullptr;
+    QByteArray m_daFonte; // the bytes a FonteEmBytes writes
 };
 
 } // namespace

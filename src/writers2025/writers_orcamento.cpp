@@ -8,6 +8,7 @@
 #include "platform/text/blank.h"
 
 #include <algorithm>
+#include <charconv>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -318,8 +319,65 @@ QString valorAcrescimoReducao(const TdmGerarBase &g)
 
 // ---- the plan writers (January only)
 
-// The plan's first or last year as the run's cdsPPA holds it, line breaks removed.
-Fonte anoPPA(const char *campo) { return semEnterDoPPA(campo); }
+// The bytes of a column of the run's plan row (cdsPPA) without CR and LF, followed by `fim`. The
+// plan row holds one value for the whole run: while its stored bytes stay the same, the bytes made
+// from them last time are answered again.
+class BytesDoPPA {
+public:
+    BytesDoPPA(const char *campo, QByteArrayView fim) : m_nome(QString::fromUtf8(campo)), m_fim(fim.toByteArray()) {}
+
+    std::optional<QByteArrayView> operator()(const TdmGerarBase &g, QByteArray &) const
+    {
+        const platform::db::DataSet &ds = g.cdsPPA;
+        if (ds.fieldsVersion() == 0 || ds.fieldsVersion() != m_versao || &ds != m_dataset) {
+            m_campo = &ds.fieldByName(m_nome);
+            m_dataset = &ds;
+            m_versao = ds.fieldsVersion();
+        }
+        QByteArrayView atuais;
+        if (!m_campo->storedWin1252(atuais))
+            return std::nullopt;
+        if (!m_lido || atuais != QByteArrayView(m_lidos)) {
+            m_lidos = atuais.toByteArray();
+            m_valor = m_lidos;
+            m_valor.removeIf([](char b) { return b == '\r' || b == '\n'; });
+            m_valor += m_fim;
+            m_lido = true;
+        }
+        return QByteArrayView(m_valor);
+    }
+
+private:
+    QString m_nome;
+    QByteArray m_fim;
+    mutable const platform::db::DataSet *m_dataset = nullptr;
+    mutable quint64 m_versao = 0;
+    mutable const platform::db::Field *m_campo = nullptr;
+    mutable bool m_lido = false;
+    mutable QByteArray m_lidos; // the stored bytes last read
+    mutable QByteArray m_valor; // those without line breaks, then m_fim
+};
+
+// The plan's first or last year as the run's cdsPPA holds it, line breaks removed, followed by
+// `fim`.
+Fonte anoPPA(const char *campo, const char *fim = "")
+{
+    Fonte texto = semEnterDoPPA(campo);
+    if (*fim)
+        texto = [ano = std::move(texto), f = QString::fromUtf8(fim)](const TdmGerarBase &g) { return ano(g) + f; };
+    return FonteEmBytes{std::move(texto), BytesDoPPA(campo, QByteArrayView(fim))};
+}
+
+// The number of the current row.
+Fonte numeroDoRegistro()
+{
+    return FonteEmBytes{[](const TdmGerarBase &g) { return QString::number(g.CDS.recNo()); },
+                        [](const TdmGerarBase &g, QByteArray &espaco) -> std::optional<QByteArrayView> {
+                            espaco.resize(16);
+                            const auto fim = std::to_chars(espaco.data(), espaco.data() + espaco.size(), g.CDS.recNo());
+                            return QByteArrayView(espaco.constData(), fim.ptr - espaco.constData());
+                        }};
+}
 
 // The actions of the budget (of one function when funcao is given): the distinct units,
 // programmes and actions of the allocations and budget lines, then each joined with its action.
@@ -376,13 +434,14 @@ QString programasCortados()
 // The programmes of each unit from the budget lines and the allocations: the rows of the union of
 // both joined with their programme, the programme's texts joined once to the union of units and
 // programmes: the same set of rows, which go by programme, unit, entity and ORDEM
-// (ordemDosProgramas). The programmes stand first in the join so that Firebird keeps them, the
+// (ordemDosProgramas). The writer writes none of the texts: they only make one row of each
+// distinct name and objective of the programme, which ORDEM keeps apart, so they are not fetched. The programmes stand first in the join so that Firebird keeps them, the
 // smaller side, in its hash table and runs the union's rows past it in the union's order (the
 // other way round, a million rows in the hash table, took three times as long).
 QString consultaProgramas()
 {
     return sql::comando(uR"(
-        SELECT A.EMPRESA, A.UNIDADE, A.PROGRAMA, B.NOME, B.OBJETIVO, B.ORDEM
+        SELECT A.EMPRESA, A.UNIDADE, A.PROGRAMA, B.ORDEM
         FROM {programas}
         INNER JOIN (SELECT PROGRAMA, PODER||ORGAO||UNIDADE AS UNIDADE, EMPRESA FROM DESORC
                     WHERE CAST(:MES AS INTEGER) = 1
@@ -579,9 +638,9 @@ Escritor INDICADORPROGRAMA()
         campo("numeroProgramaGoverno", "N", 4, col("PROGRAMA")),
         campo("exercicioInicialPPA", "S", 4, anoPPA("ANOINI")),
         campo("exercicioFinalPPA", "S", 4, anoPPA("ANOFIM")),
-        campo("codIndicador", "S", 10, [](const TdmGerarBase &g) { return QString::number(g.CDS.recNo()); }),
+        campo("codIndicador", "S", 10, numeroDoRegistro()),
         campo("desIndicador", "S", 50, vazio()),
-        campo("dtIndicador", "S", 8, [ini = anoPPA("ANOINI")](const TdmGerarBase &g) { return ini(g) + u"0101"_s; }),
+        campo("dtIndicador", "S", 8, anoPPA("ANOINI", "0101")),
         campo("indiceReferencia", "NDIR", 16, vazio()),
         campo("indicesPrevistoFinalAno1PPA", "NDIR", 16, vazio()),
         campo("indicesPrevistoFinalAno2PPA", "NDIR", 16, vazio()),

@@ -1226,6 +1226,16 @@ TEST_F(GeradorTest, AColumnReadStraightFromTheStoreGivesTheSameFileAsThroughItsT
         int largura;
         esc::Fonte fonte;
     };
+    // the stored bytes of a column, nothing where it has none
+    const auto armazenados = [](const char *coluna) {
+        return [nome = QString::fromLatin1(coluna)](const TdmGerarBase &g,
+                                                    QByteArray &) -> std::optional<QByteArrayView> {
+            QByteArrayView bytes;
+            if (!g.CDS.fieldByName(nome).storedWin1252(bytes))
+                return std::nullopt;
+            return bytes;
+        };
+    };
     const std::vector<Leitura> leituras{
         {"", "S", 5, esc::col("T")},            {"k\"\\é", "S", 3, esc::col("U")},
         {"fS", "S", 50, esc::texto("UNIDADE Nº \"1\" ção")}, {"fL", "S", 10, esc::texto("Łódź x")},
@@ -1244,6 +1254,16 @@ TEST_F(GeradorTest, AColumnReadStraightFromTheStoreGivesTheSameFileAsThroughItsT
         {"bV5", "V5", 16, esc::col("B")},       {"dD", "D", 8, esc::col("D")},
         {"dS10", "S", 10, esc::col("D")},       {"iN5", "N", 5, esc::col("I")},
         {"iV", "V", 16, esc::col("I")},         {"iS3", "S", 3, esc::semEnter("I")},
+        // a source that hands over its bytes: the stored ones (none once the row is edited into
+        // characters Windows-1252 lacks, so that its text is the way), or its own
+        {"fS5", "S", 5, esc::FonteEmBytes{esc::col("T"), armazenados("T")}},
+        {"fC9", "C", 9, esc::FonteEmBytes{esc::col("U"), armazenados("U")}},
+        {"fN4", "N", 4, esc::FonteEmBytes{esc::col("U"), armazenados("U")}},
+        {"fI", "S", 10, esc::FonteEmBytes{[](const TdmGerarBase &g) { return QString::number(g.CDS.recNo() * -7); },
+                                         [](const TdmGerarBase &g, QByteArray &espaco) -> std::optional<QByteArrayView> {
+                                             espaco = QByteArray::number(g.CDS.recNo() * -7);
+                                             return QByteArrayView(espaco);
+                                         }}},
     };
     const auto escritor = [&](const char *tipo, bool direto) {
         esc::Escritor e;
@@ -1286,6 +1306,7 @@ TEST_F(GeradorTest, AColumnReadStraightFromTheStoreGivesTheSameFileAsThroughItsT
                                R"("tS40":"\"q\" \\ b\u20AC\u0160\u0081\t")", R"("dD":"00000000")", R"("iN5":"00042")",
                                R"([{"k\"\\\u00E9":"abc","fS":"UNIDADE N\u00BA \"1\" \u00E7\u00E3o")",
                                R"("fL":"\u0141\u00F3d\u017A x","fV":"0.00","fE":"")", R"("pS":"2022","pN":"202")",
-                               R"("pS":"2\u00E7\u00E3o","pN":"2\u00E7\u00E3")", R"("pS":"\u01419x8","pN":"\u014198")"})
+                               R"("pS":"2\u00E7\u00E3o","pN":"2\u00E7\u00E3")", R"("pS":"\u01419x8","pN":"\u014198")",
+                               R"("fS5":"A\u00E7\u00E3o ")", R"("fI":"-35")"})
         EXPECT_TRUE(direto.contains(trecho)) << trecho << '\n' << direto.toStdString();
 }

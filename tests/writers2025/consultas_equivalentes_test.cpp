@@ -71,15 +71,18 @@ std::string mostra(const std::map<QString, std::vector<Linha>> &m)
     return s;
 }
 
-// The writer's query and the layout's give the same rows in every column of the layout's query.
-// Answers the number of rows, so that a case can show it met rows at all.
+// The writer's query and the layout's give the same rows in every column of the layout's query,
+// or in `colunas` when given (a writer that reads only those from it). Answers the number of
+// rows, so that a case can show it met rows at all.
 qsizetype comparaMesmasLinhas(Connection &conn, const Consulta &nossa, const Consulta &literal,
-                              const generator::escritores::Arranjo &arranjo = {})
+                              const generator::escritores::Arranjo &arranjo = {}, QStringList colunas = {})
 {
     const Resultado l = executa(conn, literal);
     const Resultado n = executa(conn, nossa, arranjo);
-    const auto esperado = porEntidade(l, l.colunas);
-    const auto obtido = porEntidade(n, l.colunas);
+    if (colunas.isEmpty())
+        colunas = l.colunas;
+    const auto esperado = porEntidade(l, colunas);
+    const auto obtido = porEntidade(n, colunas);
     EXPECT_EQ(obtido, esperado) << "esperado:\n" << mostra(esperado) << "obtido:\n" << mostra(obtido);
     return qsizetype(l.linhas.size());
 }
@@ -289,6 +292,9 @@ TEST_P(PlanoTest, ProgramaTrabalhoGivesTheLayoutsRows)
     EXPECT_GT(linhas, 0);
 }
 
+// The columns of the layout's INDICADORPROGRAMA that the writer reads.
+const QStringList kColunasDoIndicador{u"EMPRESA"_s, u"UNIDADE"_s, u"PROGRAMA"_s};
+
 // The layouts' PROGRAMATRABALHO and INDICADORPROGRAMA on rows at their edges, added to the
 // budget writers' seeds: one unit and programme summed NULL on both sides (one row), NULL on
 // one side only (two rows), equal and different sums on the two sides, a programme of two rows
@@ -348,11 +354,14 @@ TEST_P(PlanoBordasTest, GivesTheLayoutsRows)
     const Periodo p = periodo(1, ano());
     const Escritor trabalho = writers2025::PROGRAMATRABALHO(), indicador = writers2025::INDICADORPROGRAMA();
     EXPECT_GT(comparaMesmasLinhas(conn, trabalho.consulta(p), literal::programaTrabalho(p), trabalho.arranjo), 0);
-    EXPECT_GT(comparaMesmasLinhas(conn, indicador.consulta(p), literal::programas(p), indicador.arranjo), 0);
+    EXPECT_GT(comparaMesmasLinhas(conn, indicador.consulta(p), literal::programas(p), indicador.arranjo,
+                                  kColunasDoIndicador),
+              0);
 }
 
 // The layout's INDICADORPROGRAMA: the union of the distinct joins of the budget lines and
-// allocations with their programmes.
+// allocations with their programmes. The writer writes none of the programme's texts: they only
+// make a row of each distinct name and objective, which the rows' number and order must show.
 TEST_P(PlanoTest, IndicadorProgramaGivesTheLayoutsRows)
 {
     qsizetype linhas = 0;
@@ -360,7 +369,7 @@ TEST_P(PlanoTest, IndicadorProgramaGivesTheLayoutsRows)
         SCOPED_TRACE(mes);
         const Periodo p = periodo(mes, ano());
         const Escritor e = writers2025::INDICADORPROGRAMA();
-        linhas += comparaMesmasLinhas(conn, e.consulta(p), literal::programas(p), e.arranjo);
+        linhas += comparaMesmasLinhas(conn, e.consulta(p), literal::programas(p), e.arranjo, kColunasDoIndicador);
     }
     EXPECT_GT(linhas, 0);
 }

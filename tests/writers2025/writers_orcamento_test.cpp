@@ -98,6 +98,29 @@ INSTANTIATE_TEST_SUITE_P(
         CasoOrcamento{"METAACAOGOVERNOPNE", writers2025::METAACAOGOVERNOPNE, "'03'", nullptr}),
     [](const auto &info) { return std::string(info.param.tipo) + "_" + std::string(info.param.mes).substr(1, 2); });
 
+// The plan's years come from the plan row each run reads: one writer run twice, the plan row
+// changed in between (a new line break among them), writes the new years and the new date of
+// the indicator in the second file, every other byte alike.
+TEST_F(EscritoresTest, PlanWritersTakeThePlanYearsOfEachRun)
+{
+    const Escritor e = writers2025::INDICADORPROGRAMA();
+    eng->cdsPPA.open();
+    roda(e, u"'01'"_s, u"ORÇAMENTO"_s);
+    const QByteArray antes = esperado(u"indicadorprograma_01.json"_s);
+    EXPECT_EQ(conteudo(u"indicadorprograma.json"_s), antes);
+
+    alteraBase(u"UPDATE PPA_CADASTRO SET ANOINI = '2026', ANOFIM = '20' || ASCII_CHAR(13) || '29' "
+               u"WHERE MODULO = 'PPA'; COMMIT;"_s);
+    eng->cdsPPA.open();
+    roda(e, u"'01'"_s, u"ORÇAMENTO"_s);
+    QByteArray depois = antes;
+    depois.replace(R"("exercicioInicialPPA":"2022")", R"("exercicioInicialPPA":"2026")")
+        .replace(R"("exercicioFinalPPA":"2025")", R"("exercicioFinalPPA":"2029")")
+        .replace(R"("dtIndicador":"20220101")", R"("dtIndicador":"20260101")");
+    ASSERT_NE(depois, antes);
+    EXPECT_EQ(conteudo(u"indicadorprograma.json"_s), depois);
+}
+
 // A change without source under a decree without number: two findings for the source, one
 // for the decree, on its row of the entity's file; the other rows have none.
 TEST_F(EscritoresTest, AllocationChangeWithoutSourceOrDecreeIsReportedOnItsRow)
