@@ -7,6 +7,7 @@
 #include "platform/db/fieldconv.h"
 #include "platform/db/rowstore.h"
 #include "platform/text/exceptions.h"
+#include "support/campo_def.h"
 #include "support/qt_print.h"
 
 #include <gtest/gtest.h>
@@ -236,20 +237,12 @@ using platform::db::RowStore;
 std::unique_ptr<RowStore> resultadoLargo()
 {
     using namespace platform::db;
-    auto def = [](const char *nome, FieldType t, int tamanho = 0, int escala = 0) {
-        FieldDef d;
-        d.name = QString::fromLatin1(nome);
-        d.type = t;
-        d.size = tamanho;
-        d.scale = escala;
-        d.precision = t == FieldType::Decimal ? 18 : 0;
-        return d;
-    };
-    return std::make_unique<RowStore>(QList<FieldDef>{def("T", FieldType::String, 20), def("C", FieldType::FixedChar, 12),
-                                                      def("S", FieldType::SmallInt), def("I", FieldType::Integer),
-                                                      def("L", FieldType::LargeInt), def("D", FieldType::Decimal, 0, 2),
-                                                      def("E", FieldType::Decimal, 0, 4), def("F", FieldType::Float),
-                                                      def("V", FieldType::Decimal, 0, 2)});
+    using test_support::campoDef;
+    return std::make_unique<RowStore>(QList<FieldDef>{campoDef("T", FieldType::String, 20), campoDef("C", FieldType::FixedChar, 12),
+                                                      campoDef("S", FieldType::SmallInt), campoDef("I", FieldType::Integer),
+                                                      campoDef("L", FieldType::LargeInt), campoDef("D", FieldType::Decimal, 0, 2),
+                                                      campoDef("E", FieldType::Decimal, 0, 4), campoDef("F", FieldType::Float),
+                                                      campoDef("V", FieldType::Decimal, 0, 2)});
 }
 
 // One row of resultadoLargo from the pools, by the numbers in `escolha` (NULL where a pool's

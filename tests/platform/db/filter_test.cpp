@@ -1,4 +1,5 @@
 #include "platform/db/filter.h"
+#include "support/campo_def.h"
 #include "support/qt_print.h"
 
 #include <gtest/gtest.h>
@@ -220,19 +221,11 @@ TEST(Filter, LikeMatcher)
 // kept as UTF-16, a whole-number constant against fractions). Other forms keep the general path.
 TEST(Filter, DirectTestOfOneEqualityAnswersAsTheGeneralEvaluation)
 {
-    auto def = [](const char *name, FieldType t, int size = 0, int scale = 0) {
-        FieldDef d;
-        d.name = QString::fromLatin1(name);
-        d.type = t;
-        d.size = size;
-        d.scale = scale;
-        d.precision = t == FieldType::Decimal ? 18 : 0;
-        return d;
-    };
-    const QList<FieldDef> defs = {def("S", FieldType::SmallInt),  def("I", FieldType::Integer),
-                                  def("L", FieldType::LargeInt),  def("D", FieldType::Decimal, 0, 2),
-                                  def("F", FieldType::Float),     def("T", FieldType::String, 10),
-                                  def("C", FieldType::FixedChar, 4), def("M", FieldType::Memo)};
+    using test_support::campoDef;
+    const QList<FieldDef> defs = {campoDef("S", FieldType::SmallInt),  campoDef("I", FieldType::Integer),
+                                  campoDef("L", FieldType::LargeInt),  campoDef("D", FieldType::Decimal, 0, 2),
+                                  campoDef("F", FieldType::Float),     campoDef("T", FieldType::String, 10),
+                                  campoDef("C", FieldType::FixedChar, 4), campoDef("M", FieldType::Memo)};
     RowStore store(defs);
     RecordBuilder b(store);
     const std::vector<std::int64_t> inteiros = {7, -7, 0, 70, 32767};
