@@ -214,26 +214,12 @@ ColunaLida colunaLida(const platform::db::RowStore &s, int indice)
     }
 }
 
-// A text's stored bytes without trailing blanks (two bytes each in a UTF-16 text), as the
-// database compares texts.
-std::string_view semBrancos(std::string_view t, bool utf16)
-{
-    std::size_t n = t.size();
-    if (utf16)
-        while (n >= 2 && t[n - 2] == ' ' && t[n - 1] == '\0')
-            n -= 2;
-    else
-        while (n > 0 && t[n - 1] == ' ')
-            --n;
-    return t.substr(0, n);
-}
-
 // A text field's stored bytes without trailing blanks.
 std::string_view textoSemBrancos(const RecordLayout &l, const std::uint8_t *record, int campo)
 {
     bool utf16 = false;
     const std::string_view t = l.bytes(record, campo, utf16);
-    return semBrancos(t, utf16);
+    return RecordLayout::semBrancos(t, utf16);
 }
 
 // Whether a column of two records holds the same stored value: NULL only with NULL, a text
@@ -249,8 +235,8 @@ bool mesmoValor(const RecordLayout &l, const std::uint8_t *a, const std::uint8_t
         bool ua = false, ub = false;
         std::string_view x = l.bytes(a, c.indice, ua), y = l.bytes(b, c.indice, ub);
         if (c.leitura == Leitura::Texto) {
-            x = semBrancos(x, ua);
-            y = semBrancos(y, ub);
+            x = RecordLayout::semBrancos(x, ua);
+            y = RecordLayout::semBrancos(y, ub);
         }
         return ua == ub && x == y;
     }

@@ -360,12 +360,14 @@ private:
 
 // The plan's first or last year as the run's cdsPPA holds it, line breaks removed, followed by
 // `fim`.
+// The year alone is a plan column, which the engine formats once for each value it holds.
 Fonte anoPPA(const char *campo, const char *fim = "")
 {
-    Fonte texto = semEnterDoPPA(campo);
-    if (*fim)
-        texto = [ano = std::move(texto), f = QString::fromUtf8(fim)](const TdmGerarBase &g) { return ano(g) + f; };
-    return FonteEmBytes{std::move(texto), BytesDoPPA(campo, QByteArrayView(fim))};
+    if (!*fim)
+        return semEnterDoPPA(campo);
+    Fonte ano = semEnterDoPPA(campo);
+    return FonteEmBytes{[ano = std::move(ano), f = QString::fromUtf8(fim)](const TdmGerarBase &g) { return ano(g) + f; },
+                        BytesDoPPA(campo, QByteArrayView(fim))};
 }
 
 // The number of the current row.

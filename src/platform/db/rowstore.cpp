@@ -671,14 +671,8 @@ void RowStore::appendKey(std::string &key, RowId row, int field, bool trimBlanks
         size = len & ~kUtf16Flag;
         const bool utf16 = (len & kUtf16Flag) != 0;
         tag = utf16 ? '\2' : '\1';
-        if (trimBlanks && type != FieldType::Blob) {
-            if (utf16)
-                while (size >= 2 && data[size - 2] == ' ' && data[size - 1] == '\0')
-                    size -= 2;
-            else
-                while (size > 0 && data[size - 1] == ' ')
-                    --size;
-        }
+        if (trimBlanks && type != FieldType::Blob)
+            size = RecordLayout::semBrancos(std::string_view(data, size), utf16).size();
     } else {
         data = reinterpret_cast<const char *>(s);
         size = std::size_t(RecordLayout::slotSize(type));

@@ -113,6 +113,20 @@ public:
     }
     static constexpr std::uint32_t kUtf16Flag = 0x80000000u;
 
+    // A text's stored bytes without trailing blanks (two bytes each in a UTF-16 text), as the
+    // database compares texts.
+    static std::string_view semBrancos(std::string_view t, bool utf16)
+    {
+        std::size_t n = t.size();
+        if (utf16)
+            while (n >= 2 && t[n - 2] == ' ' && t[n - 1] == '\0')
+                n -= 2;
+        else
+            while (n > 0 && t[n - 1] == ' ')
+                --n;
+        return t.substr(0, n);
+    }
+
 private:
     std::vector<int> m_offsets;
     int m_fixedSize = 4;
