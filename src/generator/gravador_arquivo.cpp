@@ -1,7 +1,11 @@
 #include "generator/gravador_arquivo.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <system_error>
 #include <utility>
 
 #include <fcntl.h>
@@ -9,8 +13,9 @@
 
 namespace generator {
 
-GravadorArquivo::GravadorArquivo(std::unique_ptr<QSaveFile> arquivo, qsizetype bloco)
-    : m_arquivo(std::move(arquivo)), m_tamanhoBloco(std::max<qsizetype>(bloco, 1))
+GravadorArquivo::GravadorArquivo(std::unique_ptr<QSaveFile> arquivo, qsizetype bloco, bool direto)
+    : m_arquivo(std::move(arquivo)), m_tamanhoBloco(std::max<qsizetype>(bloco, 1)),
+      m_permiteDireto(direto && m_tamanhoBloco % kAlinhamento == 0)
 {
 }
 
@@ -19,7 +24,13 @@ GravadorArquivo::~GravadorArquivo()
     // the thread goes before its file; the file, never committed, takes its temporary file along
     m_descarta.store(true, std::memory_order_release);
     para();
+    fechaDireto();
     m_arquivo.reset();
+}
+
+void GravadorArquivo::Libera::operator()(char *p) const noexcept
+{
+    std::free(p);
 }
 
 QString GravadorArquivo::erro() const
@@ -47,8 +58,13 @@ GravadorArquivo::Bloco GravadorArquivo::novoBloco()
             return b;
         }
     }
-    // not zeroed: every byte is written before it is read
-    return Bloco{std::unique_ptr<char[]>(new char[std::size_t(m_tamanhoBloco)]), 0};
+    // not zeroed: every byte is written before it is read; aligned for a direct write
+    const std::size_t tamanho =
+        (std::size_t(m_tamanhoBloco) + kAlinhamento - 1) / kAlinhamento * kAlinhamento;
+    char *p = static_cast<char *>(std::aligned_alloc(kAlinhamento, tamanho));
+    if (!p)
+        throw std::bad_alloc();
+    return Bloco{std::unique_ptr<char, Libera>(p), 0};
 }
 
 bool GravadorArquivo::grava(QByteArrayView bytes)
@@ -88,10 +104,106 @@ void GravadorArquivo::entrega()
     m_cv.notify_all();
 }
 
+bool GravadorArquivo::escreveDireto(const Bloco &b)
+{
+    // only whole blocks: every one before this was whole too, so the offset is aligned
+    if (!m_permiteDireto || b.usado != m_tamanhoBloco)
+        return false;
+    if (m_direto < 0) {
+        const int fd = m_arquivo->handle();
+        if (fd < 0 || !m_arquivo->flush()) {
+            m_permiteDireto = false;
+            return false;
+        }
+        // the same open file again, by its descriptor, so the temporary file's name is not needed
+        const QByteArray proprio = "/proc/self/fd/" + QByteArray::number(fd);
+        m_direto = ::open(proprio.constData(), O_WRONLY | O_DIRECT | O_CLOEXEC);
+        if (m_direto < 0) {
+            m_permiteDireto = false; // refused by the file system: the usual path from now on
+            return false;
+        }
+    }
+    const char *p = b.dados.get();
+    qsizetype feito = 0;
+    while (feito < b.usado) {
+        const ssize_t n = ::pwrite(m_direto, p + feito, std::size_t(b.usado - feito), m_escrito + feito);
+        if (n <= 0 || (n % kAlinhamento) != 0) {
+            // whatever the reason, the block goes again the usual way, over what may have
+            // gone through: a real failure is then reported by the file itself
+            fechaDireto();
+            m_permiteDireto = false;
+            return false;
+        }
+        feito += n;
+    }
+    m_escritoDireto += b.usado;
+    bool sincroniza;
+    {
+        std::lock_guard<std::mutex> guarda(m_mutex);
+        m_diretoSemSync += b.usado;
+        sincroniza = m_diretoSemSync >= kSincronizaCada;
+    }
+    if (!m_sincronia.joinable() && !m_semSincronia) {
+        try {
+            // the file's own descriptor: it stays open until this object is done with its threads
+            m_sincronia = std::thread([this, fd = m_arquivo->handle()] { lacoSincronia(fd); });
+        } catch (const std::system_error &) {
+            m_semSincronia = true; // no thread to be had: the commit syncs everything, as before
+        }
+    } else if (sincroniza)
+        m_cvSincronia.notify_one();
+    return true;
+}
+
+void GravadorArquivo::lacoSincronia(int descritor)
+{
+    std::unique_lock<std::mutex> trava(m_mutex);
+    for (;;) {
+        m_cvSincronia.wait(trava, [this] { return m_diretoSemSync >= kSincronizaCada || m_fimSincronia; });
+        if (m_fimSincronia)
+            return; // what is left is the commit's to sync
+        m_diretoSemSync = 0;
+        trava.unlock();
+        // a failed sync is a failed write: the kernel may not say it again at the commit
+        if (::fdatasync(descritor) != 0)
+            registraFalha(qt_error_string(errno));
+        trava.lock();
+    }
+}
+
+void GravadorArquivo::paraSincronia()
+{
+    if (!m_sincronia.joinable())
+        return;
+    {
+        std::lock_guard<std::mutex> guarda(m_mutex);
+        m_fimSincronia = true;
+    }
+    m_cvSincronia.notify_all();
+    m_sincronia.join();
+    m_fimSincronia = false;
+    m_diretoSemSync = 0;
+}
+
+void GravadorArquivo::fechaDireto()
+{
+    if (m_direto >= 0)
+        ::close(std::exchange(m_direto, -1));
+}
+
 void GravadorArquivo::escreve(const Bloco &b)
 {
     if (b.usado <= 0)
         return;
+    if (escreveDireto(b)) {
+        m_escrito += b.usado;
+        return;
+    }
+    // the file's own position stays where its last write left it while direct writes go on
+    if (m_arquivo->pos() != m_escrito && !m_arquivo->seek(m_escrito)) {
+        registraFalha(m_arquivo->errorString());
+        return;
+    }
     if (m_arquivo->write(b.dados.get(), b.usado) != b.usado) {
         registraFalha(m_arquivo->errorString());
         return;
@@ -143,7 +255,7 @@ void GravadorArquivo::laco()
 void GravadorArquivo::para()
 {
     if (!m_thread.joinable())
-        return;
+        return; // no writing thread, no syncing thread either
     {
         std::lock_guard<std::mutex> guarda(m_mutex);
         m_parar = true;
@@ -151,6 +263,7 @@ void GravadorArquivo::para()
     m_cv.notify_all();
     m_thread.join(); // what was handed in is written first, unless it is to be dropped
     m_parar = false;
+    paraSincronia(); // after the writes: it may still be syncing them
 }
 
 bool GravadorArquivo::esvazia()
@@ -162,6 +275,7 @@ bool GravadorArquivo::esvazia()
     } else if (m_enchendo.usado > 0 && !falhou()) {
         escreve(m_enchendo); // a small file: no thread was ever needed
     }
+    fechaDireto();
     m_enchendo.usado = 0;
     if (falhou())
         return false;
@@ -195,6 +309,7 @@ void GravadorArquivo::cancela()
 {
     m_descarta.store(true, std::memory_order_release);
     para();
+    fechaDireto();
     m_enchendo.usado = 0;
     m_arquivo->cancelWriting();
 }

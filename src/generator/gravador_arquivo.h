@@ -9,6 +9,15 @@
 //
 // A failed write is kept: the first failure's reason stays in erro(), grava answers false from
 // then on and nothing more is written. Whoever owns the file asks for the reason and drops it.
+//
+// Full blocks go to the disk straight from the block's memory (O_DIRECT, through a second
+// descriptor on the same temporary file) when the file system takes it: a large file is then
+// not copied into the page cache first, which costs more than the disk itself where fresh
+// memory is slow. The last, partial block goes through the file as usual. Where the file
+// system refuses direct writes, or one fails, that block and every later one go the usual
+// way, so a real failure is reported as the file reports it. Direct bytes are already with the
+// device, but perhaps only in its cache: every kSincronizaCada of them a third thread syncs the
+// file while the writes go on, so that the commit's sync, unchanged, finds little left to flush.
 
 #include <QByteArrayView>
 #include <QSaveFile>
@@ -25,9 +34,15 @@ namespace generator {
 class GravadorArquivo {
 public:
     static constexpr qsizetype kBlocoPadrao = qsizetype(4) << 20;
+    // direct writes need the memory, the offset and the length aligned to this
+    static constexpr qsizetype kAlinhamento = 4096;
+    static constexpr qint64 kSincronizaCada = qint64(64) << 20;
 
-    // `arquivo` is open for writing and nothing has been written to it yet.
-    explicit GravadorArquivo(std::unique_ptr<QSaveFile> arquivo, qsizetype bloco = kBlocoPadrao);
+    // `arquivo` is open for writing and nothing has been written to it yet. `direto` false
+    // keeps every block on the usual path. Direct writes only ever serve blocks whose size is
+    // a multiple of kAlinhamento.
+    explicit GravadorArquivo(std::unique_ptr<QSaveFile> arquivo, qsizetype bloco = kBlocoPadrao,
+                             bool direto = true);
     GravadorArquivo(const GravadorArquivo &) = delete;
     GravadorArquivo &operator=(const GravadorArquivo &) = delete;
     // Joins the thread. A file not committed goes with its temporary file.
@@ -57,9 +72,15 @@ public:
     // second. The thread starts now and closes it while the rows go on.
     void soltaAntigo(int descritor);
 
+    // How many bytes went to the disk by direct writes (after esvazia: the whole count).
+    qint64 escritoDireto() const { return m_escritoDireto; }
+
 private:
+    struct Libera {
+        void operator()(char *p) const noexcept;
+    };
     struct Bloco {
-        std::unique_ptr<char[]> dados;
+        std::unique_ptr<char, Libera> dados;
         qsizetype usado = 0;
     };
 
@@ -68,7 +89,11 @@ private:
     void escreve(const Bloco &b);         // in whichever thread writes
     void para();                          // the thread ends; what it held is written or dropped
     void laco();
+    void lacoSincronia(int descritor);
+    void paraSincronia();
     void registraFalha(const QString &motivo);
+    bool escreveDireto(const Bloco &b);
+    void fechaDireto();
 
     std::unique_ptr<QSaveFile> m_arquivo;
     const qsizetype m_tamanhoBloco;
@@ -88,6 +113,16 @@ private:
     std::atomic<bool> m_falhou{false};
     std::atomic<bool> m_descarta{false}; // a cancel: nothing more goes to the file
     int m_antigo = -1;                   // see soltaAntigo; set before the thread starts
+    // the direct descriptor: opened by the first full block, closed once it fails or is refused
+    bool m_permiteDireto;
+    int m_direto = -1;
+    qint64 m_escritoDireto = 0;
+    // the syncing thread: started by the first direct block, ended after the writing thread
+    std::thread m_sincronia;
+    std::condition_variable m_cvSincronia;
+    qint64 m_diretoSemSync = 0;  // under m_mutex
+    bool m_fimSincronia = false; // under m_mutex
+    bool m_semSincronia = false;  // the thread could not be started
 };
 
 } // namespace generator

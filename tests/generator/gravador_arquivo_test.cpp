@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include <fcntl.h>
@@ -23,11 +25,26 @@ namespace {
 
 class GravadorTest : public ::testing::Test {
 protected:
-    std::unique_ptr<GravadorArquivo> abre(qsizetype bloco)
+    std::unique_ptr<GravadorArquivo> abre(qsizetype bloco, bool direto = true)
     {
         auto arquivo = std::make_unique<QSaveFile>(caminho());
         EXPECT_TRUE(arquivo->open(QIODevice::WriteOnly));
-        return std::make_unique<GravadorArquivo>(std::move(arquivo), bloco);
+        return std::make_unique<GravadorArquivo>(std::move(arquivo), bloco, direto);
+    }
+    // whether the folder's file system takes direct writes at all
+    bool aceitaDireto() const
+    {
+        const QByteArray nome = QFile::encodeName(pasta.file(u"sonda"_s));
+        const int fd = ::open(nome.constData(), O_WRONLY | O_CREAT | O_DIRECT | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return false;
+        void *p = std::aligned_alloc(GravadorArquivo::kAlinhamento, GravadorArquivo::kAlinhamento);
+        std::memset(p, 'x', GravadorArquivo::kAlinhamento);
+        const bool ok = ::pwrite(fd, p, GravadorArquivo::kAlinhamento, 0) == GravadorArquivo::kAlinhamento;
+        std::free(p);
+        ::close(fd);
+        ::unlink(nome.constData());
+        return ok;
     }
     QString caminho() const { return pasta.file(u"saida.json"_s); }
     QByteArray conteudo() const
@@ -52,52 +69,79 @@ protected:
     testsupport::TempDir pasta;
 };
 
+// Blocks of a multiple of the alignment go to the disk directly where the file system takes it
+// and the last, partial block the usual way: the bytes are the same whichever way they went.
 TEST_F(GravadorTest, EveryByteReachesTheFileInOrder)
 {
     struct Caso {
         const char *nome;
         qsizetype bloco;
         std::vector<qsizetype> pedacos;
+        bool blocoCheio; // at least one whole block of an aligned size is written
     };
     const Caso casos[] = {
-        {"arquivo pequeno, sem thread", GravadorArquivo::kBlocoPadrao, {0, 1, 5, 100000, 2}},
-        {"vazio", 8, {}},
-        {"pedaços que enchem o bloco exatamente", 8, {8, 8, 4, 4, 8}},
-        {"pedaços que cruzam blocos", 7, {1, 6, 8, 20, 0, 13, 3, 7}},
-        {"um pedaço de muitos blocos", 4096, {1, 1 << 20, 4095, 3}},
-        {"muitos blocos seguidos", 64, std::vector<qsizetype>(5000, 37)},
+        {"arquivo pequeno, sem thread", GravadorArquivo::kBlocoPadrao, {0, 1, 5, 100000, 2}, false},
+        {"vazio", 8, {}, false},
+        {"pedaços que enchem o bloco exatamente", 8, {8, 8, 4, 4, 8}, false},
+        {"pedaços que cruzam blocos", 7, {1, 6, 8, 20, 0, 13, 3, 7}, false},
+        {"um pedaço de muitos blocos", 4096, {1, 1 << 20, 4095, 3}, true},
+        {"muitos blocos seguidos", 64, std::vector<qsizetype>(5000, 37), false},
+        {"blocos alinhados, o último inteiro", 8192, std::vector<qsizetype>(64, 1024), true},
+        {"blocos alinhados e uma cauda curta", 8192, {8192 * 3, 100, 8092, 8192, 4095}, true},
+        {"bloco padrão, muitos blocos", GravadorArquivo::kBlocoPadrao, {(qsizetype(9) << 20) + 17}, true},
+        {"blocos diretos sincronizados no caminho", GravadorArquivo::kBlocoPadrao,
+         {GravadorArquivo::kSincronizaCada + 5000}, true},
     };
+    const bool direto = aceitaDireto();
     for (const Caso &c : casos) {
-        SCOPED_TRACE(c.nome);
-        QByteArray esperado;
-        auto g = abre(c.bloco);
-        int semente = 0;
-        for (qsizetype n : c.pedacos) {
-            const QByteArray p = pedaco(n, ++semente);
-            esperado += p;
-            ASSERT_TRUE(g->grava(p));
-            EXPECT_EQ(g->pos(), esperado.size());
+        for (const bool permite : {true, false}) {
+            SCOPED_TRACE(c.nome);
+            SCOPED_TRACE(permite ? "escrita direta permitida" : "sem escrita direta");
+            QByteArray esperado;
+            auto g = abre(c.bloco, permite);
+            int semente = 0;
+            for (qsizetype n : c.pedacos) {
+                const QByteArray p = pedaco(n, ++semente);
+                esperado += p;
+                ASSERT_TRUE(g->grava(p));
+                EXPECT_EQ(g->pos(), esperado.size());
+            }
+            EXPECT_TRUE(g->esvazia());
+            if (permite && direto && c.blocoCheio) {
+                EXPECT_GT(g->escritoDireto(), 0);
+            } else {
+                EXPECT_EQ(g->escritoDireto(), 0);
+            }
+            EXPECT_EQ(g->escritoDireto() % GravadorArquivo::kAlinhamento, 0);
+            EXPECT_TRUE(g->confirma());
+            g.reset();
+            EXPECT_EQ(arquivos(), QStringList({u"saida.json"_s}));
+            EXPECT_TRUE(conteudo() == esperado) << conteudo().size() << " bytes, esperados " << esperado.size();
         }
-        EXPECT_TRUE(g->esvazia());
-        EXPECT_TRUE(g->confirma());
-        g.reset();
-        EXPECT_EQ(arquivos(), QStringList({u"saida.json"_s}));
-        EXPECT_TRUE(conteudo() == esperado) << conteudo().size() << " bytes, esperados " << esperado.size();
     }
 }
 
 TEST_F(GravadorTest, ALineCutOffAfterManyBlocksLeavesWhatCameBeforeIt)
 {
-    auto g = abre(16);
-    const QByteArray antes = pedaco(1000, 1);
-    ASSERT_TRUE(g->grava(antes));
-    const qint64 inicio = g->pos();
-    ASSERT_TRUE(g->grava(pedaco(333, 2)));
-    EXPECT_TRUE(g->esvazia());
-    EXPECT_TRUE(g->corta(inicio));
-    EXPECT_TRUE(g->confirma());
-    g.reset();
-    EXPECT_TRUE(conteudo() == antes);
+    // the cut falls inside the usual tail, inside a direct block, and on a block's edge
+    const struct Caso {
+        qsizetype bloco;
+        qsizetype antes;
+        qsizetype depois;
+    } casos[] = {{16, 1000, 333}, {4096, 4096 * 5 + 100, 4096 * 3}, {4096, 4096 * 2, 4096 * 4 + 1}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.antes);
+        auto g = abre(c.bloco);
+        const QByteArray antes = pedaco(c.antes, 1);
+        ASSERT_TRUE(g->grava(antes));
+        const qint64 inicio = g->pos();
+        ASSERT_TRUE(g->grava(pedaco(c.depois, 2)));
+        EXPECT_TRUE(g->esvazia());
+        EXPECT_TRUE(g->corta(inicio));
+        EXPECT_TRUE(g->confirma());
+        g.reset();
+        EXPECT_TRUE(conteudo() == antes) << conteudo().size();
+    }
 }
 
 // Nothing takes the file's name and no temporary file stays, however the file ends short of
@@ -140,6 +184,8 @@ TEST_F(GravadorTest, AWriteThatFailsMidwayIsReportedAndNeverConfirmed)
     } casos[] = {
         {"na thread, muitos blocos depois", 4096, 100000, 1000},
         {"na thread, no primeiro bloco", 4096, 10, 1000},
+        {"na thread, num limite alinhado", 4096, 4096 * 20, 1000},
+        {"na thread, blocos que não são diretos", 1000, 100000, 1000},
         {"no fechamento, sem thread", GravadorArquivo::kBlocoPadrao, 100000, 200},
     };
     for (const Caso &c : casos) {
