@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -10,6 +11,8 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+
+using namespace Qt::StringLiterals;
 
 namespace generator {
 
@@ -104,35 +107,51 @@ void GravadorArquivo::entrega()
     m_cv.notify_all();
 }
 
-bool GravadorArquivo::escreveDireto(const Bloco &b)
+GravadorArquivo::Sistema &GravadorArquivo::sistema()
+{
+    static Sistema s;
+    return s;
+}
+
+GravadorArquivo::Direto GravadorArquivo::escreveDireto(const Bloco &b)
 {
     // only whole blocks: every one before this was whole too, so the offset is aligned
     if (!m_permiteDireto || b.usado != m_tamanhoBloco)
-        return false;
+        return Direto::PeloCaminhoUsual;
     if (m_direto < 0) {
         const int fd = m_arquivo->handle();
         if (fd < 0 || !m_arquivo->flush()) {
             m_permiteDireto = false;
-            return false;
+            return Direto::PeloCaminhoUsual;
         }
         // the same open file again, by its descriptor, so the temporary file's name is not needed
-        const QByteArray proprio = "/proc/self/fd/" + QByteArray::number(fd);
-        m_direto = ::open(proprio.constData(), O_WRONLY | O_DIRECT | O_CLOEXEC);
+        char proprio[40];
+        std::snprintf(proprio, sizeof proprio, "/proc/self/fd/%d", fd);
+        m_direto = ::open(proprio, O_WRONLY | O_DIRECT | O_CLOEXEC);
         if (m_direto < 0) {
             m_permiteDireto = false; // refused by the file system: the usual path from now on
-            return false;
+            return Direto::PeloCaminhoUsual;
         }
     }
+    const Sistema &sis = sistema();
     const char *p = b.dados.get();
     qsizetype feito = 0;
     while (feito < b.usado) {
-        const ssize_t n = ::pwrite(m_direto, p + feito, std::size_t(b.usado - feito), m_escrito + feito);
+        const ssize_t n = sis.pwrite(m_direto, p + feito, std::size_t(b.usado - feito), m_escrito + feito);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EINVAL && errno != EOPNOTSUPP) {
+            // the disk's own answer (no room, an I/O error): the file has failed
+            registraFalha(qt_error_string(errno));
+            return Direto::Falhou;
+        }
         if (n <= 0 || (n % kAlinhamento) != 0) {
-            // whatever the reason, the block goes again the usual way, over what may have
-            // gone through: a real failure is then reported by the file itself
+            // refused, or cut short: the block goes again the usual way, over whatever went
+            // through, and so does every later one; a failure is then the file's to report,
+            // at the latest by the sync before the commit
             fechaDireto();
             m_permiteDireto = false;
-            return false;
+            return Direto::PeloCaminhoUsual;
         }
         feito += n;
     }
@@ -141,31 +160,33 @@ bool GravadorArquivo::escreveDireto(const Bloco &b)
     {
         std::lock_guard<std::mutex> guarda(m_mutex);
         m_diretoSemSync += b.usado;
-        sincroniza = m_diretoSemSync >= kSincronizaCada;
+        sincroniza = m_diretoSemSync >= sis.sincronizaCada;
     }
     if (!m_sincronia.joinable() && !m_semSincronia) {
         try {
             // the file's own descriptor: it stays open until this object is done with its threads
             m_sincronia = std::thread([this, fd = m_arquivo->handle()] { lacoSincronia(fd); });
-        } catch (const std::system_error &) {
-            m_semSincronia = true; // no thread to be had: the commit syncs everything, as before
+        } catch (...) {
+            m_semSincronia = true; // no thread to be had: the sync before the commit does it all
         }
-    } else if (sincroniza)
+    } else if (sincroniza) {
         m_cvSincronia.notify_one();
-    return true;
+    }
+    return Direto::Escrito;
 }
 
 void GravadorArquivo::lacoSincronia(int descritor)
 {
     std::unique_lock<std::mutex> trava(m_mutex);
     for (;;) {
-        m_cvSincronia.wait(trava, [this] { return m_diretoSemSync >= kSincronizaCada || m_fimSincronia; });
+        const qint64 cada = sistema().sincronizaCada;
+        m_cvSincronia.wait(trava, [this, cada] { return m_diretoSemSync >= cada || m_fimSincronia; });
         if (m_fimSincronia)
             return; // what is left is the commit's to sync
         m_diretoSemSync = 0;
         trava.unlock();
         // a failed sync is a failed write: the kernel may not say it again at the commit
-        if (::fdatasync(descritor) != 0)
+        if (sistema().fdatasync(descritor) != 0)
             registraFalha(qt_error_string(errno));
         trava.lock();
     }
@@ -195,9 +216,14 @@ void GravadorArquivo::escreve(const Bloco &b)
 {
     if (b.usado <= 0)
         return;
-    if (escreveDireto(b)) {
+    switch (escreveDireto(b)) {
+    case Direto::Escrito:
         m_escrito += b.usado;
         return;
+    case Direto::Falhou:
+        return;
+    case Direto::PeloCaminhoUsual:
+        break;
     }
     // the file's own position stays where its last write left it while direct writes go on
     if (m_arquivo->pos() != m_escrito && !m_arquivo->seek(m_escrito)) {
@@ -242,8 +268,15 @@ void GravadorArquivo::laco()
         trava.unlock();
         m_cv.notify_all(); // room for the next block
         // after a failure nothing more goes to the file: the bytes in it stay in order
-        if (!m_descarta.load(std::memory_order_acquire) && !m_falhou.load(std::memory_order_acquire))
-            escreve(b);
+        if (!m_descarta.load(std::memory_order_acquire) && !m_falhou.load(std::memory_order_acquire)) {
+            try {
+                escreve(b);
+            } catch (const std::bad_alloc &) {
+                registraFalha(u"memória insuficiente"_s);
+            } catch (...) {
+                registraFalha(u"erro inesperado na gravação"_s);
+            }
+        }
         trava.lock();
         m_escrevendo = false;
         b.usado = 0;
@@ -298,6 +331,15 @@ bool GravadorArquivo::corta(qint64 tamanho)
 
 bool GravadorArquivo::confirma()
 {
+    if (falhou())
+        return false;
+    // the file is synced here, and a failure answered: the commit syncs too, but keeps no
+    // failure of its sync, and an error the disk found after a write shows only there
+    const int fd = m_arquivo->handle();
+    if (fd >= 0 && sistema().fdatasync(fd) != 0) {
+        registraFalha(qt_error_string(errno));
+        return false;
+    }
     if (!m_arquivo->commit()) {
         registraFalha(m_arquivo->errorString());
         return false;

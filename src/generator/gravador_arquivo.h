@@ -17,7 +17,9 @@
 // system refuses direct writes, or one fails, that block and every later one go the usual
 // way, so a real failure is reported as the file reports it. Direct bytes are already with the
 // device, but perhaps only in its cache: every kSincronizaCada of them a third thread syncs the
-// file while the writes go on, so that the commit's sync, unchanged, finds little left to flush.
+// file while the writes go on, so that the sync before the commit finds little left to flush.
+// That sync's failure fails the commit: an error the disk finds after a write was accepted is
+// only ever told there.
 
 #include <QByteArrayView>
 #include <QSaveFile>
@@ -28,6 +30,9 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+
+#include <sys/types.h>
+#include <unistd.h>
 
 namespace generator {
 
@@ -75,6 +80,15 @@ public:
     // How many bytes went to the disk by direct writes (after esvazia: the whole count).
     qint64 escritoDireto() const { return m_escritoDireto; }
 
+    // The system calls of the direct path and of the syncs, and how often the syncing thread
+    // runs: the tests put failing calls in their place. Set while no file is being written.
+    struct Sistema {
+        ssize_t (*pwrite)(int, const void *, size_t, off_t) = ::pwrite;
+        int (*fdatasync)(int) = ::fdatasync;
+        qint64 sincronizaCada = kSincronizaCada;
+    };
+    static Sistema &sistema();
+
 private:
     struct Libera {
         void operator()(char *p) const noexcept;
@@ -92,7 +106,8 @@ private:
     void lacoSincronia(int descritor);
     void paraSincronia();
     void registraFalha(const QString &motivo);
-    bool escreveDireto(const Bloco &b);
+    enum class Direto { Escrito, PeloCaminhoUsual, Falhou };
+    Direto escreveDireto(const Bloco &b);
     void fechaDireto();
 
     std::unique_ptr<QSaveFile> m_arquivo;

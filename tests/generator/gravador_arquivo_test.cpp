@@ -11,8 +11,11 @@
 #include <QDir>
 #include <QFile>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -36,14 +39,16 @@ protected:
     {
         const QByteArray nome = QFile::encodeName(pasta.file(u"sonda"_s));
         const int fd = ::open(nome.constData(), O_WRONLY | O_CREAT | O_DIRECT | O_CLOEXEC, 0600);
-        if (fd < 0)
-            return false;
-        void *p = std::aligned_alloc(GravadorArquivo::kAlinhamento, GravadorArquivo::kAlinhamento);
-        std::memset(p, 'x', GravadorArquivo::kAlinhamento);
-        const bool ok = ::pwrite(fd, p, GravadorArquivo::kAlinhamento, 0) == GravadorArquivo::kAlinhamento;
-        std::free(p);
-        ::close(fd);
-        ::unlink(nome.constData());
+        bool ok = false;
+        if (fd >= 0) {
+            if (void *p = std::aligned_alloc(GravadorArquivo::kAlinhamento, GravadorArquivo::kAlinhamento)) {
+                std::memset(p, 'x', GravadorArquivo::kAlinhamento);
+                ok = ::pwrite(fd, p, GravadorArquivo::kAlinhamento, 0) == GravadorArquivo::kAlinhamento;
+                std::free(p);
+            }
+            ::close(fd);
+        }
+        ::unlink(nome.constData()); // an open refused after the file was made leaves it behind
         return ok;
     }
     QString caminho() const { return pasta.file(u"saida.json"_s); }
@@ -238,6 +243,138 @@ TEST_F(GravadorTest, TheOlderFileHandedOverIsClosedWithTheFile)
             EXPECT_TRUE(conteudo() == bytes);
         }
         QFile::remove(caminho());
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The system calls of the direct path answered by the test: the k-th write or sync fails with
+// the given error, or a write goes only halfway (and says so, or says less than went).
+struct Falsas {
+    static inline int escritas = 0;
+    static inline int falhaEscrita = -1, erroEscrita = 0;
+    // the syncs of the syncing thread and the one before the commit, told apart by the thread
+    enum Onde { Nenhuma, NaThread, NaConfirmacao };
+    static inline Onde falhaSincronia = Nenhuma;
+    static inline int erroSincronia = 0;
+    static inline std::atomic<int> sincroniasNaThread{0};
+    static inline std::thread::id principal;
+    enum Curta { Inteira, Metade, MetadeDitaMenos };
+    static inline Curta escritaCurta = Inteira;
+    static ssize_t pwrite(int fd, const void *p, size_t n, off_t off)
+    {
+        if (++escritas == falhaEscrita) {
+            if (escritaCurta != Inteira) {
+                const ssize_t r = ::pwrite(fd, p, n / 2, off);
+                return escritaCurta == Metade || r <= 0 ? r : r - 1000;
+            }
+            errno = erroEscrita;
+            return -1;
+        }
+        return ::pwrite(fd, p, n, off);
+    }
+    static int fdatasync(int fd)
+    {
+        const bool naThread = std::this_thread::get_id() != principal;
+        if (naThread)
+            ++sincroniasNaThread;
+        if (falhaSincronia == (naThread ? NaThread : NaConfirmacao)) {
+            errno = erroSincronia;
+            return -1;
+        }
+        return ::fdatasync(fd);
+    }
+};
+
+class GravadorFalhasTest : public GravadorTest {
+protected:
+    void SetUp() override
+    {
+        m_antes = GravadorArquivo::sistema();
+        Falsas::escritas = 0;
+        Falsas::sincroniasNaThread = 0;
+        Falsas::principal = std::this_thread::get_id();
+        GravadorArquivo::sistema() = {&Falsas::pwrite, &Falsas::fdatasync, 3 * kBloco};
+    }
+    void TearDown() override { GravadorArquivo::sistema() = m_antes; }
+    static constexpr qsizetype kBloco = 8192;
+    GravadorArquivo::Sistema m_antes;
+};
+
+// A direct write the file system refuses, or cuts short, sends the block and the rest the
+// usual way and the file comes out whole; the disk's own error, from a direct write or from any
+// sync up to the commit, fails the file, which never takes its name.
+TEST_F(GravadorFalhasTest, ADirectWriteRefusedGoesTheUsualWayAndADiskErrorFailsTheFile)
+{
+    if (!aceitaDireto())
+        GTEST_SKIP() << "o sistema de arquivos da pasta temporária recusa escrita direta";
+    const struct Caso {
+        const char *nome;
+        int falhaEscrita, erroEscrita;
+        Falsas::Curta curta;
+        Falsas::Onde falhaSincronia;
+        int erroSincronia;
+        bool inteiro;          // the file comes out whole and takes its name
+        qint64 blocosDiretos;  // when whole
+    } casos[] = {
+        {"recusada no primeiro bloco", 1, EINVAL, Falsas::Inteira, Falsas::Nenhuma, 0, true, 0},
+        {"recusada no meio", 4, EOPNOTSUPP, Falsas::Inteira, Falsas::Nenhuma, 0, true, 3},
+        // a short write of whole sectors goes on from where it stopped
+        {"escrita curta alinhada", 2, 0, Falsas::Metade, Falsas::Nenhuma, 0, true, 7},
+        {"escrita curta desalinhada", 2, 0, Falsas::MetadeDitaMenos, Falsas::Nenhuma, 0, true, 1},
+        {"erro de E/S numa escrita direta", 3, EIO, Falsas::Inteira, Falsas::Nenhuma, 0, false, 0},
+        {"disco cheio numa escrita direta", 1, ENOSPC, Falsas::Inteira, Falsas::Nenhuma, 0, false, 0},
+        {"a sincronia no caminho falha", -1, 0, Falsas::Inteira, Falsas::NaThread, EIO, false, 0},
+        {"a sincronia da confirmação falha", -1, 0, Falsas::Inteira, Falsas::NaConfirmacao, EDQUOT, false, 0},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        SetUp();
+        Falsas::falhaEscrita = c.falhaEscrita;
+        Falsas::erroEscrita = c.erroEscrita;
+        Falsas::escritaCurta = c.curta;
+        Falsas::falhaSincronia = c.falhaSincronia;
+        Falsas::erroSincronia = c.erroSincronia;
+        QByteArray esperado;
+        auto g = abre(kBloco);
+        bool aceito = true;
+        for (int i = 0; i < 20 && aceito; ++i) {
+            const QByteArray p = pedaco(3000, i);
+            esperado += p;
+            aceito = g->grava(p);
+        }
+        if (c.falhaSincronia == Falsas::NaThread) {
+            // the thread's sync comes while the blocks go on: wait for it, so that the failure
+            // is the thread's own and not the commit's
+            for (int i = 0; i < 1000 && Falsas::sincroniasNaThread == 0; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            EXPECT_GT(Falsas::sincroniasNaThread, 0);
+        }
+        const bool esvaziou = g->esvazia();
+        const bool confirmou = esvaziou && g->confirma();
+        if (c.falhaSincronia != Falsas::Nenhuma) {
+            // the thread's failure shows by the end of the writes, the last sync's only at the commit
+            EXPECT_EQ(esvaziou, c.falhaSincronia == Falsas::NaConfirmacao);
+        }
+        if (c.inteiro) {
+            EXPECT_TRUE(confirmou) << qPrintable(g->erro());
+            EXPECT_EQ(g->escritoDireto(), c.blocosDiretos * kBloco);
+            g.reset();
+            EXPECT_EQ(arquivos(), QStringList({u"saida.json"_s}));
+            EXPECT_TRUE(conteudo() == esperado) << conteudo().size() << " bytes, esperados " << esperado.size();
+        } else {
+            EXPECT_FALSE(confirmou);
+            EXPECT_TRUE(g->falhou());
+            EXPECT_EQ(g->erro(), qt_error_string(c.erroEscrita ? c.erroEscrita : c.erroSincronia));
+            EXPECT_FALSE(g->grava("x"));
+            g->cancela();
+            g.reset();
+            EXPECT_EQ(arquivos(), QStringList());
+        }
+        QFile::remove(caminho());
+        TearDown();
     }
 }
 
