@@ -468,11 +468,11 @@ private:
 int passadas() { return qEnvironmentVariableIntValue("GENERATION_BENCH_PASSADAS") == 1 ? 1 : 2; }
 
 // The statements in one session, the better of the passes.
-Bare bareFetch(const QString &path, const std::vector<Consulta> &consultas)
+Bare bareFetch(const QString &path, const std::vector<Consulta> &consultas, int vezes = passadas())
 {
     Bare melhor;
     melhor.seconds = 1e30;
-    for (int passada = 0; passada < passadas(); ++passada) {
+    for (int passada = 0; passada < vezes; ++passada) {
         BareSessao s(path);
         Bare total;
         const qint64 escritosAntes = bytesEscritos();
@@ -858,7 +858,9 @@ int main(int argc, char **argv)
                 md.tipo = e.escritor.tipo;
                 md.geracao = 1e30;
                 std::vector<Consulta> consultas;
-                // the better of the runs of each side
+                // the better of the runs of each side; the sides take turns, so that a spell of
+                // a slower machine does not fall on one side only
+                md.bare.seconds = 1e30;
                 for (int rodada = 0; rodada < passadas(); ++rodada) {
                     const long antes = rssKb();
                     amostras.reset();
@@ -870,14 +872,16 @@ int main(int argc, char **argv)
                     }
                     md.memoriaKb = std::max(md.memoriaKb, amostras.maximo() - antes);
                     md.escritas = a.registros;
+                    const long antesBare = rssKb();
+                    amostras.reset();
+                    const Bare b = bareFetch(pasta.exercicio(), consultas, 1);
+                    md.memoriaBareKb = std::max(md.memoriaBareKb, amostras.maximo() - antesBare);
+                    if (b.seconds < md.bare.seconds)
+                        md.bare = b;
                 }
                 if (qEnvironmentVariableIsSet("GENERATION_BENCH_SQL"))
                     for (const Consulta &c : consultas)
                         std::fprintf(stderr, "%s\n", qPrintable(c.sql));
-                const long antesBare = rssKb();
-                amostras.reset();
-                md.bare = bareFetch(pasta.exercicio(), consultas);
-                md.memoriaBareKb = amostras.maximo() - antesBare;
                 md.literal = md.bare.seconds;
                 // GENERATION_BENCH_SEM_LITERAL=1: the engine and the bare side only (the layouts'
                 // own forms of some writers take minutes at a large N)
