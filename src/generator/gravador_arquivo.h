@@ -14,8 +14,9 @@
 // descriptor on the same temporary file) when the file system takes it: a large file is then
 // not copied into the page cache first, which costs more than the disk itself where fresh
 // memory is slow. The last, partial block goes through the file as usual. Where the file
-// system refuses direct writes, or one fails, that block and every later one go the usual
-// way, so a real failure is reported as the file reports it. Direct bytes are already with the
+// system refuses direct writes, or cuts one short, that block and every later one go the usual
+// way; the disk's own error on a direct write (no room, I/O) fails the file with the system's
+// text, as a failed write through the file does. Direct bytes are already with the
 // device, but perhaps only in its cache: every kSincronizaCada of them a third thread syncs the
 // file while the writes go on, so that the sync before the commit finds little left to flush.
 // That sync's failure fails the commit: an error the disk finds after a write was accepted is
