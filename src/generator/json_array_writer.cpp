@@ -265,24 +265,24 @@ void StreamedArray::StartElement()
     m_primeiroMembro = true;
 }
 
-void StreamedArray::AddMember(QByteArrayView memberStart, QStringView value)
+char *StreamedArray::abreMembro(QByteArrayView memberStart, qsizetype valor)
 {
     if (m_primeiroMembro)
         memberStart = memberStart.sliced(1);
     m_primeiroMembro = false;
-    char *const inicio = room(memberStart.size() + 2 + 6 * value.size());
+    char *const inicio = room(memberStart.size() + valor);
     std::memcpy(inicio, memberStart.data(), std::size_t(memberStart.size()));
-    m_fim = writeQuoted(inicio + memberStart.size(), value) - m_bytes.get();
+    return inicio + memberStart.size();
+}
+
+void StreamedArray::AddMember(QByteArrayView memberStart, QStringView value)
+{
+    m_fim = writeQuoted(abreMembro(memberStart, 2 + 6 * value.size()), value) - m_bytes.get();
 }
 
 void StreamedArray::AddMemberWin1252(QByteArrayView memberStart, QByteArrayView value)
 {
-    if (m_primeiroMembro)
-        memberStart = memberStart.sliced(1);
-    m_primeiroMembro = false;
-    char *const inicio = room(memberStart.size() + 2 + 6 * value.size());
-    std::memcpy(inicio, memberStart.data(), std::size_t(memberStart.size()));
-    m_fim = writeQuotedWin1252(inicio + memberStart.size(), value) - m_bytes.get();
+    m_fim = writeQuotedWin1252(abreMembro(memberStart, 2 + 6 * value.size()), value) - m_bytes.get();
 }
 
 void StreamedArray::EndElement()

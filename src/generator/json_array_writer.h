@@ -88,6 +88,9 @@ private:
         return m_bytes.get() + m_fim;
     }
     void cresce(qsizetype n);
+    // The member's start written (without its comma when it is the row's first), with room
+    // after it for a quoted value of at most `valor` bytes; answers where the value goes.
+    char *abreMembro(QByteArrayView memberStart, qsizetype valor);
     void entrega(); // hands the pending bytes out once they pass the piece's size
     QByteArrayView pendente() const { return QByteArrayView(m_bytes.get(), m_fim); }
 
