@@ -876,13 +876,54 @@ void Connection::close()
     }
 }
 
-void Connection::startTransaction()
+namespace {
+std::vector<unsigned char> transactionParams(const TransactionOptions &o)
+{
+    std::vector<unsigned char> tpb{isc_tpb_version3, static_cast<unsigned char>(o.readOnly ? isc_tpb_read : isc_tpb_write)};
+    if (o.snapshot) {
+        tpb.push_back(isc_tpb_concurrency);
+    } else {
+        tpb.push_back(isc_tpb_read_committed);
+        tpb.push_back(isc_tpb_rec_version);
+    }
+    if (o.lockTimeout == 0) {
+        tpb.push_back(isc_tpb_nowait);
+    } else {
+        tpb.push_back(isc_tpb_wait);
+        if (o.lockTimeout > 0) {
+            const auto t = static_cast<quint32>(o.lockTimeout);
+            tpb.insert(tpb.end(), {isc_tpb_lock_timeout, 4, static_cast<unsigned char>(t & 0xff),
+                                   static_cast<unsigned char>((t >> 8) & 0xff), static_cast<unsigned char>((t >> 16) & 0xff),
+                                   static_cast<unsigned char>((t >> 24) & 0xff)});
+        }
+    }
+    return tpb;
+}
+} // namespace
+
+bool isLockConflict(const EDBEngineError &e)
+{
+    // isc_deadlock, isc_lock_conflict, isc_update_conflict, isc_lock_timeout
+    auto conflict = [](long code) {
+        return code == 335544336L || code == 335544345L || code == 335544451L || code == 335544510L;
+    };
+    if (conflict(e.errorCode()))
+        return true;
+    for (long code : e.errorCodes()) {
+        if (conflict(code))
+            return true;
+    }
+    return false;
+}
+
+void Connection::startTransaction(const TransactionOptions &options)
 {
     if (!connected())
         open();
     if (d->tra)
         throw EDatabaseError(QStringLiteral("Transaction is already active"));
-    guarded([&] { d->startTx(); });
+    const auto tpb = transactionParams(options);
+    guarded([&] { d->tra = d->att->startTransaction(&d->st, static_cast<unsigned>(tpb.size()), tpb.data()); });
 }
 
 void Connection::commit()

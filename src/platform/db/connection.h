@@ -37,6 +37,23 @@ struct SelectOptions {
     bool readOnly = false;
 };
 
+// How an explicit transaction sees the data and waits on locked rows.
+struct TransactionOptions {
+    bool readOnly = false;
+    // One snapshot of the database as of the start (concurrency), else read committed.
+    bool snapshot = false;
+    // Seconds to wait for a row another transaction holds: -1 waits as long as it is held,
+    // 0 fails at once; past the limit the statement fails with a lock conflict.
+    int lockTimeout = -1;
+};
+
+// The program's writes that may meet another user's transaction wait this long.
+constexpr int kLockTimeoutSeconds = 5;
+
+// The engine refused a change because another transaction holds the row (lock conflict, lock
+// time-out, update conflict, deadlock).
+bool isLockConflict(const EDBEngineError &e);
+
 class Connection;
 
 // Called with the text and the values of every select before it runs, on the thread that runs
@@ -83,7 +100,7 @@ public:
     void close(); // commits an active transaction, then detaches; never raises
     bool connected() const;
 
-    void startTransaction(); // raises when one is active already
+    void startTransaction(const TransactionOptions &options = {}); // raises when one is active already
     void commit();
     void rollback();
     bool inTransaction() const;

@@ -235,6 +235,49 @@ TEST_F(ConnectionTest, RollbackLeavesNothingAndAutoCommitPersists)
     EXPECT_EQ(count(other), 0);
 }
 
+TEST_F(ConnectionTest, LockTimeoutAndNoWaitFailOnAHeldRowAndSnapshotsDoNotMove)
+{
+    conn.execute(QStringLiteral("INSERT INTO TIPOS (ID) VALUES (60)"));
+    Connection other;
+    dbtest::connectTo(other, s_db->path());
+
+    conn.startTransaction();
+    conn.execute(QStringLiteral("UPDATE TIPOS SET ID = 61 WHERE ID = 60"));
+
+    auto tryUpdate = [&](int timeout) -> bool {
+        TransactionOptions o;
+        o.lockTimeout = timeout;
+        other.startTransaction(o);
+        try {
+            other.execute(QStringLiteral("UPDATE TIPOS SET ID = 62 WHERE ID = 60"));
+            other.commit();
+            return false;
+        } catch (const EDBEngineError &e) {
+            other.rollback();
+            return isLockConflict(e);
+        }
+    };
+    EXPECT_TRUE(tryUpdate(0));
+    EXPECT_TRUE(tryUpdate(1));
+    conn.rollback();
+
+    // a snapshot keeps what it saw at its start, whatever others commit meanwhile
+    TransactionOptions snap;
+    snap.readOnly = true;
+    snap.snapshot = true;
+    other.startTransaction(snap);
+    auto count = [&](Connection &c) {
+        return c.select(QStringLiteral("SELECT COUNT(*) FROM TIPOS WHERE ID BETWEEN 60 AND 69"))->value(0, 0).get<qint64>();
+    };
+    EXPECT_EQ(count(other), 1);
+    conn.execute(QStringLiteral("INSERT INTO TIPOS (ID) VALUES (63)"));
+    EXPECT_EQ(count(other), 1);
+    EXPECT_THROW(other.execute(QStringLiteral("DELETE FROM TIPOS WHERE ID = 60")), EDBEngineError);
+    other.commit();
+    EXPECT_EQ(count(other), 2);
+    conn.execute(QStringLiteral("DELETE FROM TIPOS WHERE ID BETWEEN 60 AND 69"));
+}
+
 TEST_F(ConnectionTest, PreparedStatementRunsAgainWithNewValues)
 {
     auto st = conn.prepare(QStringLiteral("SELECT NOMRE FROM RECTAB WHERE CODRE = :COD"));
