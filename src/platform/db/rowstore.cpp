@@ -3,17 +3,11 @@
 #include "platform/text/win1252.h"
 
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <new>
 #include <stdexcept>
-#include <thread>
 #include <type_traits>
-
-#include <sys/mman.h>
 
 namespace platform::db {
 
@@ -22,7 +16,7 @@ namespace {
 constexpr std::uint32_t kUtf16Flag = RecordLayout::kUtf16Flag;
 constexpr std::int64_t kMsPerDay = 86400000;
 
-// A large record's own block.
+// A block of the arena: a chunk or one large record.
 std::uint8_t *reserva(std::size_t tamanho)
 {
     void *p = std::malloc(tamanho);
@@ -30,8 +24,6 @@ std::uint8_t *reserva(std::size_t tamanho)
         throw std::bad_alloc();
     return static_cast<std::uint8_t *>(p);
 }
-
-void liberaBloco(std::uint8_t *p) { std::free(p); }
 
 template<class T>
 T load(const std::uint8_t *p)
@@ -51,264 +43,20 @@ void store(std::uint8_t *p, T v)
 
 // ---- arena
 
-namespace {
-
-// Chunks of one huge page, aligned to it: a result of a million rows then takes a page fault per
-// 2 MB instead of one per 4 KB, which under a hypervisor is most of what storing the rows costs.
-// Each is mapped on its own so that it goes back to the system whole.
-constexpr std::size_t kChunkSize = RecordArena::kChunkSize;
-
-// Chunks kept ready ahead of a growing arena: the fetch fills a few tens of MB a second at most,
-// and the helper faults in hundreds, so a small lead is enough.
-constexpr std::size_t kAhead = 16;
-// At most this many chunks given back are kept for the next arenas (1 GB).
-constexpr std::size_t kMaxKept = 512;
-
-std::uint8_t *mapChunk()
-{
-    // The system places a mapping of a huge page's size on a huge page's boundary as a rule; only
-    // when it does not, a mapping twice as large is trimmed to an aligned chunk (each unmap of
-    // the trimmings flushes the TLB of every core that runs a thread of the process).
-    void *m = ::mmap(nullptr, kChunkSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (m == MAP_FAILED)
-        throw std::bad_alloc();
-    if ((reinterpret_cast<std::uintptr_t>(m) & (kChunkSize - 1)) == 0) {
-#ifdef MADV_HUGEPAGE
-        ::madvise(m, kChunkSize, MADV_HUGEPAGE);
-#endif
-        return static_cast<std::uint8_t *>(m);
-    }
-    ::munmap(m, kChunkSize);
-    const std::size_t span = 2 * kChunkSize;
-    m = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (m == MAP_FAILED)
-        throw std::bad_alloc();
-    auto *base = static_cast<std::uint8_t *>(m);
-    auto *p = reinterpret_cast<std::uint8_t *>((reinterpret_cast<std::uintptr_t>(base) + kChunkSize - 1)
-                                               & ~std::uintptr_t(kChunkSize - 1));
-    if (p > base)
-        ::munmap(base, std::size_t(p - base));
-    if (p + kChunkSize < base + span)
-        ::munmap(p + kChunkSize, std::size_t(base + span - (p + kChunkSize)));
-#ifdef MADV_HUGEPAGE
-    ::madvise(p, kChunkSize, MADV_HUGEPAGE); // a hint: without it, small pages
-#endif
-    return p;
-}
-
-void unmapChunk(std::uint8_t *p) { ::munmap(p, kChunkSize); }
-
-// Writes every page once, so that the system finds and zeroes the memory now, on this thread.
-void faultIn(std::uint8_t *p)
-{
-    for (std::size_t i = 0; i < kChunkSize; i += 4096)
-        static_cast<volatile std::uint8_t *>(p)[i] = 0;
-}
-
-// Set once the supply is destroyed at exit: arenas that outlive it map and unmap on their own.
-std::atomic<bool> g_supplyGone{false};
-
-// The chunks of every arena of the process. Fresh memory costs its page faults to the thread that
-// first writes it (the system zeroes it then, slowly under a hypervisor that takes freed memory
-// back): so chunks given back by a store are kept for the next stores, up to the size of the
-// largest result seen, and while an arena grows a helper thread faults in a few chunks ahead of
-// it, on another core, while the query runs. After a while without use the helper gives every
-// kept chunk back and ends.
-class ChunkSupply {
-public:
-    static ChunkSupply &instance()
-    {
-        static ChunkSupply supply;
-        return supply;
-    }
-
-    ~ChunkSupply()
-    {
-        release();
-        g_supplyGone = true;
-    }
-
-    // A chunk for an arena; growing: the arena has filled a chunk already, more will follow.
-    std::uint8_t *take(bool growing)
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_lastUse = Clock::now();
-            if (growing && m_ahead == 0)
-                m_ahead = kAhead;
-            std::uint8_t *p = nullptr;
-            if (!m_ready.empty()) {
-                p = m_ready.back();
-                m_ready.pop_back();
-            }
-            if (m_ready.size() < m_ahead)
-                wakeHelper();
-            if (p)
-                return p;
-        }
-        return mapChunk(); // none ready: this thread faults it in as it writes
-    }
-
-    void giveBack(std::vector<std::uint8_t *> &chunks)
-    {
-        if (chunks.empty())
-            return;
-        std::lock_guard lock(m_mutex);
-        m_lastUse = Clock::now();
-        m_largest = std::max(m_largest, chunks.size());
-        const std::size_t cap = capLocked();
-        std::size_t i = 0;
-        try {
-            for (; i < chunks.size(); ++i)
-                (m_ready.size() < cap ? m_ready : m_toUnmap).push_back(chunks[i]);
-        } catch (const std::bad_alloc &) {
-            for (; i < chunks.size(); ++i) // (a store's destructor gives its chunks back)
-                unmapChunk(chunks[i]);
-        }
-        chunks.clear();
-        wakeHelper(); // unmaps the surplus, and gives the rest back once idle
-    }
-
-    RecordArena::PoolState state()
-    {
-        std::lock_guard lock(m_mutex);
-        return {m_ready.size(), capLocked(), m_helperRunning};
-    }
-
-    void setIdleTime(std::chrono::milliseconds idle)
-    {
-        std::lock_guard lock(m_mutex);
-        m_idle = idle;
-        m_wake.notify_all();
-    }
-
-    void release()
-    {
-        std::lock_guard one(m_releasing); // one release at a time: each joins the helper it stopped
-        std::unique_lock lock(m_mutex);
-        m_stop = true;
-        m_wake.notify_all();
-        std::thread helper = std::move(m_helper);
-        lock.unlock();
-        if (helper.joinable())
-            helper.join();
-        lock.lock();
-        std::vector<std::uint8_t *> all;
-        all.swap(m_ready);
-        all.insert(all.end(), m_toUnmap.begin(), m_toUnmap.end());
-        m_toUnmap.clear();
-        m_ahead = 0;
-        m_largest = 0;
-        m_helperRunning = false;
-        m_stop = false;
-        lock.unlock();
-        for (std::uint8_t *p : all)
-            unmapChunk(p);
-    }
-
-private:
-    using Clock = std::chrono::steady_clock;
-
-    ChunkSupply() = default;
-
-    std::size_t capLocked() const { return std::max(m_ahead, std::min(m_largest, kMaxKept)); }
-
-    void wakeHelper()
-    {
-        if (m_helperRunning) {
-            m_wake.notify_one();
-            return;
-        }
-        if (m_helper.joinable())
-            m_helper.join(); // a helper that ended on its own, past its last lock
-        m_helperRunning = true;
-        try {
-            m_helper = std::thread([this] { helperLoop(); });
-        } catch (...) {
-            m_helperRunning = false; // no thread: chunks are then only reused, never made ahead
-        }
-    }
-
-    void helperLoop()
-    {
-        std::unique_lock lock(m_mutex);
-        while (!m_stop) {
-            if (!m_toUnmap.empty()) {
-                std::vector<std::uint8_t *> surplus;
-                surplus.swap(m_toUnmap);
-                lock.unlock();
-                for (std::uint8_t *p : surplus)
-                    unmapChunk(p);
-                lock.lock();
-                continue;
-            }
-            if (m_ready.size() < m_ahead) {
-                lock.unlock();
-                std::uint8_t *p = nullptr;
-                try {
-                    p = mapChunk();
-                    faultIn(p);
-                } catch (const std::bad_alloc &) {
-                }
-                lock.lock();
-                if (!p)
-                    m_ahead = 0; // out of memory: stop working ahead
-                else if (m_ready.size() < capLocked())
-                    m_ready.push_back(p);
-                else
-                    m_toUnmap.push_back(p); // chunks given back meanwhile filled the supply
-                continue;
-            }
-            const Clock::time_point deadline = m_lastUse + m_idle;
-            if (Clock::now() >= deadline) {
-                // idle: everything back to the system, and the thread ends
-                std::vector<std::uint8_t *> all;
-                all.swap(m_ready);
-                m_ahead = 0;
-                m_largest = 0;
-                m_helperRunning = false;
-                lock.unlock();
-                for (std::uint8_t *p : all)
-                    unmapChunk(p);
-                return;
-            }
-            m_wake.wait_until(lock, deadline);
-        }
-    }
-
-    std::mutex m_releasing;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::vector<std::uint8_t *> m_ready;   // faulted in, for the next arenas
-    std::vector<std::uint8_t *> m_toUnmap; // given back past the cap
-    std::size_t m_ahead = 0;               // chunks to keep ready while arenas grow
-    std::size_t m_largest = 0;             // largest arena given back since the supply was emptied
-    Clock::time_point m_lastUse = Clock::now();
-    std::chrono::milliseconds m_idle{10000};
-    std::thread m_helper;
-    bool m_helperRunning = false;
-    bool m_stop = false;
-};
-
-} // namespace
-
 std::uint8_t *RecordArena::allocate(std::size_t size)
 {
     size = (size + 7) & ~std::size_t(7);
     if (size > m_left) {
-        if (size > kChunkSize / 4) {
-            // a large record gets its own block; the current chunk stays in use
-            m_large.reserve(m_large.size() + 1);
-            m_large.emplace_back(reserva(size), liberaBloco);
-            m_reserved += size;
-            return m_large.back().get();
-        }
-        m_chunks.reserve(m_chunks.size() + 1);
-        std::uint8_t *chunk = g_supplyGone ? mapChunk() : ChunkSupply::instance().take(!m_chunks.empty());
-        m_chunks.push_back(chunk);
-        m_reserved += kChunkSize;
-        m_pos = chunk;
-        m_left = kChunkSize;
+        const bool large = size > kChunkSize / 4;
+        const std::size_t block = large ? size : std::max(m_nextChunk, size);
+        m_blocks.reserve(m_blocks.size() + 1);
+        m_blocks.emplace_back(reserva(block));
+        m_reserved += block;
+        if (large) // the current chunk stays in use
+            return m_blocks.back().get();
+        m_pos = m_blocks.back().get();
+        m_left = block;
+        m_nextChunk = std::min(m_nextChunk * 2, kChunkSize);
     }
     std::uint8_t *p = m_pos;
     m_pos += size;
@@ -318,24 +66,12 @@ std::uint8_t *RecordArena::allocate(std::size_t size)
 
 void RecordArena::clear()
 {
-    if (g_supplyGone) {
-        for (std::uint8_t *p : m_chunks)
-            unmapChunk(p);
-        m_chunks.clear();
-    } else {
-        ChunkSupply::instance().giveBack(m_chunks);
-    }
-    m_large.clear();
+    m_blocks.clear();
+    m_nextChunk = kFirstChunkSize;
     m_pos = nullptr;
     m_left = 0;
     m_reserved = 0;
 }
-
-RecordArena::PoolState RecordArena::poolState() { return ChunkSupply::instance().state(); }
-
-void RecordArena::releasePool() { ChunkSupply::instance().release(); }
-
-void RecordArena::setPoolIdleTime(std::chrono::milliseconds idle) { ChunkSupply::instance().setIdleTime(idle); }
 
 // ---- layout
 

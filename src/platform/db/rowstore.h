@@ -8,7 +8,6 @@
 #include <QList>
 #include <QString>
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -45,36 +44,27 @@ public:
     virtual void storeReset() = 0;          // row ids may have changed; rebuild
 };
 
-// Bump allocator for records; freed with the store. Its chunks come from, and go back to, a
-// process-wide supply of chunks already faulted in (see rowstore.cpp).
+// Bump allocator for records; freed with the store. Chunks start small (most stores hold a few
+// rows) and double up to kChunkSize; a record larger than a quarter of that gets a block of its own.
 class RecordArena {
 public:
+    static constexpr std::size_t kFirstChunkSize = std::size_t(64) << 10;
     static constexpr std::size_t kChunkSize = std::size_t(2) << 20;
 
     RecordArena() = default;
     RecordArena(const RecordArena &) = delete;
     RecordArena &operator=(const RecordArena &) = delete;
-    ~RecordArena() { clear(); }
 
     std::uint8_t *allocate(std::size_t size);
     void clear();
     std::size_t bytesReserved() const { return m_reserved; }
 
-    // The supply of chunks shared by every arena of the process.
-    struct PoolState {
-        std::size_t readyChunks = 0; // faulted in, waiting for an arena
-        std::size_t capChunks = 0;   // how many chunks given back it keeps at most
-        bool helperRunning = false;  // the thread that makes chunks ready ahead of use
-    };
-    static PoolState poolState();
-    // Gives every kept chunk back to the system and stops the helper thread (it also stops by
-    // itself once the supply has been idle for the idle time).
-    static void releasePool();
-    static void setPoolIdleTime(std::chrono::milliseconds idle);
-
 private:
-    std::vector<std::uint8_t *> m_chunks; // of kChunkSize each, from the supply
-    std::vector<std::unique_ptr<std::uint8_t[], void (*)(std::uint8_t *)>> m_large; // one large record each
+    struct Free {
+        void operator()(std::uint8_t *p) const noexcept { std::free(p); }
+    };
+    std::vector<std::unique_ptr<std::uint8_t[], Free>> m_blocks; // chunks and large records
+    std::size_t m_nextChunk = kFirstChunkSize;
     std::uint8_t *m_pos = nullptr;
     std::size_t m_left = 0;
     std::size_t m_reserved = 0;

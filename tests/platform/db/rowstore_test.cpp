@@ -1,20 +1,16 @@
-// The records' arena and the process-wide supply of its chunks: records intact over many chunks
-// and over chunks that held an earlier store's records, the chunks given back kept for the next
-// stores up to the largest result, made ready ahead of a growing store, and given back to the
-// system when asked or when idle; stores filled on several threads at once.
+// The records' arena: records intact over many chunks and beside large records in blocks of their
+// own, memory given back whole when the rows are cleared, stores filled on several threads at once.
 #include "platform/db/rowstore.h"
 #include "platform/db/fieldconv.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 using namespace platform::db;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -82,136 +78,36 @@ int primeiraErrada(const RowStore &loja, int semente, int grande = 0)
     return -1;
 }
 
-template<class Cond>
-bool aguarda(Cond cond)
-{
-    for (int i = 0; i < 500; ++i) {
-        if (cond())
-            return true;
-        std::this_thread::sleep_for(10ms);
-    }
-    return cond();
-}
-
-class ChunkSupplyTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        RecordArena::releasePool();
-        RecordArena::setPoolIdleTime(60s);
-    }
-    void TearDown() override
-    {
-        RecordArena::setPoolIdleTime(10s);
-        RecordArena::releasePool();
-    }
-};
-
 } // namespace
 
-TEST_F(ChunkSupplyTest, RecordsReadBackOverManyChunksAndOverReusedOnes)
+TEST(RecordArenaTest, RecordsReadBackOverManyChunksAndBesideLargeOnes)
 {
     // large records among the small ones, so that own blocks and chunks alternate
-    auto primeira = novaLoja();
-    enche(*primeira, 40 * kChunk, 1, 500);
-    EXPECT_EQ(primeiraErrada(*primeira, 1, 500), -1);
-    primeira.reset();
-    ASSERT_GE(RecordArena::poolState().readyChunks, 16u);
-
-    // the next store writes over chunks that hold the first one's records
-    auto segunda = novaLoja();
-    enche(*segunda, 40 * kChunk, 2);
-    EXPECT_EQ(primeiraErrada(*segunda, 2), -1);
-    segunda->clearRows();
-    EXPECT_EQ(segunda->arena().bytesReserved(), 0u);
-    enche(*segunda, 3 * kChunk, 3);
-    EXPECT_EQ(primeiraErrada(*segunda, 3), -1);
-}
-
-TEST_F(ChunkSupplyTest, KeepsWhatStoresGiveBackUpToTheLargestResult)
-{
-    // a store of one chunk: no growth, so nothing made ahead; its chunk is kept and reused
-    auto pequena = novaLoja();
-    enche(*pequena, 1, 1);
-    EXPECT_EQ(pequena->arena().bytesReserved(), kChunk);
-    EXPECT_EQ(RecordArena::poolState().readyChunks, 0u);
-    pequena.reset();
-    EXPECT_EQ(RecordArena::poolState().readyChunks, 1u);
-    EXPECT_EQ(RecordArena::poolState().capChunks, 1u);
-
-    // two small stores at once: the second chunk goes past the cap of one
-    auto a = novaLoja(), b = novaLoja();
-    enche(*a, 1, 1);
-    EXPECT_EQ(RecordArena::poolState().readyChunks, 0u);
-    enche(*b, 1, 1);
-    a.reset();
-    b.reset();
-    EXPECT_EQ(RecordArena::poolState().readyChunks, 1u);
-
-    // a large result raises the cap to its size; all of its chunks are kept
-    auto grande = novaLoja();
-    enche(*grande, 40 * kChunk, 4);
-    const std::size_t usados = grande->arena().bytesReserved() / kChunk;
-    grande.reset();
-    EXPECT_EQ(RecordArena::poolState().capChunks, usados);
-    EXPECT_EQ(RecordArena::poolState().readyChunks, usados);
-
-    // the next store takes from them instead of mapping fresh memory
-    auto seguinte = novaLoja();
-    enche(*seguinte, 10 * kChunk, 5);
-    const std::size_t restantes = usados - seguinte->arena().bytesReserved() / kChunk;
-    // (a chunk the helper was making ready for the large store may have joined them since)
-    EXPECT_GE(RecordArena::poolState().readyChunks, restantes);
-    EXPECT_LE(RecordArena::poolState().readyChunks, restantes + 1);
-    EXPECT_EQ(primeiraErrada(*seguinte, 5), -1);
-}
-
-TEST_F(ChunkSupplyTest, MakesChunksReadyAheadOfAGrowingStore)
-{
     auto loja = novaLoja();
-    enche(*loja, 1, 1);
-    EXPECT_FALSE(RecordArena::poolState().helperRunning); // a store of one chunk asks for nothing ahead
-    enche(*loja, 2 * kChunk, 1);
-    EXPECT_TRUE(RecordArena::poolState().helperRunning);
-    ASSERT_TRUE(aguarda([] { return RecordArena::poolState().readyChunks >= 8; }));
-    const std::size_t prontos = RecordArena::poolState().readyChunks;
-    // the store's next chunks come from those made ready, and the helper makes more
-    enche(*loja, 6 * kChunk, 1);
-    ASSERT_TRUE(aguarda([&] { return RecordArena::poolState().readyChunks >= prontos; }));
-    EXPECT_EQ(primeiraErrada(*loja, 1), -1);
-}
+    enche(*loja, 40 * kChunk, 1, 500);
+    EXPECT_EQ(primeiraErrada(*loja, 1, 500), -1);
 
-TEST_F(ChunkSupplyTest, GivesEverythingBackWhenAskedOrWhenIdle)
-{
-    {
-        auto loja = novaLoja();
-        enche(*loja, 8 * kChunk, 1);
-    }
-    EXPECT_GE(RecordArena::poolState().readyChunks, 8u);
-    RecordArena::releasePool();
-    RecordArena::PoolState s = RecordArena::poolState();
-    EXPECT_EQ(s.readyChunks, 0u);
-    EXPECT_FALSE(s.helperRunning);
-    EXPECT_EQ(s.capChunks, 0u);
-
-    // used again after the release; then idle: the helper gives the chunks back and ends
-    {
-        auto loja = novaLoja();
-        enche(*loja, 8 * kChunk, 2);
-        EXPECT_EQ(primeiraErrada(*loja, 2), -1);
-    }
-    EXPECT_GE(RecordArena::poolState().readyChunks, 8u);
-    RecordArena::setPoolIdleTime(50ms);
-    ASSERT_TRUE(aguarda([] { return !RecordArena::poolState().helperRunning; }));
-    EXPECT_EQ(RecordArena::poolState().readyChunks, 0u);
-
-    // and starts again with the next store
-    auto loja = novaLoja();
+    // cleared, the store holds no memory and fills again from a small chunk
+    loja->clearRows();
+    EXPECT_EQ(loja->arena().bytesReserved(), 0u);
     enche(*loja, 3 * kChunk, 3);
     EXPECT_EQ(primeiraErrada(*loja, 3), -1);
 }
 
-TEST_F(ChunkSupplyTest, StoresFilledOnSeveralThreadsAtOnceKeepTheirRecords)
+TEST(RecordArenaTest, ASmallStoreTakesASmallChunkAndChunksGrowWithTheStore)
+{
+    auto pequena = novaLoja();
+    enche(*pequena, 1, 1);
+    EXPECT_EQ(pequena->arena().bytesReserved(), RecordArena::kFirstChunkSize);
+
+    // doubling up to the chunk size: a large result takes few blocks
+    auto grande = novaLoja();
+    enche(*grande, 20 * kChunk, 2);
+    EXPECT_LE(grande->arena().bytesReserved(), 22 * kChunk);
+    EXPECT_EQ(primeiraErrada(*grande, 2), -1);
+}
+
+TEST(RecordArenaTest, StoresFilledOnSeveralThreadsAtOnceKeepTheirRecords)
 {
     constexpr int kThreads = 4;
     std::vector<int> erradas(kThreads, -2);
@@ -224,8 +120,6 @@ TEST_F(ChunkSupplyTest, StoresFilledOnSeveralThreadsAtOnceKeepTheirRecords)
                 const int semente = t * 100 + volta;
                 enche(*loja, std::size_t(2 + (t + volta) % 5) * kChunk, semente);
                 pior = primeiraErrada(*loja, semente);
-                if (volta % 2 == 1)
-                    RecordArena::releasePool(); // a release while the others take and give back
             }
             erradas[std::size_t(t)] = pior;
         });
