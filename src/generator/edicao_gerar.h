@@ -46,9 +46,6 @@ public:
     // An empty letter is a raw piece: Ret gives it back unchanged.
     virtual QString formataCampo(TdmGerarBase &g, const QString &nome, QStringView Tipo, const QString &Campo, int Tamanho,
                                  int registro) const;
-    // True when formataCampo is json::Ret and nothing else, so that the engine may format a
-    // column's value straight from the row store's bytes (json::RetWin1252) with the same result.
-    virtual bool formataComoJson() const { return false; }
     // Where a writer's rows go (saida_registros.h).
     virtual std::unique_ptr<SaidaRegistros> saidaRegistros(TdmGerarBase &g) const = 0;
     virtual const PlanoGeracao &plano() const = 0;
@@ -67,7 +64,6 @@ public:
     {}
     QString extensao() const override;
     QString Ret(QStringView Tipo, const QString &Campo, int Tamanho) const override;
-    bool formataComoJson() const override { return true; }
     std::unique_ptr<SaidaRegistros> saidaRegistros(TdmGerarBase &g) const override { return saidaJson(g); }
     const PlanoGeracao &plano() const override { return m_plano; }
     pcasp::IPCASPPtr *PCASP_OBJ() const override { return m_global; }

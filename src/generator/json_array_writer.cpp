@@ -63,49 +63,6 @@ char *writeQuoted(char *p, QStringView text)
     return p;
 }
 
-// A byte the literal takes as it is: printable ASCII (DEL too) but the quote and the backslash.
-inline bool simples(unsigned char b) { return b >= 32 && b <= 127 && b != '"' && b != '\\'; }
-
-// The same test for eight bytes at once: none above DEL, none below the blank, none a quote or a
-// backslash (a byte equal to c is a zero byte of the word xor c).
-inline bool oitoSimples(std::uint64_t v)
-{
-    constexpr std::uint64_t um = 0x0101010101010101u, alto = 0x8080808080808080u;
-    const auto temZero = [](std::uint64_t x) { return ((x - um) & ~x & alto) != 0; };
-    const bool abaixoDoBranco = ((v - um * 32) & ~v & alto) != 0;
-    return (v & alto) == 0 && !abaixoDoBranco && !temZero(v ^ (um * '"')) && !temZero(v ^ (um * '\\'));
-}
-
-// Writes the literal of Windows-1252 bytes at p (room for 2 + 6 * size bytes) and answers its end.
-char *writeQuotedWin1252(char *p, QByteArrayView text)
-{
-    const auto *src = reinterpret_cast<const unsigned char *>(text.data());
-    const qsizetype n = text.size();
-    *p++ = '"';
-    qsizetype i = 0;
-    while (i < n) {
-        // eight bytes at a time while none of them needs an escape, the common case
-        while (i + 8 <= n) {
-            std::uint64_t oito;
-            std::memcpy(&oito, src + i, sizeof oito);
-            if (!oitoSimples(oito))
-                break;
-            std::memcpy(p, &oito, sizeof oito);
-            p += 8;
-            i += 8;
-        }
-        const qsizetype ate = std::min(n, i + 8);
-        for (; i < ate; ++i) {
-            if (simples(src[i]))
-                *p++ = char(src[i]);
-            else
-                p = writeEscape(p, platform::text::win1252ToUnicode(src[i]));
-        }
-    }
-    *p++ = '"';
-    return p;
-}
-
 // Appends what `escreve` writes within `maximo` bytes (it answers its end): one resize for the
 // worst case and one cut, in place of an append per piece.
 template<class F>
@@ -135,11 +92,6 @@ void appendQuoted(QByteArray &out, QStringView text)
     out.truncate(writeQuoted(begin + base, text) - begin);
 }
 
-void appendQuotedWin1252(QByteArray &out, QByteArrayView text)
-{
-    appendWritten(out, 2 + 6 * text.size(), [text](char *p) { return writeQuotedWin1252(p, text); });
-}
-
 QString quoted(QStringView text)
 {
     QByteArray bytes;
@@ -156,17 +108,6 @@ Object &Object::AddPair(const QString &key, const QString &value)
     appendQuoted(m_members, key);
     m_members += ':';
     appendQuoted(m_members, value);
-    return *this;
-}
-
-Object &Object::AddPairQuotedKeyWin1252(QByteArrayView quotedKey, QByteArrayView value)
-{
-    const bool virgula = m_count++ > 0;
-    const qsizetype inicio = (virgula ? 1 : 0) + quotedKey.size() + 1;
-    appendWritten(m_members, inicio + 2 + 6 * value.size(), [&](char *p) {
-        writeMemberStart(p, virgula, quotedKey);
-        return writeQuotedWin1252(p + inicio, value);
-    });
     return *this;
 }
 
@@ -278,11 +219,6 @@ char *StreamedArray::abreMembro(QByteArrayView memberStart, qsizetype valor)
 void StreamedArray::AddMember(QByteArrayView memberStart, QStringView value)
 {
     m_fim = writeQuoted(abreMembro(memberStart, 2 + 6 * value.size()), value) - m_bytes.get();
-}
-
-void StreamedArray::AddMemberWin1252(QByteArrayView memberStart, QByteArrayView value)
-{
-    m_fim = writeQuotedWin1252(abreMembro(memberStart, 2 + 6 * value.size()), value) - m_bytes.get();
 }
 
 void StreamedArray::EndElement()

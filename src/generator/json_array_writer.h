@@ -17,9 +17,6 @@ namespace generator::json {
 QString quoted(QStringView text);
 // The same literal appended to ASCII bytes.
 void appendQuoted(QByteArray &out, QStringView text);
-// The literal of a text given as its Windows-1252 bytes (each byte one character), appended to
-// ASCII bytes: the same bytes as appendQuoted of the decoded text.
-void appendQuotedWin1252(QByteArray &out, QByteArrayView text);
 
 // One row of the file.
 class Object {
@@ -29,8 +26,6 @@ public:
     // The same member with its key given as its literal already (appendQuoted of a non-empty
     // key), so that a key written on every row is escaped once.
     Object &AddPairQuotedKey(QByteArrayView quotedKey, QStringView value);
-    // The same with the value given as its Windows-1252 bytes.
-    Object &AddPairQuotedKeyWin1252(QByteArrayView quotedKey, QByteArrayView value);
     int count() const { return m_count; }
     QString ToString() const;
     // No members again; the memory is kept for the next row.
@@ -75,7 +70,6 @@ public:
     // the comma. The line is the same as AddElement of the Object with the same members.
     void StartElement();
     void AddMember(QByteArrayView memberStart, QStringView value);
-    void AddMemberWin1252(QByteArrayView memberStart, QByteArrayView value);
     void EndElement();
 
 private:

@@ -292,6 +292,9 @@ bool toUnitsOf4(const Number &num, i128 &units)
     return true;
 }
 
+// The longest amount text: 128-bit units, the point and the sign.
+constexpr int kMaxAmountChars = 48;
+
 // Units of 0.0001 as text with two decimals ("." as separator), rounded half to even, written
 // at out (room for kMaxAmountChars); answers the length.
 qsizetype twoDecimalsAt(i128 unitsOf4, char *out)
@@ -335,43 +338,6 @@ QString twoDecimals(i128 unitsOf4)
     return QString::fromLatin1(buf, twoDecimalsAt(unitsOf4, buf));
 }
 
-// The digits of a code from Windows-1252 bytes, as digitString takes them from characters.
-QByteArrayView digitBytes(QByteArrayView campo, int tamanho, QByteArray &espaco)
-{
-    if (tamanho <= 0)
-        return QByteArrayView();
-    espaco.resize(tamanho);
-    keepDigits(campo, espaco.data(), tamanho);
-    return QByteArrayView(espaco.constData(), tamanho);
-}
-
-// cleanText from Windows-1252 bytes: a letter baseLetter changes becomes its ASCII form. The
-// byte each byte becomes is looked up in a table made once from baseLetter itself.
-QByteArrayView cleanBytes(QByteArrayView campo, int tamanho, QByteArray &espaco)
-{
-    static const std::array<char, 256> troca = [] {
-        std::array<char, 256> t{};
-        for (int b = 0; b < 256; ++b) {
-            const char16_t u = platform::text::win1252ToUnicode(static_cast<unsigned char>(b));
-            const char16_t l = baseLetter(u);
-            t[std::size_t(b)] = l == u ? char(b) : char(l);
-        }
-        return t;
-    }();
-    if (tamanho <= 0)
-        return QByteArrayView();
-    const QByteArrayView corte = campo.first(std::min<qsizetype>(campo.size(), tamanho));
-    const auto trocado = [](char c) { return troca[static_cast<unsigned char>(c)]; };
-    qsizetype i = 0;
-    while (i < corte.size() && trocado(corte[i]) == corte[i])
-        ++i;
-    if (i == corte.size())
-        return corte;
-    espaco.resize(corte.size());
-    std::transform(corte.begin(), corte.end(), espaco.begin(), trocado);
-    return QByteArrayView(espaco);
-}
-
 } // namespace
 
 EValorForaDoIntervalo::EValorForaDoIntervalo(const QString &valor)
@@ -396,56 +362,6 @@ QString formatAmount(const QString &text)
     if (num.negative)
         return u'-' + magnitude.left(16);
     return magnitude;
-}
-
-std::optional<QByteArrayView> RetWin1252(QStringView Tipo, QByteArrayView Campo, int Tamanho, QByteArray &espaco)
-{
-    if (Tipo.size() == 1) {
-        switch (Tipo[0].unicode()) {
-        case u'N':
-        case u'I':
-            return digitBytes(Campo, Tamanho, espaco);
-        case u'D':
-        case u'V':
-            return std::nullopt;
-        case u'C':
-            return cleanBytes(Campo, Tamanho, espaco);
-        case u'S':
-            return Tamanho <= 0 ? QByteArrayView() : Campo.first(std::min<qsizetype>(Campo.size(), Tamanho));
-        default:
-            return Campo;
-        }
-    }
-    if (Tipo == u"NDIR" || Tipo == u"V5")
-        return std::nullopt;
-    return Campo;
-}
-
-qsizetype formatAmountUnits(std::int64_t units, int scale, char *out)
-{
-    // the display text of the amount holds its exact digits, and formatAmount rounds them half
-    // to even to four decimals and then to two; its sign is that of the units (the text of a
-    // zero has none)
-    const bool negative = units < 0;
-    i128 mag = negative ? -i128(units) : i128(units);
-    if (scale <= 4) {
-        for (int k = scale; k < 4; ++k)
-            mag *= 10;
-    } else {
-        i128 div = 1;
-        for (int k = 4; k < scale; ++k)
-            div *= 10;
-        i128 q = mag / div;
-        const i128 r = mag % div;
-        if (2 * r > div || (2 * r == div && (q % 2) != 0))
-            ++q;
-        mag = q;
-    }
-    if (!negative)
-        return twoDecimalsAt(mag, out);
-    // as formatAmount: the minus and at most sixteen characters of the magnitude
-    out[0] = '-';
-    return 1 + std::min<qsizetype>(16, twoDecimalsAt(mag, out + 1));
 }
 
 QString Ret(QStringView Tipo, const QString &Campo, int Tamanho)

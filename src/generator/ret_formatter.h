@@ -23,19 +23,6 @@ QString Ret(QStringView Tipo, const QString &Campo, int Tamanho);
 // dataset shows for it (platform::db::valueAsString), so writers and grids read alike.
 QString Ret(QStringView Tipo, const platform::db::Value &Campo, int Tamanho);
 
-// Ret of a text given as its Windows-1252 bytes (each byte one character), for the letters
-// that keep, drop or replace characters one by one ("S", "N", "I", "C" and the letters Ret
-// leaves alone): the same value as Ret of the decoded text, as Windows-1252 bytes, either a
-// piece of Campo or written into `espaco` (its memory reused from call to call). Nothing for
-// the letters that read the text as a date or a number: Ret of the text is their way.
-std::optional<QByteArrayView> RetWin1252(QStringView Tipo, QByteArrayView Campo, int Tamanho, QByteArray &espaco);
-
-// formatAmount of the text a dataset shows for an amount kept as `units` at `scale` (0 to 18
-// decimals): the same ASCII, written at `out` (room for kMaxAmountChars bytes); answers its
-// length. Every such amount fits, so it never raises.
-constexpr int kMaxAmountChars = 48;
-qsizetype formatAmountUnits(std::int64_t units, int scale, char *out);
-
 // Amount with two decimals, "." as separator and no thousands separator. The amount is
 // rounded half to even to four decimals and then to two, exactly. Every value of the
 // database's amount columns (NUMERIC(18,x), DECIMAL(18,x)) fits; a number beyond them raises

@@ -8,11 +8,6 @@
 
 namespace generator {
 
-void SaidaRegistros::campoWin1252(const QString &chave, QByteArrayView valor)
-{
-    campo(chave, platform::text::fromWin1252(valor.data(), valor.size()));
-}
-
 namespace {
 
 class SaidaJson final : public SaidaRegistros {
@@ -23,12 +18,6 @@ public:
         if (chave.isEmpty())
             return; // a member with an empty key is dropped
         m_linhas.AddMember(inicioDoMembro(chave), valor);
-    }
-    void campoWin1252(const QString &chave, QByteArrayView valor) override
-    {
-        if (chave.isEmpty())
-            return; // dropped, as campo drops it
-        m_linhas.AddMemberWin1252(inicioDoMembro(chave), valor);
     }
     void fimRegistro() override
     {

@@ -15,9 +15,6 @@ class SaidaRegistros {
 public:
     virtual ~SaidaRegistros() = default;
     virtual void campo(const QString &chave, const QString &valor) = 0;
-    // The same with the value given as its Windows-1252 bytes (each byte one character), so that
-    // a value read straight from the row store needs no string of its own.
-    virtual void campoWin1252(const QString &chave, QByteArrayView valor);
     virtual void fimRegistro() = 0;
     // After the last row; a cancel in between makes the engine write nothing more.
     virtual void fim() = 0;

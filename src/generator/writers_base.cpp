@@ -86,26 +86,10 @@ struct ColunaSemEnter {
     QString operator()(const TdmGerarBase &g) const { return TiraEnter(coluna(g)); }
 };
 
-// The plan row holds one value for the whole run: while its stored bytes stay the same, the text
-// made from them last time is answered again (shared, no copy).
+// A column of the run's plan row without CR and LF.
 struct ColunaDoPPA {
     CampoPorNome campo;
-    mutable QByteArray bytes;
-    mutable QString texto;
-    mutable bool lido = false;
-    QString operator()(const TdmGerarBase &g) const
-    {
-        const platform::db::Field &f = campo(g.cdsPPA);
-        QByteArrayView atuais;
-        if (!f.storedWin1252(atuais))
-            return TiraEnter(f.asString());
-        if (!lido || atuais != QByteArrayView(bytes)) {
-            texto = TiraEnter(platform::text::fromWin1252(atuais.data(), atuais.size()));
-            bytes = atuais.toByteArray();
-            lido = true;
-        }
-        return texto;
-    }
+    QString operator()(const TdmGerarBase &g) const { return TiraEnter(campo(g.cdsPPA).asString()); }
 };
 
 // Ret of one key through the edition; an amount too large for the file names its column (or
@@ -124,180 +108,6 @@ QString formataCampo(TdmGerarBase &g, const Campo &c, const QString &valor)
                 .arg(g.CDS.recNo()));
     }
 }
-
-// The Windows-1252 bytes of a text, when it has them all (decoding them gives the text back).
-bool emWin1252(const QString &texto, QByteArray &bytes)
-{
-    if (!platform::text::isWin1252(texto))
-        return false;
-    bytes = platform::text::toWin1252(texto);
-    return platform::text::fromWin1252(bytes) == texto;
-}
-
-// A field whose source reads a column (col, semEnter), is a fixed text (texto, vazio), a column of
-// the plan row (semEnterDoPPA) or gives its bytes (FonteEmBytes). Under an edition that formats by
-// json::Ret alone a column's value goes from the row store's bytes (a FonteEmBytes's from its own)
-// to the row output without a string of its own; a fixed text is formatted once, and a plan
-// column once for each value it holds. Any value this path
-// does not take (a text kept as UTF-16, a letter that reads a number or a date from text, a row
-// being edited) goes through the source and formataCampo.
-class LeituraDireta {
-public:
-    LeituraDireta(const Campo &c, bool formataComoJson)
-    {
-        if (!formataComoJson)
-            return;
-        if (c.fonte.target<TextoFixo>())
-            m_fixo = true;
-        else if (const auto *l = c.fonte.target<LeituraDeColuna>())
-            m_coluna = &l->campo;
-        else if (const auto *s = c.fonte.target<ColunaSemEnter>()) {
-            m_coluna = &s->coluna.campo;
-            m_semEnter = true;
-        } else if (const auto *p = c.fonte.target<ColunaDoPPA>())
-            m_ppa = &p->campo;
-        else if (const auto *b = c.fonte.target<FonteEmBytes>())
-            m_emBytes = b;
-        m_letra = c.letra.size() == 1 ? c.letra[0].unicode() : 0;
-    }
-
-    // False: the value is left to the source and formataCampo.
-    bool escreve(TdmGerarBase &g, const Campo &c, SaidaRegistros &saida)
-    {
-        if (m_fixo) {
-            // a fixed text formats alike on every row: formatted on the first (a failure fails
-            // there, as it would), then written as it came out
-            if (!m_temValorFixo) {
-                m_valorFixo = formataCampo(g, c, c.fonte(g));
-                m_fixoEmBytes = emWin1252(m_valorFixo, m_bytesFixos);
-                m_temValorFixo = true;
-            }
-            if (m_fixoEmBytes)
-                saida.campoWin1252(c.chave, m_bytesFixos);
-            else
-                saida.campo(c.chave, m_valorFixo);
-            return true;
-        }
-        if (m_ppa)
-            return doPPA(g, c, saida);
-        if (m_emBytes) {
-            const std::optional<QByteArrayView> bytes = m_emBytes->bytes(g, m_daFonte);
-            return bytes && formata(*bytes, c, saida);
-        }
-        if (!m_coluna)
-            return false;
-        const platform::db::Field &f = (*m_coluna)(g.CDS);
-        switch (f.dataType()) {
-        case platform::db::FieldType::Decimal:
-            return m_letra == u'V' && valor(f, c, saida);
-        case platform::db::FieldType::Date:
-            return m_letra == u'D' && data(f, c, saida);
-        default:
-            return texto(f, c, saida);
-        }
-    }
-
-private:
-    // The plan row holds one value for the whole run: while its stored bytes stay the same, the
-    // value formatted from them last time is written again.
-    bool doPPA(TdmGerarBase &g, const Campo &c, SaidaRegistros &saida)
-    {
-        QByteArrayView atuais;
-        if (!(*m_ppa)(g.cdsPPA).storedWin1252(atuais))
-            return false;
-        if (!m_ppaLido || atuais != QByteArrayView(m_ppaLidos)) {
-            const QString valor = formataCampo(g, c, c.fonte(g));
-            if (!emWin1252(valor, m_ppaFormatado)) {
-                m_ppaLido = false;
-                saida.campo(c.chave, valor);
-                return true;
-            }
-            m_ppaLidos = atuais.toByteArray();
-            m_ppaLido = true;
-        }
-        saida.campoWin1252(c.chave, m_ppaFormatado);
-        return true;
-    }
-
-    bool texto(const platform::db::Field &f, const Campo &c, SaidaRegistros &saida)
-    {
-        QByteArrayView bytes;
-        if (!f.storedWin1252(bytes))
-            return false;
-        if (m_semEnter && (bytes.contains('\r') || bytes.contains('\n'))) {
-            m_semQuebras.resize(bytes.size());
-            const auto fim = std::remove_copy_if(bytes.begin(), bytes.end(), m_semQuebras.begin(),
-                                                 [](char b) { return b == '\r' || b == '\n'; });
-            bytes = QByteArrayView(m_semQuebras.constData(), fim - m_semQuebras.begin());
-        }
-        return formata(bytes, c, saida);
-    }
-
-    bool formata(QByteArrayView bytes, const Campo &c, SaidaRegistros &saida)
-    {
-        const std::optional<QByteArrayView> v = json::RetWin1252(c.letra, bytes, c.largura, m_espaco);
-        if (!v)
-            return false;
-        saida.campoWin1252(c.chave, *v);
-        return true;
-    }
-
-    // An amount from its units: the text formatAmount gives for the amount's display text.
-    static bool valor(const platform::db::Field &f, const Campo &c, SaidaRegistros &saida)
-    {
-        const platform::db::Value v = f.value();
-        std::int64_t unidades = 0;
-        int escala = 0;
-        if (const auto *d = v.getIf<platform::Decimal>()) {
-            unidades = d->units();
-            escala = d->scale();
-        } else if (!v.isNull()) {
-            return false;
-        }
-        char texto[json::kMaxAmountChars];
-        saida.campoWin1252(c.chave, QByteArrayView(texto, json::formatAmountUnits(unidades, escala, texto)));
-        return true;
-    }
-
-    // A date as its eight digits yyyymmdd; NULL: eight zeros.
-    static bool data(const platform::db::Field &f, const Campo &c, SaidaRegistros &saida)
-    {
-        const platform::db::Value v = f.value();
-        char t[8];
-        if (v.isNull()) {
-            std::fill(t, t + 8, '0');
-        } else {
-            const QDate *d = v.getIf<QDate>();
-            // the years whose display text reads back as the same date; any other goes the long way
-            if (!d || !d->isValid() || d->year() < 1000 || d->year() > 9999)
-                return false;
-            const int y = d->year(), m = d->month(), dia = d->day();
-            const char digitos[8] = {char('0' + y / 1000),  char('0' + y / 100 % 10), char('0' + y / 10 % 10),
-                                     char('0' + y % 10),    char('0' + m / 10),       char('0' + m % 10),
-                                     char('0' + dia / 10), char('0' + dia % 10)};
-            std::copy(digitos, digitos + 8, t);
-        }
-        saida.campoWin1252(c.chave, QByteArrayView(t, 8));
-        return true;
-    }
-
-    bool m_fixo = false;
-    bool m_temValorFixo = false;
-    QString m_valorFixo;
-    bool m_fixoEmBytes = false;
-    QByteArray m_bytesFixos; // the formatted fixed text in Windows-1252, when it has such bytes
-    const CampoPorNome *m_ppa = nullptr;
-    bool m_ppaLido = false;
-    QByteArray m_ppaLidos;     // the plan column's stored bytes last formatted
-    QByteArray m_ppaFormatado; // and what they gave, in Windows-1252
-    const CampoPorNome *m_coluna = nullptr;
-    bool m_semEnter = false;
-    char16_t m_letra = 0;
-    QByteArray m_espaco;     // the formatted value, when it is not a piece of the stored bytes
-    QByteArray m_semQuebras; // the stored text without its line breaks
-    const FonteEmBytes *m_emBytes = nullptr;
-    QByteArray m_daFonte; // the bytes a FonteEmBytes writes
-};
 
 } // namespace
 
@@ -351,23 +161,14 @@ void executaEscritor(TdmGerarBase &g, const Escritor &e)
     }
 
     const std::unique_ptr<SaidaRegistros> saida = e.saida ? e.saida(g) : g.edicao().saidaRegistros(g);
-    std::vector<LeituraDireta> diretas;
-    diretas.reserve(e.campos.size());
-    for (const Campo &c : e.campos)
-        diretas.emplace_back(c, g.edicao().formataComoJson());
     while (!g.CDS.eof()) {
         for (const Verificacao &v : e.verificacoes)
             if (v.falha(g))
                 g.Log(v.problema(g), v.remedio(g), g.CDS.recNo());
         if (e.edita)
             e.edita(g);
-        for (std::size_t i = 0; i < e.campos.size(); ++i) {
-            const Campo &c = e.campos[i];
-            if (diretas[i].escreve(g, c, *saida))
-                continue;
-            const QString valor = c.fonte(g);
-            saida->campo(c.chave, formataCampo(g, c, valor));
-        }
+        for (const Campo &c : e.campos)
+            saida->campo(c.chave, formataCampo(g, c, c.fonte(g)));
         saida->fimRegistro();
         g.Incrementa();
     }
@@ -410,7 +211,7 @@ Fonte vazio() { return TextoFixo{QString()}; }
 Fonte semEnter(const char *nome) { return ColunaSemEnter{LeituraDeColuna{CampoPorNome(utf8(nome))}}; }
 
 
-Fonte semEnterDoPPA(const char *nome) { return ColunaDoPPA{CampoPorNome(utf8(nome)), {}, {}, false}; }
+Fonte semEnterDoPPA(const char *nome) { return ColunaDoPPA{CampoPorNome(utf8(nome))}; }
 
 Fonte textoCom(const char *inicio, const char *coluna, const char *fim)
 {

@@ -146,17 +146,6 @@ Fonte textoCom(const char *inicio, const char *coluna, const char *fim = "");
 Fonte competencia(); // Mexer followed by the digits of MES
 Fonte exercicio();   // Mexer as the engine holds it
 
-// A source whose value can also come as its Windows-1252 bytes (each byte one character): under
-// an edition that formats by json::Ret alone the engine takes the bytes (written into `espaco`,
-// whose memory it keeps from row to row, or pointing at bytes the source keeps) and formats them
-// without a string of their own. `bytes` answers nothing to leave the value to `texto`; the bytes
-// it does answer are the text `texto` gives, encoded.
-struct FonteEmBytes {
-    Fonte texto;
-    std::function<std::optional<QByteArrayView>(const TdmGerarBase &, QByteArray &espaco)> bytes;
-    QString operator()(const TdmGerarBase &g) const { return texto(g); }
-};
-
 // ---- conditions
 Condicao vazia(const char *nome);                             // empty after trimming blanks
 bool colunaVazia(const TdmGerarBase &g, const QString &nome); // the same, read now

@@ -8,7 +8,6 @@
 #include "platform/text/blank.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -319,66 +318,17 @@ QString valorAcrescimoReducao(const TdmGerarBase &g)
 
 // ---- the plan writers (January only)
 
-// The bytes of a column of the run's plan row (cdsPPA) without CR and LF, followed by `fim`. The
-// plan row holds one value for the whole run: while its stored bytes stay the same, the bytes made
-// from them last time are answered again.
-class BytesDoPPA {
-public:
-    BytesDoPPA(const char *campo, QByteArrayView fim) : m_nome(QString::fromUtf8(campo)), m_fim(fim.toByteArray()) {}
-
-    std::optional<QByteArrayView> operator()(const TdmGerarBase &g, QByteArray &) const
-    {
-        const platform::db::DataSet &ds = g.cdsPPA;
-        if (ds.fieldsVersion() == 0 || ds.fieldsVersion() != m_versao || &ds != m_dataset) {
-            m_campo = &ds.fieldByName(m_nome);
-            m_dataset = &ds;
-            m_versao = ds.fieldsVersion();
-        }
-        QByteArrayView atuais;
-        if (!m_campo->storedWin1252(atuais))
-            return std::nullopt;
-        if (!m_lido || atuais != QByteArrayView(m_lidos)) {
-            m_lidos = atuais.toByteArray();
-            m_valor = m_lidos;
-            m_valor.removeIf([](char b) { return b == '\r' || b == '\n'; });
-            m_valor += m_fim;
-            m_lido = true;
-        }
-        return QByteArrayView(m_valor);
-    }
-
-private:
-    QString m_nome;
-    QByteArray m_fim;
-    mutable const platform::db::DataSet *m_dataset = nullptr;
-    mutable quint64 m_versao = 0;
-    mutable const platform::db::Field *m_campo = nullptr;
-    mutable bool m_lido = false;
-    mutable QByteArray m_lidos; // the stored bytes last read
-    mutable QByteArray m_valor; // those without line breaks, then m_fim
-};
-
 // The plan's first or last year as the run's cdsPPA holds it, line breaks removed, followed by
 // `fim`.
-// The year alone is a plan column, which the engine formats once for each value it holds.
 Fonte anoPPA(const char *campo, const char *fim = "")
 {
-    if (!*fim)
-        return semEnterDoPPA(campo);
-    Fonte ano = semEnterDoPPA(campo);
-    return FonteEmBytes{[ano = std::move(ano), f = QString::fromUtf8(fim)](const TdmGerarBase &g) { return ano(g) + f; },
-                        BytesDoPPA(campo, QByteArrayView(fim))};
+    return [ano = semEnterDoPPA(campo), f = QString::fromUtf8(fim)](const TdmGerarBase &g) { return ano(g) + f; };
 }
 
 // The number of the current row.
 Fonte numeroDoRegistro()
 {
-    return FonteEmBytes{[](const TdmGerarBase &g) { return QString::number(g.CDS.recNo()); },
-                        [](const TdmGerarBase &g, QByteArray &espaco) -> std::optional<QByteArrayView> {
-                            espaco.resize(16);
-                            const auto fim = std::to_chars(espaco.data(), espaco.data() + espaco.size(), g.CDS.recNo());
-                            return QByteArrayView(espaco.constData(), fim.ptr - espaco.constData());
-                        }};
+    return [](const TdmGerarBase &g) { return QString::number(g.CDS.recNo()); };
 }
 
 // The actions of the budget (of one function when funcao is given): the distinct units,

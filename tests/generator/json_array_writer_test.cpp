@@ -132,38 +132,3 @@ TEST(JsonArrayWriter, StreamedArrayPiecesMakeTheSameLine)
     }
 }
 
-// A value given as its Windows-1252 bytes is written as the decoded text is: each byte alone and
-// all of them together, after a key or in the middle of a row.
-TEST(JsonArrayWriter, Windows1252BytesAreEscapedAsTheirCharacters)
-{
-    QByteArray todos;
-    for (int b = 0; b < 256; ++b) {
-        const QByteArray um(1, char(b));
-        QByteArray nosso("x"), esperado("x");
-        generator::json::appendQuotedWin1252(nosso, um);
-        generator::json::appendQuoted(esperado, platform::text::fromWin1252(um));
-        EXPECT_EQ(nosso, esperado) << b;
-        todos += um;
-    }
-    // a byte that needs an escape at every place of the words read eight at a time
-    for (const char especial : {'"', '\\', '\x1F', '\x7F', '\x80', '\0', '\xFF'})
-        for (int lugar = 0; lugar < 17; ++lugar) {
-            QByteArray texto(17, ' ');
-            texto[lugar] = especial;
-            QByteArray nosso, esperado;
-            generator::json::appendQuotedWin1252(nosso, texto);
-            generator::json::appendQuoted(esperado, platform::text::fromWin1252(texto));
-            EXPECT_EQ(nosso, esperado) << int(especial) << " at " << lugar;
-        }
-    for (const QByteArray &texto : {todos, QByteArray(), QByteArray("plain ascii 123"), QByteArray("fim\\\"")}) {
-        Object nosso, esperado;
-        nosso.AddPairQuotedKey(R"("a")", u"1");
-        esperado.AddPairQuotedKey(R"("a")", u"1");
-        nosso.AddPairQuotedKeyWin1252(R"("b")", texto);
-        esperado.AddPairQuotedKey(R"("b")", platform::text::fromWin1252(texto));
-        nosso.AddPairQuotedKeyWin1252(R"("c")", "z");
-        esperado.AddPair(u"c"_s, u"z"_s);
-        EXPECT_EQ(nosso.ToString(), esperado.ToString());
-        EXPECT_EQ(nosso.count(), 3);
-    }
-}

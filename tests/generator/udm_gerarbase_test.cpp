@@ -1194,16 +1194,14 @@ TEST_F(GeradorTest, TheRunsPeriodReachesTheQueriesAndTheTexts)
               "[{\"empresa\":\"002\",\"nome\":\"" + kCamara.toLatin1() + "\",\"competencia\":\"202403\"}]\r\n");
 }
 
-// Under the JSON edition a column read by col() or semEnter() goes from the row store's bytes to
-// the file without a string of its own: every letter, width and kind of column gives the same
-// bytes as the same column read through a source of any other form (which takes the text the
-// dataset shows and the edition's formatter). Accented letters, the bytes 0x80 to 0x9F, quotes,
-// line breaks, NULLs, half-way amounts, years below 1000 and a text an edit left in characters
-// Windows-1252 lacks are among the values. Fixed texts and the plan row's columns take the same
-// shortcut (formatted once, and again whenever the plan's value changes): the plan row changes
-// between rows, to a text Windows-1252 lacks too. A dropped first key and a key with escapes show
-// that the members' separators are right however the row starts.
-TEST_F(GeradorTest, AColumnReadStraightFromTheStoreGivesTheSameFileAsThroughItsText)
+// Under the JSON edition every letter, width and kind of column gives the same bytes whether the
+// field reads it through col(), semEnter(), a fixed text or a plan column, or through a source of
+// the writer's own around them. Accented letters, the bytes 0x80 to 0x9F, quotes, line breaks,
+// NULLs, half-way amounts, years below 1000 and a text an edit left in characters Windows-1252
+// lacks are among the values; the plan row changes between rows, to a text Windows-1252 lacks
+// too. A dropped first key and a key with escapes show that the members' separators are right
+// however the row starts.
+TEST_F(GeradorTest, EveryFormOfSourceGivesTheSameFile)
 {
     namespace esc = generator::escritores;
     const QString linha = u"SELECT CAST(%1 AS VARCHAR(40) CHARACTER SET WIN1252) AS T, "
@@ -1226,16 +1224,6 @@ TEST_F(GeradorTest, AColumnReadStraightFromTheStoreGivesTheSameFileAsThroughItsT
         int largura;
         esc::Fonte fonte;
     };
-    // the stored bytes of a column, nothing where it has none
-    const auto armazenados = [](const char *coluna) {
-        return [nome = QString::fromLatin1(coluna)](const TdmGerarBase &g,
-                                                    QByteArray &) -> std::optional<QByteArrayView> {
-            QByteArrayView bytes;
-            if (!g.CDS.fieldByName(nome).storedWin1252(bytes))
-                return std::nullopt;
-            return bytes;
-        };
-    };
     const std::vector<Leitura> leituras{
         {"", "S", 5, esc::col("T")},            {"k\"\\é", "S", 3, esc::col("U")},
         {"fS", "S", 50, esc::texto("UNIDADE Nº \"1\" ção")}, {"fL", "S", 10, esc::texto("Łódź x")},
@@ -1254,16 +1242,9 @@ TEST_F(GeradorTest, AColumnReadStraightFromTheStoreGivesTheSameFileAsThroughItsT
         {"bV5", "V5", 16, esc::col("B")},       {"dD", "D", 8, esc::col("D")},
         {"dS10", "S", 10, esc::col("D")},       {"iN5", "N", 5, esc::col("I")},
         {"iV", "V", 16, esc::col("I")},         {"iS3", "S", 3, esc::semEnter("I")},
-        // a source that hands over its bytes: the stored ones (none once the row is edited into
-        // characters Windows-1252 lacks, so that its text is the way), or its own
-        {"fS5", "S", 5, esc::FonteEmBytes{esc::col("T"), armazenados("T")}},
-        {"fC9", "C", 9, esc::FonteEmBytes{esc::col("U"), armazenados("U")}},
-        {"fN4", "N", 4, esc::FonteEmBytes{esc::col("U"), armazenados("U")}},
-        {"fI", "S", 10, esc::FonteEmBytes{[](const TdmGerarBase &g) { return QString::number(g.CDS.recNo() * -7); },
-                                         [](const TdmGerarBase &g, QByteArray &espaco) -> std::optional<QByteArrayView> {
-                                             espaco = QByteArray::number(g.CDS.recNo() * -7);
-                                             return QByteArrayView(espaco);
-                                         }}},
+        // a source of the writer's own
+        {"fS5", "S", 5, [](const TdmGerarBase &g) { return g.CDS.fieldByName(u"T"_s).asString(); }},
+        {"fI", "S", 10, [](const TdmGerarBase &g) { return QString::number(g.CDS.recNo() * -7); }},
     };
     const auto escritor = [&](const char *tipo, bool direto) {
         esc::Escritor e;
