@@ -218,8 +218,8 @@ bool processoVivo(qint64 pid) { return pid > 0 && (::kill(pid_t(pid), 0) == 0 ||
 void removePipe(const QString &conexao)
 {
     for (const char *raiz : {"/tmp", "/var/tmp"}) {
-        const QByteArray caminho =
-            QFile::encodeName(QStringLiteral("%1/OSL_PIPE_%2_%3").arg(QString::fromLatin1(raiz)).arg(::geteuid()).arg(conexao));
+        const QByteArray caminho = QFile::encodeName(
+            QStringLiteral("%1/OSL_PIPE_%2_%3").arg(QString::fromLatin1(raiz)).arg(::geteuid()).arg(conexao));
         struct stat st {};
         if (::lstat(caminho.constData(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == ::geteuid())
             ::unlink(caminho.constData());
@@ -231,8 +231,9 @@ void removePipe(const QString &conexao)
 // longer runs are removed.
 void limpaRestos()
 {
-    const QStringList profiles = QDir(QDir::tempPath()).entryList({QStringLiteral("vazerav-office-*")}, QDir::Dirs | QDir::Hidden);
-    for (const QString &nome : profiles) {
+    const QStringList perfis =
+        QDir(QDir::tempPath()).entryList({QStringLiteral("vazerav-office-*")}, QDir::Dirs | QDir::Hidden);
+    for (const QString &nome : perfis) {
         const QString pasta = QDir::tempPath() + u'/' + nome;
         const QStringList partes = nome.split(u'-');
         bool ok = false;
@@ -245,7 +246,8 @@ void limpaRestos()
     }
     const QString prefixo = QStringLiteral("OSL_PIPE_%1_vazerav_").arg(::geteuid());
     for (const char *raiz : {"/tmp", "/var/tmp"}) {
-        const QStringList pipes = QDir(QString::fromLatin1(raiz)).entryList({prefixo + u'*'}, QDir::System | QDir::Files | QDir::Hidden);
+        const QStringList pipes =
+            QDir(QString::fromLatin1(raiz)).entryList({prefixo + u'*'}, QDir::System | QDir::Files | QDir::Hidden);
         for (const QString &nome : pipes) {
             const QStringList partes = nome.mid(prefixo.size()).split(u'_');
             bool ok = false;
@@ -461,9 +463,8 @@ private:
         m_perfil = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/vazerav-office-%1-XXXXXX").arg(pid));
         if (!m_perfil->isValid())
             throw EngineUnavailable("Não foi possível criar a pasta temporária do LibreOffice.");
-        m_conexao = QStringLiteral("vazerav_%1_%2")
-                        .arg(pid)
-                        .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+        m_conexao =
+            QStringLiteral("vazerav_%1_%2").arg(pid).arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
         const QString conexao = m_conexao;
         const QString uri = QStringLiteral("uno:pipe,name=%1;urp;StarOffice.ComponentContext").arg(conexao);
 

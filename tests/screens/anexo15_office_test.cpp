@@ -359,9 +359,9 @@ TEST_F(Anexo15Office, OnlyAnExcel97WorkbookIsWrittenWhateverTheCaseOfItsExtensio
     auto p = motor().open(maiusculas);
     EXPECT_TRUE(p->isExcel97());
     EXPECT_DOUBLE_EQ(p->number(aba(*p, "Relação DC-RC Fev 2025"), 13, 3).value_or(-1), 207);
-    EXPECT_EQ(arquivosDaPasta(), (QStringList{QStringLiteral("ANEXO.XLS"), QStringLiteral("Anexo XV 2025.xls"),
-                                              QStringLiteral("outra.xls"), QStringLiteral("texto.xls"),
-                                              QStringLiteral("vazia.xls")}));
+    EXPECT_EQ(arquivosDaPasta(),
+              (QStringList{QStringLiteral("ANEXO.XLS"), QStringLiteral("Anexo XV 2025.xls"), QStringLiteral("outra.xls"),
+                           QStringLiteral("texto.xls"), QStringLiteral("vazia.xls")}));
     EXPECT_EQ(QFileInfo(vazio).size(), 0);
 }
 
@@ -383,7 +383,9 @@ TEST_F(Anexo15Office, AnOfficeThatStopsAnsweringIsEndedAndTheOriginalStays)
     {
         QFile f(roteiro);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("#!/bin/sh\necho $$ > '%1'\nexec '%2' \"$@\"\n").arg(pid, QStringLiteral(ANEXO15_SOFFICE)).toUtf8());
+        f.write(QStringLiteral("#!/bin/sh\necho $$ > '%1'\nexec '%2' \"$@\"\n")
+                    .arg(pid, QStringLiteral(ANEXO15_SOFFICE))
+                    .toUtf8());
     }
     QFile::setPermissions(roteiro, QFile::permissions(roteiro) | QFileDevice::ExeOwner);
     const Caso casos[] = {

@@ -660,10 +660,11 @@ TEST_F(Anexo15Preenche, CopiesLeftByAKilledProgramGoOthersStay)
     ASSERT_EQ(::waitpid(morto, nullptr, 0), morto);
     const QString vivo = QString::number(QCoreApplication::applicationPid());
     const QString m = QString::number(morto);
-    const QStringList restos{QStringLiteral(".~anexo15-%1-a1B2c3.xls").arg(m), QStringLiteral(".~lock..~anexo15-%1-a1B2c3.xls#").arg(m)};
+    const QStringList restos{QStringLiteral(".~anexo15-%1-a1B2c3.xls").arg(m),
+                             QStringLiteral(".~lock..~anexo15-%1-a1B2c3.xls#").arg(m)};
     const QStringList ficam{QStringLiteral(".~anexo15-%1-z9Y8x7.xls").arg(vivo),
-                            QStringLiteral(".~lock..~anexo15-%1-z9Y8x7.xls#").arg(vivo), QStringLiteral(".~anexo15-semnumero.xls"),
-                            QStringLiteral("%1-a1B2c3.xls").arg(m)};
+                            QStringLiteral(".~lock..~anexo15-%1-z9Y8x7.xls#").arg(vivo),
+                            QStringLiteral(".~anexo15-semnumero.xls"), QStringLiteral("%1-a1B2c3.xls").arg(m)};
     for (const QString &n : restos + ficam)
         escreve(dir.file(n), "x");
     fonte = {linha(13)};
