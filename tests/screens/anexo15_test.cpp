@@ -634,8 +634,9 @@ TEST_F(Anexo15Preenche, ReplacedFileKeepsItsOwnerGroupAndModeAndALinkStaysALink)
     // a workbook shared with a group the program does not run as
     const gid_t grupo = ::getegid() + 4242;
     const bool raiz = ::geteuid() == 0;
-    if (raiz)
+    if (raiz) {
         ASSERT_EQ(::chown(QFile::encodeName(caminho).constData(), antes.st_uid, grupo), 0);
+    }
     ASSERT_EQ(::chmod(QFile::encodeName(caminho).constData(), 0660), 0);
     const QString link = dir.file(QStringLiteral("atalho.xls"));
     ASSERT_TRUE(QFile::link(caminho, link));
