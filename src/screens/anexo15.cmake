@@ -59,12 +59,12 @@ if(LIBREOFFICE_PROGRAM_DIR AND LIBREOFFICE_CPPUMAKER AND LIBREOFFICE_SDK_INCLUDE
     VAZERAV_LIBREOFFICE_DIR="${LIBREOFFICE_PROGRAM_DIR}")
   target_link_libraries(anexo15_uno PRIVATE Qt6::Core
     ${LIBREOFFICE_UNO_CPPU} ${LIBREOFFICE_UNO_CPPUHELPER} ${LIBREOFFICE_UNO_SAL})
-  # the UNO libraries live in the office's program folder
+  # the UNO libraries live in the office's program folder; the module goes beside the
+  # program, the only folder it is loaded from
   set_target_properties(anexo15_uno PROPERTIES
     PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
     BUILD_RPATH ${LIBREOFFICE_PROGRAM_DIR} INSTALL_RPATH ${LIBREOFFICE_PROGRAM_DIR}
     CXX_VISIBILITY_PRESET hidden)
-  target_compile_definitions(anexo15 PRIVATE VAZERAV_MODULO_UNO="$<TARGET_FILE:anexo15_uno>")
   add_dependencies(anexo15 anexo15_uno)
 else()
   message(WARNING "LibreOffice SDK not found (bash scripts/deps.sh installs libreoffice-dev): "

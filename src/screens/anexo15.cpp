@@ -6,11 +6,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QTemporaryFile>
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace anexo15 {
 
@@ -31,6 +38,23 @@ const QString kMsgSemDados =
                    "Percentual Receitas/Despesas Correntes");
 const QString kMsgSucesso = QStringLiteral("Planilha preenchida com Sucesso!");
 const QString kMsgErro = QStringLiteral("Erro ao preencher a Planilha, contate o suporte do Sistema!");
+const QString kMsgProtegida = QStringLiteral("A planilha está protegida contra gravação.");
+const QString kMsgAberta = QStringLiteral("A planilha está aberta em outro programa; feche-a e tente de novo.");
+const QString kMsgOutroGrupo =
+    QStringLiteral("A planilha pertence a um grupo do qual você não faz parte; gravá-la mudaria o grupo e tiraria o "
+                   "acesso dos colegas.");
+const QString kMotivoNaoExcel97 = QStringLiteral("o arquivo não é uma pasta de trabalho do Excel 97-2003");
+
+QString MsgErro(const QString &motivo)
+{
+    QString m = motivo.trimmed();
+    if (m.isEmpty())
+        return kMsgErro;
+    m[0] = m[0].toUpper();
+    if (!m.endsWith(u'.') && !m.endsWith(u'!') && !m.endsWith(u'?'))
+        m += u'.';
+    return kMsgErro + QStringLiteral("\n\n") + m;
+}
 
 QString MsgSemAba(const QString &nomeAba)
 {
@@ -87,26 +111,111 @@ void Compara(screens::Workbook &pasta, int aba, int deslocamento)
     } catch (const std::exception &) {}
 }
 
-// Writes the workbook to a temporary file beside the original and puts it in the
-// original's place with one rename: a failure leaves the original as it was.
+// The temporary copies carry the program's process number, so that a later fill can tell
+// the copies a killed program left (and the office's lock of each) from those of a fill
+// still running.
+const QString kPrefixoTemporario = QStringLiteral(".~anexo15-");
+
+bool processoVivo(qint64 pid) { return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno != ESRCH); }
+
+void LimpaRestos(const QString &pasta)
+{
+    const QString trava = QStringLiteral(".~lock.");
+    const QStringList nomes = QDir(pasta).entryList(
+        {kPrefixoTemporario + QStringLiteral("*.xls"), trava + kPrefixoTemporario + QStringLiteral("*.xls#")},
+        QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &nome : nomes) {
+        const QString copia = nome.startsWith(trava) ? nome.mid(trava.size()) : nome;
+        const QStringList partes = copia.mid(kPrefixoTemporario.size()).split(u'-');
+        bool ok = false;
+        const qint64 pid = partes.size() == 2 ? partes[0].toLongLong(&ok) : 0;
+        if (ok && !processoVivo(pid))
+            QFile::remove(pasta + u'/' + nome);
+    }
+}
+
+struct stat estado(const QString &caminho)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(caminho).constData(), &st) != 0)
+        throw screens::WorkbookError("Ler a planilha: " + std::string(std::strerror(errno)));
+    return st;
+}
+
+Usuario usuarioAtual()
+{
+    Usuario u;
+    u.uid = ::geteuid();
+    u.grupos.push_back(::getegid());
+    const int n = ::getgroups(0, nullptr);
+    if (n > 0) {
+        std::vector<gid_t> g(static_cast<size_t>(n));
+        const int lidos = ::getgroups(n, g.data());
+        for (int i = 0; i < lidos; ++i)
+            u.grupos.push_back(g[size_t(i)]);
+    }
+    return u;
+}
+
+// Why the workbook must not be replaced, before anything opens it; empty when it may.
+QString Recusa(const QString &alvo)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(alvo).constData(), &st) != 0)
+        return kMsgProtegida;
+    switch (PodeSubstituir({unsigned(st.st_mode), unsigned(st.st_uid), unsigned(st.st_gid)}, usuarioAtual())) {
+    case Gravacao::Protegida:
+        return kMsgProtegida;
+    case Gravacao::OutroGrupo:
+        return kMsgOutroGrupo;
+    case Gravacao::Permitida:
+        break;
+    }
+    // a read-only file system, an access list
+    if (::access(QFile::encodeName(alvo).constData(), W_OK) != 0)
+        return kMsgProtegida;
+    if (QFileInfo::exists(ArquivoDeTrava(alvo)) || QFileInfo(ArquivoDeTrava(alvo)).isSymLink())
+        return kMsgAberta;
+    return QString();
+}
+
+// Writes the workbook to a temporary file beside the original, gives it the original's
+// owner group and mode, and puts it in the original's place with one rename: a failure
+// leaves the original as it was.
 void SalvaNoLugar(screens::Workbook &pasta, const QString &alvo)
 {
     const QFileInfo info(alvo);
     QString temporario;
     {
-        QTemporaryFile t(info.absolutePath() + QStringLiteral("/.~anexo15-XXXXXX.xls"));
+        QTemporaryFile t(info.absolutePath() + u'/' + kPrefixoTemporario
+                         + QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-XXXXXX.xls"));
         t.setAutoRemove(false);
         if (!t.open())
             throw screens::WorkbookError("Salvar a planilha: " + t.errorString().toStdString());
         temporario = t.fileName();
     }
+    const QByteArray nomeTemporario = QFile::encodeName(temporario);
     try {
         pasta.saveAsExcel97(temporario);
-        QFile::setPermissions(temporario, info.permissions());
-        if (std::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(alvo).constData()) != 0)
+        const struct stat original = estado(alvo);
+        const struct stat copia = estado(temporario);
+        if (copia.st_uid != original.st_uid || copia.st_gid != original.st_gid) {
+            // only the superuser may give the file to its owner; the group is kept or nothing
+            const uid_t dono = ::geteuid() == 0 ? original.st_uid : uid_t(-1);
+            if (::chown(nomeTemporario.constData(), dono, original.st_gid) != 0)
+                throw screens::WorkbookError(kMsgOutroGrupo.toStdString());
+        }
+        if (::chmod(nomeTemporario.constData(), original.st_mode & 07777) != 0)
+            throw screens::WorkbookError("Salvar a planilha: " + std::string(std::strerror(errno)));
+        // an office may have opened it meanwhile
+        if (QFileInfo::exists(ArquivoDeTrava(alvo)))
+            throw screens::WorkbookError(kMsgAberta.toStdString());
+        if (std::rename(nomeTemporario.constData(), QFile::encodeName(alvo).constData()) != 0)
             throw screens::WorkbookError("Salvar a planilha: não foi possível substituir o arquivo");
     } catch (...) {
         QFile::remove(temporario);
+        // the office's lock of the copy, left when it was ended while writing
+        QFile::remove(ArquivoDeTrava(temporario));
         throw;
     }
 }
@@ -138,7 +247,8 @@ std::array<std::pair<int, int>, 6> MesesDosPeriodos(int bimestre)
 
 QString SqlFonte(int bimestre)
 {
-    // only the month columns vary with the bimester; a month without a value counts as zero
+    // only the month columns vary with the bimester; an amount without a value counts as zero,
+    // in every column
     QString periodos;
     const auto meses = MesesDosPeriodos(bimestre);
     for (int k = 0; k < 6; ++k)
@@ -149,11 +259,11 @@ QString SqlFonte(int bimestre)
     return QStringLiteral("SELECT CASE WHEN R.TIPO_RELATORIO = 'RECEITA' THEN R.CODIGO+11"
                           " WHEN R.TIPO_RELATORIO = 'DESPESA' THEN R.CODIGO+14 END LINHA,")
            + periodos
-           + QStringLiteral(" R.VLR_REALIZADO_ACUM TOTAL,"
-                            " IIF(R.TIPO_RELATORIO = 'DESPESA',R.VLR_RESTOS_PAGAR,0) RP_TOTAL,"
-                            " IIF(R.TIPO_RELATORIO = 'DESPESA',R.VLR_RESTOS_PAGAR_CANC,0) RP_CANC,"
-                            " IIF(R.TIPO_RELATORIO = 'DESPESA',R.VLR_REALIZADO_ACUM + R.VLR_RESTOS_PAGAR - "
-                            "R.VLR_RESTOS_PAGAR_CANC,0) SALDO"
+           + QStringLiteral(" COALESCE(R.VLR_REALIZADO_ACUM,0) TOTAL,"
+                            " IIF(R.TIPO_RELATORIO = 'DESPESA',COALESCE(R.VLR_RESTOS_PAGAR,0),0) RP_TOTAL,"
+                            " IIF(R.TIPO_RELATORIO = 'DESPESA',COALESCE(R.VLR_RESTOS_PAGAR_CANC,0),0) RP_CANC,"
+                            " IIF(R.TIPO_RELATORIO = 'DESPESA',COALESCE(R.VLR_REALIZADO_ACUM,0) + "
+                            "COALESCE(R.VLR_RESTOS_PAGAR,0) - COALESCE(R.VLR_RESTOS_PAGAR_CANC,0),0) SALDO"
                             " FROM ANEXO_RREO_21 R"
                             " WHERE R.BIMESTRE = :BIMESTRE AND R.TIPO_RELATORIO IN ('RECEITA','DESPESA')");
 }
@@ -222,6 +332,29 @@ int ProcuraAba(const QStringList &nomes, const QString &nome)
     return -1;
 }
 
+Gravacao PodeSubstituir(const DonoArquivo &arquivo, const Usuario &usuario)
+{
+    if ((arquivo.modo & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return Gravacao::Protegida;
+    if (usuario.uid == 0)
+        return Gravacao::Permitida;
+    const bool doGrupo = std::find(usuario.grupos.begin(), usuario.grupos.end(), arquivo.gid) != usuario.grupos.end();
+    unsigned bit = S_IWOTH;
+    if (usuario.uid == arquivo.uid)
+        bit = S_IWUSR;
+    else if (doGrupo)
+        bit = S_IWGRP;
+    if ((arquivo.modo & bit) == 0)
+        return Gravacao::Protegida;
+    return doGrupo ? Gravacao::Permitida : Gravacao::OutroGrupo;
+}
+
+QString ArquivoDeTrava(const QString &caminho)
+{
+    const QFileInfo info(caminho);
+    return info.absolutePath() + QStringLiteral("/.~lock.") + info.fileName() + u'#';
+}
+
 double Arredonda15(double valor) { return QString::number(valor, 'g', 15).toDouble(); }
 
 std::optional<double> Excesso(double razao, double limite)
@@ -241,6 +374,11 @@ Resultado Preenche(const QString &caminho, int bimestre, const Ambiente &ambient
     }
     // a link is followed: the file it names is the one replaced
     const QString alvo = QFileInfo(caminho).canonicalFilePath();
+    LimpaRestos(QFileInfo(alvo).absolutePath());
+    if (const QString recusa = Recusa(alvo); !recusa.isEmpty()) {
+        platform::ui::messageBox(recusa, kCaptionAtencao, Icon::Error);
+        return Resultado::Recusada;
+    }
     std::optional<Ocupado> ocupado;
     const auto aviso = [&](const QString &texto, Icon icone) {
         ocupado.reset();
@@ -250,11 +388,14 @@ Resultado Preenche(const QString &caminho, int bimestre, const Ambiente &ambient
         ocupado.emplace();
         const QString nome = NomeAba(bimestre, ambiente.exercicio());
         const int deslocamento = Deslocamento(bimestre);
+        // the office takes an empty file for a new workbook
+        if (QFileInfo(alvo).size() == 0)
+            throw screens::WorkbookError(kMotivoNaoExcel97.toStdString());
         std::unique_ptr<screens::WorkbookEngine> motor = screens::createEngine();
         std::unique_ptr<screens::Workbook> pasta = motor->open(alvo);
         // the engine reads many formats; only the court's Excel 97-2003 workbook is written back
         if (!pasta->isExcel97())
-            throw screens::WorkbookError("o arquivo não é uma pasta de trabalho do Excel 97-2003");
+            throw screens::WorkbookError(kMotivoNaoExcel97.toStdString());
 
         QStringList nomes;
         for (int i = 0; i < pasta->sheetCount(); ++i)
@@ -289,7 +430,7 @@ Resultado Preenche(const QString &caminho, int bimestre, const Ambiente &ambient
         ocupado.reset();
 
         if (resultado == Resultado::Preenchida)
-            platform::ui::messageDlg(kMsgSucesso, platform::ui::DlgType::Custom, platform::ui::Ok);
+            platform::ui::messageDlg(kMsgSucesso, platform::ui::DlgType::Information, platform::ui::Ok);
         if (ambiente.abre && !ambiente.abre(alvo))
             platform::ui::messageBox(QStringLiteral("A planilha foi salva, mas não foi possível abri-la: \"%1\".")
                                          .arg(QDir::toNativeSeparators(alvo)),
@@ -299,7 +440,7 @@ Resultado Preenche(const QString &caminho, int bimestre, const Ambiente &ambient
         aviso(QString::fromUtf8(e.what()), Icon::Error);
     } catch (const std::exception &e) {
         qWarning("Anexo XV: %s", e.what());
-        aviso(kMsgErro, Icon::Error);
+        aviso(MsgErro(QString::fromUtf8(e.what())), Icon::Error);
     } catch (...) {
         aviso(kMsgErro, Icon::Error);
     }

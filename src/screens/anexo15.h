@@ -72,9 +72,26 @@ struct Ambiente {
     std::function<bool(const QString &caminho)> abre;
 };
 
+// Whether the user may replace the workbook, judged from its mode bits, owner and group as
+// the system judges a user who is not the superuser; a file without any write bit is
+// protected from everyone. The saved copy keeps the group: a user outside it cannot.
+struct DonoArquivo {
+    unsigned modo = 0, uid = 0, gid = 0;
+};
+struct Usuario {
+    unsigned uid = 0;
+    std::vector<unsigned> grupos; // the effective group and the supplementary ones
+};
+enum class Gravacao { Permitida, Protegida, OutroGrupo };
+Gravacao PodeSubstituir(const DonoArquivo &arquivo, const Usuario &usuario);
+
+// The office's lock of a workbook, beside it: ".~lock.<name>#".
+QString ArquivoDeTrava(const QString &caminho);
+
 // How a fill ended.
 enum class Resultado {
     CaminhoInvalido, // path empty or no file: nothing opened
+    Recusada,        // protected, open in an office, or of a group not the user's: nothing opened
     Preenchida,      // rows written, saved, opened
     SemDados,        // no row for the bimester: saved unchanged, opened
     SemAba,          // no sheet of the computed name: saved unchanged, opened
@@ -82,12 +99,15 @@ enum class Resultado {
 };
 
 // "&Gerar": fills the workbook at the path for the bimester (1 to 6), saves it in place (a
-// temporary file in the same folder, then one rename) and opens it for the user. Every
-// message goes through the message service.
+// temporary file in the same folder with the original's owner group and mode, then one
+// rename) and opens it for the user. Every message goes through the message service.
 Resultado Preenche(const QString &caminho, int bimestre, const Ambiente &ambiente);
 
 // The messages of the fill.
-extern const QString kMsgCaminho, kMsgSemDados, kMsgSucesso, kMsgErro, kCaptionAtencao;
+extern const QString kMsgCaminho, kMsgSemDados, kMsgSucesso, kMsgErro, kCaptionAtencao, kMsgProtegida, kMsgAberta,
+    kMsgOutroGrupo, kMotivoNaoExcel97;
+// The error message with the reason below it.
+QString MsgErro(const QString &motivo);
 QString MsgSemAba(const QString &nomeAba);
 
 } // namespace anexo15

@@ -3,12 +3,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibrary>
-#include <QStringList>
 #include <QtGlobal>
-
-#ifndef VAZERAV_MODULO_UNO
-#define VAZERAV_MODULO_UNO ""
-#endif
 
 namespace screens {
 
@@ -18,34 +13,24 @@ EngineFactory g_factory;
 
 const char *const kNomeModulo = "anexo15_uno.so";
 
-// The module is looked for beside the program first, then where the build put it. Once
-// loaded it stays: the office bridge keeps threads of its own.
+// Once loaded the module stays: the office bridge keeps threads of its own.
 VazeravCriaMotorUno entradaDoModulo()
 {
     static VazeravCriaMotorUno entrada = nullptr;
     if (entrada)
         return entrada;
-    QStringList candidatos;
-    if (QCoreApplication::instance())
-        candidatos << QCoreApplication::applicationDirPath() + u'/' + QString::fromLatin1(kNomeModulo);
-    if (const QString construido = QStringLiteral(VAZERAV_MODULO_UNO); !construido.isEmpty())
-        candidatos << construido;
-    QStringList falhas;
-    for (const QString &caminho : candidatos) {
-        if (!QFileInfo::exists(caminho))
-            continue;
-        auto *modulo = new QLibrary(caminho);
-        modulo->setLoadHints(QLibrary::PreventUnloadHint);
-        if (modulo->load()) {
-            entrada = reinterpret_cast<VazeravCriaMotorUno>(modulo->resolve("vazerav_cria_motor_uno"));
-            if (entrada)
-                return entrada;
-        }
-        falhas << modulo->errorString();
-        delete modulo;
+    const QString caminho = officeModulePath();
+    if (caminho.isEmpty() || !QFileInfo::exists(caminho))
+        return nullptr;
+    auto *modulo = new QLibrary(caminho);
+    modulo->setLoadHints(QLibrary::PreventUnloadHint);
+    if (modulo->load()) {
+        entrada = reinterpret_cast<VazeravCriaMotorUno>(modulo->resolve("vazerav_cria_motor_uno"));
+        if (entrada)
+            return entrada;
     }
-    if (!falhas.isEmpty())
-        qWarning("Módulo de planilhas: %s", qUtf8Printable(falhas.join(QStringLiteral("; "))));
+    qWarning("Módulo de planilhas: %s", qUtf8Printable(modulo->errorString()));
+    delete modulo;
     return nullptr;
 }
 
@@ -58,6 +43,13 @@ std::unique_ptr<WorkbookEngine> createOfficeEngine(const OfficeOptions &options)
         throw EngineUnavailable("O LibreOffice Calc não está instalado neste computador; ele é necessário para "
                                 "preencher a planilha.");
     return std::unique_ptr<WorkbookEngine>(cria(&options));
+}
+
+QString officeModulePath()
+{
+    if (!QCoreApplication::instance())
+        return QString();
+    return QCoreApplication::applicationDirPath() + u'/' + QString::fromLatin1(kNomeModulo);
 }
 
 void setEngineFactory(EngineFactory factory) { g_factory = std::move(factory); }

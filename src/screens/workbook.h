@@ -66,16 +66,24 @@ struct OfficeOptions {
     QString program;
     // Bounded wait for the office to come up, in seconds.
     int startSeconds = 120;
+    // Bounded wait for each answer of the office once it is up (open, write, calculate,
+    // save), in seconds: an office that does not answer in time is ended and the call fails.
+    int callSeconds = 60;
 };
 
 // The LibreOffice engine: starts the office on its first open and ends it when destroyed.
-// Raises EngineUnavailable when its module or the office suite is missing.
+// Raises EngineUnavailable when its module or the office suite is missing. The module is
+// loaded only from the program's own folder.
 std::unique_ptr<WorkbookEngine> createOfficeEngine(const OfficeOptions &options = {});
 
 // The engine each fill creates (the LibreOffice one unless replaced; tests install theirs).
 using EngineFactory = std::function<std::unique_ptr<WorkbookEngine>()>;
 void setEngineFactory(EngineFactory factory);
 std::unique_ptr<WorkbookEngine> createEngine();
+
+// Where the engine's module is looked for: beside the program, and nowhere else (a folder
+// that other users may write must never supply code); empty without an application object.
+QString officeModulePath();
 
 } // namespace screens
 

@@ -4,7 +4,8 @@
 // The office runs as a process of ours: a private user profile in a temporary folder and a
 // private pipe name, so the user's own office instance and profile are never touched; it is
 // waited for with a time-out, and it ends with the engine (and with the program, if that
-// dies first).
+// dies first). Once it is up, every call is watched: an office that does not answer in time
+// is killed, which fails the call that waited for it.
 #include "screens/workbook.h"
 
 #include <com/sun/star/beans/PropertyValue.hpp>
@@ -37,15 +38,25 @@
 #include <rtl/bootstrap.hxx>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <initializer_list>
+#include <mutex>
 #include <sys/prctl.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 #ifndef VAZERAV_LIBREOFFICE_DIR
@@ -89,14 +100,165 @@ css::uno::Sequence<css::beans::PropertyValue> propriedades(std::initializer_list
     return s;
 }
 
-// Runs a UNO call; its exceptions become WorkbookError with the office's own text.
-template<class F>
-auto uno(const char *acao, F &&f) -> decltype(f())
+// Kills the office when a call waits for it longer than the limit. A call arms it on entry
+// and disarms it on return; the kill closes the office's end of the pipe, so the call that
+// waited fails at once.
+class Vigia {
+public:
+    explicit Vigia(int segundos) : m_segundos(segundos), m_linha([this] { vigia(); }) {}
+    ~Vigia()
+    {
+        {
+            std::lock_guard g(m_mutex);
+            m_fim = true;
+        }
+        m_sinal.notify_all();
+        m_linha.join();
+    }
+    Vigia(const Vigia &) = delete;
+    Vigia &operator=(const Vigia &) = delete;
+
+    // The office process watched; 0 for none.
+    void processo(pid_t pid)
+    {
+        std::lock_guard g(m_mutex);
+        m_pid = pid;
+    }
+    bool disparou() const { return m_disparou; }
+    int segundos() const { return m_segundos; }
+
+    // Watches one call for the life of the object.
+    class Chamada {
+    public:
+        explicit Chamada(Vigia &v) : m_v(v) { m_v.arma(); }
+        ~Chamada() { m_v.desarma(); }
+        Chamada(const Chamada &) = delete;
+        Chamada &operator=(const Chamada &) = delete;
+
+    private:
+        Vigia &m_v;
+    };
+
+private:
+    void arma()
+    {
+        {
+            std::lock_guard g(m_mutex);
+            if (m_armadas++ == 0)
+                m_prazo = std::chrono::steady_clock::now() + std::chrono::seconds(m_segundos);
+        }
+        m_sinal.notify_all();
+    }
+    void desarma()
+    {
+        {
+            std::lock_guard g(m_mutex);
+            --m_armadas;
+        }
+        m_sinal.notify_all();
+    }
+    void vigia()
+    {
+        std::unique_lock l(m_mutex);
+        while (!m_fim) {
+            if (m_armadas == 0) {
+                m_sinal.wait(l);
+                continue;
+            }
+            const auto prazo = m_prazo;
+            m_sinal.wait_until(l, prazo);
+            if (!m_fim && m_armadas > 0 && m_prazo == prazo && std::chrono::steady_clock::now() >= prazo) {
+                if (m_pid > 0)
+                    ::kill(m_pid, SIGKILL);
+                m_disparou = true;
+                m_armadas = 0;
+            }
+        }
+    }
+
+    const int m_segundos;
+    std::mutex m_mutex;
+    std::condition_variable m_sinal;
+    pid_t m_pid = 0;
+    int m_armadas = 0;
+    std::chrono::steady_clock::time_point m_prazo;
+    std::atomic<bool> m_disparou{false};
+    bool m_fim = false;
+    std::thread m_linha;
+};
+
+std::string naoRespondeu(int segundos)
 {
+    return QStringLiteral("O LibreOffice não respondeu em %1 segundos e foi encerrado; a planilha não foi alterada.")
+        .arg(segundos)
+        .toStdString();
+}
+
+// Runs a UNO call under the watch; its exceptions become WorkbookError with the office's own
+// text, or with the time-out when the office was killed.
+template<class F>
+auto uno(Vigia &vigia, const char *acao, F &&f) -> decltype(f())
+{
+    if (vigia.disparou())
+        throw WorkbookError(naoRespondeu(vigia.segundos()));
     try {
+        Vigia::Chamada chamada(vigia);
         return f();
     } catch (const css::uno::Exception &e) {
+        if (vigia.disparou())
+            throw WorkbookError(naoRespondeu(vigia.segundos()));
         throw WorkbookError(std::string(acao) + ": " + qs(e.Message).toStdString());
+    }
+}
+
+// Whether a process of the user still runs (one of another user counts as running).
+bool processoVivo(qint64 pid) { return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno != ESRCH); }
+
+// Removes the office's pipe, which an office that was killed leaves in place.
+void removePipe(const QString &conexao)
+{
+    for (const char *raiz : {"/tmp", "/var/tmp"}) {
+        const QByteArray caminho = QFile::encodeName(
+            QStringLiteral("%1/OSL_PIPE_%2_%3").arg(QString::fromLatin1(raiz)).arg(::geteuid()).arg(conexao));
+        struct stat st {};
+        if (::lstat(caminho.constData(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == ::geteuid())
+            ::unlink(caminho.constData());
+    }
+}
+
+// What a fill of a program that was killed left behind: its office profile and the office's
+// pipe. Both names carry the program's process number; only those of a process that no
+// longer runs are removed.
+void limpaRestos()
+{
+    const QStringList perfis =
+        QDir(QDir::tempPath()).entryList({QStringLiteral("vazerav-office-*")}, QDir::Dirs | QDir::Hidden);
+    for (const QString &nome : perfis) {
+        const QString pasta = QDir::tempPath() + u'/' + nome;
+        const QStringList partes = nome.split(u'-');
+        bool ok = false;
+        const qint64 pid = partes.size() == 4 ? partes[2].toLongLong(&ok) : 0;
+        struct stat st {};
+        if (!ok || processoVivo(pid) || ::lstat(QFile::encodeName(pasta).constData(), &st) != 0 || !S_ISDIR(st.st_mode)
+            || st.st_uid != ::geteuid())
+            continue;
+        QDir(pasta).removeRecursively();
+    }
+    const QString prefixo = QStringLiteral("OSL_PIPE_%1_vazerav_").arg(::geteuid());
+    for (const char *raiz : {"/tmp", "/var/tmp"}) {
+        const QStringList pipes =
+            QDir(QString::fromLatin1(raiz)).entryList({prefixo + u'*'}, QDir::System | QDir::Files | QDir::Hidden);
+        for (const QString &nome : pipes) {
+            const QStringList partes = nome.mid(prefixo.size()).split(u'_');
+            bool ok = false;
+            const qint64 pid = partes.size() == 2 ? partes[0].toLongLong(&ok) : 0;
+            const QByteArray caminho = QFile::encodeName(QString::fromLatin1(raiz) + u'/' + nome);
+            struct stat st {};
+            if (!ok || processoVivo(pid) || ::lstat(caminho.constData(), &st) != 0 || !S_ISSOCK(st.st_mode)
+                || st.st_uid != ::geteuid())
+                continue;
+            ::unlink(caminho.constData());
+        }
     }
 }
 
@@ -119,8 +281,8 @@ Reference<css::uno::XComponentContext> contextoLocal()
 
 class UnoWorkbook : public Workbook {
 public:
-    UnoWorkbook(Reference<css::lang::XComponent> documento, bool excel97)
-        : m_documento(std::move(documento)), m_excel97(excel97)
+    UnoWorkbook(std::shared_ptr<Vigia> vigia, Reference<css::lang::XComponent> documento, bool excel97)
+        : m_vigia(std::move(vigia)), m_documento(std::move(documento)), m_excel97(excel97)
     {
         m_planilhas = uno("Abrir as abas", [&] {
             Reference<css::sheet::XSpreadsheetDocument> d(m_documento, UNO_QUERY_THROW);
@@ -130,9 +292,11 @@ public:
     ~UnoWorkbook() override
     {
         try {
-            Reference<css::util::XCloseable> c(m_documento, UNO_QUERY);
-            if (c.is())
-                c->close(true);
+            uno("Fechar a planilha", [&] {
+                Reference<css::util::XCloseable> c(m_documento, UNO_QUERY);
+                if (c.is())
+                    c->close(true);
+            });
         } catch (...) {
             // an office that went away took the document with it
         }
@@ -215,6 +379,11 @@ public:
     }
 
 private:
+    template<class F>
+    auto uno(const char *acao, F &&f) const -> decltype(f())
+    {
+        return screens::uno(*m_vigia, acao, std::forward<F>(f));
+    }
     Reference<css::sheet::XSpreadsheet> planilha(int sheet) const
     {
         if (sheet < 0 || sheet >= m_planilhas->getCount())
@@ -228,6 +397,7 @@ private:
         return planilha(sheet)->getCellByPosition(column - 1, row - 1);
     }
 
+    std::shared_ptr<Vigia> m_vigia;
     Reference<css::lang::XComponent> m_documento;
     Reference<css::container::XIndexAccess> m_planilhas;
     bool m_excel97;
@@ -235,7 +405,8 @@ private:
 
 class UnoEngine : public WorkbookEngine {
 public:
-    explicit UnoEngine(OfficeOptions opcoes) : m_opcoes(std::move(opcoes))
+    explicit UnoEngine(OfficeOptions opcoes)
+        : m_opcoes(std::move(opcoes)), m_vigia(std::make_shared<Vigia>(std::max(1, m_opcoes.callSeconds)))
     {
         if (m_opcoes.program.isEmpty())
             m_opcoes.program = kPastaOffice + QStringLiteral("/soffice.bin");
@@ -249,26 +420,28 @@ public:
             propriedades({propriedade("Hidden", css::uno::Any(true)), propriedade("ReadOnly", css::uno::Any(true)),
                           propriedade("MacroExecutionMode", css::uno::Any(css::document::MacroExecMode::NEVER_EXECUTE)),
                           propriedade("UpdateDocMode", css::uno::Any(css::document::UpdateDocMode::NO_UPDATE))});
-        Reference<css::lang::XComponent> doc =
-            uno("Abrir a planilha", [&] { return m_desktop->loadComponentFromURL(url(path), OUString("_blank"), 0, args); });
+        Reference<css::lang::XComponent> doc = uno(*m_vigia, "Abrir a planilha", [&] {
+            return m_desktop->loadComponentFromURL(url(path), OUString("_blank"), 0, args);
+        });
         if (!doc.is())
             throw WorkbookError("Abrir a planilha: o arquivo não pôde ser lido");
-        Reference<css::sheet::XSpreadsheetDocument> planilha(doc, UNO_QUERY);
-        if (!planilha.is()) {
-            try {
-                Reference<css::util::XCloseable>(doc, UNO_QUERY_THROW)->close(true);
-            } catch (const css::uno::Exception &) {}
+        const bool planilha = uno(*m_vigia, "Abrir a planilha", [&] {
+            if (Reference<css::sheet::XSpreadsheetDocument>(doc, UNO_QUERY).is())
+                return true;
+            Reference<css::util::XCloseable>(doc, UNO_QUERY_THROW)->close(true);
+            return false;
+        });
+        if (!planilha)
             throw WorkbookError("Abrir a planilha: o arquivo não é uma planilha");
-        }
         bool excel97 = false;
-        uno("Ler o formato do arquivo", [&] {
+        uno(*m_vigia, "Ler o formato do arquivo", [&] {
             for (const auto &a : Reference<css::frame::XModel>(doc, UNO_QUERY_THROW)->getArgs()) {
                 OUString filtro;
                 if (a.Name == "FilterName" && (a.Value >>= filtro))
                     excel97 = filtro.startsWith("MS Excel 97");
             }
         });
-        return std::make_unique<UnoWorkbook>(doc, excel97);
+        return std::make_unique<UnoWorkbook>(m_vigia, doc, excel97);
     }
 
 private:
@@ -276,21 +449,26 @@ private:
     {
         if (m_desktop.is())
             return;
+        if (m_vigia->disparou())
+            throw WorkbookError(naoRespondeu(m_vigia->segundos()));
         const QFileInfo programa(m_opcoes.program);
         if (!programa.isFile() || !programa.isExecutable())
             throw EngineUnavailable("O LibreOffice Calc não está instalado neste computador; ele é necessário para "
                                     "preencher a planilha.");
         const Reference<css::uno::XComponentContext> local = contextoLocal();
+        limpaRestos();
 
-        m_perfil = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/vazerav-office-XXXXXX"));
+        // the program's number in the names lets a later fill tell what a killed one left
+        const qint64 pid = QCoreApplication::applicationPid();
+        m_perfil = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/vazerav-office-%1-XXXXXX").arg(pid));
         if (!m_perfil->isValid())
             throw EngineUnavailable("Não foi possível criar a pasta temporária do LibreOffice.");
-        const QString conexao = QStringLiteral("vazerav_%1_%2")
-                                    .arg(QCoreApplication::applicationPid())
-                                    .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+        m_conexao =
+            QStringLiteral("vazerav_%1_%2").arg(pid).arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+        const QString conexao = m_conexao;
         const QString uri = QStringLiteral("uno:pipe,name=%1;urp;StarOffice.ComponentContext").arg(conexao);
 
-        auto resolvedor = uno("Iniciar o LibreOffice", [&] { return css::bridge::UnoUrlResolver::create(local); });
+        auto resolvedor = uno(*m_vigia, "Iniciar o LibreOffice", [&] { return css::bridge::UnoUrlResolver::create(local); });
         QElapsedTimer relogio;
         relogio.start();
         const qint64 limite = qint64(m_opcoes.startSeconds) * 1000;
@@ -300,6 +478,7 @@ private:
                 if (m_processo) {
                     const int codigo = m_processo->exitStatus() == QProcess::NormalExit ? m_processo->exitCode() : -1;
                     if (codigo != kReinicio || inicios >= 3) {
+                        m_vigia->processo(0);
                         m_processo.reset();
                         throw EngineUnavailable(
                             QStringLiteral("O LibreOffice encerrou ao iniciar (código %1); a planilha não foi alterada.")
@@ -311,13 +490,22 @@ private:
                 ++inicios;
             }
             try {
+                // an office that takes the connection and then says nothing is watched too
+                Vigia::Chamada chamada(*m_vigia);
                 m_contexto.set(resolvedor->resolve(ou(uri)), UNO_QUERY_THROW);
                 m_desktop = css::frame::Desktop::create(m_contexto);
                 return;
             } catch (const css::connection::NoConnectException &) {
                 // not listening yet
+                if (m_vigia->disparou()) {
+                    encerra();
+                    throw WorkbookError(naoRespondeu(m_vigia->segundos()));
+                }
             } catch (const css::uno::Exception &e) {
+                const bool mudo = m_vigia->disparou();
                 encerra();
+                if (mudo)
+                    throw WorkbookError(naoRespondeu(m_vigia->segundos()));
                 throw EngineUnavailable("O LibreOffice não pôde ser usado (" + qs(e.Message).toStdString() + ").");
             }
             if (relogio.elapsed() >= limite) {
@@ -355,21 +543,25 @@ private:
             sigemptyset(&nenhum);
             sigprocmask(SIG_SETMASK, &nenhum, nullptr);
             prctl(PR_SET_PDEATHSIG, SIGKILL);
+            // the office's pipe takes the mode of the umask, and whoever may connect to it may
+            // run programs as the user: the user alone
+            ::umask(077);
         });
         m_processo->start();
         if (!m_processo->waitForStarted(10000)) {
             m_processo.reset();
             throw EngineUnavailable("O LibreOffice não pôde ser iniciado; a planilha não foi alterada.");
         }
+        m_vigia->processo(pid_t(m_processo->processId()));
     }
 
     void encerra()
     {
-        const bool conectado = m_desktop.is();
+        const bool conectado = m_desktop.is() && !m_vigia->disparou();
         if (conectado) {
             try {
-                m_desktop->terminate();
-            } catch (const css::uno::Exception &) {
+                uno(*m_vigia, "Encerrar o LibreOffice", [&] { m_desktop->terminate(); });
+            } catch (const WorkbookError &) {
                 // the bridge goes down with the office
             }
         }
@@ -382,12 +574,18 @@ private:
                 m_processo->waitForFinished(5000);
             }
         }
+        m_vigia->processo(0);
         m_processo.reset();
+        if (!m_conexao.isEmpty())
+            removePipe(m_conexao);
+        m_conexao.clear();
         m_perfil.reset();
     }
 
     OfficeOptions m_opcoes;
+    std::shared_ptr<Vigia> m_vigia;
     std::unique_ptr<QTemporaryDir> m_perfil;
+    QString m_conexao;
     std::unique_ptr<QProcess> m_processo;
     Reference<css::uno::XComponentContext> m_contexto;
     Reference<css::frame::XDesktop2> m_desktop;

@@ -27,8 +27,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QProcess>
 #include <QToolButton>
 #include <csignal>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using anexo15::Resultado;
 using platform::ui::Icon;
@@ -95,13 +102,17 @@ const QString &contabilAnexo()
     return p;
 }
 
-// The shared engine, lent to each fill; a hook may stand in front of the save.
+// The shared engine, lent to each fill, or an engine of the fill's own; a hook may stand in
+// front of the save.
 class Emprestado : public screens::WorkbookEngine {
 public:
-    explicit Emprestado(std::function<void(const QString &)> antesDeSalvar = {}) : m_antes(std::move(antesDeSalvar)) {}
+    explicit Emprestado(std::function<void(const QString &)> antesDeSalvar = {},
+                        std::unique_ptr<screens::WorkbookEngine> proprio = nullptr)
+        : m_antes(std::move(antesDeSalvar)), m_proprio(std::move(proprio))
+    {}
     std::unique_ptr<screens::Workbook> open(const QString &path) override
     {
-        auto pasta = motor().open(path);
+        auto pasta = m_proprio ? m_proprio->open(path) : motor().open(path);
         if (!m_antes)
             return pasta;
         return std::make_unique<Interceptada>(std::move(pasta), m_antes);
@@ -133,6 +144,7 @@ private:
         std::function<void(const QString &)> m_antes;
     };
     std::function<void(const QString &)> m_antes;
+    std::unique_ptr<screens::WorkbookEngine> m_proprio;
 };
 
 int aba(const screens::Workbook &p, const char *nome)
@@ -299,7 +311,10 @@ TEST_F(Anexo15Office, AFailedSaveLeavesTheOriginalByteForByte)
         QDir().mkpath(p);
     };
     EXPECT_EQ(anexo15::Preenche(caminho, 1, ambiente), Resultado::Erro);
-    EXPECT_EQ(mensagens(), QStringList{anexo15::kMsgErro});
+    ASSERT_EQ(rec.shown().size(), 1u);
+    // the office's own reason below the message
+    EXPECT_TRUE(rec.shown()[0].text.startsWith(anexo15::kMsgErro + QStringLiteral("\n\nSalvar a planilha: ")))
+        << rec.shown()[0].text.toStdString();
     EXPECT_EQ(rec.shown()[0].icon, Icon::Error);
     EXPECT_EQ(le(caminho), antes);
     EXPECT_TRUE(abertos.isEmpty());
@@ -321,12 +336,18 @@ TEST_F(Anexo15Office, OnlyAnExcel97WorkbookIsWrittenWhateverTheCaseOfItsExtensio
     // a spreadsheet of another format under the expected extension
     const QString ods = dir.file(QStringLiteral("outra.xls"));
     ASSERT_TRUE(QFile::copy(testsupport::fixture(QStringLiteral("screens/anexo15_modelo.fods")), ods));
-    for (const QString &p : {texto, ods}) {
+    // an empty file, which the office would take for a new workbook
+    const QString vazio = dir.file(QStringLiteral("vazia.xls"));
+    {
+        QFile f(vazio);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    for (const QString &p : {texto, ods, vazio}) {
         SCOPED_TRACE(p.toStdString());
         rec.clear();
         const QByteArray antes = le(p);
         EXPECT_EQ(anexo15::Preenche(p, 1, ambiente), Resultado::Erro);
-        EXPECT_EQ(mensagens(), QStringList{anexo15::kMsgErro});
+        EXPECT_EQ(mensagens(), QStringList{anexo15::MsgErro(anexo15::kMotivoNaoExcel97)});
         EXPECT_EQ(le(p), antes);
     }
     EXPECT_TRUE(abertos.isEmpty());
@@ -338,8 +359,80 @@ TEST_F(Anexo15Office, OnlyAnExcel97WorkbookIsWrittenWhateverTheCaseOfItsExtensio
     auto p = motor().open(maiusculas);
     EXPECT_TRUE(p->isExcel97());
     EXPECT_DOUBLE_EQ(p->number(aba(*p, "Relação DC-RC Fev 2025"), 13, 3).value_or(-1), 207);
-    EXPECT_EQ(arquivosDaPasta(), (QStringList{QStringLiteral("ANEXO.XLS"), QStringLiteral("Anexo XV 2025.xls"),
-                                              QStringLiteral("outra.xls"), QStringLiteral("texto.xls")}));
+    EXPECT_EQ(arquivosDaPasta(),
+              (QStringList{QStringLiteral("ANEXO.XLS"), QStringLiteral("Anexo XV 2025.xls"), QStringLiteral("outra.xls"),
+                           QStringLiteral("texto.xls"), QStringLiteral("vazia.xls")}));
+    EXPECT_EQ(QFileInfo(vazio).size(), 0);
+}
+
+// An office that stops answering after it took the connection is ended when a call has waited
+// the limit: the fill fails with the reason, the original stays byte for byte and nothing of
+// the fill is left beside it.
+TEST_F(Anexo15Office, AnOfficeThatStopsAnsweringIsEndedAndTheOriginalStays)
+{
+    const QByteArray antes = le(caminho);
+    const QString pid = dir.file(QStringLiteral("office.pid"));
+    struct Caso {
+        const char *nome;
+        QString programa;
+        int segundos;
+        bool paraAoSalvar; // the real office, stopped when the fill saves
+    };
+    // the real office behind a script that records its process number
+    const QString roteiro = dir.file(QStringLiteral("soffice.sh"));
+    {
+        QFile f(roteiro);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("#!/bin/sh\necho $$ > '%1'\nexec '%2' \"$@\"\n")
+                    .arg(pid, QStringLiteral(ANEXO15_SOFFICE))
+                    .toUtf8());
+    }
+    QFile::setPermissions(roteiro, QFile::permissions(roteiro) | QFileDevice::ExeOwner);
+    const Caso casos[] = {
+        // takes the connection and stops before it says a word
+        {"mudo desde a conexão", QStringLiteral(ANEXO15_OFFICE_MUDO), 2, false},
+        {"parado ao salvar", roteiro, 10, true},
+    };
+    // the office's pipes of this program: the shared office's only
+    const auto pipes = [] {
+        return QDir(QStringLiteral("/tmp"))
+            .entryList({QStringLiteral("OSL_PIPE_%1_vazerav_%2_*").arg(::geteuid()).arg(QCoreApplication::applicationPid())},
+                       QDir::System | QDir::Files | QDir::Hidden);
+    };
+    const QStringList pipesAntes = pipes();
+    qputenv("ANEXO15_MUDO_PID", QFile::encodeName(pid));
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        rec.clear();
+        QFile::remove(pid);
+        bool parado = false;
+        screens::setEngineFactory([&]() -> std::unique_ptr<screens::WorkbookEngine> {
+            auto proprio = screens::createOfficeEngine({c.programa, 300, c.segundos});
+            std::function<void(const QString &)> antes;
+            if (c.paraAoSalvar)
+                antes = [&](const QString &) { parado = ::kill(pid_t(le(pid).trimmed().toInt()), SIGSTOP) == 0; };
+            return std::make_unique<Emprestado>(antes, std::move(proprio));
+        });
+        QElapsedTimer t;
+        t.start();
+        EXPECT_EQ(anexo15::Preenche(caminho, 1, ambiente), Resultado::Erro);
+        EXPECT_LT(t.elapsed(), 240000);
+        EXPECT_EQ(parado, c.paraAoSalvar);
+        EXPECT_EQ(mensagens(), QStringList{anexo15::MsgErro(
+                                   QStringLiteral("O LibreOffice não respondeu em %1 segundos e foi encerrado; a planilha "
+                                                  "não foi alterada.")
+                                       .arg(c.segundos))});
+        EXPECT_EQ(le(caminho), antes);
+        QStringList esperado{QStringLiteral("Anexo XV 2025.xls"), QStringLiteral("office.pid"),
+                             QStringLiteral("soffice.sh")};
+        EXPECT_EQ(arquivosDaPasta(), esperado);
+        const int processo = le(pid).trimmed().toInt();
+        ASSERT_GT(processo, 0);
+        EXPECT_NE(::kill(processo, 0), 0) << "o LibreOffice ficou rodando";
+        EXPECT_EQ(pipes(), pipesAntes);
+    }
+    qunsetenv("ANEXO15_MUDO_PID");
+    EXPECT_TRUE(abertos.isEmpty());
 }
 
 // ---- the engine's own failures, with stand-in office programs -----------------------------------
@@ -395,6 +488,84 @@ TEST_F(OfficeFalha, MissingSilentAndDyingOfficesGiveClearMessages)
     EXPECT_EQ(falha(programa(QStringLiteral("echo x >> '%1'\n[ $(wc -l < '%1') -ge 2 ] && exit 3\nexit 81").arg(vezes))),
               QStringLiteral("O LibreOffice encerrou ao iniciar (código 3); a planilha não foi alterada."));
     EXPECT_EQ(le(vezes), QByteArray("x\nx\n"));
+}
+
+// The office runs with a umask of its own (its pipe is the user's alone), and a fill removes
+// what a killed program left in the temporary folder: its office profile and the office's
+// pipe, only those of a process that no longer runs.
+TEST_F(OfficeFalha, TheOfficeRunsPrivateAndAKilledProgramsLeftoversGo)
+{
+    // a process that ran and ended
+    const pid_t morto = ::fork();
+    if (morto == 0)
+        ::_exit(0);
+    ASSERT_GT(morto, 0);
+    ASSERT_EQ(::waitpid(morto, nullptr, 0), morto);
+    const qint64 vivo = QCoreApplication::applicationPid();
+
+    const QString tmp = QDir::tempPath();
+    const QString perfilMorto = tmp + QStringLiteral("/vazerav-office-%1-Ab12Cd").arg(morto);
+    const QString perfilVivo = tmp + QStringLiteral("/vazerav-office-%1-Ef34Gh").arg(vivo);
+    ASSERT_TRUE(QDir().mkpath(perfilMorto + QStringLiteral("/user")));
+    ASSERT_TRUE(QDir().mkpath(perfilVivo));
+    // an office's pipe is a socket in /tmp named after the user and the pipe
+    const auto socketEm = [](const QString &caminho) {
+        const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un a{};
+        a.sun_family = AF_UNIX;
+        std::strncpy(a.sun_path, QFile::encodeName(caminho).constData(), sizeof(a.sun_path) - 1);
+        const bool ok = s >= 0 && ::bind(s, reinterpret_cast<sockaddr *>(&a), sizeof(a)) == 0;
+        ::close(s);
+        return ok;
+    };
+    const QString pipeMorto = QStringLiteral("/tmp/OSL_PIPE_%1_vazerav_%2_00ff00ff00ff00ff").arg(::geteuid()).arg(morto);
+    const QString pipeVivo = QStringLiteral("/tmp/OSL_PIPE_%1_vazerav_%2_11ff00ff00ff00ff").arg(::geteuid()).arg(vivo);
+    ASSERT_TRUE(socketEm(pipeMorto));
+    ASSERT_TRUE(socketEm(pipeVivo));
+
+    // the stand-in tells the umask it was given, whatever the program's
+    const QString mascara = dir.file(QStringLiteral("umask"));
+    const mode_t anterior = ::umask(0);
+    const QString texto = falha(programa(QStringLiteral("umask > '%1'\nexit 3").arg(mascara)));
+    ::umask(anterior);
+    EXPECT_EQ(texto, QStringLiteral("O LibreOffice encerrou ao iniciar (código 3); a planilha não foi alterada."));
+    EXPECT_EQ(le(mascara).trimmed(), QByteArray("0077"));
+
+    EXPECT_FALSE(QFileInfo::exists(perfilMorto));
+    EXPECT_FALSE(QFileInfo::exists(pipeMorto));
+    EXPECT_TRUE(QFileInfo::exists(perfilVivo));
+    EXPECT_TRUE(QFileInfo::exists(pipeVivo));
+    QDir(perfilMorto).removeRecursively();
+    QDir(perfilVivo).removeRecursively();
+    QFile::remove(pipeMorto);
+    QFile::remove(pipeVivo);
+}
+
+// The engine's module is taken from the program's folder only: a copy of this program in a
+// folder without the module finds no engine, though the build tree still holds one.
+TEST_F(OfficeFalha, TheModuleIsLoadedOnlyFromTheProgramsFolder)
+{
+    if (qEnvironmentVariableIsSet("ANEXO15_SEM_MODULO")) {
+        EXPECT_EQ(falha(QStringLiteral(ANEXO15_SOFFICE)),
+                  QStringLiteral("O LibreOffice Calc não está instalado neste computador; ele é necessário para "
+                                 "preencher a planilha."));
+        return;
+    }
+    ASSERT_TRUE(QFileInfo::exists(screens::officeModulePath())) << "o módulo não está ao lado dos testes";
+    const QString copia = dir.file(QStringLiteral("anexo15_copia"));
+    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), copia));
+    QFile::setPermissions(copia, QFile::permissions(copia) | QFileDevice::ExeOwner);
+    QProcess filho;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("ANEXO15_SEM_MODULO"), QStringLiteral("1"));
+    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    filho.setProcessEnvironment(ambiente);
+    filho.setProcessChannelMode(QProcess::MergedChannels);
+    filho.start(copia, {QStringLiteral("--gtest_filter=OfficeFalha.TheModuleIsLoadedOnlyFromTheProgramsFolder")});
+    ASSERT_TRUE(filho.waitForFinished(120000));
+    const QByteArray saida = filho.readAll();
+    EXPECT_EQ(filho.exitCode(), 0) << saida.constData();
+    EXPECT_TRUE(saida.contains("[  PASSED  ] 1 test")) << saida.constData();
 }
 
 // ---- the window from the side bar ----------------------------------------------------------------

@@ -10,13 +10,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <map>
 #include <set>
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <tuple>
+#include <unistd.h>
 
 using anexo15::Celula;
 using anexo15::LinhaFonte;
@@ -148,6 +153,37 @@ TEST(Anexo15Regras, ComparisonWritesTheExcessOnlyWhenTheRatioIsAboveTheLimit)
         }
     }
     EXPECT_EQ(anexo15::Arredonda15(0.1 + 0.2), 0.3);
+}
+
+TEST(Anexo15Regras, WhoMayReplaceTheWorkbookFollowsTheModeBitsOwnerAndGroup)
+{
+    using anexo15::Gravacao;
+    const anexo15::Usuario ana{1000, {1000, 50}}, raiz{0, {0}};
+    struct Caso {
+        const char *nome;
+        anexo15::DonoArquivo arquivo;
+        anexo15::Usuario usuario;
+        Gravacao esperado;
+    };
+    const Caso casos[] = {
+        {"dona, 0644", {0644, 1000, 1000}, ana, Gravacao::Permitida},
+        {"dona, 0444", {0444, 1000, 1000}, ana, Gravacao::Protegida},
+        {"dona sem o próprio bit, 0464", {0464, 1000, 50}, ana, Gravacao::Protegida},
+        {"grupo, 0660", {0660, 2000, 50}, ana, Gravacao::Permitida},
+        {"grupo só leitura, 0640", {0640, 2000, 50}, ana, Gravacao::Protegida},
+        {"outros, 0644", {0644, 2000, 60}, ana, Gravacao::Protegida},
+        // writable by all, but the copy could not keep a group she is not in
+        {"outros, 0666", {0666, 2000, 60}, ana, Gravacao::OutroGrupo},
+        {"dona num grupo alheio, 0644", {0644, 1000, 60}, ana, Gravacao::OutroGrupo},
+        // the superuser writes anything that has a write bit, and keeps any group
+        {"raiz, 0444 de outro", {0444, 1000, 1000}, raiz, Gravacao::Protegida},
+        {"raiz, 0444 própria", {0444, 0, 0}, raiz, Gravacao::Protegida},
+        {"raiz, 0644 de outro", {0644, 1000, 60}, raiz, Gravacao::Permitida},
+        {"raiz, 0600 própria", {0600, 0, 0}, raiz, Gravacao::Permitida},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(anexo15::PodeSubstituir(c.arquivo, c.usuario), c.esperado) << c.nome;
+    EXPECT_EQ(anexo15::ArquivoDeTrava(QStringLiteral("/dados/Anexo XV.xls")), QStringLiteral("/dados/.~lock.Anexo XV.xls#"));
 }
 
 // ---- the fill on a fake workbook -----------------------------------------------------------
@@ -383,7 +419,8 @@ TEST_F(Anexo15Preenche, FillWritesTheRowsSavesInPlaceThenReportsSuccessAndOpens)
     EXPECT_EQ(e.mensagensAoSalvar, 0);
     ASSERT_EQ(rec.shown().size(), 1u);
     EXPECT_EQ(rec.shown()[0].text, QStringLiteral("Planilha preenchida com Sucesso!"));
-    EXPECT_EQ(rec.shown()[0].icon, Icon::None);
+    EXPECT_EQ(rec.shown()[0].caption, QStringLiteral("Informação"));
+    EXPECT_EQ(rec.shown()[0].icon, Icon::Information);
     EXPECT_EQ(abertos, QStringList{QFileInfo(caminho).canonicalFilePath()});
     EXPECT_TRUE(e.fechada);
 }
@@ -504,47 +541,141 @@ TEST_F(Anexo15Preenche, FailuresLeaveTheOriginalAndOpenNothing)
         const char *nome;
         std::function<void(Anexo15Preenche &)> prepara;
         QString mensagem;
+        int motores; // engines created
     };
-    const QString erro = QStringLiteral("Atenção: Erro ao preencher a Planilha, contate o suporte do Sistema!");
+    // the reason goes below the message
+    const auto erro = [](const char *motivo) {
+        return QStringLiteral("Atenção: Erro ao preencher a Planilha, contate o suporte do Sistema!\n\n")
+               + QString::fromUtf8(motivo);
+    };
     const Caso casos[] = {
-        {"salvar falha", [](Anexo15Preenche &t) { t.e.falhaAoSalvar = true; }, erro},
-        {"não é Excel 97-2003", [](Anexo15Preenche &t) { t.e.excel97 = false; }, erro},
-        {"erro do banco", [](Anexo15Preenche &t) { t.erroBanco = true; }, erro},
-        {"linha fora da planilha", [](Anexo15Preenche &t) { t.fonte = {linha(0)}; }, erro},
+        {"salvar falha", [](Anexo15Preenche &t) { t.e.falhaAoSalvar = true; }, erro("Disco cheio."), 1},
+        {"não é Excel 97-2003", [](Anexo15Preenche &t) { t.e.excel97 = false; },
+         erro("O arquivo não é uma pasta de trabalho do Excel 97-2003."), 1},
+        // the office would take it for a new workbook and write one over it
+        {"arquivo vazio", [](Anexo15Preenche &t) { escreve(t.caminho, QByteArray()); },
+         erro("O arquivo não é uma pasta de trabalho do Excel 97-2003."), 0},
+        {"erro do banco", [](Anexo15Preenche &t) { t.erroBanco = true; }, erro("Lock conflict on no wait transaction."), 1},
+        {"linha fora da planilha", [](Anexo15Preenche &t) { t.fonte = {linha(0)}; }, erro("Célula inválida."), 1},
         {"sem exercício",
-         [](Anexo15Preenche &t) { t.ambiente.exercicio = []() -> QString { throw std::runtime_error("sem DM"); }; }, erro},
+         [](Anexo15Preenche &t) { t.ambiente.exercicio = []() -> QString { throw std::runtime_error("sem DM"); }; },
+         erro("Sem DM."), 0},
         {"LibreOffice indisponível", [](Anexo15Preenche &t) { t.motorIndisponivel = true; },
-         QStringLiteral("Atenção: O LibreOffice não respondeu em 120 segundos; a planilha não foi alterada.")},
+         QStringLiteral("Atenção: O LibreOffice não respondeu em 120 segundos; a planilha não foi alterada."), 1},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         SetUp();
         fonte = {linha(13)};
+        motores = 0;
         c.prepara(*this);
+        const QByteArray antes = le(caminho);
         EXPECT_EQ(preenche(1), Resultado::Erro);
         EXPECT_EQ(mensagens(), QStringList{c.mensagem});
         EXPECT_EQ(rec.shown()[0].icon, Icon::Error);
-        EXPECT_EQ(le(caminho), original);
+        EXPECT_EQ(le(caminho), antes);
         EXPECT_EQ(arquivosDaPasta(), QStringList{QStringLiteral("anexo.xls")});
         EXPECT_TRUE(abertos.isEmpty());
+        EXPECT_EQ(motores, c.motores);
         rec.clear();
         e = Estado{};
         erroBanco = motorIndisponivel = false;
     }
 }
 
-TEST_F(Anexo15Preenche, ReplacedFileKeepsItsPermissionsAndALinkStaysALink)
+TEST_F(Anexo15Preenche, AProtectedOrOpenWorkbookIsRefusedBeforeAnythingOpensIt)
+{
+    struct Caso {
+        const char *nome;
+        std::function<void(Anexo15Preenche &)> prepara;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        // read-only for everyone: refused whoever asks, the superuser too
+        {"somente leitura",
+         [](Anexo15Preenche &t) {
+             QFile::setPermissions(t.caminho, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+         },
+         QStringLiteral("Atenção: A planilha está protegida contra gravação.")},
+        // an office holds it: it would later save its own copy over the fill
+        {"aberta no escritório",
+         [](Anexo15Preenche &t) { escreve(t.dir.file(QStringLiteral(".~lock.anexo.xls#")), "Ana,estacao,ana,15.12.2026;"); },
+         QStringLiteral("Atenção: A planilha está aberta em outro programa; feche-a e tente de novo.")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        SetUp();
+        fonte = {linha(13)};
+        motores = 0;
+        c.prepara(*this);
+        const QByteArray antes = le(caminho);
+        const QFileDevice::Permissions modo = QFileInfo(caminho).permissions();
+        const QStringList pasta = arquivosDaPasta();
+        EXPECT_EQ(preenche(1), Resultado::Recusada);
+        EXPECT_EQ(mensagens(), QStringList{c.mensagem});
+        EXPECT_EQ(rec.shown()[0].icon, Icon::Error);
+        EXPECT_EQ(motores, 0);
+        EXPECT_TRUE(bimestresLidos.isEmpty());
+        EXPECT_EQ(le(caminho), antes);
+        EXPECT_EQ(QFileInfo(caminho).permissions(), modo);
+        EXPECT_EQ(arquivosDaPasta(), pasta);
+        EXPECT_TRUE(abertos.isEmpty());
+        rec.clear();
+        QFile::remove(dir.file(QStringLiteral(".~lock.anexo.xls#")));
+        QFile::setPermissions(caminho, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+}
+
+TEST_F(Anexo15Preenche, ReplacedFileKeepsItsOwnerGroupAndModeAndALinkStaysALink)
 {
     fonte = {linha(13)};
-    QFile::setPermissions(caminho, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    struct stat antes {};
+    ASSERT_EQ(::stat(QFile::encodeName(caminho).constData(), &antes), 0);
+    // a workbook shared with a group the program does not run as
+    const gid_t grupo = ::getegid() + 4242;
+    const bool raiz = ::geteuid() == 0;
+    if (raiz) {
+        ASSERT_EQ(::chown(QFile::encodeName(caminho).constData(), antes.st_uid, grupo), 0);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(caminho).constData(), 0660), 0);
     const QString link = dir.file(QStringLiteral("atalho.xls"));
     ASSERT_TRUE(QFile::link(caminho, link));
     EXPECT_EQ(anexo15::Preenche(link, 1, ambiente), Resultado::Preenchida);
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_TRUE(le(caminho).startsWith("PASTA SALVA"));
-    EXPECT_EQ(QFileInfo(caminho).permissions()
-                  & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther),
-              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    struct stat depois {};
+    ASSERT_EQ(::stat(QFile::encodeName(caminho).constData(), &depois), 0);
+    EXPECT_EQ(depois.st_mode & 07777, 0660u);
+    EXPECT_EQ(depois.st_uid, antes.st_uid);
+    EXPECT_EQ(depois.st_gid, raiz ? grupo : antes.st_gid);
+    EXPECT_EQ(arquivosDaPasta(), (QStringList{QStringLiteral("anexo.xls"), QStringLiteral("atalho.xls")}));
+}
+
+TEST_F(Anexo15Preenche, CopiesLeftByAKilledProgramGoOthersStay)
+{
+    // a process that ran and ended
+    const pid_t morto = ::fork();
+    if (morto == 0)
+        ::_exit(0);
+    ASSERT_GT(morto, 0);
+    ASSERT_EQ(::waitpid(morto, nullptr, 0), morto);
+    const QString vivo = QString::number(QCoreApplication::applicationPid());
+    const QString m = QString::number(morto);
+    const QStringList restos{QStringLiteral(".~anexo15-%1-a1B2c3.xls").arg(m),
+                             QStringLiteral(".~lock..~anexo15-%1-a1B2c3.xls#").arg(m)};
+    const QStringList ficam{QStringLiteral(".~anexo15-%1-z9Y8x7.xls").arg(vivo),
+                            QStringLiteral(".~lock..~anexo15-%1-z9Y8x7.xls#").arg(vivo),
+                            QStringLiteral(".~anexo15-semnumero.xls"), QStringLiteral("%1-a1B2c3.xls").arg(m)};
+    for (const QString &n : restos + ficam)
+        escreve(dir.file(n), "x");
+    fonte = {linha(13)};
+    EXPECT_EQ(preenche(1), Resultado::Preenchida);
+    QStringList esperado = ficam;
+    esperado << QStringLiteral("anexo.xls");
+    esperado.sort();
+    QStringList agora = arquivosDaPasta();
+    agora.sort();
+    EXPECT_EQ(agora, esperado);
 }
 
 TEST_F(Anexo15Preenche, AnOpenerThatFailsIsReportedAfterTheSave)
@@ -632,6 +763,31 @@ TEST_F(Anexo15Fonte, OtherBimestersAndNoRows)
     ASSERT_NE(r19, nullptr);
     EXPECT_EQ(r19->SALDO, 2025);
     EXPECT_TRUE(anexo15::LeFonte(conn, 3).empty());
+}
+
+TEST_F(Anexo15Fonte, AnAmountWithoutAValueCountsAsZeroInEveryColumn)
+{
+    const auto seis = anexo15::LeFonte(conn, 6);
+    struct Caso {
+        int linha;
+        double total, rpTotal, rpCanc, saldo;
+    };
+    const Caso casos[] = {
+        {19, 196.91, 0, 20, 176.91}, // no unpaid commitments
+        {20, 0, 300, 5, 295},        // no accumulated amount
+        {21, 30, 77, 0, 107},        // no cancellations
+    };
+    ASSERT_EQ(seis.size(), std::size(casos));
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.linha);
+        const LinhaFonte *l = comLinha(seis, c.linha);
+        ASSERT_NE(l, nullptr);
+        EXPECT_DOUBLE_EQ(l->TOTAL, c.total);
+        EXPECT_DOUBLE_EQ(l->RP_TOTAL, c.rpTotal);
+        EXPECT_DOUBLE_EQ(l->RP_CANC, c.rpCanc);
+        EXPECT_DOUBLE_EQ(l->SALDO, c.saldo);
+        EXPECT_EQ(l->B, (std::array<double, 6>{2, 2, 2, 2, 2, 2}));
+    }
 }
 
 } // namespace
