@@ -10,7 +10,7 @@ trap 'rm -rf "$tmp"' EXIT
 falha() { echo "$*"; exit 1; }
 mkdir "$tmp/bin"
 faz() { printf '#!/usr/bin/env bash\n%s\n' "$2" > "$tmp/bin/$1"; chmod +x "$tmp/bin/$1"; }
-faz dpkg-query 'exit 1'
+ln -s /bin/false "$tmp/bin/dpkg-query"
 faz id '[ "$1" = -u ] && echo "$UID_FALSO" || exec /usr/bin/id "$@"'
 faz apt-get 'echo "apt-get $* [$DEBIAN_FRONTEND] uid=$UID_FALSO" >> "$REGISTRO"'
 faz sudo 'echo "sudo" >> "$REGISTRO"; UID_FALSO=0 exec "$@"'

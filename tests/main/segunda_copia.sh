@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# segunda_copia.sh PROGRAM GERAR_DRIVER SOURCE_DIR EXERCISE.FDB CHART.FDB EXERCISE2024.FDB
+# segunda_copia.sh PROGRAM GERAR_DRIVER SOURCE_DIR EXERCISE.FDB CHART.FDB EXERCISE2024.FDB EXERCISE1999.FDB
 # Without FIREBIRD_LOCK the program gives the embedded engine a private lock folder of the
 # user's own (mode 0700, under the runtime folder). The database file stays exclusive all the
 # same: while the program holds the demo's database, a second copy (the test driver, which
@@ -19,7 +19,7 @@ mkdir -p "$tmp/run1" "$tmp/run2" "$tmp/saida"
 chmod 700 "$tmp/run1" "$tmp/run2"
 falha() { echo "$*"; [ -f "$tmp/programa.log" ] && cat "$tmp/programa.log"; exit 1; }
 
-(cd "$tmp" && bash "$src/scripts/make_demo.sh" demo "$4" "$5" "$6" >/dev/null)
+(cd "$tmp" && bash "$src/scripts/make_demo.sh" demo "$4" "$5" "$6" "$7" >/dev/null)
 cp "$prog" "$tmp/demo/VAZERAV2018"
 banco=$tmp/demo/VOVERER_8/ARQ2025/VOVERER2025.FDB
 

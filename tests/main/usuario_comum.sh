@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# usuario_comum.sh PROGRAM GERAR_DRIVER SOURCE_DIR EXERCISE.FDB CHART.FDB EXERCISE2024.FDB
+# usuario_comum.sh PROGRAM GERAR_DRIVER SOURCE_DIR EXERCISE.FDB CHART.FDB EXERCISE2024.FDB EXERCISE1999.FDB
 # The program, one generation and the database script as an ordinary user, without the test
 # runner's lock folder: the embedded engine's default lock folder belongs to root and the
 # firebird group, so each must use the user's private one. As root the test runs them as the
@@ -28,7 +28,7 @@ pid=
 trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; rm -rf "$tmp"' EXIT
 falha() { echo "$*"; [ -f "$tmp/programa.log" ] && cat "$tmp/programa.log"; exit 1; }
 
-(cd "$tmp" && bash "$src/scripts/make_demo.sh" demo "$4" "$5" "$6" >/dev/null)
+(cd "$tmp" && bash "$src/scripts/make_demo.sh" demo "$4" "$5" "$6" "$7" >/dev/null)
 cp "$prog" "$tmp/demo/VAZERAV2018"
 cp "$driver" "$tmp/gerar_driver"
 cp "$src/scripts/create_db.sh" "$tmp/create_db.sh"
