@@ -31,11 +31,22 @@ for entry in "${PACKAGES[@]}"; do
   [ "$found" -eq 1 ] || missing+=("${alternatives[0]}")
 done
 
+# As root apt-get runs directly; anyone else installs through sudo (which may ask for the
+# user's password) and builds and runs as themselves.
 if [ ${#missing[@]} -gt 0 ]; then
-  echo "Instalando pacotes: ${missing[*]}"
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  como=()
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "Instalando pacotes: ${missing[*]}"
+  else
+    if ! command -v sudo >/dev/null 2>&1; then
+      echo "Faltam pacotes e não há sudo para instalá-los: ${missing[*]}" >&2
+      echo "Instale-os como root (apt-get install ${missing[*]}) e rode este comando de novo." >&2
+      exit 1
+    fi
+    echo "Instalando pacotes com sudo (pode pedir a senha do usuário): ${missing[*]}"
+    como=(sudo)
+  fi
+  # through env: sudo would drop an exported variable
+  "${como[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  "${como[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi

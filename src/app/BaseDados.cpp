@@ -3,8 +3,10 @@
 #include "app/TrataErros.h"
 #include "app/encerra_programa.h"
 #include "app/login_banco.h"
+#include "app/pasta_travas.h"
 #include "pcasp/uTPCASP.h"
 #include "pcasp/uTPCASPDataVoverer.h"
+#include "platform/db/errors.h"
 #include "platform/db/fieldconv.h"
 #include "platform/text/inifile.h"
 #include "platform/ui/messages.h"
@@ -26,11 +28,35 @@ std::function<bool()> g_verificaBiblioteca;
 const QString kCaptionErroBase = QStringLiteral("Erro na Base de Dados");
 const QString kTcePcasp = QStringLiteral("TCE_PCASP.FDB");
 
-void erroFatal(const QString &texto)
+[[noreturn]] void erroFatal(const QString &texto)
 {
     platform::ui::messageService().show(
         platform::ui::Message{kCaptionErroBase, texto, platform::ui::Icon::Error, platform::ui::Ok});
     EncerraPrograma(1);
+}
+
+// The engine refuses a database file that another process holds open: another copy of the
+// program, or any tool with the embedded engine. Its text is English and the start would go on
+// with an empty window.
+constexpr long kIscAlreadyOpened = 335545107;
+
+bool abertoEmOutroPrograma(const platform::db::EDBEngineError &e)
+{
+    for (long code : e.errorCodes())
+        if (code == kIscAlreadyOpened)
+            return true;
+    return false;
+}
+
+[[noreturn]] void avisaAbertoEmOutroPrograma(const QString &banco)
+{
+    // a local file is a path; through a server the other program runs on the server's computer
+    const bool local = banco.startsWith(u'/');
+    erroFatal(QStringLiteral("O banco de dados ") + banco + QStringLiteral(" já está aberto em outro programa ")
+              + (local ? QStringLiteral("neste computador") : QStringLiteral("no computador do servidor"))
+              + QStringLiteral(".\n\n")
+              + QStringLiteral("Feche o outro programa e inicie o sistema novamente.\n\n")
+              + QStringLiteral("O Sistema será finalizado."));
 }
 
 void aplicaLogin(platform::db::Connection &c)
@@ -141,7 +167,13 @@ TDM::~TDM()
 
 void TDM::DataModuleCreate()
 {
-    Conexao.open();
+    try {
+        Conexao.open();
+    } catch (const platform::db::EDBEngineError &e) {
+        if (abertoEmOutroPrograma(e))
+            avisaAbertoEmOutroPrograma(Conexao.params().database);
+        throw;
+    }
     CadCli = std::make_unique<TCadCli>(&Conexao, -1);
     QRCliente.close();
     QRCliente.open();
@@ -152,6 +184,8 @@ void TDM::DataModuleCreate()
 
 void TDM::ConexaoBeforeConnect(platform::db::Connection &c)
 {
+    // the start routine did it already; this covers a module made without it
+    PreparaPastaTravas();
     if (!BibliotecaClienteDisponivel())
         erroFatal(QStringLiteral("Um arquivo DLL necessário para o correto funcionamento do sistema não foi encontrado (")
                   + QLatin1String(kBibliotecaCliente) + QStringLiteral(") !!! \n\nSOLUÇÃO:\n")

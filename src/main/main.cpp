@@ -5,6 +5,7 @@
 #include "app/UPrincipal.h"
 #include "app/VovererApplication.h"
 #include "app/encerra_programa.h"
+#include "app/pasta_travas.h"
 #include "app/uAppException.h"
 #include "app/uDMImg.h"
 #include "app/uDm_Base.h"
@@ -105,6 +106,8 @@ void encerraComSinais(QObject *dono)
 
 int main(int argc, char **argv)
 {
+    // the embedded engine's lock files in a folder of the user's own, before it loads
+    PreparaPastaTravas();
     bloqueiaSinais();
     VovererApplication app(argc, argv);
     // every box of the program, the engine's too, is a Qt message box

@@ -469,3 +469,16 @@ TEST(GerarDriver, RefusesBadArgumentsAndStopsOnAMissingFolder)
         << e.linhas.join(u'\n').toStdString();
     EXPECT_TRUE(QDir(destino.path()).entryList(QDir::Files).isEmpty());
 }
+
+TEST(GerarDriver, AFailedStartUpCheckEndsWithItsMessage)
+{
+    // no chart-of-accounts database: the data module shows its message and ends the program
+    testapp::Instalacao inst(false);
+    testsupport::TempDir destino;
+    const QString programa = QDir(inst.base()).absoluteFilePath(u".."_s);
+    const Execucao e = driver({programa, u"1"_s, u"05"_s, destino.path() + u'/'});
+    EXPECT_EQ(e.codigo, 1) << e.linhas.join(u'\n').toStdString();
+    EXPECT_EQ(e.linhas, QStringList{u"mensagem: Base de Dados com o plano de contas TCE/AM não encontrada "
+                                    u"TCE_PCASP.FDB!!! O Sistema será finalizado."_s});
+    EXPECT_TRUE(QDir(destino.path()).entryList(QDir::Files).isEmpty());
+}

@@ -9,7 +9,8 @@
 //   mensagem: <each message box, the closing one among them>
 //   achados: <number of findings>
 //   arquivo: <file> <size in bytes>
-// Exit code 0 when the run reached its end; 1 when it did not; 2 for bad arguments.
+// Exit code 0 when the run reached its end; 1 when it did not (a check that ends the program,
+// at start or during the run, prints its messages and gives 1 too); 2 for bad arguments.
 #include "app/BaseDados.h"
 #include "app/TrataErros.h"
 #include "app/encerra_programa.h"
@@ -82,14 +83,22 @@ int main(int argc, char **argv)
     // nobody answers a folder dialog here: it is cancelled
     TFrmGerar25::setEscolhePasta([](QWidget *, const QString &) { return QString(); });
 
-    auto dm = std::make_unique<TDM>();
+    // a failed start-up check ends the program after its message: print it and leave
+    std::unique_ptr<TDM> dm;
+    try {
+        dm = std::make_unique<TDM>();
+    } catch (const EProgramaEncerrado &) {
+        imprimeMensagens(rec);
+        setEncerraPrograma(nullptr);
+        return 1;
+    }
     if (encerrou >= 0 || !rec.shown().empty()) {
         imprimeMensagens(rec);
         return 1;
     }
 
     int codigo = 1;
-    {
+    try {
         // the window and engine of the entity's exercise, as the main window's side bar makes them
         const int exercicio = int(platform::br::strToInt(DM->QRCliente.fieldByName(u"MEXER"_s).asString().trimmed()));
         std::unique_ptr<QWidget> w(programa::janelas().geracao(exercicio));
@@ -130,6 +139,9 @@ int main(int argc, char **argv)
             saida() << "arquivo: " << nome << ' ' << (info.exists() ? info.size() : -1) << Qt::endl;
         }
         codigo = janela.geracaoConcluida() ? 0 : 1;
+    } catch (const EProgramaEncerrado &) {
+        imprimeMensagens(rec);
+        codigo = 1;
     }
     dm.reset();
     setEncerraPrograma(nullptr);

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# usuario_comum.sh PROGRAM GERAR_DRIVER SOURCE_DIR EXERCISE.FDB CHART.FDB EXERCISE2024.FDB EXERCISE1999.FDB
+# The program, one generation and the database script as an ordinary user, without the test
+# runner's lock folder: the embedded engine's default lock folder belongs to root and the
+# firebird group, so each must use the user's private one. As root the test runs them as the
+# user nobody (setpriv), on copies in a temporary folder that nobody owns (the build tree may
+# not be readable to that user); as another user it runs them as that user. Exit code 77 (skipped,
+# with the reason) where root cannot switch users.
+set -euo pipefail
+prog=$1
+driver=$2
+src=$3
+ignora() { echo "ignorado: $*"; exit 77; }
+
+if [ "$(id -u)" -eq 0 ]; then
+  command -v setpriv >/dev/null 2>&1 || ignora "sem setpriv (util-linux) para trocar de usuário"
+  id nobody >/dev/null 2>&1 || ignora "não há o usuário nobody"
+  como=(setpriv --reuid="$(id -u nobody)" --regid="$(id -g nobody)" --clear-groups)
+  "${como[@]}" true 2>/dev/null || ignora "setpriv não consegue trocar para nobody aqui"
+  usuario=nobody
+else
+  como=()
+  usuario=$(id -un)
+fi
+
+tmp=$(cd "$(mktemp -d)" && pwd -P)
+pid=
+trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; rm -rf "$tmp"' EXIT
+falha() { echo "$*"; [ -f "$tmp/programa.log" ] && cat "$tmp/programa.log"; exit 1; }
+
+(cd "$tmp" && bash "$src/scripts/make_demo.sh" demo "$4" "$5" "$6" "$7" >/dev/null)
+cp "$prog" "$tmp/demo/VAZERAV2018"
+cp "$driver" "$tmp/gerar_driver"
+cp "$src/scripts/create_db.sh" "$tmp/create_db.sh"
+printf 'CREATE TABLE T (A INTEGER);\n' > "$tmp/t.sql"
+mkdir -p "$tmp/casa" "$tmp/run" "$tmp/saida" "$tmp/novo"
+chmod 700 "$tmp/run"
+if [ "$usuario" = nobody ]; then
+  chown -R nobody:"$(id -g nobody)" "$tmp"
+  "${como[@]}" test -x "$tmp/demo" || ignora "nobody não alcança a pasta temporária $tmp"
+fi
+banco=$tmp/demo/VOVERER_8/ARQ2025/VOVERER2025.FDB
+
+# a clean environment: no FIREBIRD_LOCK, the user's own home
+comum=("${como[@]}" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$tmp/casa" QT_QPA_PLATFORM=offscreen)
+
+privada() {
+  [ -d "$1" ] && [ ! -L "$1" ] || falha "pasta de travas $1 não criada"
+  [ "$(stat -c %a:%U "$1")" = "700:$usuario" ] || falha "pasta de travas $1: $(stat -c %a:%U "$1")"
+  [ -n "$(ls -A "$1")" ] || falha "o motor não usou a pasta de travas $1"
+}
+
+# the program, from the demo folder as scripts/run.sh starts it, in a session's runtime folder
+cd "$tmp/demo"
+"${comum[@]}" XDG_RUNTIME_DIR="$tmp/run" ./VAZERAV2018 >"$tmp/programa.log" 2>&1 &
+pid=$!
+cd "$tmp"
+for _ in $(seq 1 150); do
+  ls -l "/proc/$pid/fd" 2>/dev/null | grep -qF "$banco" && break
+  kill -0 "$pid" 2>/dev/null || falha "o programa terminou sozinho"
+  sleep 0.2
+done
+ls -l "/proc/$pid/fd" 2>/dev/null | grep -qF "$banco" || falha "o programa não abriu $banco"
+[ "$(stat -c %U "/proc/$pid")" = "$usuario" ] || falha "o programa não roda como $usuario"
+privada "$tmp/run/vazerav-firebird"
+kill -TERM "$pid"
+wait "$pid" && rc=0 || rc=$?
+pid=
+[ "$rc" -eq 0 ] || falha "o programa terminou com $rc"
+
+# one month, without a runtime folder: the cache folder of the user's home
+saida=$("${comum[@]}" "$tmp/gerar_driver" "$tmp/demo" 20 01 "$tmp/saida" 2>"$tmp/erro.log") && rc=0 || rc=$?
+[ "$rc" -eq 0 ] || falha "gerar_driver terminou com $rc: $saida $(cat "$tmp/erro.log")"
+[ -s "$tmp/saida/empenho.json" ] || falha "empenho.json não gerado: $saida"
+privada "$tmp/casa/.cache/vazerav-firebird"
+
+# the database script of the demo folder
+"${comum[@]}" bash "$tmp/create_db.sh" "$tmp/novo/NOVO.FDB" "$tmp/t.sql" || falha "create_db.sh falhou como $usuario"
+[ -s "$tmp/novo/NOVO.FDB" ] || falha "create_db.sh não criou o banco"
+echo ok
