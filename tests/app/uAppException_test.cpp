@@ -125,11 +125,11 @@ TEST_F(AppExceptionTest, AbortIsSilent) { EXPECT_TRUE(trata(db::EAbort()).empty(
 
 TEST_F(AppExceptionTest, LostConnectionReconnects)
 {
-    // an engine error: no parameter list, reconnect
+    // an engine error of a lost connection: one Portuguese box, no parameter list, reconnect
     auto shown = trata(db::EDBEngineError(QStringLiteral("Unable to complete network request to host \"srv\"."), 335544721,
                                           QStringLiteral("08006")));
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!Unable to complete")));
+    EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("A conexão com o servidor de banco de dados foi perdida")));
     EXPECT_EQ(conexao.reconexoes, 1);
 
     // a plain database error: the parameter list first, without the login
@@ -148,7 +148,42 @@ TEST_F(AppExceptionTest, FailedReconnectIsShownOnceAndDoesNotLoop)
 {
     conexao.falha = true;
     const auto shown = trata(db::EDBEngineError(QStringLiteral("Unable to complete network request"), 335544721, QString()));
-    // the first failure, then the reconnect's own failure; no endless retries
-    EXPECT_EQ(conexao.reconexoes, 2);
-    EXPECT_EQ(shown.size(), 2u);
+    // one box that says the connection is not back; no retries
+    EXPECT_EQ(conexao.reconexoes, 1);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].text.contains(QStringLiteral("ainda não pôde ser refeita"))) << shown[0].text.toStdString();
+    EXPECT_EQ(shown[0].icon, Icon::Warning);
+}
+
+TEST_F(AppExceptionTest, EveryLostConnectionCodeGivesOnePortugueseBoxAndOneReconnect)
+{
+    struct Caso {
+        const char *mensagem;
+        long codigo;
+        std::vector<long> codigos;
+    };
+    const Caso casos[] = {
+        {"Error reading data from the connection.", 335544726, {335544726}},
+        {"Error writing data to the connection.", 335544727, {335544727}},
+        {"Unable to complete network request to host \"localhost\".", 335544721, {335544721, 335544726}},
+        {"connection shutdown", 335544856, {335544856}},
+        // the lost connection behind another first code
+        {"Error reading data from the connection.", 335544722, {335544722, 335544726}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.mensagem);
+        conexao.reconexoes = 0;
+        const auto shown = trata(db::EDBEngineError(QString::fromUtf8(c.mensagem), c.codigo, QStringLiteral("08006"), c.codigos));
+        EXPECT_EQ(conexao.reconexoes, 1);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text,
+                  QStringLiteral("A conexão com o servidor de banco de dados foi perdida (o servidor pode ter sido "
+                                 "reiniciado ou a rede caiu) e foi refeita.\n\nA última operação não foi concluída: "
+                                 "repita-a."));
+        EXPECT_FALSE(shown[0].text.contains(QStringLiteral("connection"))); // no English
+    }
+    // an engine error of another kind reconnects nothing
+    conexao.reconexoes = 0;
+    trata(db::EDBEngineError(QStringLiteral("lock conflict on no wait transaction"), 335544345, QString(), {335544345}));
+    EXPECT_EQ(conexao.reconexoes, 0);
 }
