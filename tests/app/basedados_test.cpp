@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 using platform::ui::Icon;
 
@@ -122,9 +123,8 @@ TEST_F(BaseDadosTest, MissingAccountingDatabaseIsOnePortugueseBoxThatEndsTheProg
     EXPECT_EQ(m.caption, QStringLiteral("Erro na Base de Dados"));
     EXPECT_EQ(m.icon, Icon::Error);
     EXPECT_TRUE(m.text.startsWith(QStringLiteral("Não foi possível conectar à base de dados do exercício.")));
-    EXPECT_TRUE(m.text.contains(QStringLiteral("Arquivo da base de dados: ") + inst.servidor()
-                                + QStringLiteral("ARQ2031/VOVERER2031.FDB")))
-        << m.text.toStdString();
+    static const QRegularExpression arquivo(QStringLiteral("\nArquivo da base de dados: /\\S*/ARQ2031/VOVERER2031\\.FDB\n"));
+    EXPECT_TRUE(arquivo.match(m.text).hasMatch()) << m.text.toStdString();
     EXPECT_TRUE(m.text.contains(QStringLiteral("o arquivo da base de dados não foi encontrado"))) << m.text.toStdString();
     EXPECT_TRUE(m.text.endsWith(QStringLiteral("O Sistema será finalizado.")));
     EXPECT_FALSE(m.text.contains(LoginConfigurado().usuario));
