@@ -84,6 +84,34 @@ for caso in "${casos[@]}"; do
   [ -f "$tmp/mesa1/VOVERER_8/ARQ$ano/DIDAVIVOZIZU.INI" ] || falha "$ano: DIDAVIVOZIZU.INI não gravado na estação"
 done
 
+# a first connection that fails: one Portuguese box with the server, the path and the reason
+livre=$((SERVIDOR_PORTA + 1))
+while ss -Hltn "sport = :$livre" | grep -q .; do livre=$((livre + 1)); done
+falhas=(
+  "Servidor=localhost/$livre|localhost/$livre|o servidor não respondeu"
+  "Caminho_Base_Dados=$tmp/outro/VOVERER_8/|localhost/$SERVIDOR_PORTA|não foi encontrado ou não pôde ser aberto"
+  "Senha_Banco=outra-senha|localhost/$SERVIDOR_PORTA|recusou o usuário ou a senha"
+)
+for f in "${falhas[@]}"; do
+  IFS='|' read -r chave servidor_esperado motivo <<<"$f"
+  rm -rf "$tmp/falha"
+  mesa "$tmp/falha"
+  nome=${chave%%=*}
+  awk -v nome="$nome" -v linha="$chave" '
+    $0 ~ "^" nome "=" { next }
+    { print }
+    /^\[VOVERER\]/ { print linha "\r" }' "$tmp/falha/VOVERER.INI" > "$tmp/falha/ini"
+  mv "$tmp/falha/ini" "$tmp/falha/VOVERER.INI"
+  grep -qF "$chave"$'\r' "$tmp/falha/VOVERER.INI" || falha "$chave não gravado"
+  saida=$(QT_QPA_PLATFORM=offscreen "$driver" "$tmp/falha" 20 01 "$tmp/falha/" 2>&1) && rc=0 || rc=$?
+  [ "$rc" -eq 1 ] || falha "$chave: gerar_driver terminou com $rc: $saida"
+  [ "$(grep -c '^mensagem: ' <<<"$saida")" -eq 1 ] || falha "$chave: mais de uma caixa: $saida"
+  grep -qF "mensagem: Não foi possível conectar à base de dados do exercício." <<<"$saida" || falha "$chave: $saida"
+  grep -qF "Servidor: $servidor_esperado " <<<"$saida" || falha "$chave: servidor não citado: $saida"
+  grep -qF "VOVERER_8/ARQ2025/VOVERER2025.FDB" <<<"$saida" || falha "$chave: caminho não citado: $saida"
+  grep -qF "$motivo" <<<"$saida" || falha "$chave: motivo errado: $saida"
+done
+
 # two desktops start together on 300 unnumbered amendments of one contract and term
 banco=localhost/$SERVIDOR_PORTA:$servidor/VOVERER_8/ARQ2025/VOVERER2025.FDB
 consulta() {

@@ -82,8 +82,13 @@ int main(int argc, char **argv)
     // nobody answers a folder dialog here: it is cancelled
     TFrmGerar25::setEscolhePasta([](QWidget *, const QString &) { return QString(); });
 
-    auto dm = std::make_unique<TDM>();
-    if (encerrou >= 0 || !rec.shown().empty()) {
+    std::unique_ptr<TDM> dm;
+    try {
+        dm = std::make_unique<TDM>();
+    } catch (const EProgramaEncerrado &) {
+        // a start-up check ended the program: its box is the fact
+    }
+    if (!dm || encerrou >= 0 || !rec.shown().empty()) {
         imprimeMensagens(rec);
         return 1;
     }
