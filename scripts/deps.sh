@@ -9,6 +9,8 @@ PACKAGES=(
   # Qt's own texts (dialogs, menus, file errors) in Brazilian Portuguese
   qt6-translations-l10n
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-common firebird3.0-utils
+  # the server-mode tests start a private server of their own (scripts/firebird_server.sh)
+  firebird3.0-server iproute2
   libpcre3-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev
   fontconfig fonts-dejavu-core fonts-liberation fonts-wine

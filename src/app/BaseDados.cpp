@@ -12,6 +12,7 @@
 #include "platform/ui/messages.h"
 
 #include <QDir>
+#include <initializer_list>
 #include <QFileInfo>
 #include <dlfcn.h>
 
@@ -167,12 +168,19 @@ TDM::~TDM()
 
 void TDM::DataModuleCreate()
 {
+    // without the exercise's database nothing later can work: one box that says where the
+    // program looked and what to check, then the end (no later step meets the same failure)
     try {
         Conexao.open();
-    } catch (const platform::db::EDBEngineError &e) {
-        if (abertoEmOutroPrograma(e))
-            avisaAbertoEmOutroPrograma(Conexao.params().database);
+    } catch (const EProgramaEncerrado &) {
         throw;
+    } catch (const std::exception &e) {
+        const auto *db = dynamic_cast<const platform::db::EDBEngineError *>(&e);
+        if (db && abertoEmOutroPrograma(*db))
+            avisaAbertoEmOutroPrograma(Conexao.params().database);
+        const platform::IniFile ini(ArquivoLocal(camIniUsuario(QStringLiteral("Voverer.ini")), QStringLiteral("VOVERER.INI")));
+        erroFatal(MensagemFalhaConexao(ini.readString(QStringLiteral("VOVERER"), QStringLiteral("Servidor")).trimmed(),
+                                       Conexao.params().database, e));
     }
     CadCli = std::make_unique<TCadCli>(&Conexao, -1);
     QRCliente.close();
@@ -180,6 +188,55 @@ void TDM::DataModuleCreate()
     const QString mexer = QRCliente.fieldByName(QStringLiteral("MEXER")).asString();
     const QString est = QRCliente.fieldByName(QStringLiteral("EST")).asString();
     PCASP_OBJ = std::make_shared<pcasp::TPCASP>(est, mexer, std::make_shared<pcasp::TPCASPDataVoverer>(), -1);
+}
+
+QString MensagemFalhaConexao(const QString &servidor, const QString &database, const std::exception &erro)
+{
+    const auto *db = dynamic_cast<const platform::db::EDBEngineError *>(&erro);
+    auto temCodigo = [db](std::initializer_list<long> codigos) {
+        if (!db)
+            return false;
+        for (long c : codigos) {
+            if (db->errorCode() == c)
+                return true;
+            for (long d : db->errorCodes())
+                if (d == c)
+                    return true;
+        }
+        return false;
+    };
+    QString motivo;
+    if (temCodigo({335544721L, 335544722L, 335544726L, 335544727L, 335544741L, 335544856L}))
+        motivo = QStringLiteral("o servidor não respondeu: pode estar desligado, ter outro nome ou outra porta, ou a rede "
+                                "está fora do ar.");
+    else if (temCodigo({335544472L}))
+        motivo = QStringLiteral("o servidor recusou o usuário ou a senha do banco de dados do sistema.");
+    else if (temCodigo({335544344L, 335544734L}))
+        motivo = QStringLiteral("o arquivo da base de dados não foi encontrado ou não pôde ser aberto.");
+    else if (db)
+        motivo = QStringLiteral("o Firebird recusou a conexão (erro %1).").arg(db->errorCode());
+    else
+        motivo = QStringLiteral("a conexão não pôde ser aberta.");
+
+    QString texto = QStringLiteral("Não foi possível conectar à base de dados do exercício.\n\n");
+    if (!servidor.isEmpty()) {
+        const qsizetype doisPontos = database.indexOf(u':');
+        const QString host = doisPontos > 0 ? database.left(doisPontos) : servidor;
+        const QString caminho = doisPontos > 0 ? database.mid(doisPontos + 1) : database;
+        texto += QStringLiteral("Servidor: ") + host + QStringLiteral("\nBase de dados no servidor: ") + caminho
+                 + QStringLiteral("\n\nMotivo: ") + motivo + QStringLiteral("\n\nVerifique:\n")
+                 + QStringLiteral("- se o servidor Firebird está ligado e atende em ") + host
+                 + QStringLiteral(" (chave Servidor do VOVERER.INI: nome/porta);\n")
+                 + QStringLiteral("- se a base de dados existe nesse caminho no servidor (chaves Caminho_Base_Dados, "
+                                  "terminada em \"/\", e Ano; SO_Servidor=LINUX para um servidor Linux);\n")
+                 + QStringLiteral("- se o usuário do banco de dados do sistema está cadastrado no servidor com a mesma "
+                                  "senha.");
+    } else {
+        texto += QStringLiteral("Arquivo da base de dados: ") + database + QStringLiteral("\n\nMotivo: ") + motivo
+                 + QStringLiteral("\n\nVerifique se o arquivo existe (chaves Caminho_Base_Dados e Ano do VOVERER.INI) e "
+                                  "se este usuário pode lê-lo e gravá-lo.");
+    }
+    return texto + QStringLiteral("\n\nO Sistema será finalizado.");
 }
 
 void TDM::ConexaoBeforeConnect(platform::db::Connection &c)
@@ -255,6 +312,9 @@ QStringList TDM::parametrosConexao() const
 
 void TDM::reconectar()
 {
+    // a lost server takes both connections; the chart's connects again on its next statement
+    if (ConexaoPCASP.connected())
+        ConexaoPCASP.close();
     Conexao.close();
     Conexao.open();
 }

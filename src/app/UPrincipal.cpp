@@ -401,14 +401,38 @@ void TFrmPrincipal::FormShow()
 
 void TFrmPrincipal::SEQTERMO_CONTRATOSADITAMENTO()
 {
+    // One transaction for the whole numbering, which first locks the rows it numbers: two
+    // desktops starting together never number the same rows. The one that finds them taken
+    // (or changed meanwhile) leaves them to the other and numbers nothing this time; nothing
+    // waits longer than the lock timeout.
+    auto &conexao = DM->Conexao;
+    if (conexao.inTransaction())
+        return; // never inside someone else's transaction
     auto &lista = DM->CdsAux3;
-    lista.close();
-    lista.params().clear();
-    lista.setCommandText(QStringLiteral("SELECT DISTINCT A.CONTRATO, A.TERMO, A.DTLAN FROM CONTRATOSADITAMENTO A WHERE  "
-                                        "A.SEQ_TERMO IS NULL  ORDER BY 1,2,3"));
-    lista.open();
+    try {
+        platform::db::TransactionOptions opcoes;
+        opcoes.lockTimeout = platform::db::kLockTimeoutSeconds;
+        conexao.startTransaction(opcoes);
+        conexao.execute(QStringLiteral("SELECT A.SEQ_TERMO FROM CONTRATOSADITAMENTO A WHERE A.SEQ_TERMO IS NULL WITH LOCK"));
+        lista.close();
+        lista.params().clear();
+        lista.setCommandText(QStringLiteral("SELECT DISTINCT A.CONTRATO, A.TERMO, A.DTLAN FROM CONTRATOSADITAMENTO A WHERE  "
+                                            "A.SEQ_TERMO IS NULL  ORDER BY 1,2,3"));
+        lista.open();
+    } catch (const std::exception &) {
+        lista.close();
+        if (conexao.inTransaction()) {
+            try {
+                conexao.rollback();
+            } catch (const std::exception &) {}
+        }
+        return;
+    }
     if (lista.isEmpty()) {
         lista.close();
+        try {
+            conexao.commit();
+        } catch (const std::exception &) {}
         return;
     }
 
@@ -453,8 +477,14 @@ void TFrmPrincipal::SEQTERMO_CONTRATOSADITAMENTO()
 
             aguarde->incrementa();
         }
+        conexao.commit();
     } catch (const std::exception &) {
-        // a failure ends the numbering quietly; the rows already numbered stay numbered
+        // a failure ends the numbering quietly and undoes it: the rows are numbered whole, later
+    }
+    if (conexao.inTransaction()) {
+        try {
+            conexao.rollback();
+        } catch (const std::exception &) {}
     }
     lista.close();
     aguarde->close();

@@ -149,6 +149,9 @@ void TfrmAppException::AppException(const std::exception &error)
 
         if (dynamic_cast<const platform::db::EAbort *>(&error)) {
             // a silent abort: nothing to show
+        } else if (const auto *perdida = dynamic_cast<const platform::db::EDBEngineError *>(&error);
+                   perdida && conexaoPerdida(*perdida)) {
+            reconectaAposPerda();
         } else if (const auto *ib = dynamic_cast<const platform::db::EIBInterBaseError *>(&error)) {
             // the database's own message for a code outside the table, never silence
             QString texto = TextoErroIB(ib->ibErrorCode(), message);
@@ -360,6 +363,44 @@ void TfrmAppException::estrutura(const QString &m)
         return;
     }
     caixa(QStringLiteral("O seguinte erro ocorreu...") + CR + QStringLiteral("Erro: ") + m);
+}
+
+bool conexaoPerdida(const platform::db::EDBEngineError &e)
+{
+    // isc_network_error, isc_net_read_err, isc_net_write_err, isc_att_shutdown
+    auto perdida = [](long code) {
+        return code == 335544721L || code == 335544726L || code == 335544727L || code == 335544856L;
+    };
+    if (perdida(e.errorCode()))
+        return true;
+    for (long code : e.errorCodes())
+        if (perdida(code))
+            return true;
+    return false;
+}
+
+void TfrmAppException::reconectaAposPerda()
+{
+    // the operation that failed is not repeated: the user sees the box and does it again
+    bool refeita = false;
+    if (m_conexao) {
+        try {
+            m_conexao->reconectar();
+            refeita = true;
+        } catch (const std::exception &) {
+        }
+    }
+    if (refeita)
+        caixa(QStringLiteral("A conexão com o servidor de banco de dados foi perdida (o servidor pode ter sido "
+                             "reiniciado ou a rede caiu) e foi refeita.")
+                  + CR + CR + QStringLiteral("A última operação não foi concluída: repita-a."),
+              Icon::Warning);
+    else
+        caixa(QStringLiteral("A conexão com o servidor de banco de dados foi perdida e ainda não pôde ser refeita.") + CR
+                  + CR
+                  + QStringLiteral("Verifique se o servidor Firebird está ligado e se a rede está funcionando; "
+                                   "depois repita a operação (a conexão é refeita na próxima operação)."),
+              Icon::Warning);
 }
 
 void TfrmAppException::reconectar(bool mostraParametros)

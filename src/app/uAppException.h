@@ -40,6 +40,9 @@ private:
     void mensagensBanco(const QString &message, bool reconectaComParametros, bool componenteAcesso);
     void reconectar(bool mostraParametros);
     void estrutura(const QString &message);
+    // A connection lost under the program (server restarted, network down): reconnect, then
+    // one box that says what happened and whether the connection is back.
+    void reconectaAposPerda();
 
     IConexaoPrincipal *m_conexao = nullptr;
     int m_profundidade = 0;
@@ -52,6 +55,13 @@ bool appExceptionInstalada();
 // Runs fn and hands any error to the handler when it is installed (otherwise the error is
 // passed on). Answers false when fn raised.
 bool comTratamentoDeErros(const std::function<void()> &fn);
+
+namespace platform::db {
+class EDBEngineError;
+}
+// The engine's codes of a connection lost under the program (read or write on the network
+// failed, the attachment shut down, the host unreachable).
+bool conexaoPerdida(const platform::db::EDBEngineError &e);
 
 // The Firebird error-code table: the text for a code, empty when the code is not in it.
 QString TextoErroIB(long code, const QString &message);

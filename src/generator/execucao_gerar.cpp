@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
@@ -46,7 +47,89 @@ QString leMexer()
     return mexer;
 }
 
+// One write of the program that another user's transaction may hold up: its own read-committed
+// transaction that waits at most the lock timeout. Raises what the engine raised (after the
+// rollback); a lock conflict is told apart with isLockConflict.
+void escritaComEspera(platform::db::Connection &c, const QString &sql, const platform::db::Params &params = {})
+{
+    if (c.inTransaction()) {
+        c.execute(sql, params);
+        return;
+    }
+    platform::db::TransactionOptions opcoes;
+    opcoes.lockTimeout = platform::db::kLockTimeoutSeconds;
+    c.startTransaction(opcoes);
+    try {
+        c.execute(sql, params);
+        c.commit();
+    } catch (...) {
+        if (c.inTransaction()) {
+            try {
+                c.rollback();
+            } catch (const std::exception &) {}
+        }
+        throw;
+    }
+}
+
+bool conflitoDeBloqueio(const std::exception &e)
+{
+    const auto *db = dynamic_cast<const platform::db::EDBEngineError *>(&e);
+    return db && platform::db::isLockConflict(*db);
+}
+
+// The whole run reads one snapshot of the database: a commit of another desktop meanwhile
+// cannot land between two files. Read-only, so it holds up no other user.
+class LeituraUnica {
+public:
+    explicit LeituraUnica(platform::db::Connection &c) : m_c(c)
+    {
+        if (m_c.inTransaction())
+            return;
+        platform::db::TransactionOptions opcoes;
+        opcoes.readOnly = true;
+        opcoes.snapshot = true;
+        m_c.startTransaction(opcoes);
+        m_propria = true;
+    }
+    ~LeituraUnica() { termina(); }
+    void termina()
+    {
+        if (!m_propria)
+            return;
+        m_propria = false;
+        if (!m_c.inTransaction())
+            return;
+        try {
+            m_c.commit();
+        } catch (const std::exception &) {
+            try {
+                if (m_c.inTransaction())
+                    m_c.rollback();
+            } catch (const std::exception &) {}
+        }
+    }
+    LeituraUnica(const LeituraUnica &) = delete;
+    LeituraUnica &operator=(const LeituraUnica &) = delete;
+
+private:
+    platform::db::Connection &m_c;
+    bool m_propria = false;
+};
+
 } // namespace
+
+QString mensagemTravaOcupada()
+{
+    return u"A contabilidade não foi travada: outro usuário está alterando a entidade neste momento. "
+           u"Gere os arquivos novamente para travá-la."_s;
+}
+
+QString mensagemPlanoOcupado()
+{
+    return u"Os códigos do TCE em branco do plano de contas não foram atualizados: outro usuário está alterando o "
+           u"plano de contas neste momento. Eles serão atualizados na próxima abertura desta janela."_s;
+}
 
 QString arquivoIni() { return ArquivoLocal(CaminhoDB(u"D"_s), QString::fromUtf16(kArquivoIni)); }
 
@@ -104,7 +187,13 @@ void leINI(TTela &t)
 
 void gravaIni(const TTela &t)
 {
-    platform::IniFile ini(arquivoIni());
+    // a desktop of a server installation may not have its local exercise folder yet: this
+    // file is all it keeps there
+    const QString arquivo = arquivoIni();
+    const QString pasta = QFileInfo(arquivo).absolutePath();
+    if (!QFileInfo(pasta).isDir())
+        QDir().mkpath(pasta);
+    platform::IniFile ini(arquivo);
     const QString secao = QString::fromUtf16(kSecaoIni);
     ini.writeString(secao, u"CAMINHO"_s, t.pasta());
     ini.writeInteger(secao, u"ENTIDADE"_s, t.indice(Combo::Ent));
@@ -151,8 +240,16 @@ void iniciaForm(TdmGerarBase &g)
     if (t.indice(Combo::Mes) < 0)
         t.mudaIndice(Combo::Mes, 0);
 
-    // empty court codes of the chart of accounts become NULL; a failure changes nothing
-    ExecutaSQL(dm.Conexao, u"update CONPLA_TCE A set A.CODIGO_TCE = null where A.CODIGO_TCE = '' "_s);
+    // empty court codes of the chart of accounts become NULL; a failure changes nothing, and a
+    // row another user holds is waited for a few seconds only
+    try {
+        if (!dm.Conexao.connected())
+            dm.Conexao.open();
+        escritaComEspera(dm.Conexao, u"update CONPLA_TCE A set A.CODIGO_TCE = null where A.CODIGO_TCE = '' "_s);
+    } catch (const std::exception &e) {
+        if (conflitoDeBloqueio(e))
+            t.mensagem(mensagemPlanoOcupado(), DlgType::Warning);
+    }
 
     t.clicaCaixa(Caixa::MarcarTodos);
     PreencheEscolheArq(t);
@@ -249,12 +346,18 @@ QString TravaDiario(const QString &Mes, const QString &COD)
     if (!nova)
         return QString();
 
-    dm.QrAtualiza.close();
-    dm.QrAtualiza.setSQL(u"UPDATE TABEMPRESA SET TRAVADIARIO = :TRAVADIARIO WHERE EMPRESA = :EMPRESA"_s);
-    dm.QrAtualiza.params().clear();
-    dm.QrAtualiza.params().set(u"TRAVADIARIO"_s, *nova);
-    dm.QrAtualiza.params().set(u"EMPRESA"_s, empresa);
-    dm.QrAtualiza.execSQL();
+    // its own write, waiting a few seconds at most for a row another user holds
+    platform::db::Params valores;
+    valores.set(u"TRAVADIARIO"_s, *nova);
+    valores.set(u"EMPRESA"_s, empresa);
+    try {
+        escritaComEspera(dm.Conexao, u"UPDATE TABEMPRESA SET TRAVADIARIO = :TRAVADIARIO WHERE EMPRESA = :EMPRESA"_s,
+                         valores);
+    } catch (const std::exception &e) {
+        if (conflitoDeBloqueio(e))
+            return mensagemTravaOcupada();
+        throw;
+    }
     return u"Contabilidade travada até o dia "_s + platform::br::dateToStr(*nova) + u"!!!"_s;
 }
 
@@ -323,8 +426,11 @@ bool corpoRun(TdmGerarBase &g, const PlanoGeracao &plano)
     t.limpaMemo();
     g.DESCON_BALCO_TCE(g.EMPRESA);
 
-    // 9
-    g.executaPlano(plano);
+    // 9, in one consistent snapshot; the journal lock below is a write of its own
+    {
+        LeituraUnica leitura(dm.Conexao);
+        g.executaPlano(plano);
+    }
 
     // 10. a cancel ends the run quietly: no message, no log save, no lock
     if (!g.PararProgresso) {

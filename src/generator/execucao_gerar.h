@@ -44,8 +44,13 @@ std::optional<int> exercicioValido(const QString &mexer);
 QString mensagemExercicioInvalido(const QString &mexer);
 
 // The journal lock after a run without findings. Mes "01" to "12", COD the entity number.
-// Answers the lock message, or empty when the lock stays as it is.
+// Answers the lock message, or empty when the lock stays as it is; when another user holds
+// the entity's row past the lock timeout (or changed it meanwhile), mensagemTravaOcupada().
 QString TravaDiario(const QString &Mes, const QString &COD);
+// The files were written but the journal could not be locked: another user holds the entity.
+QString mensagemTravaOcupada();
+// Opening the window could not clear the chart's empty court codes: another user holds them.
+QString mensagemPlanoOcupado();
 // The rule itself: the new TRAVADIARIO for a TRAVA (none: empty) and the generated month;
 // none when nothing changes.
 std::optional<QDate> dataTrava(const std::optional<QDate> &trava, int mes, int ano);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 using platform::ui::Icon;
 
@@ -110,25 +111,53 @@ TEST_F(BaseDadosTest, MissingChartOfAccountsDatabaseEndsTheProgram)
                   "Base de Dados com o plano de contas TCE/AM não encontrada TCE_PCASP.FDB!!! O Sistema será finalizado."));
 }
 
-TEST_F(BaseDadosTest, MissingAccountingDatabaseIsShownAndStartGoesOnWithoutTheEntity)
+TEST_F(BaseDadosTest, MissingAccountingDatabaseIsOnePortugueseBoxThatEndsTheProgram)
 {
     testapp::Instalacao inst;
     inst.set(QStringLiteral("Ano"), QStringLiteral("2031"));
-    {
-        TDM dm;
-        EXPECT_EQ(encerrou, -1);
-        ASSERT_EQ(rec.shown().size(), 1u);
-        EXPECT_EQ(rec.shown()[0].caption, QStringLiteral("Atenção"));
-        EXPECT_TRUE(rec.shown()[0].text.contains(QStringLiteral("VOVERER2031.FDB"))) << rec.shown()[0].text.toStdString();
-        EXPECT_FALSE(dm.Conexao.connected());
-        EXPECT_EQ(dm.CadCli, nullptr);
-        EXPECT_EQ(dm.PCASP_OBJ, nullptr);
-        EXPECT_EQ(DBEntidade(), -1);
+    EXPECT_THROW(TDM dm, EProgramaEncerrado); // no later step meets the same failure
+    EXPECT_EQ(encerrou, 1);
+    EXPECT_EQ(DM, nullptr);
+    ASSERT_EQ(rec.shown().size(), 1u);
+    const auto &m = rec.shown()[0];
+    EXPECT_EQ(m.caption, QStringLiteral("Erro na Base de Dados"));
+    EXPECT_EQ(m.icon, Icon::Error);
+    EXPECT_TRUE(m.text.startsWith(QStringLiteral("Não foi possível conectar à base de dados do exercício.")));
+    static const QRegularExpression arquivo(QStringLiteral("\nArquivo da base de dados: /\\S*/ARQ2031/VOVERER2031\\.FDB\n"));
+    EXPECT_TRUE(arquivo.match(m.text).hasMatch()) << m.text.toStdString();
+    EXPECT_TRUE(m.text.contains(QStringLiteral("o arquivo da base de dados não foi encontrado"))) << m.text.toStdString();
+    EXPECT_TRUE(m.text.endsWith(QStringLiteral("O Sistema será finalizado.")));
+    EXPECT_FALSE(m.text.contains(LoginConfigurado().usuario));
+}
 
-        // a base module still comes up, its log in the single-entity form
-        TdmBase base;
-        EXPECT_EQ(base.Conexao(), &dm.Conexao);
-        EXPECT_TRUE(base._Log->sqlLog.sql().startsWith(QStringLiteral("INSERT INTO LOG_DB (USUARIO,")));
+TEST(MensagemFalhaConexao, NamesServerAndPathAndTheReasonNeverTheLogin)
+{
+    using platform::db::EDBEngineError;
+    struct Caso {
+        const char *nome;
+        EDBEngineError erro;
+        const char *motivo;
+    };
+    const Caso casos[] = {
+        {"servidor desligado", EDBEngineError(QStringLiteral("Unable to complete network request to host"), 335544721,
+                                              QString(), {335544721, 335544703}),
+         "o servidor não respondeu"},
+        {"senha errada", EDBEngineError(QStringLiteral("Your user name and password are not defined"), 335544472,
+                                        QString(), {335544472}),
+         "recusou o usuário ou a senha"},
+        {"caminho errado", EDBEngineError(QStringLiteral("I/O error during \"open\" operation"), 335544344, QString(),
+                                          {335544344, 335544734}),
+         "não foi encontrado ou não pôde ser aberto"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString t = MensagemFalhaConexao(QStringLiteral("srv/3051"), QStringLiteral("srv/3051:/dados/ARQ2025/VOVERER2025.FDB"),
+                                               c.erro);
+        EXPECT_TRUE(t.contains(QStringLiteral("Servidor: srv/3051\n"))) << t.toStdString();
+        EXPECT_TRUE(t.contains(QStringLiteral("Base de dados no servidor: /dados/ARQ2025/VOVERER2025.FDB\n")));
+        EXPECT_TRUE(t.contains(QString::fromUtf8(c.motivo))) << t.toStdString();
+        EXPECT_TRUE(t.contains(QStringLiteral("Caminho_Base_Dados")));
+        EXPECT_FALSE(t.contains(c.erro.message())); // no English
     }
 }
 

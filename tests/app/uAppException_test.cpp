@@ -1,4 +1,7 @@
 #include "app/uAppException.h"
+#include "app/TrataErros.h"
+#include "platform/db/connection.h"
+#include "support/fixture_db.h"
 #include "platform/db/errors.h"
 #include "platform/db/ib_error.h"
 #include "platform/text/exceptions.h"
@@ -6,6 +9,8 @@
 #include "support/qt_print.h"
 
 #include <gtest/gtest.h>
+
+#include <QProcess>
 
 #include <functional>
 #include <memory>
@@ -125,11 +130,11 @@ TEST_F(AppExceptionTest, AbortIsSilent) { EXPECT_TRUE(trata(db::EAbort()).empty(
 
 TEST_F(AppExceptionTest, LostConnectionReconnects)
 {
-    // an engine error: no parameter list, reconnect
+    // an engine error of a lost connection: one Portuguese box, no parameter list, reconnect
     auto shown = trata(db::EDBEngineError(QStringLiteral("Unable to complete network request to host \"srv\"."), 335544721,
                                           QStringLiteral("08006")));
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!Unable to complete")));
+    EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("A conexão com o servidor de banco de dados foi perdida")));
     EXPECT_EQ(conexao.reconexoes, 1);
 
     // a plain database error: the parameter list first, without the login
@@ -148,7 +153,137 @@ TEST_F(AppExceptionTest, FailedReconnectIsShownOnceAndDoesNotLoop)
 {
     conexao.falha = true;
     const auto shown = trata(db::EDBEngineError(QStringLiteral("Unable to complete network request"), 335544721, QString()));
-    // the first failure, then the reconnect's own failure; no endless retries
-    EXPECT_EQ(conexao.reconexoes, 2);
-    EXPECT_EQ(shown.size(), 2u);
+    // one box that says the connection is not back; no retries
+    EXPECT_EQ(conexao.reconexoes, 1);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].text.contains(QStringLiteral("ainda não pôde ser refeita"))) << shown[0].text.toStdString();
+    EXPECT_EQ(shown[0].icon, Icon::Warning);
+}
+
+TEST_F(AppExceptionTest, EveryLostConnectionCodeGivesOnePortugueseBoxAndOneReconnect)
+{
+    struct Caso {
+        const char *mensagem;
+        long codigo;
+        std::vector<long> codigos;
+    };
+    const Caso casos[] = {
+        {"Error reading data from the connection.", 335544726, {335544726}},
+        {"Error writing data to the connection.", 335544727, {335544727}},
+        {"Unable to complete network request to host \"localhost\".", 335544721, {335544721, 335544726}},
+        {"connection shutdown", 335544856, {335544856}},
+        // the lost connection behind another first code
+        {"Error reading data from the connection.", 335544722, {335544722, 335544726}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.mensagem);
+        conexao.reconexoes = 0;
+        const auto shown = trata(db::EDBEngineError(QString::fromUtf8(c.mensagem), c.codigo, QStringLiteral("08006"), c.codigos));
+        EXPECT_EQ(conexao.reconexoes, 1);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text,
+                  QStringLiteral("A conexão com o servidor de banco de dados foi perdida (o servidor pode ter sido "
+                                 "reiniciado ou a rede caiu) e foi refeita.\n\nA última operação não foi concluída: "
+                                 "repita-a."));
+        EXPECT_FALSE(shown[0].text.contains(QStringLiteral("connection"))); // no English
+    }
+    // an engine error of another kind reconnects nothing
+    conexao.reconexoes = 0;
+    trata(db::EDBEngineError(QStringLiteral("lock conflict on no wait transaction"), 335544345, QString(), {335544345}));
+    EXPECT_EQ(conexao.reconexoes, 0);
+}
+
+// ---------------------------------------------------------------- a real server restarting
+
+namespace {
+
+// A private Firebird server of the test (scripts/firebird_server.sh), stopped at the end.
+class ServidorPrivado {
+public:
+    explicit ServidorPrivado(QString pasta) : m_pasta(std::move(pasta)) {}
+    ~ServidorPrivado() { para(); }
+    bool inicia(int porta = 0)
+    {
+        QStringList args{script(), QStringLiteral("start"), m_pasta};
+        if (porta > 0)
+            args << QString::number(porta);
+        QProcess p;
+        p.start(QStringLiteral("bash"), args);
+        p.waitForFinished(180000);
+        m_saida = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+            return false;
+        m_porta = m_saida.section(u' ', 0, 0).toInt();
+        return m_porta > 0;
+    }
+    void para()
+    {
+        QProcess p;
+        p.start(QStringLiteral("bash"), {script(), QStringLiteral("stop"), m_pasta});
+        p.waitForFinished(60000);
+    }
+    int porta() const { return m_porta; }
+    const QString &saida() const { return m_saida; }
+
+private:
+    static QString script() { return QStringLiteral(VAZERAV_SOURCE_DIR "/scripts/firebird_server.sh"); }
+    QString m_pasta;
+    QString m_saida;
+    int m_porta = 0;
+};
+
+// The handler's view of a real connection through the server.
+struct ConexaoServidor : IConexaoPrincipal {
+    QStringList parametrosConexao() const override { return {QStringLiteral("Database=") + c.params().database}; }
+    void reconectar() override
+    {
+        ++reconexoes;
+        c.close();
+        c.open();
+    }
+    QString usuario() const override { return c.params().user; }
+    QString senha() const override { return c.params().password; }
+    platform::db::Connection c;
+    int reconexoes = 0;
+};
+
+} // namespace
+
+TEST(ConexaoPerdida, AServerRestartIsOnePortugueseBoxAndTheNextStatementWorks)
+{
+    testsupport::TempDir dir;
+    testsupport::FixtureDb db(testsupport::Recipe{"contabil"});
+    ServidorPrivado servidor(dir.path() + QStringLiteral("/fb"));
+    ASSERT_TRUE(servidor.inicia()) << servidor.saida().toStdString();
+    const int porta = servidor.porta();
+
+    ConexaoServidor con;
+    con.c.params().database = QStringLiteral("localhost/%1:%2").arg(porta).arg(db.path());
+    con.c.params().user = LoginPadrao().usuario;
+    con.c.params().password = LoginPadrao().senha;
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM RDB$DATABASE");
+    ASSERT_NO_THROW(con.c.select(sql));
+
+    // the server restarts under the open program
+    servidor.para();
+    ASSERT_TRUE(servidor.inicia(porta)) << servidor.saida().toStdString();
+
+    TfrmAppException::instance().setConexaoPrincipal(&con);
+    ui::RecordingMessageService rec;
+    ui::ScopedMessageService guard(rec);
+    bool falhou = false;
+    try {
+        con.c.select(sql);
+    } catch (const db::EDBEngineError &e) {
+        falhou = true;
+        EXPECT_TRUE(conexaoPerdida(e)) << e.errorCode() << " " << e.message().toStdString();
+        TfrmAppException::instance().AppException(e);
+    }
+    TfrmAppException::instance().setConexaoPrincipal(nullptr);
+    ASSERT_TRUE(falhou);
+    ASSERT_EQ(rec.shown().size(), 1u);
+    EXPECT_TRUE(rec.shown()[0].text.contains(QStringLiteral("foi refeita"))) << rec.shown()[0].text.toStdString();
+    EXPECT_EQ(con.reconexoes, 1);
+    // nothing was repeated; the next action works
+    EXPECT_NO_THROW(con.c.select(sql));
 }

@@ -51,6 +51,9 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <chrono>
+#include <thread>
+
 using namespace Qt::StringLiterals;
 
 using namespace generator::escritores;
@@ -1004,4 +1007,142 @@ TEST_F(GerarJanelaTest, AnExerciseThatIsNoYearChoosesNoEdition)
         janela->BtnOk->click(); // nothing to run, nothing written
         EXPECT_TRUE(arquivos().isEmpty());
     }
+}
+
+// ---------------------------------------------------------------- several desktops on one database
+
+namespace {
+
+// Another desktop on the same database: its own attachment, whose open transaction holds the
+// rows `sql` changes. Released (committed) from a thread of its own once a statement of the
+// program containing `trecho` waits on those rows, else rolled back at the end.
+class OutroUsuario {
+public:
+    explicit OutroUsuario(const QString &sql)
+    {
+        m_c.params() = DM->Conexao.params();
+        m_c.startTransaction();
+        m_c.execute(sql);
+    }
+    ~OutroUsuario()
+    {
+        if (m_liberador.joinable())
+            m_liberador.join();
+        if (m_c.inTransaction())
+            m_c.rollback();
+    }
+    void liberaQuandoEsperar(const QString &trecho)
+    {
+        m_liberador = std::thread([this, trecho] {
+            platform::db::Connection mon;
+            mon.params() = m_c.params();
+            for (int i = 0; i < 400; ++i) {
+                platform::db::Query q(u"mon"_s, &mon);
+                q.setSQL(u"SELECT COUNT(*) AS N FROM MON$STATEMENTS WHERE MON$STATE = 1 "
+                         u"AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SQL_TEXT CONTAINING :T"_s);
+                q.params().set(u"T"_s, trecho);
+                q.open();
+                const bool esperando = q.fieldByName(u"N"_s).asInteger() > 0;
+                q.close();
+                if (esperando)
+                    break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(25));
+            }
+            m_c.commit();
+        });
+    }
+
+private:
+    platform::db::Connection m_c;
+    std::thread m_liberador;
+};
+
+} // namespace
+
+TEST_F(GerarJanelaTest, ARunReadsOneSnapshotWhateverAnotherDesktopCommitsMeanwhile)
+{
+    QStringList nomes;
+    platform::db::Connection outra;
+    registra(u"EMPENHO"_s, [&](TdmGerarBase &g) {
+        nomes << g.CDS.fieldByName(u"NOME"_s).asString();
+        if (nomes.size() == 1) {
+            // another desktop renames the entity between two files of the run and commits
+            outra.params() = DM->Conexao.params();
+            outra.execute(u"UPDATE TABEMPRESA SET NOME = 'NOME NOVO' WHERE EMPRESA = 1"_s);
+        }
+    });
+    registra(u"UNIDADE"_s, [&](TdmGerarBase &g) { nomes << g.CDS.fieldByName(u"NOME"_s).asString(); });
+    abre();
+    gera(5);
+    ASSERT_EQ(nomes.size(), 2) << nomes.join(u'|').toStdString();
+    EXPECT_NE(nomes[0], u"NOME NOVO"_s);
+    EXPECT_EQ(nomes[1], nomes[0]); // both files name the entity alike
+    EXPECT_FALSE(DM->Conexao.inTransaction()); // the snapshot ended with the run
+    // the journal lock is a write of its own, after the snapshot
+    EXPECT_EQ(mensagens(), QStringList{u"Arquivos Gerados com Sucesso!\rContabilidade travada até o dia 31/05/2025!!!"_s});
+    EXPECT_EQ(travaDiario(1), u"2025-05-31"_s);
+    // the next run sees the committed name
+    nomes.clear();
+    gera(5);
+    ASSERT_EQ(nomes.size(), 2);
+    EXPECT_EQ(nomes[0], u"NOME NOVO"_s);
+}
+
+TEST_F(GerarJanelaTest, JournalLockHeldByAnotherDesktopSaysSoInPortugueseAndTheNextRunLocks)
+{
+    registra(u"DOTACAO"_s);
+    abre();
+    struct Caso {
+        const char *nome;
+        bool liberaDuranteAEspera; // the other desktop commits while the lock waits: update conflict
+    };
+    for (const Caso &c : {Caso{"conflito de atualização", true}, Caso{"tempo de espera esgotado", false}}) {
+        SCOPED_TRACE(c.nome);
+        mudaTrava(QVariant());
+        {
+            OutroUsuario outro(u"UPDATE TABEMPRESA SET NOME = NOME WHERE EMPRESA = 1"_s);
+            if (c.liberaDuranteAEspera)
+                outro.liberaQuandoEsperar(u"TRAVADIARIO"_s);
+            gera(5);
+        }
+        EXPECT_EQ(mensagens(), QStringList{u"Arquivos Gerados com Sucesso!\r"_s + generator::mensagemTravaOcupada()});
+        EXPECT_EQ(rec.shown().at(0).icon, platform::ui::Icon::Information);
+        EXPECT_EQ(arquivos(), QStringList{u"dotacao.json"_s});
+        EXPECT_EQ(travaDiario(1), u"<nulo>"_s);
+        EXPECT_EQ(linhasLogSalvo(), 0);
+        EXPECT_TRUE(janela->PnSelecao->isEnabled());
+        // generating again locks it
+        gera(5);
+        EXPECT_EQ(mensagens(),
+                  QStringList{u"Arquivos Gerados com Sucesso!\rContabilidade travada até o dia 31/05/2025!!!"_s});
+        EXPECT_EQ(travaDiario(1), u"2025-05-31"_s);
+    }
+}
+
+TEST_F(GerarJanelaTest, OpeningDoesNotHangOnAChartRowAnotherDesktopHolds)
+{
+    ASSERT_NO_THROW(inst.isql(u"INSERT INTO CONPLA_TCE (BALCO, CODIGO_TCE) VALUES ('1.1', '');\nCOMMIT;\n"_s));
+    registra(u"OBRA"_s);
+    dm = std::make_unique<TDM>();
+    {
+        OutroUsuario outro(u"UPDATE CONPLA_TCE SET CODIGO_TCE = CODIGO_TCE WHERE BALCO = '1.1'"_s);
+        outro.liberaQuandoEsperar(u"CODIGO_TCE = null"_s);
+        abre();
+    }
+    EXPECT_EQ(mensagens(), QStringList{generator::mensagemPlanoOcupado()});
+    ASSERT_NE(janela->motor(), nullptr); // the window opened all the same
+    EXPECT_EQ(janela->Cbent->count(), 2);
+    platform::db::Query q(u"q"_s, &DM->Conexao);
+    q.setSQL(u"SELECT CODIGO_TCE FROM CONPLA_TCE WHERE BALCO = '1.1'"_s);
+    q.open();
+    EXPECT_FALSE(q.fieldByName(u"CODIGO_TCE"_s).isNull()); // left for the next opening
+    q.close();
+    EXPECT_FALSE(DM->Conexao.inTransaction());
+    // the next opening clears it
+    rec.clear();
+    abre();
+    EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(u'|').toStdString();
+    q.open();
+    EXPECT_TRUE(q.fieldByName(u"CODIGO_TCE"_s).isNull());
+    q.close();
 }

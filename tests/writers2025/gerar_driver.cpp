@@ -88,12 +88,12 @@ int main(int argc, char **argv)
     try {
         dm = std::make_unique<TDM>();
     } catch (const EProgramaEncerrado &) {
-        imprimeMensagens(rec);
-        setEncerraPrograma(nullptr);
-        return 1;
+        // a start-up check ended the program: its box is the fact
     }
-    if (encerrou >= 0 || !rec.shown().empty()) {
+    if (!dm || encerrou >= 0 || !rec.shown().empty()) {
         imprimeMensagens(rec);
+        dm.reset();
+        setEncerraPrograma(nullptr);
         return 1;
     }
 

@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# firebird_server.sh start DIR [PORT]   starts a private Firebird 3 server; prints "PORT PID"
+# firebird_server.sh stop DIR           stops the server started in DIR
+#
+# A server of its own for tests and trials, never the system's service: its own root folder,
+# configuration, lock folder and security database under DIR (an empty or missing folder),
+# listening on 127.0.0.1 only, on PORT or on a free port. It knows SYSDBA (a random password,
+# kept in DIR/sysdba) and the program's database login (VAZERAV_DB_USER / VAZERAV_DB_PASSWORD,
+# the suite's defaults otherwise). It runs as the user who starts it, who must own the
+# databases it serves. Needs the packages firebird3.0-server and firebird3.0-utils.
+set -euo pipefail
+
+uso() {
+  echo "uso: $0 start PASTA [PORTA] | stop PASTA" >&2
+  exit 2
+}
+[ $# -ge 2 ] || uso
+acao=$1
+dir=$2
+
+servidor=/usr/sbin/firebird
+biblioteca=/usr/lib/x86_64-linux-gnu/firebird/3.0
+[ -d "$biblioteca" ] || biblioteca=$(dirname "$(readlink -f "$servidor")")/../lib/firebird/3.0
+seguranca_sql=/usr/share/firebird/3.0/security.sql
+seguranca_pacote=/var/lib/firebird/3.0/system/security3.fdb
+
+porta_ocupada() { ss -Hltn "sport = :$1" 2>/dev/null | grep -q .; }
+
+para() {
+  local pid
+  [ -f "$dir/pid" ] || return 0
+  pid=$(cat "$dir/pid")
+  if kill -0 "$pid" 2>/dev/null; then
+    kill -TERM "$pid" 2>/dev/null || true
+    for _ in $(seq 1 100); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    # rarely the server ignores the first signal; the databases stay sound
+    if kill -0 "$pid" 2>/dev/null; then
+      kill -KILL "$pid" 2>/dev/null || true
+      sleep 0.2
+    fi
+  fi
+  rm -f "$dir/pid"
+}
+
+case "$acao" in
+  stop)
+    para
+    exit 0
+    ;;
+  start) ;;
+  *) uso ;;
+esac
+
+[ -x "$servidor" ] || { echo "servidor Firebird não encontrado: $servidor (pacote firebird3.0-server)" >&2; exit 1; }
+[ -f "$seguranca_sql" ] || { echo "$seguranca_sql não encontrado (pacote firebird3.0-server)" >&2; exit 1; }
+isql=$(command -v isql-fb || command -v isql || true)
+[ -n "$isql" ] || { echo "isql-fb não encontrado (pacote firebird3.0-utils)" >&2; exit 1; }
+command -v ss >/dev/null || { echo "ss não encontrado (pacote iproute2)" >&2; exit 1; }
+
+mkdir -p "$dir"
+dir=$(cd "$dir" && pwd -P)
+[ ! -e "$dir/pid" ] || { echo "já há um servidor nesta pasta: $dir" >&2; exit 1; }
+
+porta=${3:-}
+if [ -n "$porta" ]; then
+  porta_ocupada "$porta" && { echo "porta $porta já em uso" >&2; exit 1; }
+else
+  for _ in $(seq 1 50); do
+    candidata=$((20000 + RANDOM % 30000))
+    if ! porta_ocupada "$candidata"; then porta=$candidata; break; fi
+  done
+  [ -n "$porta" ] || { echo "nenhuma porta livre encontrada" >&2; exit 1; }
+fi
+
+# the engine's folder, but with our own configuration; intl is a real copy, since through a
+# link the WIN1252 character set is not found
+raiz=$dir/root
+rm -rf "$raiz"
+mkdir -p "$raiz/intl" "$dir/lock"
+for f in "$biblioteca"/*; do
+  nome=$(basename "$f")
+  case "$nome" in firebird.conf | databases.conf | intl) continue ;; esac
+  ln -s "$(readlink -f "$f")" "$raiz/$nome"
+done
+for f in "$biblioteca"/intl/*; do
+  cp "$(readlink -f "$f")" "$raiz/intl/$(basename "$f")"
+done
+{
+  cat "$(readlink -f "$biblioteca/firebird.conf")"
+  printf '\nRemoteServicePort = %s\nRemoteBindAddress = 127.0.0.1\n' "$porta"
+  printf 'SecurityDatabase = %s/security3.fdb\nServerMode = Super\n' "$dir"
+} > "$raiz/firebird.conf"
+printf 'security.db = %s/security3.fdb\n{\n  RemoteAccess = false\n}\n' "$dir" > "$raiz/databases.conf"
+
+export FIREBIRD=$raiz FIREBIRD_LOCK=$dir/lock FIREBIRD_TMP=$dir/lock
+unset ISC_USER ISC_PASSWORD
+
+# the security database, embedded, with SYSDBA and the program's login
+senha_sysdba=$(head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n')
+printf '%s\n' "$senha_sysdba" > "$dir/sysdba"
+chmod 600 "$dir/sysdba"
+usuario=${VAZERAV_DB_USER:-REVIZEDIVU8}
+senha=${VAZERAV_DB_PASSWORD:-lurn}
+aspas() { printf '%s' "${1//\'/\'\'}"; }
+rm -f "$dir/security3.fdb"
+script=$(mktemp)
+trap 'rm -f "$script"' EXIT
+: > "$dir/isql.log"
+# a copy of the package's empty security database is much quicker than creating one (its
+# users are replaced below); made from the package's script when it cannot be read
+if ! cp "$seguranca_pacote" "$dir/security3.fdb" 2>/dev/null; then
+  rm -f "$dir/security3.fdb"
+  printf "CREATE DATABASE '%s' USER 'SYSDBA';\n" "$(aspas "$dir/security3.fdb")" > "$script"
+  "$isql" -q -b -user SYSDBA -i "$script" >> "$dir/isql.log" 2>&1 || { cat "$dir/isql.log" >&2; exit 1; }
+  "$isql" -q -b -user SYSDBA -i "$seguranca_sql" "$dir/security3.fdb" >> "$dir/isql.log" 2>&1 ||
+    { cat "$dir/isql.log" >&2; exit 1; }
+fi
+chmod 600 "$dir/security3.fdb"
+{
+  printf "CREATE OR ALTER USER SYSDBA PASSWORD '%s' USING PLUGIN Srp;\n" "$(aspas "$senha_sysdba")"
+  printf "CREATE OR ALTER USER %s PASSWORD '%s' USING PLUGIN Srp;\n" "$usuario" "$(aspas "$senha")"
+  printf "COMMIT;\n"
+} > "$script"
+"$isql" -q -b -user SYSDBA -i "$script" "$dir/security3.fdb" >> "$dir/isql.log" 2>&1 ||
+  { cat "$dir/isql.log" >&2; exit 1; }
+
+setsid "$servidor" > "$dir/servidor.log" 2>&1 < /dev/null &
+pid=$!
+echo "$pid" > "$dir/pid"
+for _ in $(seq 1 200); do
+  if ! kill -0 "$pid" 2>/dev/null; then
+    rm -f "$dir/pid"
+    echo "o servidor Firebird terminou ao iniciar:" >&2
+    cat "$dir/servidor.log" >&2
+    exit 1
+  fi
+  if ss -Hltn "sport = :$porta" 2>/dev/null | grep -qF "127.0.0.1:$porta"; then
+    echo "$porta $pid"
+    exit 0
+  fi
+  sleep 0.05
+done
+para
+echo "o servidor Firebird não abriu a porta $porta em 10 s:" >&2
+cat "$dir/servidor.log" >&2
+exit 1

@@ -1,0 +1,24 @@
+# Sourced by the tests that need a Firebird server (tests/support/servidor_firebird.sh):
+#   servidor_firebird_inicia SOURCE_DIR FOLDER   starts a private server with
+#       scripts/firebird_server.sh in FOLDER and sets SERVIDOR_PORTA (SERVIDOR_PID);
+#   servidor_firebird_para                       stops it (call it from the test's EXIT trap).
+# The server is a process of the test, never the system's service.
+SERVIDOR_PORTA=
+SERVIDOR_PID=
+SERVIDOR_PASTA=
+SERVIDOR_SCRIPT=
+
+servidor_firebird_inicia() {
+  local src=$1 pasta=$2 saida
+  SERVIDOR_SCRIPT=$src/scripts/firebird_server.sh
+  SERVIDOR_PASTA=$pasta
+  saida=$(bash "$SERVIDOR_SCRIPT" start "$pasta") || { echo "servidor Firebird não iniciado"; return 1; }
+  read -r SERVIDOR_PORTA SERVIDOR_PID <<<"$saida"
+}
+
+servidor_firebird_para() {
+  if [ -n "$SERVIDOR_PASTA" ]; then
+    bash "$SERVIDOR_SCRIPT" stop "$SERVIDOR_PASTA" || true
+    SERVIDOR_PASTA=
+  fi
+}
