@@ -6,7 +6,9 @@
 #include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QProcess>
 #include <QStandardPaths>
+#include <QUrl>
 #include <QTranslator>
 
 namespace platform::ui {
@@ -76,6 +78,34 @@ QString localizaPrograma(const QString &programa)
         return f.isFile() && f.isExecutable() ? f.absoluteFilePath() : QString();
     }
     return QStandardPaths::findExecutable(nome);
+}
+
+bool abreNavegador(const QUrl &url, int espera)
+{
+    const QString xdgOpen = localizaPrograma(QStringLiteral("xdg-open"));
+    if (xdgOpen.isEmpty() || !url.isValid())
+        return false;
+    auto *processo = new QProcess;
+    processo->setProgram(xdgOpen);
+    processo->setArguments({url.toString(QUrl::FullyEncoded)});
+    processo->setStandardInputFile(QProcess::nullDevice());
+    processo->setStandardOutputFile(QProcess::nullDevice());
+    processo->setStandardErrorFile(QProcess::nullDevice());
+    processo->start();
+    if (!processo->waitForStarted()) {
+        delete processo;
+        return false;
+    }
+    if (processo->waitForFinished(espera)) {
+        const bool aberto = processo->exitStatus() == QProcess::NormalExit && processo->exitCode() == 0;
+        delete processo;
+        return aberto;
+    }
+    // the browser runs in xdg-open's place: it goes on, and the object goes when it ends
+    QObject::connect(processo, &QProcess::finished, processo, &QObject::deleteLater);
+    if (QCoreApplication *app = QCoreApplication::instance())
+        processo->setParent(app);
+    return true;
 }
 
 } // namespace platform::ui

@@ -4,6 +4,7 @@
 #include <QString>
 
 class QTranslator;
+class QUrl;
 
 namespace platform::ui {
 
@@ -30,5 +31,12 @@ void preparaDesktop();
 // executable file; a bare name is looked up on PATH. Empty when there is none. No shell is
 // involved, so the name never runs as a command line.
 QString localizaPrograma(const QString &programa);
+
+// Opens a web address in the desktop's browser through xdg-open (found on PATH, never through a
+// shell). True only when it opened: xdg-open missing, failing to start or ending in failure (no
+// browser on the machine) is false. xdg-open ends as soon as the browser has started, except
+// where it runs the browser itself: still running after `espera` milliseconds counts as opened,
+// and it is left running on its own.
+bool abreNavegador(const QUrl &url, int espera = 5000);
 
 } // namespace platform::ui

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QUrl>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontInfo>
@@ -114,6 +116,50 @@ TEST(ProgramLookup, BareNamesOnPathPathsAsTheyAreNeverACommandLine)
     };
     for (const Caso &c : casos)
         EXPECT_EQ(localizaPrograma(c.programa), c.esperado) << c.programa.toStdString();
+}
+
+// A script for xdg-open on PATH: it keeps its arguments, one a line, then runs `corpo`.
+QString xdgOpenFalso(const testsupport::TempDir &bin, const QString &registro, const char *corpo)
+{
+    const QString caminho = bin.file(QStringLiteral("xdg-open"));
+    QFile f(caminho);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\" >> '" + registro.toLocal8Bit() + "'; done\n" + corpo + "\n");
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return caminho;
+}
+
+// The browser opened or not, as xdg-open ends: its failure (no browser on the machine) is no
+// success, nor is a machine without xdg-open; the address goes as one argument.
+TEST(Browser, OpenedOnlyWhenXdgOpenSucceeds)
+{
+    testsupport::TempDir bin;
+    const QString registro = bin.file(QStringLiteral("argumentos.txt"));
+    CaminhoDeBusca path(bin.path());
+    const QUrl url(QStringLiteral("https://econtas.tce.am.gov.br/eContas/login.jsf?a=1&b=x y"));
+    EXPECT_FALSE(abreNavegador(url)); // no xdg-open at all
+
+    xdgOpenFalso(bin, registro, "exit 3");
+    EXPECT_FALSE(abreNavegador(url));
+    QFile r(registro);
+    ASSERT_TRUE(r.open(QIODevice::ReadOnly));
+    EXPECT_EQ(r.readAll(), url.toString(QUrl::FullyEncoded).toUtf8() + "\n");
+    r.close();
+
+    xdgOpenFalso(bin, registro, "exit 0");
+    EXPECT_TRUE(abreNavegador(url));
+
+    // a browser that xdg-open runs itself: opened, and left running
+    const QString fim = bin.file(QStringLiteral("fim.txt"));
+    xdgOpenFalso(bin, registro, ("sleep 1; echo fim > '" + fim.toLocal8Bit() + "'").constData());
+    QElapsedTimer t;
+    t.start();
+    EXPECT_TRUE(abreNavegador(url, 100));
+    EXPECT_LT(t.elapsed(), 900);
+    while (!QFileInfo::exists(fim) && t.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(QFileInfo::exists(fim));
 }
 
 // The file list's rows, drawn: a selected row keeps a readable text on the selection colour,
