@@ -21,7 +21,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
@@ -639,11 +638,11 @@ void TFrmGerar25::RzBitBtn1Click()
 
 void TFrmGerar25::BtnAbreClick()
 {
-    const QString inicial = EdPasta->text();
+    // the folder the field names, else the program's: never the process's working folder
+    const QString inicial = platform::ui::pastaInicial(EdPasta->text(), PastaPrograma());
     const QString escolhida =
-        g_escolhePasta
-            ? g_escolhePasta(this, inicial)
-            : QFileDialog::getExistingDirectory(this, u"Selecione a pasta onde os arquivos serão salvos"_s, inicial);
+        g_escolhePasta ? g_escolhePasta(this, inicial)
+                       : platform::ui::escolhePasta(this, u"Selecione a pasta onde os arquivos serão salvos"_s, inicial);
     if (escolhida.isEmpty())
         return;
     EdPasta->setText(escolhida.endsWith(u'/') || escolhida.endsWith(u'\\') ? escolhida : escolhida + u'/');

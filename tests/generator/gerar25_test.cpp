@@ -594,7 +594,16 @@ TEST_F(GerarJanelaTest, FolderButtonAndTextViewer)
         janela->BtnAbre->click();
         EXPECT_EQ(janela->EdPasta->text(), c.esperado) << c.escolhida.toStdString();
     }
-    EXPECT_EQ(inicial, u"/srv/remessa/"_s); // the current folder is preselected
+    // a folder that is not there: the dialog opens in the program folder, never the working one
+    EXPECT_EQ(inicial, PastaPrograma());
+    // the folder the field names is preselected
+    janela->EdPasta->setText(saida.path() + u'/');
+    TFrmGerar25::setEscolhePasta([&](QWidget *, const QString &i) {
+        inicial = i;
+        return QString();
+    });
+    janela->BtnAbre->click();
+    EXPECT_EQ(QDir(inicial), QDir(saida.path()));
 
     // the viewer of VOVERER.INI gets the file as its one argument
     gera(5);
