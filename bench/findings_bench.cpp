@@ -6,8 +6,9 @@
 //   - the engine alone: botaoGerar on a window without widgets (tests/generator/fake_tela.h), all
 //     types ticked;
 //   - the real window offscreen (TFrmGerar25, 1366 x 768), all types ticked, "&Gerar Arquivos".
-// It prints, per month: rows per large table, findings, the two times and their ratio
-// ("window/engine"), and checks that every finding reached the window's grid.
+// The two sides take turns, twice each (FINDINGS_BENCH_PASSADAS=K: K times), and the better
+// time of each is kept. It prints, per month: rows per large table, findings, the two times and
+// their ratio ("window/engine"), and checks that every finding reached the window's grid.
 //
 // The findings of the synthetic database grow with its size, about FINDINGS_BENCH_POR_LINHA
 // (0.046 by default) per row of a large table; with FINDINGS_BENCH_N=N the size is N whatever
@@ -178,6 +179,9 @@ int main(int argc, char **argv)
     const double porLinha =
         qEnvironmentVariableIsSet("FINDINGS_BENCH_POR_LINHA") ? qEnvironmentVariable("FINDINGS_BENCH_POR_LINHA").toDouble() : 0.046;
     const qint64 nFixo = qEnvironmentVariableIntValue("FINDINGS_BENCH_N");
+    const int passadas = std::max(1, qEnvironmentVariableIsSet("FINDINGS_BENCH_PASSADAS")
+                                         ? qEnvironmentVariableIntValue("FINDINGS_BENCH_PASSADAS")
+                                         : 2);
 
     try {
         std::printf("%10s %10s %10s %12s %12s %14s\n", "N", "findings", "in grid", "engine s", "window s", "window/engine");
@@ -191,10 +195,20 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "N %lld: database built in %.1f s\n", n, t.nsecsElapsed() / 1e9);
             testapp::Instalacao inst(true, base);
             testsupport::TempDir saidaMotor, saidaJanela;
-            const Medida motor = soMotor(saidaMotor.path());
-            std::fprintf(stderr, "  engine: %d findings in %.2f s\n", motor.achados, motor.segundos);
-            const Medida tela = janela(saidaJanela.path());
-            std::fprintf(stderr, "  window: %d findings in %.2f s\n", tela.achados, tela.segundos);
+            // the two sides take turns, the better time of each kept: the first run of a month
+            // also warms the database's caches
+            Medida motor, tela;
+            motor.segundos = tela.segundos = 1e30;
+            for (int passada = 0; passada < passadas; ++passada) {
+                const Medida m = soMotor(saidaMotor.path());
+                std::fprintf(stderr, "  engine: %d findings in %.2f s\n", m.achados, m.segundos);
+                if (m.segundos < motor.segundos)
+                    motor = m;
+                const Medida j = janela(saidaJanela.path());
+                std::fprintf(stderr, "  window: %d findings in %.2f s\n", j.achados, j.segundos);
+                if (j.segundos < tela.segundos)
+                    tela = j;
+            }
             std::printf("%10lld %10d %10d %12.2f %12.2f %14.2f\n", n, tela.achados, tela.linhasGrade, motor.segundos,
                         tela.segundos, tela.segundos / motor.segundos);
             if (tela.linhasGrade != tela.achados || tela.achados != motor.achados)
