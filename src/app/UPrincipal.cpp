@@ -11,6 +11,7 @@
 #include "platform/text/exceptions.h"
 #include "platform/text/inifile.h"
 #include "platform/ui/EFocCol.h"
+#include "platform/ui/desktop.h"
 #include "platform/ui/groupbar.h"
 #include "platform/ui/jpeg.h"
 #include "platform/ui/marquee.h"
@@ -18,7 +19,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -208,6 +208,10 @@ TFrmPrincipal::TFrmPrincipal(QWidget *parent) : QMainWindow(parent)
     barra->addWidget(Tribunal);
     for (QLabel *l : {Exercicio, Data, Hora, Versao, Layout})
         barra->addWidget(l);
+    // the entity's name takes what the other panes leave, down to nothing on a narrow screen:
+    // a long name must not push the panes over one another
+    Cliente->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    Cliente->setMinimumWidth(0);
     barra->addWidget(Cliente, 1);
     barra->addPermanentWidget(Fabricante);
 
@@ -345,6 +349,7 @@ void TFrmPrincipal::FormShow()
     DM->QRCliente.open();
 
     Cliente->setText(DM->QRCliente.fieldByName(QStringLiteral("CLNT1")).asString());
+    Cliente->setToolTip(Cliente->text()); // the whole name, when the pane is too narrow for it
     Exercicio->setText(QStringLiteral("EXERC:") + DM->QRCliente.fieldByName(QStringLiteral("MEXER")).asString());
     Versao->setText(QStringLiteral("VRS: ") + GetBuildInfo());
 
@@ -558,7 +563,8 @@ void TFrmPrincipal::btnSite_Click()
         return;
     }
     const QUrl url(endereco);
-    const bool aberto = g_abreEndereco ? g_abreEndereco(url) : QDesktopServices::openUrl(url);
+    // the desktop's own opener counts a start of xdg-open as opened, whether or not a browser came
+    const bool aberto = g_abreEndereco ? g_abreEndereco(url) : platform::ui::abreNavegador(url);
     if (!aberto)
         platform::ui::messageBox(QStringLiteral("Não foi possível abrir o navegador padrão no endereço:\n") + endereco,
                                  QStringLiteral("Atenção"), Icon::Warning);

@@ -7,6 +7,7 @@
 #include "app/uAppException.h"
 #include "generator/execucao_gerar.h"
 #include "generator/visualiza_log.h"
+#include "platform/db/fieldconv.h"
 #include "platform/db/gridmodel.h"
 #include "platform/text/blank.h"
 #include "platform/text/exceptions.h"
@@ -20,7 +21,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
@@ -35,6 +35,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -116,6 +117,33 @@ const QStringList kJuridico = {u"CONTRATO"_s,
                                u"CERTIDAOTV"_s,
                                u"TRANSFERENCIAVOLUNTARIAEMPENHO"_s};
 const QStringList kObras = {u"OBRA"_s, u"OBRARESPONSAVEL"_s, u"OBRALOCALIZACAO"_s, u"OBRAMEDICAO"_s, u"UNIDADE"_s};
+
+// Every remittance type a list names, without its suffix ("CONVENIOEMPENHO (Vetado)": CONVENIOEMPENHO).
+QStringList tiposDasListas()
+{
+    QStringList r;
+    for (const QStringList *l : {&kContabil, &kOrcamento, &kExecucao, &kJuridico, &kObras})
+        for (const QString &t : *l)
+            r << t.section(u' ', 0, 0);
+    return r;
+}
+
+// The groups' names as the runs record them.
+const QStringList kGruposRun = {u"ORÇAMENTO"_s, u"CONTÁBEIS"_s, u"CONTÁBIL"_s, u"EXECUÇÃO ORÇAMENTÁRIA"_s,
+                                u"ATOS JURÍDICOS"_s, u"OBRAS"_s};
+
+// The widest of the texts in the font.
+QString maisLargo(const QFontMetrics &fm, const QStringList &textos)
+{
+    QString r;
+    int largura = -1;
+    for (const QString &t : textos)
+        if (const int w = fm.horizontalAdvance(t); w > largura) {
+            largura = w;
+            r = t;
+        }
+    return r;
+}
 
 // The row's progress bar covers the "Status" column while its file is written, so that the
 // "Tipo de Arquivo" beside it stays readable; "Concluído!" shows once the bar is gone.
@@ -252,9 +280,27 @@ TFrmGerar25::TFrmGerar25(generator::FabricaMotor fabrica, QWidget *parent)
         {u"Arquivo"_s, u"Status"_s, u"Tipo de Arquivo"_s, u"Linhas"_s, u"Data"_s, u"Tamanho"_s, u"Status"_s});
     LstArqs->headerItem()->setTextAlignment(1, Qt::AlignCenter);
     LstArqs->setItemDelegate(new platform::ui::GridLineDelegate(LstArqs));
-    // each column as wide as its texts (file and group names are never cut), the last one takes the rest
-    LstArqs->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // each column as wide as the longest text it can hold, set once: file and group names are
+    // never cut, and the columns neither start squeezed nor move while a run fills them; the
+    // last one takes the rest
+    LstArqs->header()->setSectionResizeMode(QHeaderView::Interactive);
     LstArqs->header()->setStretchLastSection(true);
+    {
+        const QFontMetrics fm(LstArqs->font());
+        QStringList arquivos;
+        for (const QString &t : tiposDasListas())
+            arquivos << t.toLower() + u".json"_s;
+        auto *amostra = new QTreeWidgetItem(LstArqs);
+        amostra->setIcon(0, Imagens.icon(0));
+        amostra->setText(0, maisLargo(fm, arquivos));
+        amostra->setText(2, maisLargo(fm, kGruposRun));
+        amostra->setText(3, u"99999999"_s);
+        amostra->setText(4, u"28/08/2088"_s);
+        amostra->setText(5, u"9999999 Kb"_s);
+        for (int c : {0, 2, 3, 4, 5})
+            LstArqs->resizeColumnToContents(c);
+        delete amostra;
+    }
     {
         // the status column holds the rows' bars in turn: one width for both, so that it does not jump
         const QProgressBar medida(LstArqs);
@@ -330,7 +376,17 @@ TFrmGerar25::TFrmGerar25(generator::FabricaMotor fabrica, QWidget *parent)
     CheckREM->setFlow(QListView::TopToBottom);
     CheckREM->setWrapping(true);
     CheckREM->setResizeMode(QListView::Adjust);
-    CheckREM->setGridSize(QSize(240, 18));
+    {
+        // a column as wide as the longest type's item, so that no name is cut
+        auto *amostra = new QListWidgetItem(maisLargo(CheckREM->fontMetrics(), kContabil + kOrcamento + kExecucao
+                                                                                   + kJuridico + kObras),
+                                            CheckREM);
+        amostra->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        amostra->setCheckState(Qt::Unchecked);
+        const QSize item = CheckREM->sizeHintForIndex(CheckREM->model()->index(0, 0));
+        delete amostra;
+        CheckREM->setGridSize(QSize(std::max(240, item.width() + 16), std::max(18, item.height())));
+    }
     lc->addWidget(CheckREM, 1);
     const auto listaOculta = [&](const char *nome, const QStringList &itens) {
         auto *l = new QListWidget(TabEscolha);
@@ -414,6 +470,16 @@ TFrmGerar25::TFrmGerar25(generator::FabricaMotor fabrica, QWidget *parent)
     connect(BtnAbre, &QToolButton::clicked, this, &TFrmGerar25::BtnAbreClick);
     connect(LstArqs, &QTreeWidget::itemDoubleClicked, this, &TFrmGerar25::LstArqsDblClick);
     connect(DBGrid1, &QTableView::clicked, this, [this] { mostraCelula(); });
+
+    // the log grid's rows are measured when they come into view and again once the columns change
+    m_ajusteLinhas.setSingleShot(true);
+    m_ajusteLinhas.setInterval(0);
+    connect(&m_ajusteLinhas, &QTimer::timeout, this, &TFrmGerar25::ajustaLinhasVisiveis);
+    DBGrid1->viewport()->installEventFilter(this);
+    // (the timer is the context: these end with it, before the grid goes with the window)
+    connect(DBGrid1->verticalScrollBar(), &QScrollBar::valueChanged, &m_ajusteLinhas, [this] { agendaAjusteLinhas(false); });
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionResized, &m_ajusteLinhas,
+            [this] { agendaAjusteLinhas(true); });
 }
 
 TFrmGerar25::~TFrmGerar25()
@@ -487,20 +553,45 @@ void TFrmGerar25::FormShow()
         {u"DATA"_s, u"Data de Geração"_s},
         {u"HORA"_s, u"Hora"_s},
     });
-    DsLog->onTitleClick = [this](int coluna) { ORDENA_GRID(&m_motor->CdsLog, DsLog, coluna); };
+    DsLog->onTitleClick = [this](int coluna) {
+        ORDENA_GRID(&m_motor->CdsLog, DsLog, coluna);
+        DsLog->flushDeferred();
+    };
     DBGrid1->setModel(DsLog);
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, DsLog, &platform::db::DataSetModel::titleClicked);
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { mostraCelula(); });
     // within the window: the description and its solution share what the other columns leave
-    // and wrap; the rows grow with them
+    // and wrap; the rows grow with them. The other columns are as wide as the longest text they
+    // can hold, set once: sizing them, or the rows, to the rows themselves would measure the
+    // whole log again at every finding of a run.
     QHeaderView *titulos = DBGrid1->horizontalHeader();
-    titulos->setSectionResizeMode(QHeaderView::ResizeToContents);
+    titulos->setSectionResizeMode(QHeaderView::Interactive);
     titulos->setSectionResizeMode(0, QHeaderView::Fixed);
     DBGrid1->setColumnWidth(0, 34);
     titulos->setSectionResizeMode(2, QHeaderView::Stretch);
     titulos->setSectionResizeMode(3, QHeaderView::Stretch);
+    {
+        QStringList arquivos;
+        for (const QString &t : tiposDasListas())
+            arquivos << t + u".JSON"_s;
+        const std::pair<int, QStringList> colunas[] = {
+            {1, arquivos},
+            {4, {u"99999999"_s}},
+            {5, kGruposRun},
+            {6, {platform::db::valueAsString(platform::db::Value(QDate(2088, 12, 28)))}},
+            {7, {platform::db::valueAsString(platform::db::Value(QTime(23, 59, 58)))}},
+        };
+        const QFontMetrics fm(DBGrid1->font());
+        const int margem = 2 * (DBGrid1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, DBGrid1) + 1) + 6;
+        for (const auto &[coluna, textos] : colunas)
+            DBGrid1->setColumnWidth(coluna, std::max(titulos->sectionSizeHint(coluna),
+                                                     fm.horizontalAdvance(maisLargo(fm, textos)) + margem));
+    }
     DBGrid1->setWordWrap(true);
-    DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    connect(DsLog, &QAbstractItemModel::modelReset, &m_ajusteLinhas, [this] { agendaAjusteLinhas(true); });
+    connect(DsLog, &QAbstractItemModel::dataChanged, &m_ajusteLinhas, [this] { agendaAjusteLinhas(true); });
+    connect(DsLog, &QAbstractItemModel::rowsInserted, &m_ajusteLinhas, [this] { agendaAjusteLinhas(false); });
 
     m_motor->tela = this;
     m_motor->iniciaForm();
@@ -511,6 +602,9 @@ void TFrmGerar25::BtnOkClick()
     // the run's answer is kept only for those who drive the window (the test driver)
     const bool concluida = m_motor && m_motor->botaoGerar();
     m_concluida = concluida;
+    // whatever ended the run, the grid shows the whole log
+    if (DsLog && !(m_motor && m_motor->emExecucao()))
+        DsLog->setDeferred(false);
 }
 
 void TFrmGerar25::BtnCancelClick()
@@ -524,7 +618,7 @@ void TFrmGerar25::BtnCancelClick()
     if (m_motor && m_motor->Cancelar())
         return;
     cursorPadrao();
-    PnSelecao->setEnabled(true);
+    ativaSelecao(true);
     ativaBarraLateral(true);
 }
 
@@ -544,11 +638,11 @@ void TFrmGerar25::RzBitBtn1Click()
 
 void TFrmGerar25::BtnAbreClick()
 {
-    const QString inicial = EdPasta->text();
+    // the folder the field names, else the program's: never the process's working folder
+    const QString inicial = platform::ui::pastaInicial(EdPasta->text(), PastaPrograma());
     const QString escolhida =
-        g_escolhePasta
-            ? g_escolhePasta(this, inicial)
-            : QFileDialog::getExistingDirectory(this, u"Selecione a pasta onde os arquivos serão salvos"_s, inicial);
+        g_escolhePasta ? g_escolhePasta(this, inicial)
+                       : platform::ui::escolhePasta(this, u"Selecione a pasta onde os arquivos serão salvos"_s, inicial);
     if (escolhida.isEmpty())
         return;
     EdPasta->setText(escolhida.endsWith(u'/') || escolhida.endsWith(u'\\') ? escolhida : escolhida + u'/');
@@ -771,7 +865,52 @@ void TFrmGerar25::incrementaGeral()
         P1->setValue(P1->value() + 1);
 }
 
-void TFrmGerar25::ativaSelecao(bool ativo) { PnSelecao->setEnabled(ativo); }
+void TFrmGerar25::ativaSelecao(bool ativo)
+{
+    PnSelecao->setEnabled(ativo);
+    // while a run goes, its findings reach the log grid in batches (entregaAchados)
+    if (DsLog)
+        DsLog->setDeferred(!ativo);
+}
+
+void TFrmGerar25::entregaAchados()
+{
+    if (DsLog)
+        DsLog->flushDeferred();
+    m_ultimoLote.start();
+}
+
+void TFrmGerar25::agendaAjusteLinhas(bool remedir)
+{
+    if (remedir)
+        m_linhaMedida.clear();
+    m_ajusteLinhas.start();
+}
+
+void TFrmGerar25::ajustaLinhasVisiveis()
+{
+    if (!DsLog || !DBGrid1->isVisible())
+        return;
+    const int linhas = DsLog->rowCount();
+    m_linhaMedida.resize(std::size_t(linhas), 0);
+    // from the first row in view down to the bottom, each row as tall as its wrapped texts in the
+    // columns as they are; a row that grows pushes the next ones down
+    QHeaderView *v = DBGrid1->verticalHeader();
+    const int altura = DBGrid1->viewport()->height();
+    for (int r = std::max(0, v->logicalIndexAt(0)); r < linhas && v->sectionViewportPosition(r) < altura; ++r) {
+        if (m_linhaMedida[std::size_t(r)])
+            continue;
+        DBGrid1->resizeRowToContents(r);
+        m_linhaMedida[std::size_t(r)] = 1;
+    }
+}
+
+bool TFrmGerar25::eventFilter(QObject *objeto, QEvent *event)
+{
+    if (objeto == DBGrid1->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        agendaAjusteLinhas(false);
+    return QWidget::eventFilter(objeto, event);
+}
 
 void TFrmGerar25::ativaBarraLateral(bool ativo)
 {
@@ -822,12 +961,14 @@ std::optional<qint64> TFrmGerar25::dado(Combo c) const
 
 void TFrmGerar25::ativaAba(int i)
 {
+    entregaAchados();
     if (i >= 0 && i < PageGeral->count())
         PageGeral->setCurrentIndex(i);
 }
 
 void TFrmGerar25::mostraAba(Aba aba, bool visivel)
 {
+    entregaAchados();
     PageGeral->setTabVisible(PageGeral->indexOf(aba == Aba::SQL ? TabSQL : TabErros), visivel);
 }
 
@@ -915,6 +1056,9 @@ void TFrmGerar25::mensagem(const QString &texto, platform::ui::DlgType tipo)
 void TFrmGerar25::processaEventos()
 {
     aplicaAvancos(); // the bars as they stand before anything is painted
+    // the run's findings reach the log grid a batch at a time: each batch costs the grid a pass
+    if (!m_ultimoLote.isValid() || m_ultimoLote.elapsed() >= 250)
+        entregaAchados();
     QCoreApplication::processEvents();
     m_ultimosEventos.start();
 }

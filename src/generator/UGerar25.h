@@ -8,6 +8,7 @@
 #include "platform/ui/imagelist.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -140,9 +141,18 @@ public slots:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *objeto, QEvent *event) override;
 
 private:
     QElapsedTimer m_ultimosEventos; // the last event processing of the window
+    QElapsedTimer m_ultimoLote;     // the last findings handed to the log grid
+    // The log grid takes the findings of a run in batches; its rows are measured only when in
+    // view, again once the columns change.
+    void entregaAchados();
+    void ajustaLinhasVisiveis();
+    void agendaAjusteLinhas(bool remedir);
+    QTimer m_ajusteLinhas;
+    std::vector<char> m_linhaMedida; // log-grid rows measured for the columns as they are
     QComboBox *combo(generator::Combo c) const;
     QCheckBox *caixa(generator::Caixa c) const;
     QListWidget *lista(generator::ListaMarcavel l) const;

@@ -332,7 +332,10 @@ void TdmGerarBase::Log(const QString &DESCRICAO, const QString &RESOLVER, int RE
                                                         agora.data, agora.hora});
     CdsLog.setFiltered(false);
     CdsLog.setFilter(u" "_s);
-    ProcessMessages();
+    // a run may find thousands: as between rows, the window decides whether events are due
+    if (tela)
+        tela->processaEventosEntreLinhas();
+    checkpoint();
     Advertencia = false;
 }
 

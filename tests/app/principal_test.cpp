@@ -614,6 +614,35 @@ TEST_F(PrincipalTest, DatabaseErrorInTheShowStepGoesToTheHandlerAndTheWindowStay
 
 // The window asks for Tahoma: it resolves, and at it no caption of the side bar, the top bar
 // or the status bar is cut.
+// At 1280 x 800 with the longest texts of the panes, the status bar's panes sit side by side
+// within the bar: none over another; the entity's name gets what is left.
+TEST_F(PrincipalTest, StatusPanesDoNotOverlapOnANarrowScreen)
+{
+    PastaSimples pasta;
+    ASSERT_TRUE(platform::ui::registraFonteTahoma());
+    TFrmPrincipal w;
+    w.setAttribute(Qt::WA_DontShowOnScreen);
+    w.Cliente->setText(QStringLiteral("FUNDO MUNICIPAL DE EDUCAÇÃO DE SÃO JOÃO DO IGARAPÉ"));
+    w.Exercicio->setText(QStringLiteral("EXERC:2025"));
+    w.Versao->setText(QStringLiteral("VRS: 8.0.0.1"));
+    w.Layout->setText(QStringLiteral("Layout vs. 2024-01-06"));
+    w.Data->setText(QStringLiteral("quarta-feira, 31 de dezembro de 2025"));
+    w.Relogio.stop();
+    for (const int largura : {1280, 1366}) {
+        SCOPED_TRACE(largura);
+        w.resize(largura, 800);
+        w.show();
+        QCoreApplication::processEvents();
+        std::vector<QWidget *> paineis{w.Tribunal, w.Exercicio, w.Data, w.Hora, w.Versao, w.Layout, w.Cliente};
+        for (std::size_t i = 0; i + 1 < paineis.size(); ++i)
+            EXPECT_LE(paineis[i]->geometry().right(), paineis[i + 1]->geometry().left())
+                << paineis[i]->objectName().toStdString() << " over " << paineis[i + 1]->objectName().toStdString();
+        for (QWidget *p : std::initializer_list<QWidget *>{w.Tribunal, w.Exercicio, w.Data, w.Hora, w.Versao, w.Layout})
+            EXPECT_GE(p->width(), p->sizeHint().width()) << p->objectName().toStdString();
+        EXPECT_LE(w.Cliente->geometry().right(), w.Fabricante->geometry().left());
+    }
+}
+
 TEST_F(PrincipalTest, AtTahomaNoCaptionIsCut)
 {
     PastaSimples pasta;

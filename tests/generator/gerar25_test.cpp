@@ -14,6 +14,7 @@
 #include "generator/log_erros.h"
 #include "platform/db/gridmodel.h"
 #include "platform/db/sqlparams.h"
+#include "platform/text/blank.h"
 #include "platform/text/exceptions.h"
 #include "platform/text/inifile.h"
 #include "platform/ui/desktop.h"
@@ -30,6 +31,7 @@
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QProgressBar>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <QTranslator>
 #include <QComboBox>
@@ -595,7 +597,16 @@ TEST_F(GerarJanelaTest, FolderButtonAndTextViewer)
         janela->BtnAbre->click();
         EXPECT_EQ(janela->EdPasta->text(), c.esperado) << c.escolhida.toStdString();
     }
-    EXPECT_EQ(inicial, u"/srv/remessa/"_s); // the current folder is preselected
+    // a folder that is not there: the dialog opens in the program folder, never the working one
+    EXPECT_EQ(inicial, PastaPrograma());
+    // the folder the field names is preselected
+    janela->EdPasta->setText(saida.path() + u'/');
+    TFrmGerar25::setEscolhePasta([&](QWidget *, const QString &i) {
+        inicial = i;
+        return QString();
+    });
+    janela->BtnAbre->click();
+    EXPECT_EQ(QDir(inicial), QDir(saida.path()));
 
     // the viewer of VOVERER.INI gets the file as its one argument
     gera(5);
@@ -933,6 +944,163 @@ TEST_F(GerarJanelaTest, LogGridFitsTheWindowAndWrapsLongTexts)
     const QFontMetrics fm(g->font());
     ASSERT_GT(fm.horizontalAdvance(solucao), g->columnWidth(3));
     EXPECT_GE(g->rowHeight(0), 2 * fm.lineSpacing());
+}
+
+// Counts the log grid's measuring of its cells.
+class DelegateQueConta : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem &opcao, const QModelIndex &indice) const override
+    {
+        ++medidas;
+        return QStyledItemDelegate::sizeHint(opcao, indice);
+    }
+    mutable int medidas = 0;
+};
+
+// Counts the times the window really processes its events.
+class JanelaQueConta : public TFrmGerar25 {
+public:
+    using TFrmGerar25::TFrmGerar25;
+    void processaEventos() override
+    {
+        ++processamentos;
+        TFrmGerar25::processaEventos();
+    }
+    int processamentos = 0;
+};
+
+// A run with many findings: the window processes its events and takes the findings into the
+// grid in batches, not at every finding, and the grid measures the rows in view, never the
+// whole log again; still every finding reaches the grid, the counter and the saved log.
+TEST_F(GerarJanelaTest, ManyFindingsReachTheGridInBatchesWithoutMeasuringTheLogEachTime)
+{
+    constexpr int kAchados = 600;
+    registra(u"EMPENHO"_s, [](TdmGerarBase &g) {
+        for (int i = 0; i < kAchados; ++i)
+            g.Log(u"ACHADO %1: O CAMPO DA LINHA NÃO TEM O VALOR QUE O TRIBUNAL EXIGE PARA ESTE TIPO DE ARQUIVO"_s.arg(i),
+                  u"CORRIJA O CADASTRO NO MÓDULO PRINCIPAL E GERE O ARQUIVO OUTRA VEZ"_s, i + 1);
+    });
+    dm = std::make_unique<TDM>();
+    auto contada = std::make_unique<JanelaQueConta>(fabrica());
+    JanelaQueConta *j = contada.get();
+    janela = std::move(contada);
+    janela->setAttribute(Qt::WA_DontShowOnScreen);
+    janela->resize(999, 486);
+    janela->show();
+    auto *contador = new DelegateQueConta(janela->DBGrid1);
+    janela->DBGrid1->setItemDelegate(contador);
+    int lotes = 0;
+    QObject ouvinte;
+    QObject::connect(janela->DsLog, &QAbstractItemModel::rowsInserted, &ouvinte, [&] { ++lotes; });
+    QObject::connect(janela->DsLog, &QAbstractItemModel::modelReset, &ouvinte, [&] { ++lotes; });
+
+    gera(5);
+    QCoreApplication::processEvents();
+    EXPECT_LT(j->processamentos, kAchados / 10);
+    EXPECT_LT(lotes, kAchados / 10);
+    EXPECT_LT(contador->medidas, kAchados) << "the grid measured rows out of view";
+
+    // every finding, in order
+    EXPECT_EQ(janela->LabContaErros->text(), u"600 Erros Encontrados."_s);
+    EXPECT_EQ(janela->motor()->CdsLog.recordCount(), kAchados);
+    EXPECT_EQ(linhasLogSalvo(), kAchados);
+    QAbstractItemModel *m = janela->DBGrid1->model();
+    ASSERT_EQ(m->rowCount(), kAchados);
+    for (int i = 0; i < kAchados; ++i)
+        ASSERT_TRUE(m->index(i, 2).data().toString().startsWith(u"ACHADO %1:"_s.arg(i))) << i;
+    // the rows measured as they come into view: the user scrolls down to the end
+    for (int i = 0; i < 20; ++i) {
+        janela->DBGrid1->scrollToBottom();
+        QCoreApplication::processEvents();
+    }
+    const int ultima = kAchados - 1;
+    EXPECT_EQ(janela->DBGrid1->rowHeight(ultima), janela->DBGrid1->rowHeight(0));
+    EXPECT_GT(janela->DBGrid1->rowHeight(0), 2 * QFontMetrics(janela->DBGrid1->font()).lineSpacing());
+}
+
+// Each row of the log grid is as tall as its wrapped texts in the columns as they are shown, at
+// any width of the window, and again after the window is resized.
+TEST_F(GerarJanelaTest, LogRowsAreAsTallAsTheirWrappedTextsInTheColumnsShown)
+{
+    const QString palavras = u"O VALOR INFORMADO NO CAMPO NÃO CORRESPONDE AO CADASTRO DA ENTIDADE "_s;
+    registra(u"EMPENHO"_s, [&](TdmGerarBase &g) {
+        for (int i = 0; i < 8; ++i)
+            g.Log(palavras.repeated(1 + (i % 4) * 3), u"CORRIJA O CADASTRO"_s, i + 1);
+    });
+    abre();
+    QTableView *g = janela->DBGrid1;
+    const auto confere = [&](int largura) {
+        SCOPED_TRACE(largura);
+        janela->resize(largura, 800);
+        for (int i = 0; i < 5; ++i) // the layout settles: a scroll bar may come and narrow the columns
+            QCoreApplication::processEvents();
+        const QFontMetrics fm(g->font());
+        const int margem = g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1;
+        std::vector<int> alturas;
+        for (int r = 0; r < g->model()->rowCount(); ++r) {
+            if (g->rowViewportPosition(r) >= g->viewport()->height())
+                break; // out of view: measured when it comes in
+            int texto = fm.height();
+            for (int c : {2, 3}) {
+                const QRect caixa =
+                    fm.boundingRect(QRect(0, 0, g->columnWidth(c) - 2 * margem, 100000), Qt::TextWordWrap,
+                                    platform::text::trimBlanks(g->model()->index(r, c).data().toString()).toString());
+                texto = std::max(texto, caixa.height());
+            }
+            EXPECT_GE(g->rowHeight(r), texto) << r;
+            EXPECT_LE(g->rowHeight(r), texto + fm.height()) << r << " " << g->columnWidth(2);
+            alturas.push_back(g->rowHeight(r));
+        }
+        return alturas;
+    };
+    gera(5);
+    ASSERT_EQ(janela->PageGeral->currentWidget(), janela->TabErros);
+    ASSERT_EQ(g->model()->rowCount(), 8);
+    const std::vector<int> largas = confere(1600);
+    const std::vector<int> estreitas = confere(1000);
+    ASSERT_GE(largas.size(), 4u);
+    ASSERT_GE(estreitas.size(), 3u);
+    EXPECT_GT(estreitas[2], largas[2]);
+    EXPECT_EQ(confere(1600), largas);
+}
+
+// The columns of the file list and of the checklist fit their longest texts from the start, and
+// do not move while a run fills the list.
+TEST_F(GerarJanelaTest, FileColumnsFitTheirLongestNamesFromTheStart)
+{
+    registra(u"EMPENHO"_s, achado);
+    registra(u"UNIDADE"_s);
+    abre();
+    janela->resize(999, 486);
+    QCoreApplication::processEvents();
+    QTreeWidget *l = janela->LstArqs;
+    const QFontMetrics fm(l->font());
+    const int folga = l->iconSize().width() + 8;
+    EXPECT_GE(l->columnWidth(0), fm.horizontalAdvance(u"cronogramatransferenciavoluntaria.json"_s) + folga);
+    EXPECT_GE(l->columnWidth(2), fm.horizontalAdvance(u"EXECUÇÃO ORÇAMENTÁRIA"_s) + 8);
+    EXPECT_LE(l->header()->length(), l->viewport()->width());
+    std::vector<int> antes;
+    for (int c = 0; c < 6; ++c)
+        antes.push_back(l->columnWidth(c));
+    gera(5);
+    janela->PageGeral->setCurrentWidget(janela->TabGeracao);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(l->topLevelItemCount(), 2);
+    for (int c = 0; c < 6; ++c)
+        EXPECT_EQ(l->columnWidth(c), antes[std::size_t(c)]) << c;
+
+    // every type of the checklist whole in its column
+    janela->PageGeral->setCurrentWidget(janela->TabEscolha);
+    QCoreApplication::processEvents();
+    QListWidget *k = janela->CheckREM;
+    ASSERT_GT(k->count(), 50);
+    for (int i = 0; i < k->count(); ++i)
+        EXPECT_GE(k->gridSize().width(), k->sizeHintForIndex(k->model()->index(i, 0)).width())
+            << k->item(i)->text().toStdString();
+    const QModelIndex longo = k->model()->index(
+        janela->indiceDe(generator::ListaMarcavel::REM, u"CRONOGRAMATRANSFERENCIAVOLUNTARIA"_s), 0);
+    EXPECT_GE(k->visualRect(longo).width(), fm.horizontalAdvance(u"CRONOGRAMATRANSFERENCIAVOLUNTARIA"_s));
 }
 
 // The windows ask for Tahoma: it resolves, and at it no label or button of the window is cut.

@@ -20,6 +20,8 @@ void DataSetModel::setDataSet(DataSet *dataSet)
     m_ds = dataSet;
     m_listener = m_ds ? m_ds->addListener([this](DataEvent e) { onDataEvent(e); }) : 0;
     rebuildColumns();
+    m_shownRows = liveRowCount();
+    m_pendingView = m_pendingData = false;
     endResetModel();
 }
 
@@ -88,8 +90,69 @@ int DataSetModel::maxLength(int column) const
     return isTextType(fd.dataType()) && fd.dataType() != FieldType::Memo ? fd.size() : 0;
 }
 
+int DataSetModel::liveRowCount() const { return m_ds && m_ds->active() ? int(m_ds->view().size()) : 0; }
+
+void DataSetModel::setDeferred(bool on)
+{
+    if (on == m_deferred)
+        return;
+    if (on) {
+        m_shownRows = liveRowCount();
+        m_pendingView = m_pendingData = false;
+        m_deferred = true;
+        return;
+    }
+    flushDeferred();
+    m_deferred = false;
+}
+
+void DataSetModel::flushDeferred()
+{
+    if (!m_deferred)
+        return;
+    const int before = m_shownRows;
+    const int now = liveRowCount();
+    const bool changed = m_pendingView || m_pendingData;
+    m_pendingView = m_pendingData = false;
+    if (now < before) {
+        beginResetModel();
+        m_shownRows = now;
+        endResetModel();
+        return;
+    }
+    if (now > before) {
+        beginInsertRows(QModelIndex(), before, now - 1);
+        m_shownRows = now;
+        endInsertRows();
+    }
+    if (changed && before > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(before - 1, columnCount() - 1));
+}
+
 void DataSetModel::onDataEvent(DataEvent e)
 {
+    if (m_deferred) {
+        if (e == DataEvent::Opened || e == DataEvent::Closed || liveRowCount() < m_shownRows) {
+            beginResetModel();
+            if (e == DataEvent::Opened || e == DataEvent::Closed)
+                rebuildColumns();
+            m_shownRows = liveRowCount();
+            m_pendingView = m_pendingData = false;
+            endResetModel();
+            return;
+        }
+        switch (e) {
+        case DataEvent::ViewChanged:
+            m_pendingView = true;
+            return;
+        case DataEvent::RecordChanged:
+        case DataEvent::StateChanged:
+            m_pendingData = true;
+            return;
+        default:
+            break;
+        }
+    }
     switch (e) {
     case DataEvent::Opened:
     case DataEvent::Closed:
@@ -106,9 +169,11 @@ void DataSetModel::onDataEvent(DataEvent e)
         if (rowCount() > 0 && columnCount() > 0)
             emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
         break;
-    case DataEvent::Scrolled:
-        emit currentRowChanged(m_ds && m_ds->hasCurrentRow() ? m_ds->recNo() - 1 : -1);
+    case DataEvent::Scrolled: {
+        const int row = m_ds && m_ds->hasCurrentRow() ? m_ds->recNo() - 1 : -1;
+        emit currentRowChanged(row < rowCount() ? row : -1);
         break;
+    }
     }
 }
 
@@ -118,7 +183,7 @@ int DataSetModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid() || !m_ds || !m_ds->active())
         return 0;
-    return int(m_ds->view().size());
+    return m_deferred ? m_shownRows : int(m_ds->view().size());
 }
 
 int DataSetModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_cols.size()); }

@@ -47,6 +47,15 @@ public:
     int fieldIndex(int column) const; // position of the column's field in the dataset; -1
     int maxLength(int column) const;  // the column's limit, else the width of a text field; 0 for no limit
 
+    // Batched changes, for a dataset that grows by many rows in a row (a log being written):
+    // while deferred, the views keep the rows they were told of and the dataset's changes reach
+    // them only at flushDeferred() (or when deferring ends), the rows added meanwhile as one
+    // insertion at the end and the other changes as one change of the rows shown. A dataset that
+    // opens, closes or holds fewer rows than the views were told of is passed on at once.
+    void setDeferred(bool on);
+    bool deferred() const { return m_deferred; }
+    void flushDeferred();
+
     // Hooks.
     std::function<void(int column)> onTitleClick;                    // sorting
     std::function<QColor(int row, bool current)> rowColor;           // background of a row
@@ -71,6 +80,7 @@ private:
     void onDataEvent(DataEvent e);
     void rebuildColumns();
     bool isCurrent(int row) const;
+    int liveRowCount() const; // the dataset's visible rows now
 
     DataSet *m_ds = nullptr;
     int m_listener = 0;
@@ -78,6 +88,10 @@ private:
     QList<GridColumn> m_cols;
     QList<int> m_fieldIdx;
     bool m_readOnly = false;
+    bool m_deferred = false;
+    int m_shownRows = 0;       // while deferred: the rows the views were told of
+    bool m_pendingView = false; // while deferred: the rows changed in number or order
+    bool m_pendingData = false; // while deferred: values or state changed
 };
 
 } // namespace platform::db

@@ -1,12 +1,22 @@
 #include "platform/ui/desktop.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QListView>
 #include <QFont>
 #include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QProcess>
 #include <QStandardPaths>
+#include <QUrl>
+
+#include <algorithm>
 #include <QTranslator>
 
 namespace platform::ui {
@@ -17,6 +27,41 @@ const QString kTahoma = QStringLiteral("Tahoma");
 
 // Where Debian puts the Wine project's Tahoma (fonts-wine).
 const char *const kPastasTahoma[] = {"/usr/share/wine/fonts", "/usr/lib/wine/fonts", "/opt/wine/fonts"};
+
+// Texts of Qt 6 that its Brazilian catalogue (made for an older Qt) does not hold under their
+// present context: the kinds of entry of the file dialogs.
+class TraducoesComplementares : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char *contexto, const char *texto, const char * = nullptr, int = -1) const override
+    {
+        if (qstrcmp(contexto, "QAbstractFileIconProvider") != 0)
+            return QString();
+        static const std::pair<const char *, const char *> tabela[] = {
+            {"Folder", "Pasta"}, {"Drive", "Unidade"}, {"Shortcut", "Atalho"}, {"Unknown", "Desconhecido"},
+            {"File", "Arquivo"},
+        };
+        for (const auto &[en, pt] : tabela)
+            if (qstrcmp(texto, en) == 0)
+                return QString::fromUtf8(pt);
+        return QString();
+    }
+};
+
+// The dialog's list through this: its dates in the display locale (the dialog's own model
+// writes them in the system's, which on most Linux machines is C: "15 Dec 2026").
+class DatasDeExibicao : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex &indice, int papel) const override
+    {
+        if (papel == Qt::DisplayRole && indice.column() == 3)
+            if (const auto *fs = qobject_cast<const QFileSystemModel *>(sourceModel()))
+                return QLocale().toString(fs->lastModified(mapToSource(indice)), QStringLiteral("dd/MM/yyyy HH:mm"));
+        return QIdentityProxyModel::data(indice, papel);
+    }
+};
 
 } // namespace
 
@@ -29,8 +74,11 @@ QTranslator *instalaTraducoesQt()
     // qt_pt_BR gathers the modules' catalogues (qtbase among them); qtbase alone where it is missing
     for (const QString &nome : {QStringLiteral("qt_pt_BR"), QStringLiteral("qtbase_pt_BR")}) {
         auto *traducao = new QTranslator(app);
-        if (traducao->load(nome, pasta) && QCoreApplication::installTranslator(traducao))
+        if (traducao->load(nome, pasta) && QCoreApplication::installTranslator(traducao)) {
+            // consulted before the catalogue, for the few texts it lacks
+            QCoreApplication::installTranslator(new TraducoesComplementares(traducao));
             return traducao;
+        }
         delete traducao;
     }
     return nullptr;
@@ -76,6 +124,74 @@ QString localizaPrograma(const QString &programa)
         return f.isFile() && f.isExecutable() ? f.absoluteFilePath() : QString();
     }
     return QStandardPaths::findExecutable(nome);
+}
+
+QString pastaInicial(const QString &campo, const QString &padrao)
+{
+    const QString texto = campo.trimmed();
+    if (!texto.isEmpty()) {
+        const QFileInfo f(texto);
+        if (!f.isAbsolute())
+            return padrao; // relative to nothing the user knows
+        if (f.isDir())
+            return QDir::cleanPath(f.absoluteFilePath());
+        if (!texto.endsWith(u'/') && QFileInfo(f.absolutePath()).isDir())
+            return QDir::cleanPath(f.absolutePath());
+    }
+    return padrao;
+}
+
+void preparaDialogoArquivo(QFileDialog &dialogo)
+{
+    // Qt's own dialog, which the program's translation and locale reach
+    dialogo.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialogo.setProxyModel(new DatasDeExibicao(&dialogo));
+    // the places ("Computador", the home folder) whole in the side bar
+    if (auto *lado = dialogo.findChild<QListView *>(QStringLiteral("sidebar"))) {
+        int largura = 0;
+        for (int i = 0; lado->model() && i < lado->model()->rowCount(); ++i)
+            largura = std::max(largura, lado->sizeHintForIndex(lado->model()->index(i, 0)).width());
+        lado->setMinimumWidth(largura + 2 * lado->frameWidth() + 8);
+    }
+}
+
+QString escolhePasta(QWidget *pai, const QString &titulo, const QString &inicial)
+{
+    QFileDialog dialogo(pai, titulo, inicial);
+    dialogo.setFileMode(QFileDialog::Directory);
+    dialogo.setOption(QFileDialog::ShowDirsOnly, true);
+    preparaDialogoArquivo(dialogo);
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return QString();
+    return dialogo.selectedFiles().constFirst();
+}
+
+bool abreNavegador(const QUrl &url, int espera)
+{
+    const QString xdgOpen = localizaPrograma(QStringLiteral("xdg-open"));
+    if (xdgOpen.isEmpty() || !url.isValid())
+        return false;
+    auto *processo = new QProcess;
+    processo->setProgram(xdgOpen);
+    processo->setArguments({url.toString(QUrl::FullyEncoded)});
+    processo->setStandardInputFile(QProcess::nullDevice());
+    processo->setStandardOutputFile(QProcess::nullDevice());
+    processo->setStandardErrorFile(QProcess::nullDevice());
+    processo->start();
+    if (!processo->waitForStarted()) {
+        delete processo;
+        return false;
+    }
+    if (processo->waitForFinished(espera)) {
+        const bool aberto = processo->exitStatus() == QProcess::NormalExit && processo->exitCode() == 0;
+        delete processo;
+        return aberto;
+    }
+    // the browser runs in xdg-open's place: it goes on, and the object goes when it ends
+    QObject::connect(processo, &QProcess::finished, processo, &QObject::deleteLater);
+    if (QCoreApplication *app = QCoreApplication::instance())
+        processo->setParent(app);
+    return true;
 }
 
 } // namespace platform::ui

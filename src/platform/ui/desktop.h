@@ -3,7 +3,10 @@
 // display, the font the windows ask for, and the programs that the settings name.
 #include <QString>
 
+class QFileDialog;
 class QTranslator;
+class QUrl;
+class QWidget;
 
 namespace platform::ui {
 
@@ -30,5 +33,24 @@ void preparaDesktop();
 // executable file; a bare name is looked up on PATH. Empty when there is none. No shell is
 // involved, so the name never runs as a command line.
 QString localizaPrograma(const QString &programa);
+
+// The folder a file or folder dialog opens in: the folder that a field's text names (the folder
+// itself, or the folder of the file it names), when it exists; else `padrao` (the program folder),
+// never the process's working folder.
+QString pastaInicial(const QString &campo, const QString &padrao);
+
+// Qt's own file dialog as the program shows it: Portuguese names of its kinds of entry ("Pasta"),
+// dates in the display locale (dd/MM/yyyy), and a side bar wide enough for its places.
+void preparaDialogoArquivo(QFileDialog &dialogo);
+
+// A folder chosen in that dialog, starting at `inicial`; empty when the user cancels.
+QString escolhePasta(QWidget *pai, const QString &titulo, const QString &inicial);
+
+// Opens a web address in the desktop's browser through xdg-open (found on PATH, never through a
+// shell). True only when it opened: xdg-open missing, failing to start or ending in failure (no
+// browser on the machine) is false. xdg-open ends as soon as the browser has started, except
+// where it runs the browser itself: still running after `espera` milliseconds counts as opened,
+// and it is left running on its own.
+bool abreNavegador(const QUrl &url, int espera = 5000);
 
 } // namespace platform::ui

@@ -177,3 +177,64 @@ TEST_F(GridModel, PickListsBelongToTheirColumnAndOutliveAReopen)
 }
 
 } // namespace
+
+// Deferred: rows appended one by one reach the views as one insertion when flushed; until then
+// the views see the rows they were told of; fewer rows, a close or a reopen go through at once.
+TEST_F(GridModel, DeferredChangesReachTheViewsInOneBatch)
+{
+    ds.fieldByName(QStringLiteral("EMPRESA")).setReadOnly(false);
+    DataSetModel m(&ds);
+    int resets = 0, changes = 0;
+    std::vector<std::pair<int, int>> inserted;
+    QObject::connect(&m, &QAbstractItemModel::modelReset, [&] { ++resets; });
+    QObject::connect(&m, &QAbstractItemModel::dataChanged, [&] { ++changes; });
+    QObject::connect(&m, &QAbstractItemModel::rowsInserted,
+                     [&](const QModelIndex &, int first, int last) { inserted.emplace_back(first, last); });
+    m.setDeferred(true);
+    for (int i = 0; i < 50; ++i)
+        add(10 + i, "Nova", "010", i);
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(changes, 0);
+    EXPECT_TRUE(inserted.empty());
+    EXPECT_EQ(m.rowCount(), 3);
+    EXPECT_EQ(text(m, 2, 1), QStringLiteral("Fundo"));
+    m.flushDeferred();
+    ASSERT_EQ(inserted.size(), 1u);
+    EXPECT_EQ(inserted[0], std::make_pair(3, 52));
+    EXPECT_EQ(m.rowCount(), 53);
+    EXPECT_EQ(text(m, 52, 0), QStringLiteral("59"));
+    EXPECT_EQ(resets, 0);
+    m.flushDeferred(); // nothing new: nothing told
+    EXPECT_EQ(inserted.size(), 1u);
+
+    // an edit of a row shown waits too, and comes as one change
+    ds.first();
+    ds.edit();
+    ds.fieldByName(QStringLiteral("NOME")).setAsString(QStringLiteral("Prefeitura Municipal"));
+    ds.post();
+    const int antes = changes;
+    m.flushDeferred();
+    EXPECT_EQ(changes, antes + 1);
+    EXPECT_EQ(text(m, 0, 1), QStringLiteral("Prefeitura Municipal"));
+
+    // fewer rows than told: at once, never a row the dataset lost
+    add(99, "Mais", "099", 0);
+    ds.last();
+    ds.del();
+    ds.first();
+    ds.del();
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(m.rowCount(), 52);
+    ds.emptyDataSet();
+    EXPECT_EQ(m.rowCount(), 0);
+    ds.close();
+    EXPECT_EQ(m.rowCount(), 0);
+    ds.createDataSet();
+    add(1, "Prefeitura", "001", 0);
+    EXPECT_EQ(m.rowCount(), 0);
+    // deferring ends: what waited is told
+    m.setDeferred(false);
+    EXPECT_EQ(m.rowCount(), 1);
+    add(2, "Câmara", nullptr, 0);
+    EXPECT_EQ(m.rowCount(), 2);
+}

@@ -8,7 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QAbstractProxyModel>
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QListView>
+#include <QRegularExpression>
+#include <QTranslator>
+#include <QElapsedTimer>
+#include <QUrl>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontInfo>
@@ -114,6 +123,115 @@ TEST(ProgramLookup, BareNamesOnPathPathsAsTheyAreNeverACommandLine)
     };
     for (const Caso &c : casos)
         EXPECT_EQ(localizaPrograma(c.programa), c.esperado) << c.programa.toStdString();
+}
+
+// Where the dialogs open: the folder the field names (or the folder of the file it names),
+// else the program folder; never the working folder.
+TEST(Dialogs, OpenInTheFolderTheFieldNamesElseTheProgramFolder)
+{
+    testsupport::TempDir d;
+    QDir(d.path()).mkdir(QStringLiteral("sub"));
+    const QString padrao = QStringLiteral("/programa/");
+    const QString sub = QDir(d.path()).absoluteFilePath(QStringLiteral("sub"));
+    const std::pair<QString, QString> casos[] = {
+        {sub, sub},
+        {sub + QStringLiteral("/"), sub},
+        {QStringLiteral("  ") + sub + QStringLiteral(" "), sub},
+        {sub + QStringLiteral("/planilha.xls"), sub}, // a file, there or not, in a folder that is
+        {d.path() + QStringLiteral("/nada/"), padrao},
+        {d.path() + QStringLiteral("/nada/planilha.xls"), padrao},
+        {QStringLiteral("sub"), padrao}, // relative: never the working folder
+        {QString(), padrao},
+    };
+    for (const auto &[campo, esperado] : casos)
+        EXPECT_EQ(pastaInicial(campo, padrao), esperado) << campo.toStdString();
+}
+
+// Qt's file dialog as the program shows it: kinds of entry in Portuguese, dates in the display
+// locale, the side bar's places whole.
+TEST(Dialogs, FileDialogSpeaksPortugueseWithBrazilianDates)
+{
+    QTranslator *traducao = instalaTraducoesQt();
+    ASSERT_NE(traducao, nullptr);
+    const QLocale antes;
+    localeDeExibicao();
+    testsupport::TempDir d;
+    QDir(d.path()).mkdir(QStringLiteral("remessas"));
+    {
+        QFileDialog dialogo(nullptr, QStringLiteral("Escolha"), d.path());
+        preparaDialogoArquivo(dialogo);
+        dialogo.setViewMode(QFileDialog::Detail);
+        dialogo.show();
+        QAbstractItemModel *m = dialogo.proxyModel();
+        ASSERT_NE(m, nullptr);
+        QModelIndex pasta;
+        QElapsedTimer t;
+        t.start();
+        while (!pasta.isValid() && t.elapsed() < 10000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            const QModelIndex raiz = dialogo.findChild<QAbstractItemView *>(QStringLiteral("treeView"))->rootIndex();
+            for (int i = 0; i < m->rowCount(raiz); ++i)
+                if (m->index(i, 0, raiz).data().toString() == QStringLiteral("remessas"))
+                    pasta = m->index(i, 0, raiz);
+        }
+        ASSERT_TRUE(pasta.isValid());
+        EXPECT_EQ(m->index(pasta.row(), 2, pasta.parent()).data().toString(), QStringLiteral("Pasta"));
+        const QString data = m->index(pasta.row(), 3, pasta.parent()).data().toString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d$")).match(data).hasMatch())
+            << data.toStdString();
+        auto *lado = dialogo.findChild<QListView *>(QStringLiteral("sidebar"));
+        ASSERT_NE(lado, nullptr);
+        for (int i = 0; i < lado->model()->rowCount(); ++i)
+            EXPECT_GE(lado->viewport()->width(), lado->sizeHintForIndex(lado->model()->index(i, 0)).width())
+                << lado->model()->index(i, 0).data().toString().toStdString();
+    }
+    QLocale::setDefault(antes);
+    QCoreApplication::removeTranslator(traducao);
+    delete traducao;
+}
+
+// A script for xdg-open on PATH: it keeps its arguments, one a line, then runs `corpo`.
+QString xdgOpenFalso(const testsupport::TempDir &bin, const QString &registro, const char *corpo)
+{
+    const QString caminho = bin.file(QStringLiteral("xdg-open"));
+    QFile f(caminho);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\" >> '" + registro.toLocal8Bit() + "'; done\n" + corpo + "\n");
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return caminho;
+}
+
+// The browser opened or not, as xdg-open ends: its failure (no browser on the machine) is no
+// success, nor is a machine without xdg-open; the address goes as one argument.
+TEST(Browser, OpenedOnlyWhenXdgOpenSucceeds)
+{
+    testsupport::TempDir bin;
+    const QString registro = bin.file(QStringLiteral("argumentos.txt"));
+    CaminhoDeBusca path(bin.path());
+    const QUrl url(QStringLiteral("https://econtas.tce.am.gov.br/eContas/login.jsf?a=1&b=x y"));
+    EXPECT_FALSE(abreNavegador(url)); // no xdg-open at all
+
+    xdgOpenFalso(bin, registro, "exit 3");
+    EXPECT_FALSE(abreNavegador(url));
+    QFile r(registro);
+    ASSERT_TRUE(r.open(QIODevice::ReadOnly));
+    EXPECT_EQ(r.readAll(), url.toString(QUrl::FullyEncoded).toUtf8() + "\n");
+    r.close();
+
+    xdgOpenFalso(bin, registro, "exit 0");
+    EXPECT_TRUE(abreNavegador(url));
+
+    // a browser that xdg-open runs itself: opened, and left running
+    const QString fim = bin.file(QStringLiteral("fim.txt"));
+    xdgOpenFalso(bin, registro, ("sleep 1; echo fim > '" + fim.toLocal8Bit() + "'").constData());
+    QElapsedTimer t;
+    t.start();
+    EXPECT_TRUE(abreNavegador(url, 100));
+    EXPECT_LT(t.elapsed(), 900);
+    while (!QFileInfo::exists(fim) && t.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(QFileInfo::exists(fim));
 }
 
 // The file list's rows, drawn: a selected row keeps a readable text on the selection colour,
