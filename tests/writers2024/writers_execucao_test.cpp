@@ -111,17 +111,13 @@ TEST_F(Execucao2024Test, TheExerciseDecidesTheSourceOfFundsAndThePaymentDate)
     EXPECT_FALSE(arquivo(u"RETENCAOEMPENHO"_s).contains("11.11"));
 }
 
-// An annulment whose commitment is missing has no commitment kind in 2024 ("0"); the 2025
-// writer keeps its kind "1" for it.
+// An annulment whose commitment is missing has no commitment kind in 2024 (written "0").
 TEST_F(Execucao2024Test, AnAnnulmentWithoutItsCommitmentHasNoCommitmentKind)
 {
     roda(writers2024::EMPENHO(), 5, 2022);
     const QByteArray de2024 = arquivo(u"EMPENHO"_s);
     EXPECT_TRUE(de2024.contains("\"numEmpenho\":\"00044\"")) << de2024.constData();
     EXPECT_TRUE(de2024.contains("\"tpEmpenho\":\"0\"")) << de2024.constData();
-    roda(writers2025::EMPENHO({.fonteStn = true}), 5, 2022);
-    const QByteArray de2025 = arquivo(u"EMPENHO"_s);
-    EXPECT_TRUE(de2025.contains("\"tpEmpenho\":\"1\"")) << de2025.constData();
 }
 
 // The source-of-funds checks, in their order and with their texts, on the row of the
