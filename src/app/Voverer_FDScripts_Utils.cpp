@@ -382,14 +382,23 @@ bool TFDScript::ExecuteAll()
     try {
         for (const QString &sql : comandos) {
             try {
-                if (ehComando(sql, {QStringLiteral("COMMIT")})) {
-                    if (FConexao->inTransaction())
-                        FConexao->commit();
-                    continue;
-                }
-                if (ehComando(sql, {QStringLiteral("ROLLBACK")}) && !sql.toUpper().contains(QLatin1String(" TO "))) {
-                    if (FConexao->inTransaction())
-                        FConexao->rollback();
+                const bool commit = ehComando(sql, {QStringLiteral("COMMIT")});
+                if (commit
+                    || (ehComando(sql, {QStringLiteral("ROLLBACK")}) && !sql.toUpper().contains(QLatin1String(" TO ")))) {
+                    // a failed statement must not be committed, nor its failure hidden by an
+                    // early rollback: the caller rolls the whole run back
+                    if (TransacaoDoChamador && FErros > 0)
+                        continue;
+                    if (FConexao->inTransaction()) {
+                        if (commit)
+                            FConexao->commit();
+                        else
+                            FConexao->rollback();
+                    }
+                    // new tables and procedures are usable only after a COMMIT; the statements
+                    // after it stay in the caller's transaction
+                    if (TransacaoDoChamador)
+                        FConexao->startTransaction();
                     continue;
                 }
                 if (!AutoCommit && !FConexao->inTransaction())
@@ -575,15 +584,23 @@ bool TFDScripts::execScripts(const QString &_sqls, int _nroScript, bool usaTrans
                 _LogDB(&_FDConnection)->logDesligado();
             } catch (...) {}
         }
+        // a database that cannot be reached fails the run here, not as one more statement error
+        if (!_FDConnection.connected())
+            _FDConnection.open();
         if (usaTransaction && !_FDConnection.inTransaction())
             _FDConnection.startTransaction();
         _FDScript.setScript(FScriptExec);
         _FDScript.ValidateAll();
+        // under the run's transaction a failed statement fails the run, whatever COMMIT or
+        // ROLLBACK the script has after it
+        _FDScript.TransacaoDoChamador = usaTransaction;
         _FDScript.ExecuteAll();
-        if (usaTransaction && _FDConnection.inTransaction()) {
+        _FDScript.TransacaoDoChamador = false;
+        if (usaTransaction) {
             if (_FDScript.TotalErrors() > 0)
                 throw platform::Exception(QStringLiteral("Erro script ") + QString::number(FNroScriptExec));
-            _FDConnection.commit();
+            if (_FDConnection.inTransaction())
+                _FDConnection.commit();
         }
         setParamsFDConnection(false);
         resultado = true;

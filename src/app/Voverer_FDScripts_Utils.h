@@ -49,6 +49,10 @@ public:
     // Statements outside a transaction commit by themselves; off, a transaction is started
     // for them and kept until COMMIT, ROLLBACK or the end of the connection.
     bool AutoCommit = true;
+    // The caller owns the transaction: after a failed statement the script's COMMIT and
+    // ROLLBACK are refused (the caller rolls back); before, they end the transaction and the
+    // next one starts at once, so that no later statement commits by itself.
+    bool TransacaoDoChamador = false;
     std::function<void(const QString &)> OnError;
 
     void setScript(const QString &texto) { FTexto = texto; }

@@ -127,6 +127,7 @@ struct OpcoesConsulta {
     bool tipoDocumento = true;
     // Characters of the court or revenue code after the deduction marker '9'.
     int larguraDeducao = 9;
+    bool tipoEmpenhoSemOriginalVazio = false; // an annulment without its commitment: no commitment kind
 };
 
 // ---- one form for the definitions. Keys, letters, column names and texts are plain

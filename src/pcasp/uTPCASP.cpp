@@ -61,11 +61,13 @@ const QString TPCASP::kFiltroFonteVinculo = QStringLiteral("SUBSTRING(LPAD(nulli
 TPCASP::TPCASP() = default;
 
 TPCASP::TPCASP(const QString &Estado, const QString &Exercicio, IPCASPDataAccessPtr DataAccess, int _DB)
-    : FDataAccess(std::move(DataAccess)), FExercicio(Exercicio), FDB(_DB), FEstado(Estado), FCunsultaUtilizaPcasp(true)
+    : FDataAccess(std::move(DataAccess)), FExercicio(Exercicio), FDB(_DB), FEstado(Estado.toUpper()),
+      FCunsultaUtilizaPcasp(true)
 {
     if (!FDataAccess)
         throw EPCASPError(QStringLiteral("Acesso a dados não informado para o plano de contas."));
-    // Every per-state rule and table is keyed by one of the 27 units.
+    // Every per-state rule and table is keyed by one of the 27 units, in upper case (as the
+    // rows of ESTADOS_PCASP and the plans' lists are).
     RequireUF(FEstado);
 
     // A database of several entities cannot be read without the entity number.

@@ -167,8 +167,9 @@ const ColumnListEntry kFallbackEntries[] = {
     {kAnyKind, u"A", ColumnListForm::Names, u"UG,BALCO,ISF"},
     {kAnyKind, u"S", ColumnListForm::Text,
      u"CONDIA_TCE.UG,CONDIA_TCE.BALCO, COALESCE(CONDIA_TCE.ISF, CONPLA_TCE.IDENTIFICADOR_SUP_FINAN) AS ISF "},
-    {kAnyKind, u"G", ColumnListForm::Text,
-     u"CONDIA_TCE.UG||CONDIA_TCE.BALCO||COALESCE(CONDIA_TCE.ISF, CONPLA_TCE.IDENTIFICADOR_SUP_FINAN)"},
+    // the grouping counterpart of the select list (its items without the alias): a composite
+    // key would leave the selected columns ungrouped and the statement refused
+    {kAnyKind, u"G", ColumnListForm::Derived, {}},
 };
 const ColumnListPlan kFallback{{}, false, kFallbackEntries};
 
@@ -181,8 +182,9 @@ const ColumnListPlan &ColumnListFallback() { return kFallback; }
 CamposValue GetCamposContaCorrente(const QString &planState, const QString &exercicio, int kind, QStringView mode,
                                    const QString &filtroFonte)
 {
+    const QString uf = planState.toUpper();
     for (const auto &m : kMembers)
-        if (planState == toQString(m.planState))
+        if (uf == toQString(m.planState))
             return m.plan ? LookupColumnList(*m.plan, exercicio, kind, mode, filtroFonte) : CamposValue();
     return LookupColumnList(kFallback, exercicio, kind, mode);
 }

@@ -3,6 +3,7 @@
 #include "app/EChkCNPJ.h"
 #include "app/EChkCPF.h"
 #include "app/Funcoes.h"
+#include "platform/text/blank.h"
 
 #include <array>
 
@@ -71,7 +72,7 @@ public:
     }
 
     QString col(const char *nome) const { return m_coluna(QString::fromLatin1(nome)); }
-    bool vazia(const char *nome) const { return col(nome).trimmed().isEmpty(); }
+    bool vazia(const char *nome) const { return platform::text::isBlank(col(nome)); }
 
     void poe(QStringView chave, const char *letra, const QString &valor)
     {
@@ -124,7 +125,7 @@ private:
 // kind '01' and '02' reads as "1" and "2").
 QString tipoPessoa(const QString &fornTipo)
 {
-    QString t = fornTipo.trimmed();
+    QString t = platform::text::trimBlanks(fornTipo).toString();
     while (t.size() > 1 && t.startsWith(u'0'))
         t.remove(0, 1);
     return t;
@@ -194,7 +195,7 @@ void regraE(Preenchimento &p, const QString &tipo)
 void confereDocumento(Preenchimento &p, const QString &tipo, const ValidaDocumento &valida)
 {
     const QString ident = p.col("FORN_IDENT");
-    if (ident.trimmed().isEmpty() || tipo == u"3"_s)
+    if (platform::text::isBlank(ident) || tipo == u"3"_s)
         return;
     const QString digitos = pegaNumero(ident);
     QString erro;
@@ -325,7 +326,7 @@ Detalhe preencheDetalhe(int tipo, int ano, const Coluna &coluna, const QString &
     case 29: {
         regraC(p, pessoa);
         QString nome = p.col("DESFOR_NOME");
-        if (nome.trimmed().isEmpty()) {
+        if (platform::text::isBlank(nome)) {
             std::optional<QString> achado;
             if (!p.vazia("FORN_IDENT") && consultas.nomeFornecedor)
                 achado = consultas.nomeFornecedor(p.col("FORN_IDENT"));
@@ -345,17 +346,17 @@ Detalhe preencheDetalhe(int tipo, int ano, const Coluna &coluna, const QString &
     case 13: {
         regraC(p, pessoa);
         p.poe(u"nome", "C", p.col("DESFOR_NOME"));
-        const QString contrato = antesDaBarra(p.col("CONTRATO")).trimmed();
+        const QString contrato = platform::text::trimBlanks(antesDaBarra(p.col("CONTRATO"))).toString();
         const QString aditivo = p.col("CONTRATO_ADIT");
-        if (aditivo.trimmed().isEmpty() && contrato.isEmpty())
+        if (platform::text::isBlank(aditivo) && contrato.isEmpty())
             p.achado(u"CONTRATO OU ADITIVO VAZIO"_s);
-        p.poe(u"numContrato", "S", aditivo.trimmed().isEmpty() ? contrato : aditivo);
+        p.poe(u"numContrato", "S", platform::text::isBlank(aditivo) ? contrato : aditivo);
         documento = true;
         break;
     }
     case 14: {
         const QString aditivo = p.col("CONTRATO_ADIT");
-        p.poe(u"numTermoParceria", "S", aditivo.trimmed().isEmpty() ? antesDaBarra(p.col("CONTRATO")) : aditivo);
+        p.poe(u"numTermoParceria", "S", platform::text::isBlank(aditivo) ? antesDaBarra(p.col("CONTRATO")) : aditivo);
         break;
     }
     case 15:

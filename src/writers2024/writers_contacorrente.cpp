@@ -6,6 +6,7 @@
 #include "generator/sql_texto.h"
 #include "generator/uDm_GerarBase.h"
 #include "platform/db/fieldconv.h"
+#include "platform/text/blank.h"
 #include "platform/text/exceptions.h"
 #include "writers2024/movcondetalhe_tipos.h"
 #include "writers2024/uDm_Gerar24.h"
@@ -406,7 +407,7 @@ private:
             const pcasp::CamposValue s = plano.GetCampos_ContaCorrente(tipo, u"S"_s);
             const pcasp::CamposValue gr = plano.GetCampos_ContaCorrente(tipo, u"G"_s);
             std::optional<Listas> l;
-            if (s.isText() && gr.isText() && !s.text().trimmed().isEmpty() && !gr.text().trimmed().isEmpty())
+            if (s.isText() && gr.isText() && !platform::text::isBlank(s.text()) && !platform::text::isBlank(gr.text()))
                 l = Listas{s.text(), gr.text()};
             it = m_listas.emplace(tipo, std::move(l)).first;
         }

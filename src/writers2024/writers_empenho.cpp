@@ -36,7 +36,8 @@ const char *const kManutencaoFicha = "MÓDULO RARAZ - DESPESA - FICHAS DA DESPES
 
 Escritor EMPENHO()
 {
-    Escritor e = writers2025::EMPENHO({.fonteStn = true});
+    // an 'AN' or 'DA' movement whose commitment is missing has no commitment kind (written "0")
+    Escritor e = writers2025::EMPENHO({.fonteStn = true, .tipoEmpenhoSemOriginalVazio = true});
     // both checks in every exercise, whichever column the record uses
     e.verificacoes = {
         verifica(vazia("FONCODIGO"), texto("NÚMERO DA FONTE DE RECURSO NÃO PODE SER VAZIO"),

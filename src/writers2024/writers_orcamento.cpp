@@ -59,7 +59,9 @@ Escritor DOTACAO(const OpcoesConsulta &opcoes)
 
 Escritor MOVDOTMENSAL()
 {
-    Escritor e = writers2025::MOVDOTMENSAL(kFonteStn);
+    // among the later increases of the month, the rule of '200040' reads the reopening flag of
+    // the current change's allocation
+    Escritor e = writers2025::MOVDOTMENSAL(kFonteStn, {.reaberturaDaAtual = true});
     e.mostraConsulta = true;
     substitui(e, "codFonteRecurso", campo("codFonteRecurso", "N", 10, fonteRecurso(kFonteStn)));
     substitui(e, "tpFonteRecursoUtilizada", campo("tpFonteRecursoUtilizada", "S", 7, usoDaFonte()));

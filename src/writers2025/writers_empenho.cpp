@@ -18,6 +18,17 @@ QString tipoEmpenho(const QString &tpem)
     return u"CASE %1 WHEN 'OR' THEN '1' WHEN 'AD' THEN '1' WHEN 'ES' THEN '2' WHEN 'GL' THEN '3' ELSE '1' END"_s.arg(tpem);
 }
 
+// The kind of the commitment an annulment belongs to. With tipoEmpenhoSemOriginalVazio the
+// mapping runs inside the sub-select, so a movement without its commitment reads NULL.
+QString tipoDoOriginal(const OpcoesConsulta &o)
+{
+    static const QString kDe = u"FROM DESPES DES INNER JOIN DESDIS DESD ON DESD.FICHA = DES.FICHA "
+                               u"WHERE DES.PKEMP = A.PKEMPA AND DES.VADEM > 0 AND DESD.EXTRA = 'N' ORDER BY DES.PKEMP"_s;
+    if (o.tipoEmpenhoSemOriginalVazio)
+        return u"(SELECT FIRST 1 %1 %2)"_s.arg(tipoEmpenho(u"DES.TPEM"_s), kDe);
+    return tipoEmpenho(u"(SELECT FIRST 1 DES.TPEM "_s + kDe + u')');
+}
+
 // Source-of-funds columns of the allocation B: the 2025 split, or FONCODIGO and FONTE_STN.
 QString colunasFonte(const OpcoesConsulta &o)
 {
@@ -127,10 +138,7 @@ Escritor EMPENHO(const OpcoesConsulta &opcoes)
                                  {{u"fonte", colunasFonte(opcoes)},
                                   {u"unidade", sql::unidadeOrcamentaria(u"B"_s)},
                                   {u"empenho", sql::numeroEmpenho(u"A"_s)},
-                                  {u"tipoDoOriginal", tipoEmpenho(u"(SELECT FIRST 1 DES.TPEM FROM DESPES DES "
-                                                                  u"INNER JOIN DESDIS DESD ON DESD.FICHA = DES.FICHA "
-                                                                  u"WHERE DES.PKEMP = A.PKEMPA AND DES.VADEM > 0 "
-                                                                  u"AND DESD.EXTRA = 'N' ORDER BY DES.PKEMP)"_s)},
+                                  {u"tipoDoOriginal", tipoDoOriginal(opcoes)},
                                   {u"tipo", tipoEmpenho(u"A.TPEM"_s)},
                                   {u"tipoPessoa", sql::tipoPessoaFornecedor(u"C"_s)},
                                   {u"historico", sql::inicioDoTexto(u"A.PRODU"_s, 254)},

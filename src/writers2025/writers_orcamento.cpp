@@ -47,18 +47,20 @@ QString fonteDe(const QString &x, const OpcoesConsulta &o)
     return u"COALESCE(%1.FONINDUSO || %1.FONGRUPO , %1.FONTE_STN)"_s.arg(x);
 }
 
-// Event code of the allocation x and its change y (the first matching line).
-QString eventoDotacao(const QString &x, const QString &y)
+// Event code of the allocation x and its change y (the first matching line). `reabertura200040`
+// names the allocation whose reopening flag the rule of '200040' reads (x when empty).
+QString eventoDotacao(const QString &x, const QString &y, const QString &reabertura200040 = {})
 {
     const QString dotacao = u"(%1.DOTAC <> 0 OR (%1.DOTAC = 0 AND %1.CREDITO = 'OR'))"_s.arg(x);
-    const QString especialSemReabertura =
-        u"%1.DOTAC = 0 AND %1.CREDITO = 'ES' AND COALESCE(%1.REABERTURA, 'N') = 'N'"_s.arg(x);
+    const auto especialSemReabertura = [&x](const QString &r) {
+        return u"%1.DOTAC = 0 AND %1.CREDITO = 'ES' AND COALESCE(%2.REABERTURA, 'N') = 'N'"_s.arg(x, r);
+    };
     QString porLancamento;
     for (const auto &[ie, codigo] : {std::pair{2, "200032"}, {3, "200033"}, {1, "200035"}, {4, "200036"}})
         porLancamento += u"WHEN %1.IE = %2 AND %3 THEN '%4' "_s.arg(y).arg(ie).arg(dotacao, QLatin1String(codigo));
     for (const auto &[ie, codigo] : {std::pair{3, "200037"}, {1, "200038"}, {4, "200039"}, {2, "200040"}})
-        porLancamento +=
-            u"WHEN %1.IE = %2 AND %3 THEN '%4' "_s.arg(y).arg(ie).arg(especialSemReabertura, QLatin1String(codigo));
+        porLancamento += u"WHEN %1.IE = %2 AND %3 THEN '%4' "_s.arg(y).arg(ie).arg(
+            especialSemReabertura(ie == 2 && !reabertura200040.isEmpty() ? reabertura200040 : x), QLatin1String(codigo));
     return sql::comando(uR"(
         CAST(CASE
              WHEN {x}.DOTAC = 0 AND {x}.CREDITO = 'EX' AND {x}.REABERTURA = 'S' THEN '200025'
@@ -231,7 +233,7 @@ std::vector<platform::db::RowId> somasDoDia(platform::db::RowStore &s)
 // groups are read (somasDoDia), counting a repeated change as often as it is (ACRESCIMOS,
 // REDUCOES): Firebird's window over a million groups cost more than a third of the statement.
 // The statement leaves VALOR_ASC_DIA, VALOR_RED_DIA at 0 and VL_ATUALIZADO without them.
-Consulta consultaMovDotMensal(const Periodo &p, const OpcoesConsulta &o)
+Consulta consultaMovDotMensal(const Periodo &p, const OpcoesConsulta &o, const OpcoesMovDotMensal &m)
 {
     return consultaDoPeriodo(uR"(
         WITH
@@ -297,7 +299,8 @@ Consulta consultaMovDotMensal(const Periodo &p, const OpcoesConsulta &o)
                               {u"tipoProjativ", tipoProjativ(u"PA"_s)},
                               {u"doMes", sql::mesAno(u"C.DTLAN"_s)},
                               {u"mesmaClasse", mesmaClassificacao(u"X"_s, u"B"_s, o)},
-                              {u"eventoXDesald", eventoDotacao(u"X"_s, u"DESALD"_s)}},
+                              {u"eventoXDesald",
+                               eventoDotacao(u"X"_s, u"DESALD"_s, m.reaberturaDaAtual ? u"B"_s : QString())}},
                              p);
 }
 
@@ -486,13 +489,15 @@ Escritor DOTACAO()
 
 Escritor MOVDOTMENSAL() { return MOVDOTMENSAL(OpcoesConsulta{}); }
 
-Escritor MOVDOTMENSAL(const OpcoesConsulta &opcoes)
+Escritor MOVDOTMENSAL(const OpcoesConsulta &opcoes) { return MOVDOTMENSAL(opcoes, OpcoesMovDotMensal{}); }
+
+Escritor MOVDOTMENSAL(const OpcoesConsulta &opcoes, const OpcoesMovDotMensal &movimento)
 {
     Escritor e;
     e.tipo = u"MOVDOTMENSAL"_s;
     // Rows in the stated order (classification, unit, kind of change, updated amount), then,
     // where that leaves ties, by date, decree, event code and account.
-    e.consulta = [opcoes](const Periodo &p) { return consultaMovDotMensal(p, opcoes); };
+    e.consulta = [opcoes, movimento](const Periodo &p) { return consultaMovDotMensal(p, opcoes, movimento); };
     e.arranjo = somasDoDia;
     const Fonte raraz = texto("MÓDULO RARAZ");
     e.verificacoes = {

@@ -9,6 +9,14 @@ generator::escritores::Escritor DOTACAO();
 // The option fonteStn reads the allocations' source of funds from FONTE_STN alone.
 generator::escritores::Escritor MOVDOTMENSAL();
 generator::escritores::Escritor MOVDOTMENSAL(const generator::escritores::OpcoesConsulta &opcoes);
+// The event code of the later increases of the month that the updated amount counts: with
+// reaberturaDaAtual, the rule of code '200040' reads the reopening flag of the current change's
+// allocation instead of the other change's own.
+struct OpcoesMovDotMensal {
+    bool reaberturaDaAtual = false;
+};
+generator::escritores::Escritor MOVDOTMENSAL(const generator::escritores::OpcoesConsulta &opcoes,
+                                             const OpcoesMovDotMensal &movimento);
 generator::escritores::Escritor ACAOGOVERNO();
 generator::escritores::Escritor PROGRAMATRABALHO();
 generator::escritores::Escritor INDICADORPROGRAMA();

@@ -8,6 +8,10 @@ namespace writers_earliest {
 
 namespace {
 
+// From this width a field holds an amount whose cents count; below it (the work's 3-wide
+// cost percentage) the decimals that do not fit are the layout's own.
+constexpr int kLarguraValorExato = 4;
+
 // Pad on the right with blanks to the width, then keep the first `Tamanho` characters.
 QString texto(const QString &s, int Tamanho) { return Tamanho <= 0 ? QString() : s.leftJustified(Tamanho, u' ', true); }
 
@@ -45,7 +49,10 @@ ValorFixo valorFixo(const QString &Campo, int Tamanho)
     // the integer part without its leading zero ("0.50" has none that counts)
     const QString inteiro = modulo.left(modulo.indexOf(u'.'));
     const bool temInteiro = inteiro != u"0"_s;
-    if (negativo)
+    if (Tamanho >= kLarguraValorExato)
+        // an amount field: any digit or the point cut off is an amount the file does not hold
+        r.excede = modulo.size() > Tamanho || (negativo && temInteiro && modulo.size() == Tamanho);
+    else if (negativo)
         r.excede = temInteiro && modulo.size() >= Tamanho; // its first digit is under the sign
     else
         r.excede = temInteiro && inteiro.size() > Tamanho;

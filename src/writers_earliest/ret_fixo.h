@@ -12,15 +12,16 @@ namespace writers_earliest {
 // a number raises platform::EConvertError.
 QString Ret(QStringView Tipo, const QString &Campo, int Tamanho);
 
-// An amount ("V") fitted to its width, and whether the width lost one of its integer digits
-// (cut off on the right, or under the minus sign). The amount is rounded as in the JSON
+// An amount ("V") fitted to its width, and whether the field does not hold it: in a field of
+// width 4 or more, any character of the amount's text cut off (a cent, the point, an integer
+// digit, or the first digit under the minus sign); in a narrower one, an integer digit only. The amount is rounded as in the JSON
 // editions (half to even to four decimals, then to two, exactly); its text (sign, digits,
 // point, two decimals) is cut on the right to the width and padded on the left with zeros, and
 // the minus sign of a negative amount takes the first position.
 struct ValorFixo {
     QString campo;       // exactly Tamanho characters
     QString valor;       // the amount as read, sign and two decimals ("-1234.50")
-    bool excede = false; // an integer digit is not in the field
+    bool excede = false; // the field does not hold the amount (see above)
 };
 ValorFixo valorFixo(const QString &Campo, int Tamanho);
 

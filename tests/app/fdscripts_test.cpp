@@ -288,6 +288,33 @@ TEST_F(ScriptsTest, ErrorsUnderATransactionRollBackAndNameTheScript)
     r.closeCnx();
     EXPECT_TRUE(valores(QStringLiteral("SELECT A FROM TESTE_ERR")).isEmpty());
 
+    // after a failed statement the script's own COMMIT or ROLLBACK is refused: the run fails
+    // and nothing of it is committed
+    for (const char *fim : {"COMMIT;", "COMMIT WORK;", "ROLLBACK;"}) {
+        const QString comFim = QStringLiteral("INSERT INTO TESTE_ERR VALUES (1);\n"
+                                              "INSERT INTO TABELA_QUE_NAO_EXISTE VALUES (2);\n")
+                               + QString::fromLatin1(fim);
+        EXPECT_FALSE(r.execScripts(comFim, 80, true, true, QString())) << fim;
+        EXPECT_TRUE(r.pErrorScriptExec().endsWith(QLatin1String("\rErro script 80"))) << r.pErrorScriptExec().toStdString();
+        r.closeCnx();
+        EXPECT_TRUE(valores(QStringLiteral("SELECT A FROM TESTE_ERR")).isEmpty()) << fim;
+    }
+    // a COMMIT before the failure keeps what the script committed (new tables need it); what
+    // follows stays in the run's transaction, even after a ROLLBACK of the script, and goes
+    r.closeCnx();
+    EXPECT_FALSE(r.execScripts(QStringLiteral("INSERT INTO TESTE_ERR VALUES (1); COMMIT; INSERT INTO TESTE_ERR VALUES (2); "
+                                              "INSERT INTO TABELA_QUE_NAO_EXISTE VALUES (2); COMMIT;"),
+                               81, true, true, QString()));
+    EXPECT_TRUE(r.pErrorScriptExec().endsWith(QLatin1String("\rErro script 81"))) << r.pErrorScriptExec().toStdString();
+    r.closeCnx();
+    EXPECT_EQ(valores(QStringLiteral("SELECT A FROM TESTE_ERR")), QStringList{QStringLiteral("1")});
+    EXPECT_FALSE(r.execScripts(QStringLiteral("INSERT INTO TESTE_ERR VALUES (3); ROLLBACK; INSERT INTO TESTE_ERR VALUES (4); "
+                                              "INSERT INTO TABELA_QUE_NAO_EXISTE VALUES (2);"),
+                               82, true, true, QString()));
+    r.closeCnx();
+    EXPECT_EQ(valores(QStringLiteral("SELECT A FROM TESTE_ERR")), QStringList{QStringLiteral("1")});
+    EXPECT_TRUE(r.execScripts(QStringLiteral("DELETE FROM TESTE_ERR;"), 83, true, true, QString()));
+
     // without a transaction the errors only collect
     EXPECT_TRUE(r.execScripts(ruim, 78, false, true, QString()));
     EXPECT_TRUE(r.pErrorScriptExec().contains(QLatin1String("TABELA_QUE_NAO_EXISTE")));
@@ -298,6 +325,18 @@ TEST_F(ScriptsTest, ErrorsUnderATransactionRollBackAndNameTheScript)
     // the next run clears the errors
     EXPECT_TRUE(r.execScripts(QStringLiteral("DELETE FROM TESTE_ERR;"), 79, true, true, QString()));
     EXPECT_EQ(r.pErrorScriptExec(), QString());
+}
+
+// A database that cannot be reached fails the run, with or without a transaction.
+TEST_F(ScriptsTest, ARunThatNeverReachesItsDatabaseFails)
+{
+    r._paramsConfig.Server_Port_Database = inst.exercicio() + QStringLiteral(".nao_existe");
+    r.setParamsConfig();
+    for (bool transacao : {false, true}) {
+        EXPECT_FALSE(r.execScripts(QStringLiteral("SELECT 1 FROM RDB$DATABASE;"), 90, transacao, true, QString()))
+            << transacao;
+        EXPECT_FALSE(r.pErrorScriptExec().isEmpty());
+    }
 }
 
 TEST_F(ScriptsTest, TheAuditSessionOfAScriptRun)

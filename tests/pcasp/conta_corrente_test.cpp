@@ -338,10 +338,12 @@ TEST(ColumnListsDispatcher, PlanStatesWithoutAMemberGetTheFallbackLists)
 {
     const QString select =
         u"CONDIA_TCE.UG,CONDIA_TCE.BALCO, COALESCE(CONDIA_TCE.ISF, CONPLA_TCE.IDENTIFICADOR_SUP_FINAN) AS ISF "_s;
+    // the select list's items without the alias, so that every selected column is grouped
     const QString grouping =
-        u"CONDIA_TCE.UG||CONDIA_TCE.BALCO||COALESCE(CONDIA_TCE.ISF, CONPLA_TCE.IDENTIFICADOR_SUP_FINAN)"_s;
-    // "am" is no plan state: the comparison is exact. The fallback never reads the year.
-    for (const QString &plan : {u"AL"_s, u"CE"_s, u"RJ"_s, u"TO"_s, QString(), u"am"_s, u"XX"_s})
+        u"CONDIA_TCE.UG,CONDIA_TCE.BALCO, COALESCE(CONDIA_TCE.ISF, CONPLA_TCE.IDENTIFICADOR_SUP_FINAN) "_s;
+    // "am" is AM in upper case, so no fallback. The fallback never reads the year.
+    EXPECT_NE(GetCamposContaCorrente(u"am"_s, u"2024"_s, 1, u"S").text(), select);
+    for (const QString &plan : {u"AL"_s, u"CE"_s, u"RJ"_s, u"TO"_s, QString(), u"ce"_s, u"XX"_s})
         for (int kind : {0, 19, 99, -5})
             for (const QString &year : {u"2024"_s, u"não é ano"_s}) {
                 SCOPED_TRACE(plan.toStdString() + " " + std::to_string(kind));

@@ -84,10 +84,10 @@ TEST_F(PCASPOnDatabases, StateValuesNeverBecomeSql)
     const auto none = access->getData(u"select UF from ESTADOS_PCASP where uf = :UF"_s, Params{{u"UF"_s, Value(u"M'"_s)}});
     EXPECT_TRUE(none.rows.isEmpty());
     EXPECT_THROW(TPCASP(u"AM' OR '1'='1"_s, u"2024"_s, access), EPCASPError);
-    // Lower case finds no row (the key is compared exactly): the state keeps its own plans.
+    // A lower-case code is taken in upper case: "sp" finds the SP row and the default plan.
     TPCASP lower(u"sp"_s, u"2024"_s, access);
-    EXPECT_EQ(lower.GetPlanoUFPadrao(), u"sp"_s);
-    EXPECT_FALSE(lower.GetEstadoUtilizaPlanoPadrao());
+    EXPECT_EQ(lower.GetPlanoUFPadrao(), u"SP"_s);
+    EXPECT_TRUE(lower.GetEstadoUtilizaPlanoPadrao());
 }
 
 TEST_F(PCASPOnDatabases, PacketsHoldTheColumnsAlsoWithoutRows)

@@ -263,14 +263,20 @@ TEST_F(ColumnListsOnTheDatabase, EveryPlanMakesAValidGroupedDetailStatementForEv
     }
 }
 
-TEST_F(ColumnListsOnTheDatabase, TheFallbackGroupingIsACompositeKeyTheDatabaseRefuses)
+TEST_F(ColumnListsOnTheDatabase, TheFallbackListsMakeAValidGroupedDetailStatement)
 {
-    // The fallback lists keep their composite "G", which does not group the selected ISF.
-    const QString s = GetCamposContaCorrente(u"CE"_s, u"2024"_s, 1, u"S").text();
-    const QString g = GetCamposContaCorrente(u"CE"_s, u"2024"_s, 1, u"G").text();
-    EXPECT_THROW(conn->select(testsupport::detailStatement(2024, 1, s, g)), std::exception);
-    // Grouped by its own items the same select list runs.
-    expectOneGroup(2024, 1, s, WithoutAliases(s));
+    // every plan state without lists of its own, in any year and for any kind
+    for (const QString &plan : {u"AL"_s, u"AP"_s, u"CE"_s, u"DF"_s, u"ES"_s, u"MA"_s, u"RJ"_s, u"RN"_s, u"RS"_s,
+                                u"SC"_s, u"TO"_s})
+        for (int year : {kFirstYear, 2020, 2024, kLastYear})
+            for (int kind : {0, 1, 19, kLastKind}) {
+                SCOPED_TRACE((plan + u" "_s + QString::number(year) + u" kind "_s + QString::number(kind)).toStdString());
+                const QString ano = QString::number(year);
+                const CamposValue s = GetCamposContaCorrente(plan, ano, kind, u"S");
+                const CamposValue g = GetCamposContaCorrente(plan, ano, kind, u"G");
+                ASSERT_TRUE(s.isText() && g.isText());
+                expectOneGroup(year, kind, s.text(), g.text());
+            }
 }
 
 TEST_F(ColumnListsOnTheDatabase, TheMGListsWithTheEntitysSourceExpressionRunForEverySourceForm)

@@ -186,10 +186,15 @@ TEST(TPCASPCreate, StateGoesToTheReferenceDatabaseAsAParameter)
     EXPECT_EQ(
         c.sql,
         u"select UTILIZA_RECEITA_PADRAO,UTILIZA_DESPESA_PADRAO,UTILIZA_PLANO_PADRAO from ESTADOS_PCASP where uf = :UF"_s);
-    EXPECT_EQ(c.params.value(u"UF"_s), Value(u"am"_s));
-    // The row is looked up exactly: "am" finds none and keeps its own plans.
-    EXPECT_EQ(obj.GetPlanoUFPadrao(), u"am"_s);
+    // The code is taken in upper case: "am" finds the AM row and the AM lists.
+    EXPECT_EQ(c.params.value(u"UF"_s), Value(u"AM"_s));
+    EXPECT_EQ(obj.GetPlanoUFPadrao(), u"AM"_s);
     EXPECT_FALSE(obj.GetEstadoUtilizaPlanoPadrao());
+    EXPECT_EQ(obj.GetCampos_ContaCorrente(1, u"S"_s).text(), u" CONDIA_TCE.UG, CONDIA_TCE.FONCODIGO "_s);
+    auto sp = fakeWithStates();
+    TPCASP padrao(u"sp"_s, u"2024"_s, sp);
+    EXPECT_EQ(padrao.GetPlanoUFPadrao(), u"SP"_s);
+    EXPECT_TRUE(padrao.GetEstadoUtilizaPlanoPadrao());
 }
 
 TEST(TPCASPCreate, ShortOrUnknownStateCodesAreRefusedBeforeAnyQuery)

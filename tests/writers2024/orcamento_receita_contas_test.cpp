@@ -70,6 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoArquivo{"DOTACAO", writers2024::DOTACAO, "'03'", nullptr},
         CasoArquivo{"MOVDOTMENSAL", writers2024::MOVDOTMENSAL, "'01'", "entidade20_01/movdotmensal.json"},
         CasoArquivo{"MOVDOTMENSAL", writers2024::MOVDOTMENSAL, "'03'", "movdotmensal_03.json"},
+        CasoArquivo{"MOVDOTMENSAL", writers2024::MOVDOTMENSAL, "'05'", "movdotmensal_05.json"},
         CasoArquivo{"PREVISAORECEITA", writers2024::PREVISAORECEITA, "'01'", "entidade20_01/previsaoreceita.json"},
         CasoArquivo{"PREVISAORECEITA", writers2024::PREVISAORECEITA, "'03'", nullptr},
         CasoArquivo{"RECEITALANCADA", writers2024::RECEITALANCADA, "'01'", "entidade20_01/receitalancada.json"},

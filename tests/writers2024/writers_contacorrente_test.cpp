@@ -333,6 +333,27 @@ std::vector<Caso> casos()
          {{u"CDPROGRAMA"_s, u"0020"_s}},
          {u"codProgramaGoverno N 4 0020"_s, u"codAcaoGoverno N 7 "_s},
          {u"PROJATIV VAZIO | "_s + conta(33)}},
+        // blank is what the platform trims: up to the space, TAB and chr(1) included, chr(160) not
+        {"1 FONCODIGO vazio", 1, 2024, com(stn, {{u"FONCODIGO"_s, u""_s}}), {fonte24}, {u"F. CÓDIGO VAZIO | "_s + conta(1)}},
+        {"1 FONCODIGO espaço", 1, 2024, com(stn, {{u"FONCODIGO"_s, u" "_s}}), {fonte24}, {u"F. CÓDIGO VAZIO | "_s + conta(1)}},
+        {"1 FONCODIGO TAB", 1, 2024, com(stn, {{u"FONCODIGO"_s, u"\t"_s}}), {fonte24}, {u"F. CÓDIGO VAZIO | "_s + conta(1)}},
+        {"1 FONCODIGO chr(1)", 1, 2024, com(stn, {{u"FONCODIGO"_s, u"\x01"_s}}), {fonte24}, {u"F. CÓDIGO VAZIO | "_s + conta(1)}},
+        {"1 FONCODIGO chr(160)", 1, 2024, com(stn, {{u"FONCODIGO"_s, u"\u00A0"_s}}), {fonte24}, {}},
+        {"1 FONCODIGO a", 1, 2024, com(stn, {{u"FONCODIGO"_s, u"a"_s}}), {fonte24}, {}},
+        {"6 empresa FORN_IDENT chr(1)",
+         6,
+         2022,
+         com(cnpj, {{u"FORN_IDENT"_s, u"\x01"_s}, {u"UNID_GESTORA"_s, u"N"_s}}),
+         {u"tpPessoa N 1 2"_s, u"credorUG C 1 N"_s, u"nome C 50 CONSTRUTORA"_s},
+         {u"CPF/CNPJ VAZIO | "_s + conta(6)},
+         true},
+        {"6 empresa FORN_IDENT chr(160)",
+         6,
+         2022,
+         com(cnpj, {{u"FORN_IDENT"_s, u"\u00A0"_s}, {u"UNID_GESTORA"_s, u"N"_s}}),
+         {u"tpPessoa N 1 2"_s, u"cpfCnpj N 14 \u00A0"_s, u"credorUG C 1 N"_s, u"nome C 50 CONSTRUTORA"_s},
+         {u"CNPJ INVÁLIDO | MÓDULO DORETH RAZÃO >> LANÇAMENTO ROTINA >> MANUTENÇÃO >> CNPJ: \u00A0, CONTA CONTÁBIL: "
+          u"622920104, DETALHAMENTO: 06"_s}},
     };
 }
 

@@ -111,6 +111,15 @@ TEST_F(Execucao2024Test, TheExerciseDecidesTheSourceOfFundsAndThePaymentDate)
     EXPECT_FALSE(arquivo(u"RETENCAOEMPENHO"_s).contains("11.11"));
 }
 
+// An annulment whose commitment is missing has no commitment kind in 2024 (written "0").
+TEST_F(Execucao2024Test, AnAnnulmentWithoutItsCommitmentHasNoCommitmentKind)
+{
+    roda(writers2024::EMPENHO(), 5, 2022);
+    const QByteArray de2024 = arquivo(u"EMPENHO"_s);
+    EXPECT_TRUE(de2024.contains("\"numEmpenho\":\"00044\"")) << de2024.constData();
+    EXPECT_TRUE(de2024.contains("\"tpEmpenho\":\"0\"")) << de2024.constData();
+}
+
 // The source-of-funds checks, in their order and with their texts, on the row of the
 // commitment (and of the reinforcement) whose allocation has neither source; the rows are
 // still written.

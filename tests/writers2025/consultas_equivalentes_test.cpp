@@ -133,7 +133,7 @@ TEST_P(MovDotMensalTest, GivesTheLayoutsRows)
     for (int mes = 1; mes <= 12; ++mes) {
         SCOPED_TRACE(mes);
         linhas += comparaMesmasLinhas(conn, e.consulta(periodo(mes, ano())),
-                                      literal::movDotMensal(periodo(mes, ano()), opcoes), e.arranjo);
+                                      literal::movDotMensal(periodo(mes, ano()), opcoes, ano() < 2025), e.arranjo);
     }
     EXPECT_GT(linhas, 0);
 }

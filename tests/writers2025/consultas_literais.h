@@ -39,17 +39,21 @@ inline QString mesmaClassificacao(const QString &x, const QString &b, const Opco
                         {{u"x", x}, {u"b", b}, {u"fonteX", fonteDe(x, o)}, {u"fonteB", fonteDe(b, o)}});
 }
 
-inline QString eventoDotacao(const QString &x, const QString &y)
+// `reabertura200040`: the allocation whose reopening flag the rule of '200040' reads (x when empty).
+inline QString eventoDotacao(const QString &x, const QString &y, const QString &reabertura200040 = {})
 {
     const QString dotacao = u"(%1.DOTAC <> 0 OR (%1.DOTAC = 0 AND %1.CREDITO = 'OR'))"_s.arg(x);
     const QString especialSemReabertura =
         u"%1.DOTAC = 0 AND %1.CREDITO = 'ES' AND COALESCE(%1.REABERTURA, 'N') = 'N'"_s.arg(x);
+    const QString especial200040 =
+        u"%1.DOTAC = 0 AND %1.CREDITO = 'ES' AND COALESCE(%2.REABERTURA, 'N') = 'N'"_s.arg(
+            x, reabertura200040.isEmpty() ? x : reabertura200040);
     QString porLancamento;
     for (const auto &[ie, codigo] : {std::pair{2, "200032"}, {3, "200033"}, {1, "200035"}, {4, "200036"}})
         porLancamento += u"WHEN %1.IE = %2 AND %3 THEN '%4' "_s.arg(y).arg(ie).arg(dotacao, QLatin1String(codigo));
     for (const auto &[ie, codigo] : {std::pair{3, "200037"}, {1, "200038"}, {4, "200039"}, {2, "200040"}})
-        porLancamento +=
-            u"WHEN %1.IE = %2 AND %3 THEN '%4' "_s.arg(y).arg(ie).arg(especialSemReabertura, QLatin1String(codigo));
+        porLancamento += u"WHEN %1.IE = %2 AND %3 THEN '%4' "_s.arg(y).arg(ie).arg(
+            ie == 2 ? especial200040 : especialSemReabertura, QLatin1String(codigo));
     return sql::comando(uR"(
         CAST(CASE
              WHEN {x}.DOTAC = 0 AND {x}.CREDITO = 'EX' AND {x}.REABERTURA = 'S' THEN '200025'
@@ -98,7 +102,9 @@ inline QString mesmoDia(int tipoAlter, const QString &sinal, const OpcoesConsult
                          {u"evento", eventoDotacao(u"BB"_s, u"AA"_s)}});
 }
 
-inline Consulta movDotMensal(const Periodo &p, const OpcoesConsulta &o = {})
+// reaberturaDaAtual: the 2024 layout's later increases, whose '200040' rule reads the current
+// change's allocation B.
+inline Consulta movDotMensal(const Periodo &p, const OpcoesConsulta &o = {}, bool reaberturaDaAtual = false)
 {
     const QString asc = mesmoDia(2, u">"_s, o);
     const QString desc = mesmoDia(1, u"<"_s, o);
@@ -152,7 +158,7 @@ inline Consulta movDotMensal(const Periodo &p, const OpcoesConsulta &o = {})
          {u"contaB", contaDotacao(u"B"_s)},
          {u"tipoProjativ", u"CASE WHEN PA.TIPO = 3 THEN 0 WHEN PA.TIPO = 4 THEN 9 ELSE PA.TIPO END"_s},
          {u"mesmaClasse", mesmaClassificacao(u"X"_s, u"B"_s, o)},
-         {u"eventoXDesald", eventoDotacao(u"X"_s, u"DESALD"_s)},
+         {u"eventoXDesald", eventoDotacao(u"X"_s, u"DESALD"_s, reaberturaDaAtual ? u"B"_s : QString())},
          {u"doMes", sql::mesAno(u"C.DTLAN"_s)},
          {u"asc", asc},
          {u"desc", desc},

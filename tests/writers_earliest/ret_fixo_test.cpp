@@ -91,8 +91,8 @@ TEST(RetFixo, TextThatIsNoDateOrNumberRaisesAConversionError)
         EXPECT_THROW(Ret(c.letra, c.campo, 16), platform::EConvertError) << c.campo.toStdString();
 }
 
-// Only integer digits that the field cannot hold count; decimals cut by a narrow field are the
-// layout's own.
+// From width 4 any character of the amount cut off counts (a cent, the point, a digit); in the
+// narrower fields only integer digits count, the decimals they cut are the layout's own.
 TEST(RetFixo, AnAmountExceedsItsFieldWhenAnIntegerDigitIsLost)
 {
     const struct {
@@ -102,9 +102,17 @@ TEST(RetFixo, AnAmountExceedsItsFieldWhenAnIntegerDigitIsLost)
         bool excede;
     } casos[] = {
         {u"1234567890123,45"_s, 16, u"1234567890123.45"_s, false},
-        {u"12345678901234,5"_s, 16, u"12345678901234.5"_s, false},    // a decimal lost: the layout's
-        {u"1234567890123456,78"_s, 16, u"1234567890123456"_s, false}, // integer digits all there
+        {u"12345678901234,5"_s, 16, u"12345678901234.5"_s, true},    // a cent lost
+        {u"1234567890123456,78"_s, 16, u"1234567890123456"_s, true}, // the point and the cents lost
         {u"12345678901234567,8"_s, 16, u"1234567890123456"_s, true},
+        {u"123456789012345,67"_s, 16, u"123456789012345."_s, true},
+        {u"1234567890123456,00"_s, 16, u"1234567890123456"_s, true},
+        {u"99999999999999,99"_s, 16, u"99999999999999.9"_s, true},
+        {u"9999999999999,99"_s, 16, u"9999999999999.99"_s, false},
+        {u"-0,5"_s, 4, u"-.50"_s, false},
+        {u"-1,5"_s, 4, u"-.50"_s, true},
+        {u"12,34"_s, 4, u"12.3"_s, true},
+        {u"1,5"_s, 4, u"1.50"_s, false},
         {u"-123456789012,34"_s, 16, u"-123456789012.34"_s, false},
         {u"-1234567890123,4"_s, 16, u"-234567890123.40"_s, true}, // its first digit under the sign
         {u"-0,5"_s, 3, u"-.5"_s, false},
