@@ -132,8 +132,8 @@ bool TdmConfigREC::botaoConfirmar()
             if (s.rowState(r) != platform::db::RowState::Modified)
                 continue;
             const QString codre = valueAsString(s.value(r, fCodre));
-            auto it = std::find_if(alteracoes.begin(), alteracoes.end(),
-                                   [&](const Alteracao &a) { return a.codre == codre; });
+            auto it =
+                std::find_if(alteracoes.begin(), alteracoes.end(), [&](const Alteracao &a) { return a.codre == codre; });
             if (it == alteracoes.end())
                 alteracoes.push_back({codre, codigoLido(r), texto(s.value(r, fCod)), r});
             else
@@ -150,11 +150,10 @@ bool TdmConfigREC::botaoConfirmar()
         for (const Alteracao &a : alteracoes) {
             platform::db::Params p;
             p.set(QStringLiteral("CODRE"), Value(a.codre));
-            const auto linhas =
-                c.select(QStringLiteral("SELECT COD_TCE FROM RECTAB WHERE CODRE = :CODRE WITH LOCK"), p);
+            const auto linhas = c.select(QStringLiteral("SELECT COD_TCE FROM RECTAB WHERE CODRE = :CODRE WITH LOCK"), p);
             if (linhas->rowCount() == 0) {
-                recusas << screens::mensagemLinha({a.linha, platform::db::UpdateKind::Update,
-                                                   platform::db::msg::recordChanged()});
+                recusas << screens::mensagemLinha(
+                    {a.linha, platform::db::UpdateKind::Update, platform::db::msg::recordChanged()});
                 continue;
             }
             const std::optional<QString> atual = texto(linhas->value(0, 0));

@@ -1,6 +1,7 @@
 // The entity budget-unit window on fixture databases: the list, the save with every column
 // compared as read, a conflict with another user, rows that can be neither added nor removed,
-// the editor's width, and the side bar's "Entidades".
+// the editor's width, the unit's six digits, the question on closing with unsaved changes, and
+// the side bar's "Entidades".
 #include "app/UPrincipal.h"
 #include "manutencao_teste.h"
 #include "platform/ui/dbgrid.h"
@@ -238,8 +239,8 @@ TEST_F(EntidadesTest, TheUnitTakesTheSixDigitsOfTheCourtsCode)
         const char *guardado; // nullptr: refused, the value stays "020101"
     };
     const Caso casos[] = {
-        {"ABC12", nullptr}, {"12345", nullptr}, {"02010A", nullptr}, {"0201 1", nullptr}, {"-20101", nullptr},
-        {"030201", "030201"}, {"", "<null>"}, {"   ", "<null>"}, {"040404", "040404"},
+        {"ABC12", nullptr},   {"12345", nullptr}, {"02010A", nullptr}, {"0201 1", nullptr},  {"-20101", nullptr},
+        {"030201", "030201"}, {"", "<null>"},     {"   ", "<null>"},   {"040404", "040404"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.digitado);

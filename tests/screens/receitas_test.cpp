@@ -1,6 +1,7 @@
 // The revenue-mapping window and the court revenue search on fixture databases: the automatic
 // mapping by exercise, the save, the search's sources and filter, the keys of both grids, the
-// mapping file, and the side bar's "Receitas".
+// mapping file, the question on closing with unsaved changes, and the side bar's "Receitas" and
+// its accelerators.
 #include "app/UPrincipal.h"
 #include "manutencao_teste.h"
 #include "platform/db/datapacket.h"
@@ -667,7 +668,8 @@ TEST_F(JanelaReceitasTest, ClosingWithUnsavedChangesAsksWhetherToSaveThem)
     rec.queueAnswer(platform::ui::Yes);
     QTest::keyClick(w.DbgFichas, Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(mensagens(), QStringList({S(u"Confirmação: Deseja salvar as alterações?"), S(u"Informação: Salvo com sucesso!")}));
+    EXPECT_EQ(mensagens(),
+              QStringList({S(u"Confirmação: Deseja salvar as alterações?"), S(u"Informação: Salvo com sucesso!")}));
     EXPECT_EQ(banco(QStringLiteral("SELECT COD_TCE FROM RECTAB WHERE CODRE = '1.1.1.2.50.01'")),
               QStringList(QStringLiteral("")));
     w.show();

@@ -1,7 +1,7 @@
 // The unpaid-commitment liquidation window on fixture databases: the list, the filter bar, the
 // save with the court number compared as read, a conflict with another user, cleared numbers
-// stored as NULL, rows that can be neither added nor removed, and the side bar's
-// "Restos à Pagar".
+// stored as NULL, rows that can be neither added nor removed, the question on closing with
+// unsaved changes, and the side bar's "Restos à Pagar".
 #include "app/UPrincipal.h"
 #include "manutencao_teste.h"
 #include "platform/ui/dbgrid.h"

@@ -36,13 +36,13 @@ protected:
     {
         ManutencaoTest::SetUp();
         screens::setEsperaBloqueio(1);
-        preparaContabil(QStringLiteral(
-            "INSERT INTO DESPES (PKEMP, PK_DESPES, PKEMPR, NEMPG, ANO_RESTO, DATAE, VADEM, TPEM) VALUES "
-            "(901, 9001, 1, '0000000120', 2023, '2023-05-10', 500.00, 'OR');\n"
-            "INSERT INTO VIEWLIQ (PK_VIEWLIQ, FK_DESPES, PKEMP, NUMSUB, NUMSUB_TCE, DATAE, VADEM) VALUES "
-            "(9101, 9001, 901, 1, '5', '2025-01-20', 100.00);\n"
-            "INSERT INTO VIEWLIQ (PK_VIEWLIQ, FK_DESPES, PKEMP, NUMSUB, NUMSUB_TCE, DATAE, VADEM) VALUES "
-            "(9102, 9001, 901, 2, NULL, '2025-02-01', 50.00);\n"));
+        preparaContabil(
+            QStringLiteral("INSERT INTO DESPES (PKEMP, PK_DESPES, PKEMPR, NEMPG, ANO_RESTO, DATAE, VADEM, TPEM) VALUES "
+                           "(901, 9001, 1, '0000000120', 2023, '2023-05-10', 500.00, 'OR');\n"
+                           "INSERT INTO VIEWLIQ (PK_VIEWLIQ, FK_DESPES, PKEMP, NUMSUB, NUMSUB_TCE, DATAE, VADEM) VALUES "
+                           "(9101, 9001, 901, 1, '5', '2025-01-20', 100.00);\n"
+                           "INSERT INTO VIEWLIQ (PK_VIEWLIQ, FK_DESPES, PKEMP, NUMSUB, NUMSUB_TCE, DATAE, VADEM) VALUES "
+                           "(9102, 9001, 901, 2, NULL, '2025-02-01', 50.00);\n"));
         abre();
         outro.params().database = inst.exercicio();
         outro.params().user = QString::fromLatin1(testsupport::kDbUser);
@@ -79,10 +79,7 @@ protected:
             return !platform::db::isLockConflict(e);
         }
     }
-    void comitaOutro(const QString &sql)
-    {
-        outro.execute(sql);
-    }
+    void comitaOutro(const QString &sql) { outro.execute(sql); }
 
     static void define(platform::db::ClientDataSet &cds, const QString &chave, const Value &valor, const QString &campo,
                        const QString &texto)

@@ -30,7 +30,7 @@ enum class UpdateKind { Insert, Update, Delete };
 struct ApplyError {
     RowId row = 0;
     UpdateKind kind = UpdateKind::Update;
-    QString message; // the database's message, or the layer's own text
+    QString message;           // the database's message, or the layer's own text
     bool lockConflict = false; // another transaction holds the row (isLockConflict)
 };
 
