@@ -145,7 +145,7 @@ TFrmPrincipal::TFrmPrincipal(QWidget *parent) : QMainWindow(parent)
         QStringLiteral("BtnRec"), QStringLiteral("&Receitas                "),
         QStringLiteral("Manutenção de Receitas.\nPreencher Nº de Documento e Tipo de Documento Financeiro por Grid."));
     btnRestos = RzGroup1->addButton(
-        QStringLiteral("btnRestos"), QStringLiteral("&Restos à Pagar     "),
+        QStringLiteral("btnRestos"), QStringLiteral("Restos à &Pagar     "),
         QStringLiteral("Manutenção de Restos à Pagar.\nPreencher Nº de Liquidação de acordo com o exercício anterior."));
     btnClassif = RzGroup1->addButton(QStringLiteral("btnClassif"), QStringLiteral("Classif. das Contas"));
     btnDotacao = RzGroup1->addButton(QStringLiteral("btnDotacao"), QStringLiteral("Dotações"));

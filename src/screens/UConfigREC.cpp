@@ -197,6 +197,26 @@ void TFrmConfigREC::BtnImportarClick()
     }
 }
 
+bool TFrmConfigREC::alterado() const
+{
+    const auto &cds = _dmConfigREC->CdsConfigRec;
+    return cds.active() && (cds.changeCount() > 0 || cds.state() != platform::db::DataSetState::Browse);
+}
+
+void TFrmConfigREC::reject()
+{
+    const bool fecha = screens::podeFechar(alterado(), [this] {
+        try {
+            return _dmConfigREC->botaoConfirmar();
+        } catch (const std::exception &e) {
+            screens::mostraErro(e);
+            return false;
+        }
+    });
+    if (fecha)
+        QDialog::reject();
+}
+
 void MostraConfigREC()
 {
     TFrmConfigREC janela(QApplication::activeWindow());

@@ -31,7 +31,12 @@ public:
     // Tests answer the file dialogs in their place (empty: cancelled).
     static void setEscolheArquivo(std::function<QString(bool salvar)> escolhe);
 
+    // Changes made and not saved yet.
+    bool alterado() const;
+
 public slots:
+    // "Fechar", Esc and the close box: with unsaved changes asks whether to save them first.
+    void reject() override;
     void BtnConfirmarClick();
     void BtnAutomaticoClick();
     void BtnExportarClick();

@@ -148,6 +148,27 @@ void TFrmConfigRestos::BtnConfirmarClick()
     }
 }
 
+bool TFrmConfigRestos::alterado() const
+{
+    const auto &cds = _dmConfigRestos->CdsConfigRestos;
+    return cds.active() && (cds.changeCount() > 0 || cds.state() != platform::db::DataSetState::Browse);
+}
+
+void TFrmConfigRestos::reject()
+{
+    DbgRestos->postEditor();
+    const bool fecha = screens::podeFechar(alterado(), [this] {
+        try {
+            return _dmConfigRestos->botaoConfirmar();
+        } catch (const std::exception &e) {
+            screens::mostraErro(e);
+            return false;
+        }
+    });
+    if (fecha)
+        QDialog::reject();
+}
+
 void MostraConfigRestos()
 {
     TFrmConfigRestos janela(QApplication::activeWindow());

@@ -28,7 +28,12 @@ public:
     QLabel *LblAjuda;
     QPushButton *BtnConfirmar, *BtnFechar;
 
+    // Changes made and not saved yet.
+    bool alterado() const;
+
 public slots:
+    // "Fechar", Esc and the close box: with unsaved changes asks whether to save them first.
+    void reject() override;
     void btnFiltrarClick();
     void BtnConfirmarClick();
 

@@ -2,6 +2,7 @@
 
 #include "app/uDMImg.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/messages.h"
 #include "screens/manutencao.h"
 #include "screens/uDm_Entidade.h"
 
@@ -37,6 +38,10 @@ TFrmEntidade::TFrmEntidade(QWidget *parent) : QDialog(parent)
                               {QStringLiteral("NOME"), QStringLiteral("Descrição da Unidade"), false},
                               codlo});
     DbgEntidades->setDataSet(&_dmEntidade->cdsEntidade);
+    // a unit the data module refuses (letters, too few digits): say why, the cell stays as it was
+    DbgEntidades->dataModel()->onError = [](const QString &mensagem) {
+        platform::ui::messageDlg(mensagem, platform::ui::DlgType::Warning, platform::ui::Ok);
+    };
     DbgEntidades->setColumnWidth(0, 70);
     DbgEntidades->setColumnWidth(1, 440);
     DbgEntidades->setColumnWidth(2, 120);
@@ -92,6 +97,27 @@ void TFrmEntidade::BtnOKClick()
     } catch (const std::exception &e) {
         screens::mostraErro(e);
     }
+}
+
+bool TFrmEntidade::alterado() const
+{
+    const auto &cds = _dmEntidade->cdsEntidade;
+    return cds.active() && (cds.changeCount() > 0 || cds.state() != platform::db::DataSetState::Browse);
+}
+
+void TFrmEntidade::reject()
+{
+    DbgEntidades->postEditor();
+    const bool fecha = screens::podeFechar(alterado(), [this] {
+        try {
+            return _dmEntidade->botaoOK();
+        } catch (const std::exception &e) {
+            screens::mostraErro(e);
+            return false;
+        }
+    });
+    if (fecha)
+        QDialog::reject();
 }
 
 void MostraEntidade()

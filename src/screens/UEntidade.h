@@ -1,7 +1,7 @@
 #pragma once
 // TFrmEntidade: the entities of the database with their default budget unit in the court's
-// terms; "&OK" saves (the window stays open), "&Voltar" or Esc closes it discarding what was not
-// saved.
+// terms; "&OK" saves (the window stays open), "&Voltar" or Esc closes it, asking first whether to
+// save what was changed.
 #include <QDialog>
 
 class QLabel;
@@ -23,8 +23,13 @@ public:
     platform::ui::DBGrid *DbgEntidades;
     QPushButton *BtnOK, *BtnVoltar;
 
+    // Changes typed and not saved yet.
+    bool alterado() const;
+
 public slots:
     void BtnOKClick();
+    // "&Voltar", Esc and the close box: with unsaved changes asks whether to save them first.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent *event) override;

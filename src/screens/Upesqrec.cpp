@@ -4,6 +4,7 @@
 #include "screens/manutencao.h"
 #include "screens/uDm_PesqRec.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -53,7 +54,19 @@ Tfrm_pesq_rec::Tfrm_pesq_rec(QWidget *parent)
 
     DbgReceitas->aoEnter = [this] { confirma(); };
     connect(DbgReceitas, &QAbstractItemView::doubleClicked, this, &Tfrm_pesq_rec::confirma);
+    EdtPesquisa->installEventFilter(this);
     connect(EdtPesquisa, &QLineEdit::textChanged, this, [this](const QString &texto) { m_dm->filtra(texto); });
+}
+
+bool Tfrm_pesq_rec::eventFilter(QObject *objeto, QEvent *evento)
+{
+    // the down arrow goes on from the search text to the list, on its current row
+    if (objeto == EdtPesquisa && evento->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_Down) {
+        DbgReceitas->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    return QDialog::eventFilter(objeto, evento);
 }
 
 Tfrm_pesq_rec::~Tfrm_pesq_rec() { DbgReceitas->setDataSet(nullptr); }

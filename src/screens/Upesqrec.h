@@ -1,7 +1,8 @@
 #pragma once
 // Tfrm_pesq_rec: the modal pick list of the court's revenue codes, opened with F3 from the
-// revenue-mapping window. Typing narrows the list; Enter or a double click confirms the row,
-// Esc cancels. Confirming while the list shows no row is a cancel.
+// revenue-mapping window. Typing narrows the list (accents and case aside) and the down arrow
+// goes on to it; Enter or a double click confirms the row, Esc cancels. Confirming while the
+// list shows no row is a cancel.
 #include <QDialog>
 
 class QLabel;
@@ -32,6 +33,9 @@ public:
 
 public slots:
     void confirma();
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     TdmPesqRec *m_dm;

@@ -4,6 +4,7 @@
 #include "app/Tratar_Erro.h"
 #include "app/uAppException.h"
 #include "platform/db/clientdataset.h"
+#include "platform/db/connection.h"
 #include "platform/text/exceptions.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messages.h"
@@ -51,7 +52,23 @@ QString mensagemLinha(const platform::db::ApplyError &erro)
     return erro.message;
 }
 
-ResultadoGravacao salvaAlteracoes(platform::db::ClientDataSet &cds)
+namespace {
+
+int g_esperaBloqueio = platform::db::kLockTimeoutSeconds;
+
+// Stop the apply: a row is held by another user, or a check refused rows. The apply undoes
+// what it wrote and passes these on.
+struct LinhaEmUso {};
+struct LinhasRecusadas {};
+
+} // namespace
+
+int esperaBloqueio() { return g_esperaBloqueio; }
+void setEsperaBloqueio(int segundos) { g_esperaBloqueio = segundos; }
+
+QString mensagemEmUso() { return QStringLiteral("Registro em uso por outro usuário. Tente novamente."); }
+
+ResultadoGravacao salvaAlteracoes(platform::db::ClientDataSet &cds, const VerificaGravacao &verifica)
 {
     ResultadoGravacao r;
     if (!cds.active())
@@ -67,19 +84,71 @@ ResultadoGravacao salvaAlteracoes(platform::db::ClientDataSet &cds)
         r.tentado = false;
         return r;
     }
-    const auto anterior = cds.onUpdateError;
-    cds.onUpdateError = [](platform::db::ClientDataSet &, const platform::db::ApplyError &e) {
-        Tratar_Erro(mensagemLinha(e));
+
+    // The messages wait until the transaction has ended: a box shown while the rows already
+    // written keep their locks would hold up every other user for as long as it stays open.
+    QStringList recusas;
+    const auto anteriorErro = cds.onUpdateError;
+    const auto anteriorTransacao = cds.applyTransaction;
+    const auto anteriorVerifica = cds.beforeApplyRows;
+    platform::db::TransactionOptions opcoes;
+    opcoes.lockTimeout = g_esperaBloqueio;
+    cds.applyTransaction = opcoes;
+    cds.onUpdateError = [&recusas](platform::db::ClientDataSet &, const platform::db::ApplyError &e) {
+        // the whole save is undone anyway: no point waiting on the rows after a held one
+        if (e.lockConflict)
+            throw LinhaEmUso();
+        recusas << mensagemLinha(e);
     };
+    cds.beforeApplyRows = nullptr;
+    if (verifica)
+        cds.beforeApplyRows = [&recusas, &verifica](platform::db::ClientDataSet &, platform::db::Connection &con) {
+            const QStringList r = verifica(con);
+            if (!r.isEmpty()) {
+                recusas << r;
+                throw LinhasRecusadas();
+            }
+        };
     try {
         r.erros = cds.applyUpdates(-1);
+    } catch (const LinhaEmUso &) {
+        r.emUso = true;
+    } catch (const LinhasRecusadas &) {
+    } catch (const platform::db::EDBEngineError &e) {
+        if (platform::db::isLockConflict(e))
+            r.emUso = true;
+        else
+            recusas << e.message();
     } catch (const std::exception &e) {
         // broke off outside the rows: rolled back, nothing of this save stayed
-        Tratar_Erro(QString::fromUtf8(e.what()));
-        r.erros = 1;
+        recusas << QString::fromUtf8(e.what());
     }
-    cds.onUpdateError = anterior;
+    cds.onUpdateError = anteriorErro;
+    cds.applyTransaction = anteriorTransacao;
+    cds.beforeApplyRows = anteriorVerifica;
+
+    if (r.emUso)
+        recusas << mensagemEmUso();
+    if (r.erros == 0)
+        r.erros = int(recusas.size());
+    for (const QString &m : std::as_const(recusas))
+        Tratar_Erro(m);
     return r;
+}
+
+bool podeFechar(bool alterado, const std::function<bool()> &salva)
+{
+    if (!alterado)
+        return true;
+    switch (platform::ui::messageDlg(QStringLiteral("Deseja salvar as alterações?"), platform::ui::DlgType::Confirmation,
+                                     platform::ui::Yes | platform::ui::No | platform::ui::Cancel)) {
+    case platform::ui::Yes:
+        return salva();
+    case platform::ui::No:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void mostraErro(const std::exception &erro)

@@ -6,6 +6,7 @@
 #include "platform/db/fieldconv.h"
 #include "screens/manutencao.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -95,19 +96,90 @@ void TdmConfigREC::carregaTabelaTCE()
 
 void TdmConfigREC::iniciaForm()
 {
+    m_codigosGravados.clear();
     CdsConfigRec.close();
     carregaTabelaTCE();
     CdsConfigRec.open();
 }
 
+std::optional<QString> TdmConfigREC::codigoLido(platform::db::RowId linha) const
+{
+    const auto &s = *CdsConfigRec.store();
+    const QString codre = valueAsString(s.value(linha, s.fieldIndex(QStringLiteral("CODRE"))));
+    if (const auto it = m_codigosGravados.find(codre); it != m_codigosGravados.end())
+        return it->second;
+    return texto(s.value(linha, s.fieldIndex(QStringLiteral("COD_TCE")), platform::db::RowVersion::Original));
+}
+
 bool TdmConfigREC::botaoConfirmar()
 {
-    const screens::ResultadoGravacao r = screens::salvaAlteracoes(CdsConfigRec);
+    if (CdsConfigRec.active())
+        CdsConfigRec.checkBrowseMode();
+
+    // Each revenue code changed, with the court code it had when read (or when this window last
+    // saved it) and the one it gets: that of its last changed row, the rows being written in order.
+    struct Alteracao {
+        QString codre;
+        std::optional<QString> lido, novo;
+        platform::db::RowId linha;
+    };
+    std::vector<Alteracao> alteracoes;
+    if (CdsConfigRec.active()) {
+        const auto &s = *CdsConfigRec.store();
+        const int fCod = s.fieldIndex(QStringLiteral("COD_TCE"));
+        const int fCodre = s.fieldIndex(QStringLiteral("CODRE"));
+        for (RowId r = 0; r < s.rowCount(); ++r) {
+            if (s.rowState(r) != platform::db::RowState::Modified)
+                continue;
+            const QString codre = valueAsString(s.value(r, fCodre));
+            auto it =
+                std::find_if(alteracoes.begin(), alteracoes.end(), [&](const Alteracao &a) { return a.codre == codre; });
+            if (it == alteracoes.end())
+                alteracoes.push_back({codre, codigoLido(r), texto(s.value(r, fCod)), r});
+            else
+                it->novo = texto(s.value(r, fCod));
+        }
+    }
+
+    // The writes find their row by the revenue code alone; before them, each code is read
+    // again and locked in the same transaction, and one that somebody else changed since it
+    // was read is not overwritten unseen. That user's code becomes the one read, so that a
+    // second "Confirmar" stores this window's code knowingly.
+    auto verifica = [this, &alteracoes](platform::db::Connection &c) {
+        QStringList recusas;
+        for (const Alteracao &a : alteracoes) {
+            platform::db::Params p;
+            p.set(QStringLiteral("CODRE"), Value(a.codre));
+            const auto linhas = c.select(QStringLiteral("SELECT COD_TCE FROM RECTAB WHERE CODRE = :CODRE WITH LOCK"), p);
+            if (linhas->rowCount() == 0) {
+                recusas << screens::mensagemLinha(
+                    {a.linha, platform::db::UpdateKind::Update, platform::db::msg::recordChanged()});
+                continue;
+            }
+            const std::optional<QString> atual = texto(linhas->value(0, 0));
+            if (atual == a.lido)
+                continue;
+            m_codigosGravados[a.codre] = atual;
+            if (atual.value_or(QString()).trimmed().isEmpty())
+                recusas << QStringLiteral("O código do TCE da receita %1 foi apagado por outro usuário depois de lido. "
+                                          "Confirme novamente para gravar o seu.")
+                               .arg(a.codre);
+            else
+                recusas << QStringLiteral("O código do TCE da receita %1 foi alterado por outro usuário para \"%2\" "
+                                          "depois de lido. Confirme novamente para gravar o seu.")
+                               .arg(a.codre, *atual);
+        }
+        return recusas;
+    };
+
+    const screens::ResultadoGravacao r = screens::salvaAlteracoes(CdsConfigRec, verifica);
     Erros = r.erros;
     if (!r.ok()) {
         uniMENSAGEM(QStringLiteral("Erro ao Gravar o Registro!"), DlgType::Error, platform::ui::Ok);
         return false;
     }
+    for (const Alteracao &a : alteracoes)
+        m_codigosGravados[a.codre] = a.novo;
     uniMENSAGEM(QStringLiteral("Salvo com sucesso!"), DlgType::Information, platform::ui::Ok);
     return true;
 }

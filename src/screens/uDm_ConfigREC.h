@@ -6,6 +6,8 @@
 #include "app/uDm_Base.h"
 
 #include <QString>
+#include <map>
+#include <optional>
 
 class TdmConfigREC : public TdmBase {
 public:
@@ -19,8 +21,9 @@ public:
     // Loads the court revenue table and (re)opens the grid data; a table that cannot be read
     // raises, and the grid data then stays closed.
     void iniciaForm();
-    // Saves the pending court codes in a transaction of its own; answers whether they were
-    // stored (messages shown either way).
+    // Saves the pending court codes in a transaction of its own; a revenue code whose court
+    // code somebody else changed since it was read is refused with a message (the next save
+    // then overwrites it). Answers whether they were stored (messages shown either way).
     bool botaoConfirmar();
     // Fills the court codes that are exactly empty from the exercise's source, in memory.
     void botaoAutomatico();
@@ -41,4 +44,10 @@ public:
 
 private:
     void carregaTabelaTCE();
+    // The court code of the row's revenue code as read, or as this window last saved it.
+    std::optional<QString> codigoLido(platform::db::RowId linha) const;
+
+    // Court codes this window stored (or found changed by somebody else) since it read them,
+    // by revenue code: the other rows of the same code still show the value read.
+    std::map<QString, std::optional<QString>> m_codigosGravados;
 };

@@ -6,6 +6,28 @@
 using platform::db::FieldDef;
 using platform::db::Value;
 
+namespace {
+
+QString mensagemUnidadeInvalida(const QString &codigo)
+{
+    return QStringLiteral("A unidade orçamentária \"%1\" não é válida: o código da unidade no TCE tem %2 dígitos, "
+                          "somente números (por exemplo, 020101).")
+        .arg(codigo)
+        .arg(TdmEntidade::kDigitosUnidade);
+}
+
+} // namespace
+
+bool TdmEntidade::unidadeValida(const QString &codigo)
+{
+    if (codigo.size() != kDigitosUnidade)
+        return false;
+    for (QChar c : codigo)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
 TdmEntidade::TdmEntidade(QObject *owner) : TdmBase(owner), cdsEntidade(QStringLiteral("cdsEntidade"))
 {
     cdsEntidade.setCommandText(QStringLiteral("select EMPRESA, NOME, CODAUDESP, CODLO_TCE from TABEMPRESA"));
@@ -21,6 +43,19 @@ TdmEntidade::TdmEntidade(QObject *owner) : TdmBase(owner), cdsEntidade(QStringLi
             if (d.inKey || n == QLatin1String("NOME"))
                 d.required = true;
         }
+    };
+    // the court's budget-unit code is six digits; a blank unit is no unit (NULL)
+    cdsEntidade.beforePost = [](platform::db::DataSet &ds) {
+        platform::db::Field &f = ds.fieldByName(QStringLiteral("CODLO_TCE"));
+        if (f.isNull())
+            return;
+        const QString codigo = f.asString();
+        if (codigo.trimmed().isEmpty()) {
+            f.clear();
+            return;
+        }
+        if (!TdmEntidade::unidadeValida(codigo))
+            throw platform::Exception(mensagemUnidadeInvalida(codigo));
     };
     // the list of entities neither grows nor shrinks here
     cdsEntidade.beforeInsert = [](platform::db::DataSet &) { throw platform::db::EAbort(); };
@@ -41,8 +76,9 @@ bool TdmEntidade::botaoOK()
     Erros = r.erros;
     if (!r.ok()) {
         // A refused row was changed by somebody else: keeping the values as read would make it
-        // fail at every later save, so the list is read again as it is stored now.
-        if (r.tentado) {
+        // fail at every later save, so the list is read again as it is stored now. A row that
+        // was only in use keeps the changes for the next try.
+        if (r.tentado && !(r.emUso && r.erros == 1)) {
             const Value empresa =
                 cdsEntidade.hasCurrentRow() ? cdsEntidade.fieldByName(QStringLiteral("EMPRESA")).value() : Value();
             cdsEntidade.cancelUpdates();

@@ -11,10 +11,16 @@ public:
 
     Intercept_Tclientdataset::TClientDataSet cdsEntidade;
 
+    // The court's budget-unit code: this many digits. A row whose unit is anything else (and
+    // not blank) is not posted, with a message saying so.
+    static constexpr int kDigitosUnidade = 6;
+    static bool unidadeValida(const QString &codigo);
+
     // (Re)opens the list on its first row.
     void iniciaForm();
     // Saves the pending changes in a transaction of their own. On success "Alteração Salva Com
     // Sucesso!"; when a row is refused nothing is stored and the list is read again, so that it
-    // shows the values as stored now. Answers whether the changes were stored.
+    // shows the values as stored now (unless the only refusal was a row in use: the changes
+    // then stay for the next try). Answers whether the changes were stored.
     bool botaoOK();
 };

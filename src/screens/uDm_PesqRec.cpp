@@ -17,6 +17,18 @@ const QString kSqlReceitasTCE =
 
 } // namespace
 
+QString TdmPesqRec::comparavel(const QString &texto)
+{
+    // decomposed, the accents are marks of their own and can be dropped
+    const QString d = texto.normalized(QString::NormalizationForm_D);
+    QString out;
+    out.reserve(d.size());
+    for (QChar c : d)
+        if (c.category() != QChar::Mark_NonSpacing)
+            out += c;
+    return out.toCaseFolded();
+}
+
 TdmPesqRec::TdmPesqRec(QObject *owner) : TdmBase(owner), CdsReceitaTCE(QStringLiteral("CdsReceitaTCE")) {}
 
 int TdmPesqRec::anoTabelaTCE(int exercicio)
@@ -69,14 +81,16 @@ void TdmPesqRec::filtra(const QString &texto)
         CdsReceitaTCE.setFilterRecord(nullptr);
         return;
     }
-    // a literal piece of text: "%", "_" and quotes are plain characters
+    // a literal piece of text ("%", "_" and quotes are plain characters), compared without
+    // accents and case: "salario" finds "Salário"
+    const QString procurado = comparavel(texto);
     QList<int> campos;
     if (CdsReceitaTCE.active())
         for (const char *campo : {"RECEITA", "NOME"})
             campos << CdsReceitaTCE.fieldByName(QString::fromLatin1(campo)).index();
-    CdsReceitaTCE.setFilterRecord([texto, campos](const RowStore &s, RowId r) {
+    CdsReceitaTCE.setFilterRecord([procurado, campos](const RowStore &s, RowId r) {
         for (int f : campos)
-            if (platform::db::valueAsString(s.value(r, f)).contains(texto, Qt::CaseSensitive))
+            if (comparavel(platform::db::valueAsString(s.value(r, f))).contains(procurado))
                 return true;
         return false;
     });

@@ -95,7 +95,7 @@ TEST_F(PrincipalTest, SideBarHoldsTheGroupsButtonsCaptionsAndHints)
         {"BtnEntidade", "RzGroup1", "Entidades          ", "", true},
         {"BtnRec", "RzGroup1", "&Receitas                ",
          "Manutenção de Receitas.\nPreencher Nº de Documento e Tipo de Documento Financeiro por Grid.", true},
-        {"btnRestos", "RzGroup1", "&Restos à Pagar     ",
+        {"btnRestos", "RzGroup1", "Restos à &Pagar     ",
          "Manutenção de Restos à Pagar.\nPreencher Nº de Liquidação de acordo com o exercício anterior.", true},
         {"btnClassif", "RzGroup1", "Classif. das Contas", "", false},
         {"btnDotacao", "RzGroup1", "Dotações", "", false},

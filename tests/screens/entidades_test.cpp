@@ -1,6 +1,7 @@
 // The entity budget-unit window on fixture databases: the list, the save with every column
 // compared as read, a conflict with another user, rows that can be neither added nor removed,
-// the editor's width, and the side bar's "Entidades".
+// the editor's width, the unit's six digits, the question on closing with unsaved changes, and
+// the side bar's "Entidades".
 #include "app/UPrincipal.h"
 #include "manutencao_teste.h"
 #include "platform/ui/dbgrid.h"
@@ -193,8 +194,10 @@ TEST_F(EntidadesTest, WindowEditsTheUnitInPlaceAndSavesTheCellBeingTyped)
     EXPECT_EQ(banco(QStringLiteral("SELECT CODLO_TCE FROM TABEMPRESA WHERE EMPRESA = 15")),
               QStringList(QStringLiteral("040101")));
 
-    // Voltar closes and leaves what was not saved
+    // Voltar, answered "Não", closes and leaves what was not saved
     define(*w.dm(), 1, QStringLiteral("999999"));
+    rec.clear();
+    rec.queueAnswer(platform::ui::No);
     w.BtnVoltar->click();
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(banco(QStringLiteral("SELECT CODLO_TCE FROM TABEMPRESA WHERE EMPRESA = 1")),
@@ -221,4 +224,106 @@ TEST_F(EntidadesTest, SideBarButtonOpensTheWindowModallyAndFreesIt)
     EXPECT_EQ(linhas, 3);
     EXPECT_EQ(FrmEntidade, nullptr);
     EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(u'\n').toStdString();
+}
+
+// The unit is the court's code of six digits; anything else is refused with a message saying
+// so and the cell keeps its value; a blank unit is no unit.
+TEST_F(EntidadesTest, TheUnitTakesTheSixDigitsOfTheCourtsCode)
+{
+    TFrmEntidade w;
+    w.show();
+    auto *m = w.DbgEntidades->dataModel();
+    const QModelIndex celula = m->index(0, 2); // entity 1, "020101"
+    struct Caso {
+        const char *digitado;
+        const char *guardado; // nullptr: refused, the value stays "020101"
+    };
+    const Caso casos[] = {
+        {"ABC12", nullptr},   {"12345", nullptr}, {"02010A", nullptr}, {"0201 1", nullptr},  {"-20101", nullptr},
+        {"030201", "030201"}, {"", "<null>"},     {"   ", "<null>"},   {"040404", "040404"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.digitado);
+        rec.clear();
+        const bool aceito = m->setData(celula, QString::fromLatin1(c.digitado));
+        EXPECT_EQ(aceito, c.guardado != nullptr);
+        const auto &f = w.dm()->cdsEntidade.fieldByName(QStringLiteral("CODLO_TCE"));
+        EXPECT_EQ(f.isNull() ? QStringLiteral("<null>") : f.asString(),
+                  QString::fromLatin1(c.guardado ? c.guardado : "020101"));
+        EXPECT_EQ(w.dm()->cdsEntidade.state(), platform::db::DataSetState::Browse);
+        if (c.guardado)
+            EXPECT_TRUE(mensagens().isEmpty());
+        else
+            EXPECT_EQ(mensagens(), QStringList(S(u"Aviso: A unidade orçamentária \"") + QString::fromLatin1(c.digitado)
+                                               + S(u"\" não é válida: o código da unidade no TCE tem 6 dígitos, "
+                                                   u"somente números (por exemplo, 020101).")));
+    }
+
+    // typed in the cell: the same message, nothing changes
+    rec.clear();
+    w.DbgEntidades->setCurrentIndex(m->index(1, 2));
+    w.DbgEntidades->edit(m->index(1, 2));
+    auto *editor = w.DbgEntidades->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    editor->clear();
+    QTest::keyClicks(editor, QStringLiteral("ABC12"));
+    w.DbgEntidades->postEditor();
+    ASSERT_EQ(mensagens().size(), 1);
+    EXPECT_TRUE(mensagens()[0].startsWith(S(u"Aviso: A unidade orçamentária \"ABC12\" não é válida")));
+    EXPECT_EQ(m->data(m->index(1, 2)).toString(), QStringLiteral("010101"));
+
+    rec.clear();
+    rec.queueAnswer(platform::ui::Yes);
+    w.BtnVoltar->click(); // the valid change of entity 1 is saved on the way out
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(banco(QStringLiteral("SELECT CODLO_TCE FROM TABEMPRESA WHERE EMPRESA IN (1, 2) ORDER BY EMPRESA")),
+              QStringList({QStringLiteral("040404"), QStringLiteral("010101")}));
+}
+
+// Closing with unsaved changes asks first: "Sim" saves and closes, "Não" closes and drops them,
+// "Cancelar" (or a box closed otherwise) stays; without changes nothing is asked.
+TEST_F(EntidadesTest, ClosingWithUnsavedChangesAsksWhetherToSaveThem)
+{
+    struct Caso {
+        const char *nome;
+        bool altera, esc;
+        platform::ui::Answer resposta;
+        bool fecha;
+        const char *gravado;
+    };
+    const Caso casos[] = {
+        {"sim", true, false, platform::ui::Yes, true, "121212"},
+        {"nao", true, false, platform::ui::No, true, "020101"},
+        {"cancelar", true, false, platform::ui::Cancel, false, "020101"},
+        {"fechada", true, false, platform::ui::NoButton, false, "020101"},
+        {"esc e cancelar", true, true, platform::ui::Cancel, false, "020101"},
+        {"esc e nao", true, true, platform::ui::No, true, "020101"},
+        {"sem alteracao", false, false, platform::ui::Yes, true, "020101"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        TFrmEntidade w;
+        w.show();
+        if (c.altera)
+            define(*w.dm(), 1, QStringLiteral("121212"));
+        rec.clear();
+        rec.queueAnswer(c.resposta);
+        if (c.esc)
+            QTest::keyClick(&w, Qt::Key_Escape);
+        else
+            w.BtnVoltar->click();
+        EXPECT_EQ(w.isVisible(), !c.fecha);
+        const QStringList m = mensagens();
+        if (c.altera) {
+            ASSERT_FALSE(m.isEmpty());
+            EXPECT_EQ(m[0], S(u"Confirmação: Deseja salvar as alterações?"));
+            EXPECT_EQ(rec.shown()[0].buttons, platform::ui::Yes | platform::ui::No | platform::ui::Cancel);
+        } else {
+            EXPECT_TRUE(m.isEmpty());
+        }
+        EXPECT_EQ(w.dm()->cdsEntidade.changeCount(), c.altera && c.resposta != platform::ui::Yes ? 1 : 0);
+        EXPECT_EQ(banco(QStringLiteral("SELECT CODLO_TCE FROM TABEMPRESA WHERE EMPRESA = 1")),
+                  QStringList(QString::fromLatin1(c.gravado)));
+        dm->Conexao.execute(QStringLiteral("UPDATE TABEMPRESA SET CODLO_TCE = '020101' WHERE EMPRESA = 1"));
+    }
 }

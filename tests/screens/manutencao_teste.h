@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QTimer>
+#include <QWidget>
 #include <functional>
 #include <memory>
 

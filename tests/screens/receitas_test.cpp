@@ -1,10 +1,12 @@
 // The revenue-mapping window and the court revenue search on fixture databases: the automatic
 // mapping by exercise, the save, the search's sources and filter, the keys of both grids, the
-// mapping file, and the side bar's "Receitas".
+// mapping file, the question on closing with unsaved changes, and the side bar's "Receitas" and
+// its accelerators.
 #include "app/UPrincipal.h"
 #include "manutencao_teste.h"
 #include "platform/db/datapacket.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/groupbar.h"
 #include "screens/UConfigREC.h"
 #include "screens/Upesqrec.h"
 #include "screens/uDm_ConfigREC.h"
@@ -425,9 +427,9 @@ TEST_F(PesquisaTest, ListComesFromTheExercisesSource)
     EXPECT_EQ(p.CdsReceitaTCE.fieldByName(QStringLiteral("NIVEL")).asString(), QStringLiteral("1"));
 }
 
-// The text is a literal piece of the code or of the description, letters compared with their
+// The text is a literal piece of the code or of the description, compared without accents and
 // case; quotes, "%" and "_" are plain characters.
-TEST_F(PesquisaTest, FilterIsALiteralCaseSensitivePieceOfCodeOrDescription)
+TEST_F(PesquisaTest, FilterIsALiteralPieceOfCodeOrDescriptionAccentsAndCaseAside)
 {
     TdmPesqRec p;
     p.preparaReceitas(2019);
@@ -437,8 +439,16 @@ TEST_F(PesquisaTest, FilterIsALiteralCaseSensitivePieceOfCodeOrDescription)
         {u"1112", {"11120200"}},
         {u"0200", {"11120200", "19990200"}},
         {u"Cota", {"17210102"}},
-        {u"cota", {}},
+        {u"cota", {"17210102"}},
+        {u"COTA-PARTE fpm", {"17210102"}},
         {u"D'ÁGUA", {"19990100"}},
+        {u"d'agua", {"19990100"}},
+        {u"Água", {"19990100"}},
+        {u"AGUA", {"19990100"}},
+        {u"servicos", {"11130500"}},
+        {u"serviços", {"11130500"}},
+        {u"múlta", {"19990200"}},
+        {u"agua ", {}},
         {u"'", {"19990100"}},
         {u"%", {"19990200"}},
         {u"0%", {"19990200"}},
@@ -623,6 +633,52 @@ TEST_F(JanelaReceitasTest, SearchSetsTheChosenCodeAndAnEmptyListChangesNothing)
     EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(u'\n').toStdString();
 }
 
+// The down arrow goes on from the search text to the list, where Enter confirms the row.
+TEST_F(JanelaReceitasTest, DownArrowMovesFromTheSearchTextIntoTheList)
+{
+    TFrmConfigREC w;
+    w.show();
+    ASSERT_TRUE(vaiPara(w.dm()->CdsConfigRec, QStringLiteral("1.7.1.1.51.11")));
+    pesquisa(w, [](Tfrm_pesq_rec &p) {
+        p.EdtPesquisa->setFocus();
+        QTest::keyClicks(p.EdtPesquisa, QStringLiteral("agua"));
+        EXPECT_EQ(p.dm()->CdsReceitaTCE.recordCount(), 1);
+        QTest::keyClick(p.EdtPesquisa, Qt::Key_Down);
+        EXPECT_EQ(p.focusWidget(), p.DbgReceitas);
+        EXPECT_EQ(p.EdtPesquisa->text(), QStringLiteral("agua"));
+        QTest::keyClick(p.focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(p.result(), int(QDialog::Accepted));
+    });
+    EXPECT_EQ(codigoAtual(w), QStringLiteral("19990100"));
+}
+
+// "Fechar" after a court code was set asks whether to save it: "Cancelar" stays, "Sim" saves
+// and closes; after the save nothing is asked.
+TEST_F(JanelaReceitasTest, ClosingWithUnsavedChangesAsksWhetherToSaveThem)
+{
+    TFrmConfigREC w;
+    w.show();
+    ASSERT_TRUE(vaiPara(w.dm()->CdsConfigRec, QStringLiteral("1.1.1.2.50.01")));
+    QTest::keyClick(w.DbgFichas, Qt::Key_Delete);
+    rec.queueAnswer(platform::ui::Cancel);
+    w.BtnFechar->click();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(mensagens(), QStringList(S(u"Confirmação: Deseja salvar as alterações?")));
+    rec.clear();
+    rec.queueAnswer(platform::ui::Yes);
+    QTest::keyClick(w.DbgFichas, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(mensagens(),
+              QStringList({S(u"Confirmação: Deseja salvar as alterações?"), S(u"Informação: Salvo com sucesso!")}));
+    EXPECT_EQ(banco(QStringLiteral("SELECT COD_TCE FROM RECTAB WHERE CODRE = '1.1.1.2.50.01'")),
+              QStringList(QStringLiteral("")));
+    w.show();
+    rec.clear();
+    w.BtnFechar->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(mensagens().isEmpty());
+}
+
 // ---- the mapping file ----------------------------------------------------------------------
 
 TEST_F(JanelaReceitasTest, ExportAndImportCarryTheCourtCodesByRevenueAndBudgetItem)
@@ -745,4 +801,33 @@ TEST_F(JanelaReceitasTest, SideBarButtonOpensTheWindowModallyAndFreesIt)
     EXPECT_EQ(FrmConfigREC, nullptr);
     EXPECT_TRUE(principal.findChildren<TFrmConfigREC *>().isEmpty());
     EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(u'\n').toStdString();
+}
+
+// Each of the side bar's maintenance buttons has an accelerator of its own that opens its window.
+TEST_F(JanelaReceitasTest, SideBarAcceleratorsOpenReceitasAndRestos)
+{
+    TFrmPrincipal principal;
+    QStringList abertas;
+    JanelasPrincipal janelas;
+    janelas.receitas = [&] { abertas << QStringLiteral("receitas"); };
+    janelas.restos = [&] { abertas << QStringLiteral("restos"); };
+    setJanelasPrincipal(janelas);
+    principal.show();
+    principal.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
+    principal.RzGroup1->setOpen(true); // the show step leaves "Utilitários" open
+    ASSERT_TRUE(principal.BtnRec->isVisible());
+    auto espera = [&](int n) {
+        for (int i = 0; i < 100 && abertas.size() < n; ++i)
+            QTest::qWait(20);
+    };
+    // through the window, as the platform delivers keys, so that shortcuts apply
+    QTest::keyClick(principal.windowHandle(), Qt::Key_R, Qt::AltModifier);
+    espera(1);
+    QTest::keyClick(principal.windowHandle(), Qt::Key_P, Qt::AltModifier);
+    espera(2);
+    setJanelasPrincipal({});
+    EXPECT_EQ(abertas, QStringList({QStringLiteral("receitas"), QStringLiteral("restos")}));
+    EXPECT_EQ(QKeySequence::mnemonic(principal.BtnRec->text()), QKeySequence(Qt::ALT | Qt::Key_R));
+    EXPECT_EQ(QKeySequence::mnemonic(principal.btnRestos->text()), QKeySequence(Qt::ALT | Qt::Key_P));
 }

@@ -1,7 +1,7 @@
 // The unpaid-commitment liquidation window on fixture databases: the list, the filter bar, the
 // save with the court number compared as read, a conflict with another user, cleared numbers
-// stored as NULL, rows that can be neither added nor removed, and the side bar's
-// "Restos à Pagar".
+// stored as NULL, rows that can be neither added nor removed, the question on closing with
+// unsaved changes, and the side bar's "Restos à Pagar".
 #include "app/UPrincipal.h"
 #include "manutencao_teste.h"
 #include "platform/ui/dbgrid.h"
@@ -301,4 +301,40 @@ TEST_F(RestosTest, SideBarButtonOpensTheWindowModallyAndFreesIt)
     EXPECT_EQ(linhas, 4);
     EXPECT_EQ(FrmConfigRestos, nullptr);
     EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(u'\n').toStdString();
+}
+
+// "Fechar" with unsaved changes, the cell being typed included, asks whether to save them:
+// "Sim" saves and closes, "Não" closes, "Cancelar" stays with the changes pending.
+TEST_F(RestosTest, ClosingWithUnsavedChangesAsksWhetherToSaveThem)
+{
+    const std::tuple<platform::ui::Answer, bool, const char *> casos[] = {
+        {platform::ui::Cancel, false, "9102|<null>"},
+        {platform::ui::No, true, "9102|<null>"},
+        {platform::ui::Yes, true, "9102|31"},
+    };
+    for (const auto &[resposta, fecha, gravado] : casos) {
+        SCOPED_TRACE(gravado);
+        TFrmConfigRestos w;
+        w.show();
+        auto *m = w.DbgRestos->dataModel();
+        w.DbgRestos->setCurrentIndex(m->index(1, 3)); // 9102
+        w.DbgRestos->edit(m->index(1, 3));
+        auto *editor = w.DbgRestos->findChild<QLineEdit *>(QString(), Qt::FindChildrenRecursively);
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, QStringLiteral("31"));
+        rec.clear();
+        rec.queueAnswer(resposta);
+        w.BtnFechar->click();
+        ASSERT_FALSE(mensagens().isEmpty());
+        EXPECT_EQ(mensagens()[0], S(u"Confirmação: Deseja salvar as alterações?"));
+        EXPECT_EQ(w.isVisible(), !fecha);
+        EXPECT_EQ(numeros().at(1), QString::fromLatin1(gravado));
+        EXPECT_EQ(w.dm()->CdsConfigRestos.changeCount(), resposta == platform::ui::Yes ? 0 : 1);
+    }
+    TFrmConfigRestos w; // nothing changed: nothing asked
+    w.show();
+    rec.clear();
+    w.BtnFechar->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(mensagens().isEmpty());
 }

@@ -145,12 +145,14 @@ int applyUpdates(RowStore &store, Connection &conn, const ApplySettings &s)
     const bool ownTransaction = !conn.inTransaction();
     const QString savepoint = QStringLiteral("APPLY_UPDATES");
     if (ownTransaction)
-        conn.startTransaction();
+        conn.startTransaction(s.transaction);
     else
         conn.execute(QStringLiteral("SAVEPOINT ") + savepoint);
 
     int errors = 0;
     try {
+        if (s.beforeRows)
+            s.beforeRows(conn);
         for (RowId r = 0; r < store.rowCount(); ++r) {
             const RowState state = store.rowState(r);
             if (state != RowState::Inserted && state != RowState::Modified && state != RowState::Deleted)
@@ -169,6 +171,8 @@ int applyUpdates(RowStore &store, Connection &conn, const ApplySettings &s)
                 continue;
             } catch (const EDatabaseError &e) {
                 err.message = e.message();
+                if (const auto *engine = dynamic_cast<const EDBEngineError *>(&e))
+                    err.lockConflict = isLockConflict(*engine);
             }
             ++errors;
             if (s.onError)

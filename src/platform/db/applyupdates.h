@@ -30,7 +30,8 @@ enum class UpdateKind { Insert, Update, Delete };
 struct ApplyError {
     RowId row = 0;
     UpdateKind kind = UpdateKind::Update;
-    QString message; // the database's message, or the layer's own text
+    QString message;           // the database's message, or the layer's own text
+    bool lockConflict = false; // another transaction holds the row (isLockConflict)
 };
 
 struct ApplySettings {
@@ -39,6 +40,12 @@ struct ApplySettings {
     // Failures allowed before the apply stops trying further rows; -1: no limit.
     int maxErrors = -1;
     std::function<void(const ApplyError &)> onError;
+    // Options of the transaction the apply starts when the connection has none (a bounded
+    // wait on a row another user holds, for instance).
+    TransactionOptions transaction;
+    // Runs inside the apply's transaction (or savepoint) before the first row; an exception
+    // from it undoes the apply and is passed on.
+    std::function<void(Connection &)> beforeRows;
 };
 
 // One statement of the apply.

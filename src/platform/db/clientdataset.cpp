@@ -423,6 +423,9 @@ int ClientDataSet::applyUpdates(int maxErrors)
         if (onUpdateError)
             onUpdateError(*this, e);
     };
+    settings.transaction = applyTransaction;
+    if (beforeApplyRows)
+        settings.beforeRows = [this](Connection &c) { beforeApplyRows(*this, c); };
     return platform::db::applyUpdates(s, *connection(), settings);
 }
 

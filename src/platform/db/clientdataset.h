@@ -86,6 +86,10 @@ public:
     // change log stays (see applyupdates.h). Each failure goes to onUpdateError.
     int applyUpdates(int maxErrors = -1);
     std::function<void(ClientDataSet &, const ApplyError &)> onUpdateError;
+    // The transaction applyUpdates starts, and a step run inside it before the rows (see
+    // ApplySettings).
+    TransactionOptions applyTransaction;
+    std::function<void(ClientDataSet &, Connection &)> beforeApplyRows;
 
     // ---- data packets and files
     DataPacket data() const;           // rows with their states (the change log included)

@@ -231,6 +231,48 @@ TEST_F(ApplyUpdates, InsideTheCallersTransactionOnlyItsOwnWorkIsUndone)
                     .contains(QStringLiteral("NULL")));
 }
 
+// The apply's own transaction takes the given options: on a row another transaction holds it
+// waits no longer than the lock time-out, and the refusal says it was a lock conflict. The step
+// before the rows runs inside that transaction, and an exception from it undoes the apply.
+TEST_F(ApplyUpdates, OwnTransactionOptionsBoundTheWaitOnAHeldRowAndTheStepBeforeTheRowsRunsInside)
+{
+    auto s = read(QStringLiteral("SELECT CODRE, COD_TCE FROM RECTAB ORDER BY CODRE"), {QStringLiteral("CODRE")});
+    dbText(QStringLiteral("SELECT 1 FROM RDB$DATABASE")); // connects the other user
+    other.startTransaction();
+    other.execute(QStringLiteral("UPDATE RECTAB SET NOMRE = NOMRE WHERE CODRE = '1.1.1.2.50.00'"));
+    edit(*s, 0, QStringLiteral("COD_TCE"), QStringLiteral("1"));
+    edit(*s, 1, QStringLiteral("COD_TCE"), QStringLiteral("2")); // the held row
+    ApplySettings a = settings(UpdateMode::WhereKeyOnly);
+    a.transaction.lockTimeout = 1;
+    bool dentro = false;
+    a.beforeRows = [&](Connection &c) { dentro = c.inTransaction(); };
+    EXPECT_EQ(applyUpdates(*s, conn, a), 1);
+    EXPECT_TRUE(dentro);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors[0].row, 1u);
+    EXPECT_TRUE(errors[0].lockConflict);
+    EXPECT_FALSE(conn.inTransaction());
+    other.rollback();
+
+    // a refusal of another kind is no lock conflict
+    errors.clear();
+    insert(*s, {{QStringLiteral("CODRE"), QStringLiteral("1.1.1.2.50.00")}});
+    EXPECT_EQ(applyUpdates(*s, conn, a), 1);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_FALSE(errors[0].lockConflict);
+    s->revertRow(s->rowCount() - 1);
+
+    errors.clear();
+    a.beforeRows = [](Connection &c) {
+        c.execute(QStringLiteral("UPDATE RECTAB SET NOMRE = 'passo' WHERE CODRE = '1.7.2.1.01.02'"));
+        throw EDatabaseError(QStringLiteral("recusado antes das linhas"));
+    };
+    EXPECT_THROW(applyUpdates(*s, conn, a), EDatabaseError);
+    EXPECT_FALSE(conn.inTransaction());
+    EXPECT_EQ(s->changeCount(), 2);
+    EXPECT_EQ(dbText(QStringLiteral("SELECT NOMRE FROM RECTAB WHERE CODRE = '1.7.2.1.01.02'")).contains(u"passo"), false);
+}
+
 TEST_F(ApplyUpdates, NoKeyIsAnErrorForTheRowNotASilentSuccess)
 {
     auto s = read(QStringLiteral("SELECT CODRE, COD_TCE FROM RECTAB ORDER BY CODRE"), {});
