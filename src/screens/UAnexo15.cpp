@@ -1,7 +1,9 @@
 #include "screens/UAnexo15.h"
 
 #include "app/BaseDados.h"
+#include "app/TrataErros.h"
 #include "app/uDMImg.h"
+#include "platform/ui/desktop.h"
 #include "platform/ui/messages.h"
 #include "screens/anexo15.h"
 
@@ -24,7 +26,7 @@ TfrmAnexo15 *frmAnexo15 = nullptr;
 namespace {
 
 std::function<bool(const QString &)> g_abre;
-std::function<QString(QWidget *)> g_escolhe;
+std::function<QString(QWidget *, const QString &)> g_escolhe;
 
 bool abrePlanilha(const QString &caminho)
 {
@@ -33,12 +35,17 @@ bool abrePlanilha(const QString &caminho)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(caminho));
 }
 
-QString escolhePlanilha(QWidget *dono)
+QString escolhePlanilha(QWidget *dono, const QString &inicial)
 {
     if (g_escolhe)
-        return g_escolhe(dono);
+        return g_escolhe(dono, inicial);
     // both cases of the extension: the file dialog matches names exactly here
-    return QFileDialog::getOpenFileName(dono, QString(), QString(), QStringLiteral("Planilhas Excel (*.xls *.XLS)"));
+    QFileDialog dlg(dono, QString(), inicial, QStringLiteral("Planilhas Excel (*.xls *.XLS)"));
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    platform::ui::preparaDialogoArquivo(dlg);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return QString();
+    return dlg.selectedFiles().constFirst();
 }
 
 // A glyph and its disabled look, taken from an image list.
@@ -63,7 +70,7 @@ QString exercicioCliente()
 } // namespace
 
 void setAbrePlanilha(std::function<bool(const QString &)> abre) { g_abre = std::move(abre); }
-void setEscolhePlanilha(std::function<QString(QWidget *)> escolhe) { g_escolhe = std::move(escolhe); }
+void setEscolhePlanilha(std::function<QString(QWidget *, const QString &)> escolhe) { g_escolhe = std::move(escolhe); }
 
 TfrmAnexo15::TfrmAnexo15(QWidget *parent) : QDialog(parent)
 {
@@ -147,7 +154,7 @@ int TfrmAnexo15::bimestre() const { return combobim->currentIndex() + 1; }
 
 void TfrmAnexo15::BtnLocalClick()
 {
-    const QString caminho = escolhePlanilha(this);
+    const QString caminho = escolhePlanilha(this, platform::ui::pastaInicial(EdtLocal->text(), PastaPrograma()));
     if (caminho.isEmpty())
         return;
     EdtLocal->setText(caminho);

@@ -43,5 +43,6 @@ void AbreAnexo15();
 // Opens the saved workbook for the user; tests put a recorder in its place (nullptr brings
 // back the desktop's default application).
 void setAbrePlanilha(std::function<bool(const QString &caminho)> abre);
-// The open dialog of the button beside the path; answers the chosen path or empty.
-void setEscolhePlanilha(std::function<QString(QWidget *dono)> escolhe);
+// The open dialog of the button beside the path, given the folder it opens in (the path's folder,
+// else the program folder); answers the chosen path or empty.
+void setEscolhePlanilha(std::function<QString(QWidget *dono, const QString &inicial)> escolhe);

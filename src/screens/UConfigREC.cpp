@@ -1,6 +1,8 @@
 #include "screens/UConfigREC.h"
 
+#include "app/TrataErros.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/desktop.h"
 #include "screens/Upesqrec.h"
 #include "screens/manutencao.h"
 #include "screens/uDm_ConfigREC.h"
@@ -19,7 +21,7 @@ TFrmConfigREC *FrmConfigREC = nullptr;
 
 namespace {
 
-std::function<QString(bool)> g_escolheArquivo;
+std::function<QString(bool, const QString &)> g_escolheArquivo;
 
 QPushButton *botao(const QString &nome, const QString &texto, QWidget *pai)
 {
@@ -33,7 +35,10 @@ QPushButton *botao(const QString &nome, const QString &texto, QWidget *pai)
 
 } // namespace
 
-void TFrmConfigREC::setEscolheArquivo(std::function<QString(bool)> escolhe) { g_escolheArquivo = std::move(escolhe); }
+void TFrmConfigREC::setEscolheArquivo(std::function<QString(bool, const QString &)> escolhe)
+{
+    g_escolheArquivo = std::move(escolhe);
+}
 
 TFrmConfigREC::TFrmConfigREC(QWidget *parent) : QDialog(parent)
 {
@@ -155,12 +160,14 @@ void TFrmConfigREC::pesquisa()
 void TFrmConfigREC::BtnExportarClick()
 {
     QString caminho;
+    const QString inicial = platform::ui::pastaInicial(Caminho, PastaPrograma());
     if (g_escolheArquivo) {
-        caminho = g_escolheArquivo(true);
+        caminho = g_escolheArquivo(true, inicial);
     } else {
-        QFileDialog dlg(this, QStringLiteral("Salvando Arquivo XML"), Caminho, QStringLiteral("Arquivo XML (*.xml)"));
+        QFileDialog dlg(this, QStringLiteral("Salvando Arquivo XML"), inicial, QStringLiteral("Arquivo XML (*.xml)"));
         dlg.setAcceptMode(QFileDialog::AcceptSave);
         dlg.setDefaultSuffix(QStringLiteral("xml"));
+        platform::ui::preparaDialogoArquivo(dlg);
         if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
             caminho = dlg.selectedFiles().constFirst();
     }
@@ -181,10 +188,17 @@ void TFrmConfigREC::BtnExportarClick()
 
 void TFrmConfigREC::BtnImportarClick()
 {
-    const QString caminho = g_escolheArquivo ? g_escolheArquivo(false)
-                                             : QFileDialog::getOpenFileName(this, QString(), Caminho,
-                                                                            QStringLiteral("Arquivo XML (*.xml *.XML);;"
-                                                                                           "Todos os arquivos (*)"));
+    const QString inicial = platform::ui::pastaInicial(Caminho, PastaPrograma());
+    QString caminho;
+    if (g_escolheArquivo) {
+        caminho = g_escolheArquivo(false, inicial);
+    } else {
+        QFileDialog dlg(this, QString(), inicial, QStringLiteral("Arquivo XML (*.xml *.XML);;Todos os arquivos (*)"));
+        dlg.setFileMode(QFileDialog::ExistingFile);
+        platform::ui::preparaDialogoArquivo(dlg);
+        if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
+            caminho = dlg.selectedFiles().constFirst();
+    }
     if (caminho.isEmpty())
         return;
     Caminho = caminho;

@@ -28,8 +28,9 @@ public:
     // The path last chosen in the export or import dialog.
     QString Caminho;
 
-    // Tests answer the file dialogs in their place (empty: cancelled).
-    static void setEscolheArquivo(std::function<QString(bool salvar)> escolhe);
+    // Tests answer the file dialogs in their place (empty: cancelled), given the folder each
+    // opens in: the last chosen path's, else the program folder.
+    static void setEscolheArquivo(std::function<QString(bool salvar, const QString &inicial)> escolhe);
 
     // Changes made and not saved yet.
     bool alterado() const;

@@ -596,7 +596,7 @@ TEST(Anexo15Janela, SideBarOpensTheWindowThatFillsTheWorkbook)
         setJanelasPrincipal(janelas);
 
         struct Visto {
-            QString titulo, grupo, rotulo, gerar, cancelar;
+            QString titulo, grupo, rotulo, gerar, cancelar, pasta;
             QStringList itens;
             int item = -1;
             bool iconeGerar = false;
@@ -614,7 +614,14 @@ TEST(Anexo15Janela, SideBarOpensTheWindowThatFillsTheWorkbook)
                 visto.itens << j->combobim->itemText(i);
             visto.item = j->combobim->currentIndex();
             visto.iconeGerar = !j->BtnGerar->icon().isNull();
+            // the path's button opens its dialog in the folder of the path already given
+            setEscolhePlanilha([&](QWidget *, const QString &inicial) {
+                visto.pasta = inicial;
+                return QString();
+            });
             j->EdtLocal->setText(caminho);
+            j->BtnLocal->click();
+            setEscolhePlanilha(nullptr);
             j->BtnGerar->click();
             j->BtnCancelar->click();
         });
@@ -632,6 +639,7 @@ TEST(Anexo15Janela, SideBarOpensTheWindowThatFillsTheWorkbook)
                                QStringLiteral("5 - Setembro - Outubro "), QStringLiteral("6 - Novembro - Dezembro")}));
         EXPECT_EQ(visto.item, 0);
         EXPECT_TRUE(visto.iconeGerar);
+        EXPECT_EQ(visto.pasta, dir.path());
     }
     setJanelasPrincipal({});
     setAbrePlanilha(nullptr);

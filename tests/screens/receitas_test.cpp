@@ -2,6 +2,7 @@
 // mapping by exercise, the save, the search's sources and filter, the keys of both grids, the
 // mapping file, the question on closing with unsaved changes, and the side bar's "Receitas" and
 // its accelerators.
+#include "app/TrataErros.h"
 #include "app/UPrincipal.h"
 #include "manutencao_teste.h"
 #include "platform/db/datapacket.h"
@@ -13,6 +14,7 @@
 #include "screens/uDm_PesqRec.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QToolButton>
@@ -686,7 +688,11 @@ TEST_F(JanelaReceitasTest, ExportAndImportCarryTheCourtCodesByRevenueAndBudgetIt
     testsupport::TempDir pasta;
     const QString arquivo = pasta.file(QStringLiteral("relacionamento.xml"));
     QString escolhido = arquivo;
-    TFrmConfigREC::setEscolheArquivo([&](bool) { return escolhido; });
+    QStringList pastas; // where each dialog opened
+    TFrmConfigREC::setEscolheArquivo([&](bool, const QString &inicial) {
+        pastas << inicial;
+        return escolhido;
+    });
 
     TFrmConfigREC w;
     w.show();
@@ -733,6 +739,8 @@ TEST_F(JanelaReceitasTest, ExportAndImportCarryTheCourtCodesByRevenueAndBudgetIt
     escolhido = entrada;
     w.BtnImportar->click();
     EXPECT_EQ(mensagens(), QStringList(S(u"Informação: Operação Concluída com Sucesso!")));
+    // the first dialog in the program folder, the next in the folder of the file chosen before
+    EXPECT_EQ(pastas, QStringList({PastaPrograma(), QFileInfo(arquivo).absolutePath()}));
     cds.setIndexFieldNames(QStringLiteral("FICHA"));
     EXPECT_EQ(grade(cds),
               QStringList({QStringLiteral("1.1.1.2.50.01/1=11125001"), QStringLiteral("1.1.1.4.51.11/2=1114511199"),
