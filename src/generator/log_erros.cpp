@@ -79,13 +79,17 @@ void reiniciaLog(platform::db::ClientDataSet &log, const QString &arquivo)
 
 void adicionaAchado(platform::db::ClientDataSet &log, const Achado &a)
 {
+    // A text may quote a database value holding a control character, which the log file
+    // cannot carry: it stands as "?" in the log itself, so that the grid, the saved file and
+    // the report all show the same text and the finding is never lost.
+    const auto texto = [](const QString &t) { return platform::db::replaceNonXmlCharacters(t); };
     log.append();
     // the fields cut texts to their width as they take them
-    log.fieldByName(u"STATUS"_s).setAsString(a.STATUS);
-    log.fieldByName(u"TIPOARQUIVO"_s).setAsString(a.TIPOARQUIVO);
-    log.fieldByName(u"ARQUIVO"_s).setAsString(a.ARQUIVO);
-    log.fieldByName(u"DESCRICAO"_s).setAsString(a.DESCRICAO);
-    log.fieldByName(u"RESOLVER"_s).setAsString(a.RESOLVER);
+    log.fieldByName(u"STATUS"_s).setAsString(texto(a.STATUS));
+    log.fieldByName(u"TIPOARQUIVO"_s).setAsString(texto(a.TIPOARQUIVO));
+    log.fieldByName(u"ARQUIVO"_s).setAsString(texto(a.ARQUIVO));
+    log.fieldByName(u"DESCRICAO"_s).setAsString(texto(a.DESCRICAO));
+    log.fieldByName(u"RESOLVER"_s).setAsString(texto(a.RESOLVER));
     log.fieldByName(u"REGISTRO"_s).setAsInteger(a.REGISTRO);
     log.fieldByName(u"DATA"_s).setAsDate(a.DATA);
     log.fieldByName(u"HORA"_s).setValue(Value(a.HORA));

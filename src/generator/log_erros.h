@@ -40,7 +40,8 @@ MomentoDoAchado momentoDoAchado();
 void recriaLog(platform::db::ClientDataSet &log);
 // Start of a run: deletes the file, saves the empty log over it and leaves the log empty.
 void reiniciaLog(platform::db::ClientDataSet &log, const QString &arquivo);
-// Appends and posts one finding; texts longer than their field are cut to its width.
+// Appends and posts one finding; texts longer than their field are cut to its width, and a
+// character the log file cannot carry (a control character) stands as "?".
 void adicionaAchado(platform::db::ClientDataSet &log, const Achado &achado);
 // Saves the whole log (fields and rows). A failed save raises and leaves an older file alone.
 void salvaLog(platform::db::ClientDataSet &log, const QString &arquivo);
