@@ -312,6 +312,11 @@ bool corpoRun(TdmGerarBase &g, const PlanoGeracao &plano)
 
     // 7. the checked period: EMPRESA, MES and Mexer follow from it, and the year gates
     g.definePeriodo(p.periodo);
+    // the log of this run is named after its entity and month
+    const QString itemEntidade = t.texto(Combo::Ent);
+    const qsizetype traco = itemEntidade.indexOf(u" - "_s);
+    g.RelLog.identificacao = {p.periodo.empresa, traco >= 0 ? itemEntidade.mid(traco + 3) : QString(), p.periodo.mes,
+                              p.periodo.ano};
     // a run that would write no file validates nothing: it must neither report success nor
     // lock the month's journal
     if (!g.temArquivoMarcado(plano)) {

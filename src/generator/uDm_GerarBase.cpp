@@ -563,6 +563,7 @@ QString TdmGerarBase::DoubleQuotedStr(const QString &S) { return u'"' + S + u'"'
 
 void TdmGerarBase::reiniciaLog()
 {
+    RelLog.identificacao = {};
     generator::reiniciaLog(CdsLog, arquivoLog());
     m_logDaExecucao = m_emExecucao;
 }
@@ -594,7 +595,7 @@ void TdmGerarBase::salvaLogInterrompido()
         tela->mostraAba(generator::Aba::Erros, true);
 }
 
-void TdmGerarBase::salvaLog() { generator::salvaLog(CdsLog, arquivoLog()); }
+void TdmGerarBase::salvaLog() { generator::salvaLog(CdsLog, arquivoLog(), RelLog.identificacao); }
 
 // ---------------------------------------------------------------- runs, cancel and close
 

@@ -313,6 +313,9 @@ TEST_F(GerarJanelaTest, RunWithFindingsShowsTheLogAndDoesNotLock)
     EXPECT_EQ(linhasLogSalvo(), 1);
     EXPECT_EQ(travaDiario(2), u"<nulo>"_s);
     EXPECT_TRUE(janela->PnSelecao->isEnabled());
+    // the log's PDF is named after the run's entity and month
+    const QString pdf = QFileInfo(janela->motor()->RelLog.relatorio().proposedPdfPath()).fileName();
+    EXPECT_EQ(pdf, u"Log de Erros - "_s + janela->Cbent->itemText(1) + u" - 05-2025.pdf"_s);
 
     // "Imprimir" hands the engine with its log to the report
     int impressoes = 0;
