@@ -30,6 +30,9 @@ namespace {
 const QString kEmpresas = u"SELECT EMPRESA, NOME FROM TABEMPRESA ORDER BY EMPRESA"_s;
 const QString kPrefeitura = u"PREFEITURA MUNICIPAL DE SAO JOAO DO IGARAPE"_s;
 const QString kCamara = u"CAMARA MUNICIPAL DE SAO JOAO DO IGARAPE"_s;
+// a UTF-8 text ("ł") that the WIN1252 connection cannot take
+const QString kTextoIntraduzivel =
+    u"SELECT EMPRESA, CAST(x'C582' AS VARCHAR(4) CHARACTER SET UTF8) AS NOME FROM TABEMPRESA"_s;
 
 using PorLinha = std::function<void(TdmGerarBase &)>;
 
@@ -511,6 +514,24 @@ TEST_F(GeradorTest, FailuresInARunCloseTheFileAndBringTheWindowBack)
          dotacao(kEmpresas, [](TdmGerarBase &) { throw std::runtime_error("falha interna"); }),
          {},
          "falha interna",
+         true},
+        // a text the WIN1252 connection cannot take: the message names the file, and the row
+        // when the failure comes while one is written
+        {"caractere fora do WIN1252 na consulta",
+         dotacao(kTextoIntraduzivel),
+         {},
+         "Erro ao gerar o arquivo DOTACAO.JSON: um texto do banco de dados tem um caractere que não existe no "
+         "conjunto de caracteres WIN1252",
+         true},
+        {"caractere fora do WIN1252 numa linha",
+         dotacao(kEmpresas,
+                 [](TdmGerarBase &) {
+                     DM->CdsAUXILIAR.close();
+                     DM->CdsAUXILIAR.setCommandText(kTextoIntraduzivel);
+                     DM->CdsAUXILIAR.open();
+                 }),
+         {},
+         "Erro ao gerar o arquivo DOTACAO.JSON (registro 1): um texto do banco de dados",
          true},
     };
     for (const auto &c : casos) {
