@@ -233,13 +233,23 @@ Report TRelLog::relatorio() const
     const auto cliente = registroAtual(DM ? &DM->CdsCliente : nullptr, {u"CLNT1"_s, u"ENDERE"_s, u"CGC"_s});
     r.setPipeline(u"Cliente"_s, cliente);
 
-    // "Salvar em PDF" proposes "Log de Erros - <entity> - <date of the run>.pdf" beside the files
+    // "Salvar em PDF" and printing to a file propose "Log de Erros - <entity of the run> -
+    // <month>-<year>.pdf" beside the files, so that the logs of two entities or months differ
     QStringList nome{u"Log de Erros"_s};
-    if (const QString entidade = displayText(cliente->rowCount() ? cliente->value(0, u"CLNT1"_s) : QVariant());
-        !entidade.isEmpty())
-        nome << entidade;
-    const QVariant data = linhas->rowCount() ? linhas->value(0, u"DATA"_s) : QVariant();
-    nome << (data.isValid() && data.toDate().isValid() ? data.toDate() : r.printTime().date()).toString(u"dd-MM-yyyy"_s);
+    if (identificacao.conhecida()) {
+        const QString numero = u"%1"_s.arg(identificacao.empresa, 3, 10, QLatin1Char('0'));
+        const QString entidade = platform::text::trimBlanks(identificacao.entidade).toString();
+        nome << (entidade.isEmpty() ? numero : numero + u" - "_s + entidade);
+        nome << u"%1-%2"_s.arg(identificacao.mes, 2, 10, QLatin1Char('0')).arg(identificacao.ano);
+    } else {
+        // a log saved without its run's identity: the client record and the date of the run
+        if (const QString entidade = displayText(cliente->rowCount() ? cliente->value(0, u"CLNT1"_s) : QVariant());
+            !entidade.isEmpty())
+            nome << entidade;
+        const QVariant data = linhas->rowCount() ? linhas->value(0, u"DATA"_s) : QVariant();
+        nome << (data.isValid() && data.toDate().isValid() ? data.toDate() : r.printTime().date())
+                    .toString(u"dd-MM-yyyy"_s);
+    }
     const QString pasta = pastaDaRemessa();
     const QString arquivo = safeFileName(nome.join(u" - "_s)) + u".pdf"_s;
     r.def().pdfPath = pasta.isEmpty() ? QDir::home().filePath(arquivo) : QDir(pasta).filePath(arquivo);

@@ -3,6 +3,7 @@
 // "Registro:" heading per row of it, and under it each problem in red with its solution; the
 // page header carries the entity's logo, name, address and CNPJ from DM, the page number and
 // count, and the date and time of the run. The same report in the three editions.
+#include "generator/log_erros.h"
 #include "platform/db/dataset.h"
 #include "platform/report/report.h"
 
@@ -23,6 +24,8 @@ public:
     // The report's before-print event (the engine's RelLogBeforePrint); printing itself, the
     // screen preview, is the windows' (generator/visualiza_log.h).
     std::function<void()> BeforePrint;
+    // Whose run the log is: the PDF is named after its entity and month.
+    IdentificacaoLog identificacao;
 
     // The report as it stands: the log's rows in their current order (the grid's sort
     // order included), DM's logo and entity row when DM is there.

@@ -779,6 +779,15 @@ void TFrmGerar25::adicionaSubItem(int linha, const QString &texto)
     pintaLinha(it);
 }
 
+void TFrmGerar25::mudaSubItem(int linha, int coluna, const QString &texto)
+{
+    QTreeWidgetItem *it = linhaArquivo(linha);
+    if (!it || linha >= int(m_subItens.size()) || coluna < 1 || coluna > m_subItens[linha])
+        return;
+    it->setText(coluna, texto);
+    pintaLinha(it);
+}
+
 void TFrmGerar25::pintaLinha(QTreeWidgetItem *it)
 {
     const int linha = LstArqs->indexOfTopLevelItem(it);

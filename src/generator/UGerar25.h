@@ -87,6 +87,7 @@ public:
     void limpaArquivos() override;
     int adicionaArquivo(const QString &arquivo, generator::ImagemArquivo imagem) override;
     void adicionaSubItem(int linha, const QString &texto) override;
+    void mudaSubItem(int linha, int coluna, const QString &texto) override;
     void mudaImagem(int linha, generator::ImagemArquivo imagem) override;
     void focaArquivos() override;
     void criaBarraArquivo(int linha) override;

@@ -413,8 +413,19 @@ bool corpoRun(TdmGerarBase &g, const PlanoGeracao &plano)
     g.Lista.fill(QString());
     gravaIni(t);
 
-    // 7. the checked period: EMPRESA, MES and Mexer follow from it
+    // 7. the checked period: EMPRESA, MES and Mexer follow from it, and the year gates
     g.definePeriodo(p.periodo);
+    // the log of this run is named after its entity and month
+    const QString itemEntidade = t.texto(Combo::Ent);
+    const qsizetype traco = itemEntidade.indexOf(u" - "_s);
+    g.RelLog.identificacao = {p.periodo.empresa, traco >= 0 ? itemEntidade.mid(traco + 3) : QString(), p.periodo.mes,
+                              p.periodo.ano};
+    // a run that would write no file validates nothing: it must neither report success nor
+    // lock the month's journal
+    if (!g.temArquivoMarcado(plano)) {
+        t.mensagem(u"Nenhum arquivo selecionado para gerar."_s, DlgType::Warning);
+        return false;
+    }
     const QString mes = u"%1"_s.arg(p.periodo.mes, 2, 10, QLatin1Char('0'));
 
     // 8. running state

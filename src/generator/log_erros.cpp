@@ -79,30 +79,48 @@ void reiniciaLog(platform::db::ClientDataSet &log, const QString &arquivo)
 
 void adicionaAchado(platform::db::ClientDataSet &log, const Achado &a)
 {
+    // A text may quote a database value holding a control character, which the log file
+    // cannot carry: it stands as "?" in the log itself, so that the grid, the saved file and
+    // the report all show the same text and the finding is never lost.
+    const auto texto = [](const QString &t) { return platform::db::replaceNonXmlCharacters(t); };
     log.append();
     // the fields cut texts to their width as they take them
-    log.fieldByName(u"STATUS"_s).setAsString(a.STATUS);
-    log.fieldByName(u"TIPOARQUIVO"_s).setAsString(a.TIPOARQUIVO);
-    log.fieldByName(u"ARQUIVO"_s).setAsString(a.ARQUIVO);
-    log.fieldByName(u"DESCRICAO"_s).setAsString(a.DESCRICAO);
-    log.fieldByName(u"RESOLVER"_s).setAsString(a.RESOLVER);
+    log.fieldByName(u"STATUS"_s).setAsString(texto(a.STATUS));
+    log.fieldByName(u"TIPOARQUIVO"_s).setAsString(texto(a.TIPOARQUIVO));
+    log.fieldByName(u"ARQUIVO"_s).setAsString(texto(a.ARQUIVO));
+    log.fieldByName(u"DESCRICAO"_s).setAsString(texto(a.DESCRICAO));
+    log.fieldByName(u"RESOLVER"_s).setAsString(texto(a.RESOLVER));
     log.fieldByName(u"REGISTRO"_s).setAsInteger(a.REGISTRO);
     log.fieldByName(u"DATA"_s).setAsDate(a.DATA);
     log.fieldByName(u"HORA"_s).setValue(Value(a.HORA));
     log.post();
 }
 
-void salvaLog(platform::db::ClientDataSet &log, const QString &arquivo)
+namespace {
+constexpr char16_t kParamEmpresa[] = u"EMPRESA";
+constexpr char16_t kParamEntidade[] = u"ENTIDADE";
+constexpr char16_t kParamMes[] = u"MES";
+constexpr char16_t kParamExercicio[] = u"EXERCICIO";
+} // namespace
+
+void salvaLog(platform::db::ClientDataSet &log, const QString &arquivo, const IdentificacaoLog &id)
 {
     if (!log.active())
         recriaLog(log);
     log.checkBrowseMode();
     // the log is never applied to a database: its rows are plain rows, not pending inserts
     log.mergeChangeLog();
-    log.saveToFile(arquivo);
+    platform::db::DataPacket packet = log.data();
+    if (id.conhecida()) {
+        packet.params.insert(QString::fromUtf16(kParamEmpresa), QString::number(id.empresa));
+        packet.params.insert(QString::fromUtf16(kParamEntidade), platform::db::replaceNonXmlCharacters(id.entidade));
+        packet.params.insert(QString::fromUtf16(kParamMes), QString::number(id.mes));
+        packet.params.insert(QString::fromUtf16(kParamExercicio), QString::number(id.ano));
+    }
+    packet.saveToFile(arquivo);
 }
 
-void carregaLog(platform::db::ClientDataSet &log, const QString &arquivo)
+IdentificacaoLog carregaLog(platform::db::ClientDataSet &log, const QString &arquivo)
 {
     // read and checked first, so that a bad file leaves the log as it was
     const platform::db::DataPacket packet = platform::db::DataPacket::loadFromFile(arquivo);
@@ -123,6 +141,14 @@ void carregaLog(platform::db::ClientDataSet &log, const QString &arquivo)
     log.setFilter(QString());
     log.setIndexFieldNames(QString());
     log.setData(packet);
+
+    IdentificacaoLog id;
+    const auto numero = [&](const char16_t *nome) { return packet.params.value(QString::fromUtf16(nome)).toLongLong(); };
+    id.empresa = numero(kParamEmpresa);
+    id.entidade = packet.params.value(QString::fromUtf16(kParamEntidade));
+    id.mes = int(numero(kParamMes));
+    id.ano = int(numero(kParamExercicio));
+    return id.conhecida() ? id : IdentificacaoLog{};
 }
 
 } // namespace generator

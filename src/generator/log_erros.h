@@ -29,6 +29,16 @@ struct Achado {
     QTime HORA;
 };
 
+// Whose run the log is: the entity and the month generated. Kept with the rows in the saved
+// file (as packet parameters), so that a log read back names the same run.
+struct IdentificacaoLog {
+    qint64 empresa = 0;
+    QString entidade; // the entity's name
+    int mes = 0;      // 1 to 12; 0: not known
+    int ano = 0;
+    bool conhecida() const { return mes >= 1 && mes <= 12 && ano > 0; }
+};
+
 // Local date and time, to the second, of a finding recorded now.
 struct MomentoDoAchado {
     QDate data;
@@ -40,12 +50,14 @@ MomentoDoAchado momentoDoAchado();
 void recriaLog(platform::db::ClientDataSet &log);
 // Start of a run: deletes the file, saves the empty log over it and leaves the log empty.
 void reiniciaLog(platform::db::ClientDataSet &log, const QString &arquivo);
-// Appends and posts one finding; texts longer than their field are cut to its width.
+// Appends and posts one finding; texts longer than their field are cut to its width, and a
+// character the log file cannot carry (a control character) stands as "?".
 void adicionaAchado(platform::db::ClientDataSet &log, const Achado &achado);
 // Saves the whole log (fields and rows). A failed save raises and leaves an older file alone.
-void salvaLog(platform::db::ClientDataSet &log, const QString &arquivo);
-// Loads a saved log. A file that cannot be read, or that is not a log of these eight fields,
-// raises with a message naming the file, and the log keeps what it held.
-void carregaLog(platform::db::ClientDataSet &log, const QString &arquivo);
+void salvaLog(platform::db::ClientDataSet &log, const QString &arquivo, const IdentificacaoLog &id = {});
+// Loads a saved log and answers whose run it is (not known for a file saved without it). A
+// file that cannot be read, or that is not a log of these eight fields, raises with a message
+// naming the file, and the log keeps what it held.
+IdentificacaoLog carregaLog(platform::db::ClientDataSet &log, const QString &arquivo);
 
 } // namespace generator

@@ -37,6 +37,8 @@ public:
     // Appends a row with its caption and state image and scrolls it into view; answers the row.
     virtual int adicionaArquivo(const QString &arquivo, ImagemArquivo imagem) = 0;
     virtual void adicionaSubItem(int linha, const QString &texto) = 0;
+    // Replaces the text of a column (1 to 6) of a row whose sub-item there is already set.
+    virtual void mudaSubItem(int linha, int coluna, const QString &texto) = 0;
     virtual void mudaImagem(int linha, ImagemArquivo imagem) = 0;
     virtual void focaArquivos() = 0;
     // The row's own progress bar: created hidden with one part; shown with its parts and none

@@ -98,6 +98,22 @@ struct AoSair {
 template<class F>
 AoSair(F) -> AoSair<F>;
 
+const QString kRemedioErro = u"CORRIJA O PROBLEMA INDICADO E GERE OS ARQUIVOS NOVAMENTE."_s;
+
+// The text of an error as the log keeps it.
+QString mensagemDe(std::exception_ptr erro)
+{
+    try {
+        std::rethrow_exception(erro);
+    } catch (const platform::Exception &e) {
+        return e.message();
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return u"Erro desconhecido."_s;
+    }
+}
+
 generator::TTela &exigeTela(generator::TTela *tela)
 {
     if (!tela)
@@ -165,18 +181,36 @@ bool TdmGerarBase::VerificaSeFazREM()
 {
     if (PararProgresso)
         return false;
-    generator::TTela &t = exigeTela(tela);
     const QString tipo = ArqJSON.left(qMax<qsizetype>(0, ArqJSON.size() - m_edicao->extensao().size()));
+    const bool faz = tipoMarcado(tipo);
+    if (!faz)
+        ProcedureVazia();
+    return faz;
+}
+
+bool TdmGerarBase::tipoMarcado(const QString &tipo) const
+{
+    const generator::TTela &t = exigeTela(tela);
     int i = t.indiceDe(ListaMarcavel::REM, tipo);
     for (const char16_t *sufixo : {u" (Novo 2014)", u" (Folha Pagto.)", u" (Vetado)"}) {
         if (i >= 0)
             break;
         i = t.indiceDe(ListaMarcavel::REM, tipo + QString::fromUtf16(sufixo));
     }
-    const bool faz = i >= 0 && t.marcado(ListaMarcavel::REM, i);
-    if (!faz)
-        ProcedureVazia();
-    return faz;
+    return i >= 0 && t.marcado(ListaMarcavel::REM, i);
+}
+
+bool TdmGerarBase::temArquivoMarcado(const generator::PlanoGeracao &plano) const
+{
+    const generator::TTela &t = exigeTela(tela);
+    for (const generator::GrupoPlano &grupo : plano) {
+        if (!t.marcada(grupo.caixa))
+            continue;
+        for (const generator::EntradaPlano &entrada : grupo.escritores)
+            if (entrada.porta.abre(m_periodo.ano) && tipoMarcado(entrada.escritor.tipo))
+                return true;
+    }
+    return false;
 }
 
 namespace {
@@ -402,6 +436,7 @@ void TdmGerarBase::Fechar_Arquivo()
         // a cancel or a failure: the temporary file goes, nothing takes the file's name
         arquivo->cancela();
         arquivo.reset();
+        m_descartado = true;
         completaLinha();
         return;
     }
@@ -419,9 +454,12 @@ void TdmGerarBase::Fechar_Arquivo()
     // the file is not complete: its row shows a stopped file and the run ends
     const platform::EFileError erro(
         u"Não foi possível gravar o arquivo \"%1\": %2"_s.arg(arquivo->fileName(), arquivo->erro()));
+    registraInterrupcao(false, u"GERAÇÃO INTERROMPIDA POR ERRO: "_s + erro.message(), kRemedioErro);
+    m_interrupcao->descartado = true;
     arquivo->cancela();
     arquivo.reset();
     PararProgresso = true;
+    m_descartado = true;
     completaLinha();
     throw erro;
 }
@@ -441,6 +479,23 @@ void TdmGerarBase::completaLinha()
         t.escondeBarraArquivo(linha);
     m_temBarra = false;
 
+    if (std::exchange(m_descartado, false)) {
+        // nothing of the file is on disk: no lines, no size, and the row says why
+        const bool cancelado = !m_interrupcao || m_interrupcao->cancelada;
+        m_linhasDoArquivo.reset();
+        t.mudaSubItem(linha, 1, cancelado ? u"Cancelado!"_s : u"Interrompido!"_s);
+        t.adicionaSubItem(linha, QString());
+        t.adicionaSubItem(linha, platform::br::dateToStr(QDate::currentDate()));
+        t.adicionaSubItem(linha, QString());
+        t.adicionaSubItem(linha, cancelado ? u"ARQUIVO DESCARTADO: GERAÇÃO CANCELADA"_s
+                                           : u"ARQUIVO DESCARTADO: GERAÇÃO INTERROMPIDA POR ERRO"_s);
+        t.mudaImagem(linha, ImagemArquivo::Advertencia);
+        QtdErros = 0;
+        QtdLinha = 0;
+        CDS.setFiltered(false);
+        CDS.setFilter(QString());
+        return;
+    }
     const int linhasDoArquivo = m_linhasDoArquivo ? *m_linhasDoArquivo : Quantaslin(caminho);
     m_linhasDoArquivo.reset();
     t.adicionaSubItem(linha, QString::number(linhasDoArquivo));
@@ -509,9 +564,41 @@ QString TdmGerarBase::DoubleQuotedStr(const QString &S) { return u'"' + S + u'"'
 
 // ---------------------------------------------------------------- the error log
 
-void TdmGerarBase::reiniciaLog() { generator::reiniciaLog(CdsLog, arquivoLog()); }
+void TdmGerarBase::reiniciaLog()
+{
+    RelLog.identificacao = {};
+    generator::reiniciaLog(CdsLog, arquivoLog());
+    m_logDaExecucao = m_emExecucao;
+}
 
-void TdmGerarBase::salvaLog() { generator::salvaLog(CdsLog, arquivoLog()); }
+void TdmGerarBase::registraInterrupcao(bool cancelada, const QString &motivo, const QString &remedio)
+{
+    if (m_interrupcao)
+        return;
+    // the file whose row is still open: being written, or its row being completed
+    const bool aberto = m_arquivo || m_temBarra;
+    m_interrupcao = Interrupcao{aberto ? ArqJSON : QString(), TipoREM, motivo, remedio, cancelada, m_arquivo != nullptr};
+}
+
+void TdmGerarBase::salvaLogInterrompido()
+{
+    const std::optional<Interrupcao> i = std::exchange(m_interrupcao, std::nullopt);
+    if (!i || !m_logDaExecucao)
+        return;
+    if (!CdsLog.active())
+        generator::recriaLog(CdsLog);
+    const generator::MomentoDoAchado agora = generator::momentoDoAchado();
+    QString remedio = i->remedio;
+    if (i->descartado)
+        remedio = u"O ARQUIVO %1 NÃO FOI GERADO. "_s.arg(i->arquivo) + remedio;
+    generator::adicionaAchado(CdsLog, generator::Achado{u"CANCELADO"_s, i->tipo, i->arquivo, 0, i->motivo, remedio,
+                                                        agora.data, agora.hora});
+    salvaLog();
+    if (tela)
+        tela->mostraAba(generator::Aba::Erros, true);
+}
+
+void TdmGerarBase::salvaLog() { generator::salvaLog(CdsLog, arquivoLog(), RelLog.identificacao); }
 
 // ---------------------------------------------------------------- runs, cancel and close
 
@@ -522,12 +609,15 @@ bool TdmGerarBase::executaGeracao(const std::function<void()> &corpo)
         return false;
     m_emExecucao = true;
     m_cancelPedido = false;
+    m_logDaExecucao = false;
+    m_interrupcao.reset();
     bool ok = true;
     try {
         corpo();
     } catch (...) {
         ok = false;
         const std::exception_ptr erro = std::current_exception();
+        registraInterrupcao(false, u"GERAÇÃO INTERROMPIDA POR ERRO: "_s + mensagemDe(erro), kRemedioErro);
         // nothing more is written; a file that was open ends as a stopped file
         PararProgresso = true;
         m_cancelando = true; // no cancel runs in the middle of the clean-up
@@ -545,6 +635,12 @@ bool TdmGerarBase::executaGeracao(const std::function<void()> &corpo)
             tela->ativaBarraLateral(true);
         }
         trataErro(erro);
+    }
+    // a stopped run never leaves a log that reads as a run without findings
+    try {
+        salvaLogInterrompido();
+    } catch (...) {
+        trataErro(std::current_exception());
     }
     m_emExecucao = false;
     m_cancelPedido = false;
@@ -617,6 +713,10 @@ void TdmGerarBase::executaCancelamento()
 {
     m_cancelando = true;
     AoSair fim{[this] { m_cancelando = false; }};
+    registraInterrupcao(true,
+                        m_fecharPedido ? u"GERAÇÃO CANCELADA PELO USUÁRIO (JANELA FECHADA DURANTE A GERAÇÃO)"_s
+                                       : u"GERAÇÃO CANCELADA PELO USUÁRIO"_s,
+                        u"GERE OS ARQUIVOS NOVAMENTE PARA CONCLUIR A REMESSA."_s);
     PararProgresso = true;
     QtdErros = 0;
     TemRegistro = true;

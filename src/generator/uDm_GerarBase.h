@@ -125,6 +125,11 @@ public:
 
     // ---- other operations
     bool VerificaSeFazREM();
+    // Whether the checklist ticks the type (its item, or the item with one of the suffixes).
+    bool tipoMarcado(const QString &tipo) const;
+    // Whether the plan, under the checked groups and the gates of the run's exercise, has a
+    // writer whose type is ticked: without one a run would write nothing.
+    bool temArquivoMarcado(const generator::PlanoGeracao &plano) const;
     QString getCaminho() const;        // EdPasta with a trailing separator
     static QString getCaminhoLogXML(); // program folder, with a trailing separator
     static int Quantaslin(const QString &NomeDoArquivo);
@@ -140,6 +145,17 @@ public:
     // ---- the error log
     // Start of a run: LOG_ERROS.XML deleted and saved empty, CdsLog empty.
     void reiniciaLog();
+    // What stopped a run before its end: the file being written then (empty: none) and the
+    // reason. The run's log says it in a row of its own, saved when the run stops.
+    struct Interrupcao {
+        QString arquivo; // the file whose row was open
+        QString tipo;
+        QString motivo;
+        QString remedio;
+        bool cancelada = false; // by the user; otherwise by a failure
+        bool descartado = false; // the file was being written and is dropped
+    };
+    const std::optional<Interrupcao> &interrupcao() const { return m_interrupcao; }
     void salvaLog(); // CdsLog into LOG_ERROS.XML
     QString arquivoLog() const { return getCaminhoLogXML() + QString::fromUtf16(generator::kLogErrosXml); }
     // The report's before-print step; "Imprimir" (the screen preview) is the window's,
@@ -185,6 +201,10 @@ private:
     void checkpoint();
     void executaCancelamento();
     void completaLinha();
+    // A cancel or a failure stops the run: its log gets the row that says so, once.
+    void registraInterrupcao(bool cancelada, const QString &motivo, const QString &remedio);
+    // At the end of a stopped run whose log was reset by it: the row goes in and the log is saved.
+    void salvaLogInterrompido();
     void grava(QByteArrayView bytes, bool fimLinha);
 
     std::shared_ptr<const generator::TEdicaoGerar> m_edicao;
@@ -203,4 +223,7 @@ private:
     bool m_cancelPedido = false;
     bool m_fecharPedido = false;
     bool m_cancelando = false;
+    bool m_descartado = false;  // the open file was dropped by a cancel or a failure
+    bool m_logDaExecucao = false; // the log was reset by the run going on
+    std::optional<Interrupcao> m_interrupcao;
 };

@@ -17,7 +17,7 @@ void VisualizaLogErros(const FabricaMotor &fabrica, int exercicio, QObject *dono
     if (!modulo)
         throw platform::Exception(u"Nenhuma edição do gerador atende o exercício %1."_s.arg(exercicio));
     modulo->CdsLog.close();
-    carregaLog(modulo->CdsLog, arquivo);
+    modulo->RelLog.identificacao = carregaLog(modulo->CdsLog, arquivo);
     if (modulo->CdsLog.recordCount() > 0) {
         imprimeRelLog(modulo->RelLog, qobject_cast<QWidget *>(dono));
     } else {

@@ -5,6 +5,7 @@
 #include "generator/saida_registros.h"
 #include "generator/tela_gerar.h"
 #include "generator/uDm_GerarBase.h"
+#include "platform/db/errors.h"
 #include "platform/db/fieldconv.h"
 #include "platform/text/blank.h"
 #include "platform/text/win1252.h"
@@ -124,7 +125,46 @@ Consulta consultaDoPeriodo(QStringView modelo, std::initializer_list<sql::Fragme
     return consultaDoPeriodo(sql::comando(modelo, fragmentos), p);
 }
 
+namespace {
+
+// Firebird's codes for a text the connection's character set cannot take.
+bool textoIntraduzivel(const platform::db::EDBEngineError &e)
+{
+    constexpr long kTransliteracao = 335544565; // isc_transliteration_failed
+    constexpr long kMalformado = 335544849;     // isc_malformed_string
+    for (const long c : e.errorCodes())
+        if (c == kTransliteracao || c == kMalformado)
+            return true;
+    return e.errorCode() == kTransliteracao || e.errorCode() == kMalformado;
+}
+
+void escreve(TdmGerarBase &g, const Escritor &e, int &registro);
+
+} // namespace
+
 void executaEscritor(TdmGerarBase &g, const Escritor &e)
+{
+    int registro = 0; // the row being written, from 1; 0 outside the rows
+    try {
+        escreve(g, e, registro);
+    } catch (const platform::db::EDBEngineError &erro) {
+        if (!textoIntraduzivel(erro))
+            throw;
+        // the engine's bare text names neither the file nor the row
+        QString onde = u"Erro ao gerar o arquivo %1"_s.arg(g.ArqJSON);
+        if (registro > 0)
+            onde += u" (registro %1)"_s.arg(registro);
+        throw platform::db::EDBEngineError(
+            onde + u": um texto do banco de dados tem um caractere que não existe no conjunto de caracteres "
+                   u"WIN1252 e não pode ser lido. Corrija o cadastro que contém esse caractere e gere o arquivo "
+                   u"novamente."_s,
+            erro.errorCode(), erro.sqlState(), erro.errorCodes());
+    }
+}
+
+namespace {
+
+void escreve(TdmGerarBase &g, const Escritor &e, int &registro)
 {
     g.ArqJSON = e.tipo + g.edicao().extensao();
     if (e.pendente) {
@@ -162,6 +202,7 @@ void executaEscritor(TdmGerarBase &g, const Escritor &e)
 
     const std::unique_ptr<SaidaRegistros> saida = e.saida ? e.saida(g) : g.edicao().saidaRegistros(g);
     while (!g.CDS.eof()) {
+        registro = g.CDS.recNo();
         for (const Verificacao &v : e.verificacoes)
             if (v.falha(g))
                 g.Log(v.problema(g), v.remedio(g), g.CDS.recNo());
@@ -172,9 +213,12 @@ void executaEscritor(TdmGerarBase &g, const Escritor &e)
         saida->fimRegistro();
         g.Incrementa();
     }
+    registro = 0;
     saida->fim();
     g.Fechar_Arquivo();
 }
+
+} // namespace
 
 Escritor arquivoFixo(const char *tipo, const QStringList &linhas)
 {

@@ -93,6 +93,10 @@ public:
         return int(arquivos.size()) - 1;
     }
     void adicionaSubItem(int linha, const QString &texto) override { arquivos.at(linha).subItens << texto; }
+    void mudaSubItem(int linha, int coluna, const QString &texto) override
+    {
+        arquivos.at(linha).subItens[coluna - 1] = texto;
+    }
     void mudaImagem(int linha, ImagemArquivo imagem) override { arquivos.at(linha).imagem = imagem; }
     void focaArquivos() override { ++focos; }
     void criaBarraArquivo(int linha) override

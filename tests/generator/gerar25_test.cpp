@@ -206,6 +206,20 @@ protected:
         generator::carregaLog(log, PastaPrograma() + u"LOG_ERROS.XML"_s);
         return log.recordCount();
     }
+    // The saved log's rows as "STATUS|ARQUIVO|DESCRICAO|RESOLVER".
+    QStringList logSalvo() const
+    {
+        platform::db::ClientDataSet log(u"log"_s);
+        generator::carregaLog(log, PastaPrograma() + u"LOG_ERROS.XML"_s);
+        QStringList r;
+        for (log.first(); !log.eof(); log.next()) {
+            QStringList campos;
+            for (const char *c : {"STATUS", "ARQUIVO", "DESCRICAO", "RESOLVER"})
+                campos << log.fieldByName(QString::fromLatin1(c)).asString().trimmed();
+            r << campos.join(u'|');
+        }
+        return r;
+    }
 
     testapp::Instalacao inst;
     testsupport::TempDir saida;
@@ -304,6 +318,9 @@ TEST_F(GerarJanelaTest, RunWithFindingsShowsTheLogAndDoesNotLock)
     EXPECT_EQ(linhasLogSalvo(), 1);
     EXPECT_EQ(travaDiario(2), u"<nulo>"_s);
     EXPECT_TRUE(janela->PnSelecao->isEnabled());
+    // the log's PDF is named after the run's entity and month
+    const QString pdf = QFileInfo(janela->motor()->RelLog.relatorio().proposedPdfPath()).fileName();
+    EXPECT_EQ(pdf, u"Log de Erros - "_s + janela->Cbent->itemText(1) + u" - 05-2025.pdf"_s);
 
     // "Imprimir" hands the engine with its log to the report
     int impressoes = 0;
@@ -330,11 +347,11 @@ TEST_F(GerarJanelaTest, RunWithFindingsShowsTheLogAndDoesNotLock)
     EXPECT_EQ(mensagens(), QStringList{u"Não há registros para Imprimir!!!"_s});
 }
 
-TEST_F(GerarJanelaTest, CancelInTheMiddleStopsWithoutLockOrLogSave)
+TEST_F(GerarJanelaTest, CancelInTheMiddleStopsWithoutLockAndTheLogSaysSo)
 {
     bool cancelado = false;
     registra(u"DOTACAO"_s, [&](TdmGerarBase &g) {
-        achado(g); // a finding in memory that must not reach the saved log
+        achado(g); // a finding made before the cancel stays in the log
         if (!cancelado) {
             cancelado = true;
             // the user's click arrives with the next event processing
@@ -350,7 +367,12 @@ TEST_F(GerarJanelaTest, CancelInTheMiddleStopsWithoutLockOrLogSave)
     EXPECT_EQ(linhasLista(), QStringList{u"dotacao.json"_s}); // later writers skipped
     EXPECT_EQ(arquivos(), QStringList{u"dotacao.json"_s});
     EXPECT_EQ(travaDiario(1), u"<nulo>"_s);
-    EXPECT_EQ(linhasLogSalvo(), 0);
+    // the saved log never reads as a run without findings: it names the file and the cancel
+    EXPECT_EQ(logSalvo(),
+              (QStringList{u"ERRO|DOTACAO.JSON|ENTIDADE SEM CÓDIGO|MÓDULO RIVAR AM - MENU CONFIGURAÇÕES > BOTÃO ENTIDADES"_s,
+                           u"CANCELADO|DOTACAO.JSON|GERAÇÃO CANCELADA PELO USUÁRIO|"
+                           "GERE OS ARQUIVOS NOVAMENTE PARA CONCLUIR A REMESSA."_s}));
+    EXPECT_TRUE(janela->PageGeral->isTabVisible(1));
     EXPECT_TRUE(janela->PnSelecao->isEnabled());
     EXPECT_TRUE(janela->isVisible()); // the cancel did not close the window
     // idle again: "Cancela&r" now closes it
@@ -369,7 +391,12 @@ TEST_F(GerarJanelaTest, WriterThatThrowsLeavesTheWindowUsableAndUnlocked)
     EXPECT_EQ(linhasLista(), QStringList{u"dotacao.json"_s}); // nothing after the failure
     EXPECT_EQ(travaDiario(1), u"<nulo>"_s);
     EXPECT_TRUE(janela->PnSelecao->isEnabled());
-    EXPECT_EQ(janela->LstArqs->topLevelItem(0)->text(1), u"Concluído!"_s);
+    // the dropped file's row and the saved log say the run stopped, and why
+    EXPECT_EQ(janela->LstArqs->topLevelItem(0)->text(1), u"Interrompido!"_s);
+    EXPECT_EQ(janela->LstArqs->topLevelItem(0)->text(5), QString());
+    EXPECT_EQ(logSalvo(), QStringList{u"CANCELADO|DOTACAO.JSON|GERAÇÃO INTERROMPIDA POR ERRO: falha do escritor de teste|"
+                                      "O ARQUIVO DOTACAO.JSON NÃO FOI GERADO. "
+                                      "CORRIJA O PROBLEMA INDICADO E GERE OS ARQUIVOS NOVAMENTE."_s});
 
     // the window runs again
     registra(u"DOTACAO"_s);
@@ -441,14 +468,39 @@ TEST_F(GerarJanelaTest, EntityNumberComesFromTheItemNotItsText)
     EXPECT_EQ(travaDiario(1), u"<nulo>"_s);
 }
 
-TEST_F(GerarJanelaTest, NoTypeTickedWritesNothingButReportsSuccessAndLocks)
+// A run that would write no file validated nothing: it says so, and neither writes nor
+// locks the month's journal.
+TEST_F(GerarJanelaTest, NothingTickedWritesNothingAndDoesNotLock)
 {
+    registra(u"DOTACAO"_s);
     registra(u"OBRA"_s);
     abre();
+    const auto confere = [&](const char *caso) {
+        SCOPED_TRACE(caso);
+        gera(2);
+        EXPECT_EQ(mensagens(), QStringList{u"Nenhum arquivo selecionado para gerar."_s});
+        EXPECT_TRUE(arquivos().isEmpty());
+        EXPECT_EQ(janela->LstArqs->topLevelItemCount(), 0);
+        EXPECT_EQ(travaDiario(1), u"<nulo>"_s);
+        EXPECT_EQ(linhasLogSalvo(), 0);
+        EXPECT_TRUE(janela->PnSelecao->isEnabled());
+    };
     janela->CheckBoxREM->click(); // master box off: nothing ticked
+    confere("nenhum tipo marcado");
+    // only types of groups whose box is off, or types without a writer in the plan
+    janela->CheckBoxREM->click();
+    for (QCheckBox *caixa : {janela->CkOrcam, janela->CkExecucao, janela->CkJurid, janela->CkObras})
+        caixa->click();
+    ASSERT_GT(janela->CheckREM->count(), 0);
+    confere("nenhum grupo com escritor marcado");
+    janela->CkContab->click();
+    ASSERT_EQ(janela->CheckREM->count(), 0);
+    confere("nenhum grupo marcado");
+
+    // one type ticked: the run goes on as ever
+    janela->CkObras->click();
     gera(2);
-    EXPECT_TRUE(arquivos().isEmpty());
-    EXPECT_EQ(mensagens(), QStringList{u"Arquivos Gerados com Sucesso!\rContabilidade travada até o dia 28/02/2025!!!"_s});
+    EXPECT_EQ(arquivos(), QStringList{u"obra.json"_s});
     EXPECT_EQ(travaDiario(1), u"2025-02-28"_s);
 }
 
@@ -511,6 +563,10 @@ TEST_F(GerarJanelaTest, ClosingDuringARunWaitsForTheRunToStop)
     QCoreApplication::processEvents(); // the queued close
     EXPECT_FALSE(janela->isVisible());
     EXPECT_EQ(travaDiario(1), u"<nulo>"_s);
+    const QStringList log = logSalvo();
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].startsWith(u"CANCELADO|DOTACAO.JSON|GERAÇÃO CANCELADA PELO USUÁRIO (JANELA FECHADA"_s))
+        << log[0].toStdString();
 }
 
 // ---------------------------------------------------------------- journal lock

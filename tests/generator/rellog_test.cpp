@@ -60,12 +60,14 @@ int paginasDoPdf(const QString &arquivo)
 // What the preview was asked to show, instead of the modal dialog.
 struct PreviewGravado {
     int vezes = 0;
+    QString pdf; // the PDF the last report proposed
     QStringList textos;
     int paginas = 0;
     PreviewGravado()
     {
         setPreviewFunction([this](const Report &r, QWidget *) {
             ++vezes;
+            pdf = r.proposedPdfPath();
             QPdfWriter medidas(dir.file(u"m.pdf"_s));
             medidas.setResolution(600);
             const Document d = r.layout(medidas);
@@ -379,5 +381,40 @@ TEST_F(RelLogTest, PdfIsProposedBesideTheFilesWithTitleEntityAndDate)
     for (const QString &pasta : {dir.file(u"apagada"_s), QString()}) {
         ini.writeString(u"ZEVIZUV"_s, u"CAMINHO"_s, pasta);
         EXPECT_EQ(generator::TRelLog(log).relatorio().proposedPdfPath(), QDir::home().filePath(nome)) << pasta.toStdString();
+    }
+}
+
+// The PDF is named after the run's entity and month, not after the client record: the logs
+// of two entities or two months never take the same name. The saved log keeps whose run it
+// is, so the main window's "Log de Erros" proposes the same name.
+TEST_F(RelLogTest, PdfIsNamedAfterTheRunsEntityAndMonth)
+{
+    generator::adicionaAchado(log, achado("EMPENHO.JSON", 3, "PROBLEMA A", "SOLUÇÃO A"));
+    DM->RelLogBeforePrint();
+    platform::IniFile ini(generator::arquivoIni());
+    ini.writeString(u"ZEVIZUV"_s, u"CAMINHO"_s, dir.path() + u'/');
+    const QString arquivo = PastaPrograma() + u"/LOG_ERROS.XML"_s;
+    struct Caso {
+        generator::IdentificacaoLog id;
+        QString nome;
+    };
+    const Caso casos[] = {
+        {{20, u"FUNDO MUNICIPAL/SAÚDE"_s, 1, 2024}, u"Log de Erros - 020 - FUNDO MUNICIPAL-SAÚDE - 01-2024.pdf"_s},
+        {{20, u"FUNDO MUNICIPAL/SAÚDE"_s, 2, 2024}, u"Log de Erros - 020 - FUNDO MUNICIPAL-SAÚDE - 02-2024.pdf"_s},
+        {{3, u"CÂMARA MUNICIPAL"_s, 1, 2024}, u"Log de Erros - 003 - CÂMARA MUNICIPAL - 01-2024.pdf"_s},
+        {{1000, QString(), 12, 2025}, u"Log de Erros - 1000 - 12-2025.pdf"_s},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome.toStdString());
+        generator::TRelLog rel(log);
+        rel.identificacao = c.id;
+        EXPECT_EQ(rel.relatorio().proposedPdfPath(), QDir(dir.path()).filePath(c.nome));
+
+        generator::salvaLog(log, arquivo, c.id);
+        PreviewGravado preview;
+        QObject dono;
+        generator::VisualizaLogErros(motorDeTeste, 2025, &dono);
+        EXPECT_EQ(preview.vezes, 1);
+        EXPECT_EQ(preview.pdf, QDir(dir.path()).filePath(c.nome));
     }
 }

@@ -30,6 +30,9 @@ namespace {
 const QString kEmpresas = u"SELECT EMPRESA, NOME FROM TABEMPRESA ORDER BY EMPRESA"_s;
 const QString kPrefeitura = u"PREFEITURA MUNICIPAL DE SAO JOAO DO IGARAPE"_s;
 const QString kCamara = u"CAMARA MUNICIPAL DE SAO JOAO DO IGARAPE"_s;
+// a UTF-8 text ("ł") that the WIN1252 connection cannot take
+const QString kTextoIntraduzivel =
+    u"SELECT EMPRESA, CAST(x'C582' AS VARCHAR(4) CHARACTER SET UTF8) AS NOME FROM TABEMPRESA"_s;
 
 using PorLinha = std::function<void(TdmGerarBase &)>;
 
@@ -418,8 +421,9 @@ TEST_F(GeradorTest, CancelBetweenRowsStopsTheFileAndEveryLaterWriter)
     ASSERT_EQ(tela->arquivos.size(), 1u);
     const LinhaArquivo &l = tela->arquivos[0];
     EXPECT_EQ(l.imagem, ImagemArquivo::Advertencia);
-    // a file that is not there when its row is completed counts 0 lines and 1 Kb
-    EXPECT_EQ(l.subItens, QStringList({u"Concluído!"_s, u"ORÇAMENTO"_s, u"0"_s, hoje(), u"1 Kb"_s, QString()}));
+    // the dropped file's row says it was cancelled, with neither lines nor size
+    EXPECT_EQ(l.subItens, QStringList({u"Cancelado!"_s, u"ORÇAMENTO"_s, QString(), hoje(), QString(),
+                                       u"ARQUIVO DESCARTADO: GERAÇÃO CANCELADA"_s}));
     EXPECT_FALSE(l.barraVisivel);
     EXPECT_TRUE(tela->selecaoAtiva);
     EXPECT_TRUE(tela->barraLateralAtiva);
@@ -511,6 +515,24 @@ TEST_F(GeradorTest, FailuresInARunCloseTheFileAndBringTheWindowBack)
          {},
          "falha interna",
          true},
+        // a text the WIN1252 connection cannot take: the message names the file, and the row
+        // when the failure comes while one is written
+        {"caractere fora do WIN1252 na consulta",
+         dotacao(kTextoIntraduzivel),
+         {},
+         "Erro ao gerar o arquivo DOTACAO.JSON: um texto do banco de dados tem um caractere que não existe no "
+         "conjunto de caracteres WIN1252",
+         true},
+        {"caractere fora do WIN1252 numa linha",
+         dotacao(kEmpresas,
+                 [](TdmGerarBase &) {
+                     DM->CdsAUXILIAR.close();
+                     DM->CdsAUXILIAR.setCommandText(kTextoIntraduzivel);
+                     DM->CdsAUXILIAR.open();
+                 }),
+         {},
+         "Erro ao gerar o arquivo DOTACAO.JSON (registro 1): um texto do banco de dados",
+         true},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -563,9 +585,16 @@ TEST_F(GeradorTest, AFileIsCompleteUnderItsNameOrNotThereAtAll)
         std::function<void(int)> evento; // on each event point
         const char *erro;                // part of the message handed to the handler; nullptr: none
         bool completo;
+        const char *estado; // the row's status column
     } casos[] = {
-        {"completo", {}, {}, {}, nullptr, true},
-        {"erro de conversão", {campo("vl", "V", 16, texto("abc"))}, {}, {}, "is not a valid floating point value", false},
+        {"completo", {}, {}, {}, nullptr, true, "Concluído!"},
+        {"erro de conversão",
+         {campo("vl", "V", 16, texto("abc"))},
+         {},
+         {},
+         "is not a valid floating point value",
+         false,
+         "Interrompido!"},
         {"cancelado entre as linhas",
          {},
          {},
@@ -574,7 +603,8 @@ TEST_F(GeradorTest, AFileIsCompleteUnderItsNameOrNotThereAtAll)
                  eng->Cancelar();
          },
          nullptr,
-         false},
+         false,
+         "Cancelado!"},
         {"disco cheio",
          {},
          // after the last row the array is written whole: the limit is set just before
@@ -584,7 +614,8 @@ TEST_F(GeradorTest, AFileIsCompleteUnderItsNameOrNotThereAtAll)
          },
          {},
          "Não foi possível gravar o arquivo",
-         false},
+         false,
+         "Interrompido!"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -602,8 +633,14 @@ TEST_F(GeradorTest, AFileIsCompleteUnderItsNameOrNotThereAtAll)
         } else {
             EXPECT_EQ(arquivosNaPasta(), QStringList());
             EXPECT_EQ(tela->arquivos[0].imagem, ImagemArquivo::Advertencia);
-            EXPECT_EQ(tela->arquivos[0].subItens.value(2), u"0"_s);
+            // nothing of it on disk: no lines, no size, and the row says why
+            const QStringList &sub = tela->arquivos[0].subItens;
+            ASSERT_EQ(sub.size(), 6);
+            EXPECT_EQ(sub[2], QString());
+            EXPECT_EQ(sub[4], QString());
+            EXPECT_TRUE(sub[5].startsWith(u"ARQUIVO DESCARTADO: GERAÇÃO "_s)) << sub[5].toStdString();
         }
+        EXPECT_EQ(tela->arquivos[0].subItens.value(0), QString::fromUtf8(c.estado));
     }
 }
 

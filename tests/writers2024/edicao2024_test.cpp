@@ -184,7 +184,7 @@ TEST_F(Edicao2024Test, ACleanRunLocksTheJournalAndLeavesUntickedTypesAlone)
 }
 
 // A cancel ends the run quietly, with or without findings before it: no closing message, the
-// log left as the run's start saved it (empty), the journal not locked, no later file.
+// log saved with what the run found and the cancel, the journal not locked, no later file.
 TEST_F(Edicao2024Test, ACancelNeverLocksTheJournal)
 {
     struct Caso {
@@ -226,7 +226,10 @@ TEST_F(Edicao2024Test, ACancelNeverLocksTheJournal)
         for (const QString &m : msgs)
             EXPECT_FALSE(m.startsWith(u"Arquivos Gerados com Sucesso!"_s)) << m.toStdString();
         EXPECT_EQ(motor.ErrosGeral > 0, c.aposAchado);
-        EXPECT_TRUE(achadosSalvos().empty());
+        // the saved log keeps the findings made before the cancel and ends saying it was cancelled
+        const std::vector<LinhaLog> salvos = achadosSalvos();
+        ASSERT_EQ(int(salvos.size()), motor.ErrosGeral + 1);
+        EXPECT_EQ(std::get<2>(salvos.back()), u"GERAÇÃO CANCELADA PELO USUÁRIO"_s);
         EXPECT_EQ(travaDiario(20), u"<nulo>"_s);
         EXPECT_FALSE(QFileInfo::exists(pasta.file(u"movconinicial.json"_s)));
         EXPECT_FALSE(QFileInfo::exists(pasta.file(u"unidade.json"_s)));

@@ -9,6 +9,7 @@
 #include "app/BaseDados.h"
 #include "app/encerra_programa.h"
 #include "generator/fake_tela.h"
+#include "generator/log_erros.h"
 #include "generator/writers_base.h"
 #include "platform/ui/messages.h"
 #include "support/qt_print.h"
@@ -137,6 +138,41 @@ TEST_F(Execucao2024Test, EmptySourcesOfFundsAreFindingsInTheirOrder)
     EXPECT_EQ(achados(), esperados);
     EXPECT_TRUE(arquivo(u"EMPENHO"_s).contains("\"numEmpenho\":\"0102/2024\""));
     EXPECT_TRUE(arquivo(u"REFORCOEMPENHO"_s).contains("\"numReforcoEmpenho\":\"00104\""));
+}
+
+// A finding that quotes a database value holding a control character is kept: the character
+// stands as "?" in the log, and the log is saved and read back with it.
+TEST_F(Execucao2024Test, AFindingQuotingAControlCharacterIsSavedWithAStandIn)
+{
+    alteraBase(u"UPDATE DESPES SET NEMPG_XML = '0102' || ASCII_CHAR(1) WHERE PKEMP = 23002;\nCOMMIT;\n"_s);
+    roda(writers2024::EMPENHO(), 1, 2024);
+    // problem and remedy both quoting a value that holds chr(1) and chr(7)
+    Escritor e;
+    e.tipo = u"LIQUIDACAO"_s;
+    e.consulta = [](const generator::Periodo &) {
+        return generator::escritores::Consulta{
+            u"SELECT 20 AS EMPRESA, 'LQ' || ASCII_CHAR(1) || '9' || ASCII_CHAR(7) AS NUMERO FROM RDB$DATABASE"_s, {}};
+    };
+    e.verificacoes = {generator::escritores::verifica([](const TdmGerarBase &) { return true; },
+                                                      generator::escritores::textoCom("LIQUIDAÇÃO ", "NUMERO", " SEM NOTA"),
+                                                      generator::escritores::textoCom("INFORME A NOTA DA ", "NUMERO"))};
+    e.campos = {generator::escritores::campo("numero", "C", 10, generator::escritores::col("NUMERO"))};
+    roda(e, 1, 2024);
+
+    const std::vector<AchadoExec> esperados = {
+        {u"EMPENHO.JSON"_s, 2, u"NÚMERO DA FONTE DE RECURSO NÃO PODE SER VAZIO"_s,
+         u"MÓDULO RARAZ - EMPENHO - (EMPENHO N° 0102?)"_s},
+        {u"EMPENHO.JSON"_s, 2, u"A FONTE DE RECURSO NÃO PODE SER VAZIO"_s,
+         u"MÓDULO RARAZ - DESPESA - FICHAS DA DESPESA - MANUTENÇÃO DE FICHA"_s},
+        {u"LIQUIDACAO.JSON"_s, 1, u"LIQUIDAÇÃO LQ?9? SEM NOTA"_s, u"INFORME A NOTA DA LQ?9?"_s},
+    };
+    EXPECT_EQ(achados(), esperados);
+    ASSERT_NO_THROW(eng->salvaLog());
+    // what the main window's "Log de Erros" reads back
+    generator::carregaLog(eng->CdsLog, eng->arquivoLog());
+    EXPECT_EQ(achados(), esperados);
+    // the file keeps the value as it is, escaped as JSON
+    EXPECT_EQ(arquivo(u"LIQUIDACAO"_s), QByteArray("[{\"numero\":\"LQ\\u00019\\u0007\"}]\r\n"));
 }
 
 // The split payment's item: the lowest item above 1 of the account's split rows, whatever

@@ -258,6 +258,13 @@ TEST_F(EdicaoFixaTest, ACancelNeverLocksTheJournal)
     }
     EXPECT_EQ(travaDiario(), u"<nulo>"_s);
     EXPECT_TRUE(QFileInfo::exists(saida.file(u"contas.rem"_s)));
+    // the saved log says the run was cancelled while MOVCONINICIAL was written
+    platform::db::ClientDataSet log(u"log"_s);
+    generator::carregaLog(log, PastaPrograma() + u"LOG_ERROS.XML"_s);
+    ASSERT_GT(log.recordCount(), 0);
+    log.last();
+    EXPECT_EQ(log.fieldByName(u"ARQUIVO"_s).asString().trimmed(), u"MOVCONINICIAL.REM"_s);
+    EXPECT_EQ(log.fieldByName(u"DESCRICAO"_s).asString().trimmed(), u"GERAÇÃO CANCELADA PELO USUÁRIO"_s);
     for (const char16_t *f : {u"movconinicial.rem", u"movconmensal.rem", u"movconfinal.rem"})
         EXPECT_FALSE(QFileInfo::exists(saida.file(QString::fromUtf16(f)))) << QString::fromUtf16(f).toStdString();
     EXPECT_TRUE(tela.selecaoAtiva);

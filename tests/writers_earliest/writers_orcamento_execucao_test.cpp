@@ -7,6 +7,7 @@
 #include "writers_earliest/writers_orcamento.h"
 
 #include "generator/fake_tela.h"
+#include "generator/log_erros.h"
 #include "motor_fixo_teste.h"
 #include "app/BaseDados.h"
 #include "platform/db/dataset.h"
@@ -349,4 +350,30 @@ TEST_F(EscritoresFixosTest, RevenueWithoutCourtCodeLeavesTheFileEmptyAndTheJourn
     q.close();
     EXPECT_EQ(QFileInfo(pasta.file(u"receitalancada.rem"_s)).size(), 0);
     EXPECT_EQ(QFileInfo(pasta.file(u"previsaoreceita.rem"_s)).size(), 0);
+}
+
+// A finding that quotes a database value holding a control character is kept: the character
+// stands as "?" in the log, which is saved and read back with it; the record keeps the value.
+TEST_F(EscritoresFixosTest, AFindingQuotingAControlCharacterIsSavedWithAStandIn)
+{
+    Escritor e;
+    e.tipo = u"LIQUIDACAO"_s;
+    e.consulta = [](const generator::Periodo &) {
+        return Consulta{u"SELECT 19 AS EMPRESA, 'LQ' || ASCII_CHAR(1) || '9' || ASCII_CHAR(7) AS NUMERO FROM RDB$DATABASE"_s,
+                        {}};
+    };
+    e.verificacoes = {verifica([](const TdmGerarBase &) { return true; }, textoCom("LIQUIDAÇÃO ", "NUMERO", " SEM NOTA"),
+                               textoCom("INFORME A NOTA DA ", "NUMERO"))};
+    e.campos = {campo("numero", "C", 6, col("NUMERO"))};
+    tela.tipos({e.tipo});
+    executa(e, 19, 1, kExecucao);
+    const std::vector<testfixo::Achado> esperados = {
+        {u"LIQUIDACAO.REM"_s, 1, u"LIQUIDAÇÃO LQ?9? SEM NOTA"_s, u"INFORME A NOTA DA LQ?9?"_s},
+    };
+    EXPECT_EQ(achados(), esperados);
+    ASSERT_NO_THROW(eng->salvaLog());
+    // what the main window's "Log de Erros" reads back
+    generator::carregaLog(eng->CdsLog, eng->arquivoLog());
+    EXPECT_EQ(achados(), esperados);
+    EXPECT_EQ(arquivo(u"LIQUIDACAO"_s), QByteArray("LQ\x01" "9\x07 \r\n"));
 }

@@ -39,6 +39,17 @@ bool isXmlNameAscii(const QString &name)
     return true;
 }
 
+// A UTF-16 unit that XML 1.0 cannot carry at position i (a lone surrogate counts).
+bool unitNotInXml(const QString &text, qsizetype i)
+{
+    const char16_t c = text.at(i).unicode();
+    if (QChar::isHighSurrogate(c))
+        return !(i + 1 < text.size() && text.at(i + 1).isLowSurrogate());
+    if (QChar::isLowSurrogate(c))
+        return !(i > 0 && text.at(i - 1).isHighSurrogate());
+    return c == 0xFFFE || c == 0xFFFF || (c < 0x20 && c != 9 && c != 10 && c != 13);
+}
+
 // Attribute value as pure ASCII; raises for characters that XML 1.0 cannot carry.
 void appendEscaped(QByteArray &out, const QString &text, const QString &fieldName)
 {
@@ -47,7 +58,7 @@ void appendEscaped(QByteArray &out, const QString &text, const QString &fieldNam
         if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
             c = QChar::surrogateToUcs4(char16_t(c), text.at(i + 1).unicode());
             ++i;
-        } else if (QChar::isSurrogate(c) || c == 0xFFFE || c == 0xFFFF || (c < 0x20 && c != 9 && c != 10 && c != 13)) {
+        } else if (unitNotInXml(text, i)) {
             throw EDataPacketError(
                 QStringLiteral("O campo '%1' tem um caractere (código %2) que não pode ser gravado em XML")
                     .arg(fieldName)
@@ -407,6 +418,15 @@ Value parseValue(const QString &text, const FieldDef &def, bool wideMemo, QStrin
 }
 
 } // namespace
+
+QString replaceNonXmlCharacters(const QString &text, QChar standIn)
+{
+    QString out = text;
+    for (qsizetype i = 0; i < out.size(); ++i)
+        if (unitNotInXml(text, i))
+            out[i] = standIn;
+    return out;
+}
 
 int DataPacket::fieldIndex(const QString &name) const
 {

@@ -63,6 +63,12 @@ public:
     static DataPacket loadFromFile(const QString &path);
 };
 
+// The text with every character that XML 1.0 cannot carry (control characters other than
+// tab, line feed and carriage return, U+FFFE, U+FFFF, lone surrogates) replaced by standIn,
+// one for each UTF-16 unit: what a packet can hold of a text whatever its source. Writing a
+// packet raises for such characters instead; this is for texts that must be kept anyway.
+QString replaceNonXmlCharacters(const QString &text, QChar standIn = QLatin1Char('?'));
+
 // The format's type name and subtype of a field ("string"/"", "bin.hex"/"Text", ...).
 struct PacketFieldType {
     QString fieldType;

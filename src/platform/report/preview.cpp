@@ -4,6 +4,9 @@
 #include "platform/ui/messages.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QFileDialog>
 #include <QPainter>
 #include <QPrintPreviewDialog>
@@ -26,7 +29,8 @@ void setPreviewFunction(PreviewFunction f) { funcaoPreview() = std::move(f); }
 void setupPrinter(const Report &report, QPrinter &printer)
 {
     const QSizeF pagina = report.def().pageSize;
-    printer.setDocName(report.def().documentName);
+    // the print job's name and the title a PDF printed to a file carries
+    printer.setDocName(report.title());
     printer.setFullPage(true);
     printer.setPageLayout(QPageLayout(QPageSize(pagina, QPageSize::Millimeter),
                                       pagina.width() > pagina.height() ? QPageLayout::Landscape : QPageLayout::Portrait,
@@ -68,6 +72,25 @@ void previewDialog(const Report &report, QWidget *parent)
         vista->setZoomFactor(0.8);
     }
     if (auto *barra = dialog.findChild<QToolBar *>()) {
+        // "Print": the print dialog's file proposes the report's own PDF (folder and name),
+        // as "Salvar em PDF" does, instead of a name made of the job name in the home folder
+        const QString imprimir = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+        for (QAction *acao : barra->actions()) {
+            if (acao->text() != imprimir)
+                continue;
+            QObject::disconnect(acao, &QAction::triggered, &dialog, nullptr);
+            QObject::connect(acao, &QAction::triggered, &dialog, [&report, &dialog, &printer] {
+                QPrintDialog escolha(&printer, &dialog);
+                if (auto *arquivo = escolha.findChild<QLineEdit *>(QStringLiteral("filename")))
+                    arquivo->setText(report.proposedPdfPath());
+                if (escolha.exec() != QDialog::Accepted)
+                    return;
+                if (auto *vista = dialog.findChild<QPrintPreviewWidget *>())
+                    vista->print();
+                dialog.accept();
+            });
+            break;
+        }
         barra->addSeparator();
         QAction *pdf = barra->addAction(QStringLiteral("Salvar em PDF"));
         pdf->setToolTip(QStringLiteral("Salvar o relatório em arquivo PDF"));

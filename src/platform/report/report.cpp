@@ -516,7 +516,7 @@ bool Report::writePdf(const QString &path, QString *error) const
     }
     QPdfWriter pdf(path);
     pdf.setResolution(600);
-    pdf.setTitle(m_def.documentName);
+    pdf.setTitle(title());
     pdf.setPageLayout(QPageLayout(QPageSize(m_def.pageSize, QPageSize::Millimeter), QPageLayout::Portrait,
                                   QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
     QPainter painter;

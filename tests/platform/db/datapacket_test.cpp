@@ -316,6 +316,43 @@ TEST(DataPacket, BadFilesRaiseAClearErrorNamingTheFile)
     }
 }
 
+// What a packet can hold of any text: each character XML 1.0 cannot carry becomes the
+// stand-in, one for one; the text then saves and reads back as it stands.
+TEST(DataPacket, CharactersXmlCannotCarryGiveWayToAStandIn)
+{
+    struct Caso {
+        const char *nome;
+        QString texto, esperado;
+    };
+    const Caso casos[] = {
+        {"chr(1) e chr(7)", QStringLiteral("a\x01" "b\x07" "c"), QStringLiteral("a?b?c")},
+        {"chr(0) e chr(31)", QString(QChar(0)) + QStringLiteral("x\x1f"), QStringLiteral("?x?")},
+        {"tab, LF e CR ficam", QStringLiteral("a\tb\nc\rd"), QStringLiteral("a\tb\nc\rd")},
+        {"acentos e euro ficam", QStringLiteral("AÇÃO €"), QStringLiteral("AÇÃO €")},
+        {"U+FFFE e U+FFFF", QString(QChar(0xFFFE)) + QChar(0xFFFF), QStringLiteral("??")},
+        {"par substituto fica", QString::fromUcs4(U"\U0001F600"), QString::fromUcs4(U"\U0001F600")},
+        {"substitutos sozinhos", QString(QChar(0xD800)) + u'x' + QChar(0xDC00), QStringLiteral("?x?")},
+        {"vazio", QString(), QString()},
+    };
+    testsupport::TempDir dir;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString limpo = replaceNonXmlCharacters(c.texto);
+        EXPECT_EQ(limpo, c.esperado);
+        DataPacket p;
+        p.fields = {def("T", FieldType::String, 20)};
+        PacketRow r;
+        r.values = {Value(limpo)};
+        p.rows = {r};
+        const QString path = dir.file(QStringLiteral("T.XML"));
+        ASSERT_NO_THROW(p.saveToFile(path));
+        const DataPacket lido = DataPacket::loadFromFile(path);
+        ASSERT_EQ(lido.rows.size(), 1);
+        EXPECT_TRUE(lido.rows[0].values[0] == Value(c.esperado) || (c.esperado.isEmpty() && lido.rows[0].values[0].isNull()));
+    }
+    EXPECT_EQ(replaceNonXmlCharacters(QStringLiteral("a\x01"), QLatin1Char(' ')), QStringLiteral("a "));
+}
+
 TEST(DataPacket, MissingFileAndFailedSave)
 {
     testsupport::TempDir dir;

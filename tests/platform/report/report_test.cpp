@@ -14,6 +14,8 @@
 #include <QFileDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QTimer>
 #include <QPdfWriter>
 #include <QRegularExpression>
@@ -219,6 +221,17 @@ TEST_F(LayoutTest, PdfFileHasThePagesOfTheLayout)
     const int esperadas = r.layout(medidas).pageCount();
     EXPECT_GT(esperadas, 1);
     EXPECT_EQ(paginasDoPdf(arquivo), esperadas);
+
+    // the document's title is the report's own, never the document name "Report"
+    r.def().title = QStringLiteral("Log de Erros da Geracao");
+    ASSERT_TRUE(r.writePdf(arquivo, &erro)) << erro.toStdString();
+    QFile g(arquivo);
+    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+    const QByteArray bytes = g.readAll();
+    QByteArray titulo("\xfe\xff");
+    for (const QChar c : r.def().title)
+        titulo += QByteArray(1, char(c.unicode() >> 8)) + QByteArray(1, char(c.unicode() & 0xff));
+    EXPECT_TRUE(bytes.contains(titulo));
 }
 
 TEST_F(LayoutTest, PdfToAFolderThatDoesNotExistFailsWithAMessage)
@@ -248,7 +261,8 @@ TEST_F(LayoutTest, PreviewDialogOpensMaximisedAt80PercentWithSaveAsPdf)
     Report r(definicao(), linhas({{"X", "1", "um"}}));
     r.def().title = QStringLiteral("Log de Erros da Geração");
     r.def().pdfPath = dir.file(QStringLiteral("Log de Erros - ENTIDADE - 07-03-2025.pdf"));
-    QString proposto;
+    QString proposto, propostoImpressao;
+    int dialogosImpressao = 0;
     bool visto = false;
     QTimer::singleShot(0, [&] {
         auto *dlg = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
@@ -259,7 +273,8 @@ TEST_F(LayoutTest, PreviewDialogOpensMaximisedAt80PercentWithSaveAsPdf)
         ASSERT_NE(vista, nullptr);
         EXPECT_DOUBLE_EQ(vista->zoomFactor(), 0.8);
         EXPECT_EQ(vista->pageCount(), 1);
-        EXPECT_EQ(dlg->printer()->docName(), QStringLiteral("Report"));
+        // the print job and a PDF printed to a file carry the report's own title
+        EXPECT_EQ(dlg->printer()->docName(), QStringLiteral("Log de Erros da Geração"));
         EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Visualizar Impressão - Log de Erros da Geração"));
         QAction *pdf = nullptr;
         for (QAction *a : dlg->findChildren<QAction *>())
@@ -274,11 +289,31 @@ TEST_F(LayoutTest, PreviewDialogOpensMaximisedAt80PercentWithSaveAsPdf)
             salvar->reject();
         });
         pdf->trigger();
+
+        // "Print": the print dialog's file is the same one, and it is the only print dialog
+        QAction *imprimir = nullptr;
+        for (QAction *a : dlg->findChildren<QAction *>())
+            if (a->text() == QStringLiteral("Print") || a->text() == QStringLiteral("Imprimir"))
+                imprimir = a;
+        ASSERT_NE(imprimir, nullptr);
+        QTimer::singleShot(0, [&] {
+            auto *escolha = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(escolha, nullptr);
+            ++dialogosImpressao;
+            auto *arquivo = escolha->findChild<QLineEdit *>(QStringLiteral("filename"));
+            ASSERT_NE(arquivo, nullptr);
+            propostoImpressao = arquivo->text();
+            escolha->reject();
+        });
+        imprimir->trigger();
+        EXPECT_EQ(QApplication::activeModalWidget(), dlg); // the cancelled print keeps the preview
         dlg->reject();
     });
     previewDialog(r, nullptr);
     EXPECT_TRUE(visto);
     EXPECT_EQ(proposto, dir.file(QStringLiteral("Log de Erros - ENTIDADE - 07-03-2025.pdf")));
+    EXPECT_EQ(dialogosImpressao, 1);
+    EXPECT_EQ(propostoImpressao, dir.file(QStringLiteral("Log de Erros - ENTIDADE - 07-03-2025.pdf")));
 }
 
 TEST_F(LayoutTest, TitleAndProposedPdfFallBackToTheDocumentName)
