@@ -326,19 +326,20 @@ bool corpoRun(TdmGerarBase &g, const PlanoGeracao &plano)
     // 9
     g.executaPlano(plano);
 
-    // 10. a cancel ends the run quietly: no message, no log save, no lock
+    // 10. a cancel ends the run quietly: no message, no log save, no lock. The log is saved
+    // first: a log that cannot be saved (a full disk) fails the run before the journal is
+    // locked or a success is told
     if (!g.PararProgresso) {
+        g.salvaLog();
         if (g.ErrosGeral > 0) {
             t.mensagem(u"Existem Arquivos Gerados com Erro!"_s, DlgType::Error);
             t.mostraAba(Aba::Erros, true);
-            g.salvaLog();
             t.ativaAba(1);
             g.CdsLog.first();
         } else {
             const QString trava = TravaDiario(mes, g.EMPRESA);
             t.mensagem(u"Arquivos Gerados com Sucesso!"_s + u'\r' + trava, DlgType::Information);
             t.mostraAba(Aba::Erros, true);
-            g.salvaLog();
         }
     }
 
