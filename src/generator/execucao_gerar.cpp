@@ -9,6 +9,7 @@
 #include "platform/text/brformat.h"
 #include "platform/text/exceptions.h"
 #include "platform/text/inifile.h"
+#include "platform/text/temporarios.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -114,6 +115,18 @@ void gravaIni(const TTela &t)
     ini.writeBool(secao, u"CKCONT"_s, t.marcada(Caixa::Contab));
     ini.writeBool(secao, u"CKJURI"_s, t.marcada(Caixa::Jurid));
     ini.writeBool(secao, u"CKEXEC"_s, t.marcada(Caixa::Execucao));
+}
+
+// A run killed midway, on a file system without unnamed temporary files (a network share, a
+// USB stick), leaves its files' temporaries under names of their own; the next run removes
+// those of every file its plan may write, and nothing else.
+static void removeTemporariosDoPlano(TdmGerarBase &g, const PlanoGeracao &plano)
+{
+    QStringList nomes;
+    for (const GrupoPlano &grupo : plano)
+        for (const EntradaPlano &e : grupo.escritores)
+            nomes << (e.escritor.tipo + g.edicao().extensao()).toLower();
+    platform::removeTemporariosAntigos(g.getCaminho(), nomes);
 }
 
 // ---------------------------------------------------------------- opening the window
@@ -309,6 +322,7 @@ bool corpoRun(TdmGerarBase &g, const PlanoGeracao &plano)
     g.ErrosTabelas.fill(QString());
     g.Lista.fill(QString());
     gravaIni(t);
+    removeTemporariosDoPlano(g, plano);
 
     // 7. the checked period: EMPRESA, MES and Mexer follow from it
     g.definePeriodo(p.periodo);

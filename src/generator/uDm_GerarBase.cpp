@@ -22,7 +22,6 @@
 #include <cstring>
 #include <utility>
 
-
 using namespace Qt::StringLiterals;
 
 using generator::Combo;

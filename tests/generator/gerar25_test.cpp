@@ -1073,3 +1073,27 @@ TEST_F(GerarJanelaTest, ARunWhoseLogOrSettingsCannotBeSavedNeitherLocksNorClaims
         EXPECT_TRUE(janela->PnSelecao->isEnabled());
     }
 }
+
+// A run killed midway on a file system without unnamed temporary files left the temporaries
+// of its files: the next run removes those of every file of its plan before its first file,
+// and leaves every other file of the folder alone.
+TEST_F(GerarJanelaTest, ARunRemovesTheStaleTemporariesOfItsOwnFiles)
+{
+    const QStringList velhos = {u"obra.json.AFvkTJ"_s, u"dotacao.json.x9Y2kq"_s};
+    const QStringList alheios = {u"obra.json.backup"_s, u"outro.json.AFvkTJ"_s, u"notas.txt"_s};
+    for (const QString &n : velhos + alheios) {
+        QFile f(saida.file(n));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(1000, 'x'));
+    }
+    bool obraVelhoNaDotacao = true;
+    registra(u"DOTACAO"_s, [&](TdmGerarBase &) { obraVelhoNaDotacao = QFile::exists(saida.file(velhos[0])); });
+    registra(u"OBRA"_s);
+    abre();
+    gera(5);
+    EXPECT_EQ(mensagens().value(0).left(29), u"Arquivos Gerados com Sucesso!"_s);
+    EXPECT_FALSE(obraVelhoNaDotacao); // gone before the first file, not only when its own comes
+    QStringList esperados = alheios + QStringList{u"dotacao.json"_s, u"obra.json"_s};
+    esperados.sort();
+    EXPECT_EQ(QDir(saida.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), esperados);
+}

@@ -1,9 +1,11 @@
 #include "platform/text/arquivo_seguro.h"
 #include "platform/text/exceptions.h"
+#include "platform/text/temporarios.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <cerrno>
@@ -202,18 +204,26 @@ void salvaArquivo(const QString &caminho, QByteArrayView bytes)
 int removeTemporariosAntigos(const QString &caminho)
 {
     const QFileInfo info(caminho);
-    const QString nome = info.fileName();
-    if (nome.isEmpty())
+    return removeTemporariosAntigos(info.absolutePath(), {info.fileName()});
+}
+
+int removeTemporariosAntigos(const QString &pasta, const QStringList &nomes)
+{
+    QSet<QString> procurados;
+    for (const QString &n : nomes)
+        if (!n.isEmpty())
+            procurados.insert(n);
+    if (procurados.isEmpty())
         return 0;
-    QDir pasta = info.absoluteDir();
+    const QDir dir(pasta);
     int removidos = 0;
-    const QStringList candidatos =
-        pasta.entryList({nome + u".*"_s}, QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive);
+    // one listing of the folder: a share answers it slowly
+    const QStringList candidatos = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &c : candidatos) {
-        // exactly the name and the temporary suffix: "x.json.AbC123", never "x.json.bak"
-        if (c.size() != nome.size() + 7 || !c.startsWith(nome) || !ehSufixoTemporario(QStringView(c).mid(nome.size())))
+        // exactly a name sought and the temporary suffix: "x.json.AbC123", never "x.json.bak"
+        if (c.size() < 8 || !procurados.contains(c.left(c.size() - 7)) || !ehSufixoTemporario(QStringView(c).right(7)))
             continue;
-        if (QFile::remove(pasta.filePath(c)))
+        if (QFile::remove(dir.filePath(c)))
             ++removidos;
     }
     return removidos;
