@@ -18,7 +18,11 @@ demo=$(realpath -m -- "${1:-$root/build/demo}")
 base="$demo/VOVERER_8/"
 fx=$root/tests/fixtures
 shopt -s nullglob
-export LC_ALL=C  # seed files load in byte order of their names, whatever the locale
+# Seed files load in byte order of their names, whatever the locale (C.UTF-8 sorts by code
+# point, which is byte order in UTF-8); and a UTF-8 character set, so that isql and the
+# Firebird engine can take a folder name with accents ("Área de Trabalho"), which the plain C
+# locale cannot convert.
+export LC_ALL=C.UTF-8
 
 # The 2024 exercise database at $1: the shared schema, less what only the 2025 layout has,
 # then the 2024 seeds; or a copy of $2.
@@ -89,6 +93,7 @@ fi
 
 tmp="$demo.tmp"
 rm -rf "$tmp"
+trap 'rm -rf "$tmp"' EXIT  # a failed step leaves no half-made folder behind
 mkdir -p "$tmp/VOVERER_8/ARQ2025" "$tmp/VOVERER_8/ARQ2024" "$tmp/VOVERER_8/ARQ1999" "$tmp/VOVERER_8/TABDEF"
 if [ $# -ge 3 ]; then
   cp "$2" "$tmp/VOVERER_8/ARQ2025/VOVERER2025.FDB"

@@ -3,6 +3,7 @@
 #include "app/TrataErros.h"
 #include "app/encerra_programa.h"
 #include "app/login_banco.h"
+#include "app/erro_banco.h"
 #include "app/pasta_travas.h"
 #include "pcasp/uTPCASP.h"
 #include "pcasp/uTPCASPDataVoverer.h"
@@ -58,6 +59,23 @@ bool abertoEmOutroPrograma(const platform::db::EDBEngineError &e)
               + QStringLiteral(".\n\n")
               + QStringLiteral("Feche o outro programa e inicie o sistema novamente.\n\n")
               + QStringLiteral("O Sistema será finalizado."));
+}
+
+// The reference database's test connection: a failure ends the program. A missing file gets
+// the suite's own message; anything else (in use, damaged, of another version) says what is
+// wrong, with the engine's text.
+void pcaspInacessivel()
+{
+    FalhaBanco falha = FalhaBanco::Nenhuma;
+    const QString motivo = DiagnosticoConexao(kTcePcasp, QStringLiteral("TD"), &falha);
+    if (motivo.isEmpty())
+        return;
+    if (falha == FalhaBanco::NaoEncontrado)
+        erroFatal(QStringLiteral("Base de Dados com o plano de contas TCE/AM não encontrada ") + kTcePcasp
+                  + QStringLiteral("!!! O Sistema será finalizado."));
+    else
+        erroFatal(QStringLiteral("Base de Dados com o plano de contas TCE/AM ") + kTcePcasp
+                  + QStringLiteral(" não pôde ser aberta!!! O Sistema será finalizado.\n\n") + motivo);
 }
 
 void aplicaLogin(platform::db::Connection &c)
@@ -267,11 +285,8 @@ void TDM::ConexaoBeforeConnect(platform::db::Connection &c)
 
 void TDM::ConexaoPCASPBeforeConnect(platform::db::Connection &c)
 {
-    // a test connection first: a missing reference database ends the program
-    const bool existe = StatusConexao(kTcePcasp, QStringLiteral("TD"));
-    if (!existe)
-        erroFatal(QStringLiteral("Base de Dados com o plano de contas TCE/AM não encontrada ") + kTcePcasp
-                  + QStringLiteral("!!! O Sistema será finalizado."));
+    // a test connection first: a reference database that cannot be opened ends the program
+    pcaspInacessivel();
     c.params().database = CaminhoDB(QStringLiteral("TB")) + kTcePcasp;
     c.params().trimChar = false;
     aplicaLogin(c);

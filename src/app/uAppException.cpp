@@ -1,4 +1,5 @@
 #include "app/uAppException.h"
+#include "app/erro_banco.h"
 #include "app/TrataErros.h"
 
 #include "platform/db/errors.h"
@@ -159,6 +160,10 @@ void TfrmAppException::AppException(const std::exception &error)
                 texto = message;
             if (!texto.isEmpty())
                 caixa(texto);
+        } else if (const auto *eng = dynamic_cast<const platform::db::EDBEngineError *>(&error);
+                   eng && !mensagemErroBanco(*eng).isEmpty()) {
+            // a database in use, missing, damaged or of another version, a missing table or column
+            caixa(mensagemErroBanco(*eng), Icon::Error, QStringLiteral("Erro na Base de Dados"));
         } else if (dynamic_cast<const platform::db::EDBEngineError *>(&error)) {
             const QString lower = message.toLower();
             if (lower.contains(QLatin1String("cannot load vendor library")) && lower.contains(QLatin1String("architecture")))

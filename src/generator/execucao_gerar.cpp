@@ -9,6 +9,7 @@
 #include "platform/text/brformat.h"
 #include "platform/text/exceptions.h"
 #include "platform/text/inifile.h"
+#include "platform/text/temporarios.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -203,6 +204,18 @@ void gravaIni(const TTela &t)
     ini.writeBool(secao, u"CKCONT"_s, t.marcada(Caixa::Contab));
     ini.writeBool(secao, u"CKJURI"_s, t.marcada(Caixa::Jurid));
     ini.writeBool(secao, u"CKEXEC"_s, t.marcada(Caixa::Execucao));
+}
+
+// A run killed midway, on a file system without unnamed temporary files (a network share, a
+// USB stick), leaves its files' temporaries under names of their own; the next run removes
+// those of every file its plan may write, and nothing else.
+static void removeTemporariosDoPlano(TdmGerarBase &g, const PlanoGeracao &plano)
+{
+    QStringList nomes;
+    for (const GrupoPlano &grupo : plano)
+        for (const EntradaPlano &e : grupo.escritores)
+            nomes << (e.escritor.tipo + g.edicao().extensao()).toLower();
+    platform::removeTemporariosAntigos(g.getCaminho(), nomes);
 }
 
 // ---------------------------------------------------------------- opening the window
@@ -412,6 +425,7 @@ bool corpoRun(TdmGerarBase &g, const PlanoGeracao &plano)
     g.ErrosTabelas.fill(QString());
     g.Lista.fill(QString());
     gravaIni(t);
+    removeTemporariosDoPlano(g, plano);
 
     // 7. the checked period: EMPRESA, MES and Mexer follow from it, and the year gates
     g.definePeriodo(p.periodo);
@@ -443,19 +457,20 @@ bool corpoRun(TdmGerarBase &g, const PlanoGeracao &plano)
         g.executaPlano(plano);
     }
 
-    // 10. a cancel ends the run quietly: no message, no log save, no lock
+    // 10. a cancel ends the run quietly: no message, no log save, no lock. The log is saved
+    // first: a log that cannot be saved (a full disk) fails the run before the journal is
+    // locked or a success is told
     if (!g.PararProgresso) {
+        g.salvaLog();
         if (g.ErrosGeral > 0) {
             t.mensagem(u"Existem Arquivos Gerados com Erro!"_s, DlgType::Error);
             t.mostraAba(Aba::Erros, true);
-            g.salvaLog();
             t.ativaAba(1);
             g.CdsLog.first();
         } else {
             const QString trava = TravaDiario(mes, g.EMPRESA);
             t.mensagem(u"Arquivos Gerados com Sucesso!"_s + u'\r' + trava, DlgType::Information);
             t.mostraAba(Aba::Erros, true);
-            g.salvaLog();
         }
     }
 

@@ -4,7 +4,6 @@
 #include "app/TrataErros.h"
 #include "app/uAppException.h"
 #include "generator/execucao_gerar.h"
-#include "generator/gravador_arquivo.h"
 #include "generator/log_erros.h"
 #include "generator/ret_formatter.h"
 #include "pcasp/uTPCASP.h"
@@ -22,9 +21,6 @@
 #include <algorithm>
 #include <cstring>
 #include <utility>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -213,26 +209,6 @@ bool TdmGerarBase::temArquivoMarcado(const generator::PlanoGeracao &plano) const
     return false;
 }
 
-namespace {
-
-// an older file of at least this size is let go of in the new file's thread (see Cria_Arquivo)
-constexpr qint64 kAntigoGrande = qint64(16) << 20;
-
-// a descriptor closed on leaving the scope, unless handed on
-struct DescritorAntigo {
-    int fd = -1;
-    DescritorAntigo() = default;
-    DescritorAntigo(const DescritorAntigo &) = delete;
-    DescritorAntigo &operator=(const DescritorAntigo &) = delete;
-    ~DescritorAntigo()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
-} // namespace
-
 bool TdmGerarBase::Cria_Arquivo()
 {
     if (PararProgresso || !VerificaSeFazREM())
@@ -249,22 +225,13 @@ bool TdmGerarBase::Cria_Arquivo()
         throw platform::EFileError(u"Local onde o Arquivo será gerado Inexistente!"_s);
     // the older file goes now, so that a run that fails leaves no stale file under the name
     const QString caminho = getCaminho() + Arq;
-    const QFileInfo anterior(caminho);
-    DescritorAntigo antigo;
-    if (anterior.exists()) {
-        // a large one is kept open while its name goes: the kernel gives its blocks back when
-        // it is closed, and the new file's thread closes it while the rows go on
-        if (anterior.size() >= kAntigoGrande)
-            antigo.fd = ::open(QFile::encodeName(caminho).constData(), O_RDONLY | O_CLOEXEC);
-        if (!QFile::remove(caminho))
-            throw platform::EFileError(u"Não foi possível apagar o arquivo \"%1\"."_s.arg(caminho));
-    }
-    auto arquivo = std::make_unique<QSaveFile>(caminho);
-    if (!arquivo->open(QIODevice::WriteOnly))
-        throw platform::EFileError(u"Não foi possível criar o arquivo \"%1\": %2"_s.arg(caminho, arquivo->errorString()));
-    m_arquivo = std::make_unique<generator::GravadorArquivo>(std::move(arquivo));
-    if (antigo.fd >= 0)
-        m_arquivo->soltaAntigo(std::exchange(antigo.fd, -1));
+    if (QFileInfo::exists(caminho) && !QFile::remove(caminho))
+        throw platform::EFileError(u"Não foi possível apagar o arquivo \"%1\"."_s.arg(caminho));
+    // the checked save: a temporary file beside it, synced and renamed at the close
+    auto arquivo = std::make_unique<platform::ArquivoSeguro>(caminho);
+    if (!arquivo->abre())
+        throw platform::EFileError(u"Não foi possível criar o arquivo \"%1\": %2"_s.arg(caminho, arquivo->erro()));
+    m_arquivo = std::move(arquivo);
     m_inicioLinha = -1;
     m_linhasGravadas = {};
     m_linhasDoArquivo.reset();
@@ -412,8 +379,7 @@ void TdmGerarBase::grava(QByteArrayView bytes, bool fimLinha)
     };
     if (m_inicioLinha < 0 && !fimLinha)
         m_inicioLinha = m_arquivo->pos();
-    // the bytes reach the disk in the file's own thread: a write that fails there fails the
-    // next call here or the close, and the file is dropped
+    // a write that fails (a full disk) fails the run here; the file is dropped at its close
     if (!m_arquivo->grava(bytes))
         throw falha();
     m_linhasGravadas.adiciona(bytes);
@@ -430,7 +396,7 @@ void TdmGerarBase::Fechar_Arquivo()
 {
     if (!m_arquivo)
         return;
-    std::unique_ptr<generator::GravadorArquivo> arquivo = std::move(m_arquivo);
+    std::unique_ptr<platform::ArquivoSeguro> arquivo = std::move(m_arquivo);
     const qint64 inicioLinha = std::exchange(m_inicioLinha, -1);
     if (PararProgresso) {
         // a cancel or a failure: the temporary file goes, nothing takes the file's name
@@ -440,10 +406,9 @@ void TdmGerarBase::Fechar_Arquivo()
         completaLinha();
         return;
     }
-    // the last records may still be on their way, and a commit does not report a failure to
-    // write them: without this the file would take its name short of them. Then a line begun
-    // and never ended leaves the file as it was before the line.
-    bool ok = arquivo->esvazia() && (inicioLinha < 0 || arquivo->corta(inicioLinha)) && arquivo->confirma();
+    // a line begun and never ended leaves the file as it was before the line; the file takes
+    // its name only once every byte is on the disk
+    const bool ok = (inicioLinha < 0 || arquivo->corta(inicioLinha)) && arquivo->confirma();
     if (ok) {
         // the file holds what went into it, unless a line was taken out again
         if (inicioLinha < 0)
@@ -462,6 +427,18 @@ void TdmGerarBase::Fechar_Arquivo()
     m_descartado = true;
     completaLinha();
     throw erro;
+}
+
+void TdmGerarBase::DescartaArquivo()
+{
+    if (!m_arquivo)
+        return;
+    std::unique_ptr<platform::ArquivoSeguro> arquivo = std::move(m_arquivo);
+    m_inicioLinha = -1;
+    arquivo->cancela();
+    arquivo.reset();
+    m_linhasDoArquivo = 0;
+    completaLinha();
 }
 
 void TdmGerarBase::completaLinha()

@@ -19,9 +19,9 @@
 #include "generator/tela_gerar.h"
 #include "generator/writers_base.h"
 #include "platform/db/value.h"
+#include "platform/text/arquivo_seguro.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QString>
 #include <array>
 #include <exception>
@@ -32,7 +32,6 @@
 class TdmGerarBase;
 
 namespace generator {
-class GravadorArquivo; // the output file and its writing thread: gravador_arquivo.h
 
 // The lines of a file's bytes given in pieces, as Quantaslin counts them: a line ends at LF
 // (CR LF included), a last line without its end counts too, and a file of one line of
@@ -122,6 +121,10 @@ public:
     void GravaTrecho(QByteArrayView bytes);
     void GravaFimLinha(QByteArrayView bytes);
     void Fechar_Arquivo();
+    // A writer that cannot make its file: the open file is dropped (nothing takes its name,
+    // and the older file went at Cria_Arquivo) and its row completed; Fechar_Arquivo then has
+    // nothing to do.
+    void DescartaArquivo();
 
     // ---- other operations
     bool VerificaSeFazREM();
@@ -212,7 +215,7 @@ private:
     // ARQUIVO: written under a temporary name in the target folder, by a thread of its own once
     // it grows, and renamed to its own name only when its writer closes it; a failure or a
     // cancel drops it
-    std::unique_ptr<generator::GravadorArquivo> m_arquivo;
+    std::unique_ptr<platform::ArquivoSeguro> m_arquivo; // the open output file
     qint64 m_inicioLinha = -1; // where a line begun by GravaTrecho starts; -1: none
     // the lines of what went into the file, so that its row need not read it back
     generator::ContaLinhas m_linhasGravadas;

@@ -239,6 +239,7 @@ public:
         if (!plano) {
             m_g.Log(u"PLANO DE CONTAS DO TCE NÃO CARREGADO. O ARQUIVO MOVCONDETALHE NÃO FOI GERADO."_s,
                     u"VERIFIQUE O CADASTRO DA ENTIDADE (CADCLI) E O BANCO TCE_PCASP.FDB"_s, 0);
+            m_g.DescartaArquivo(); // as the finding says: no file, not an empty one
             return;
         }
         {

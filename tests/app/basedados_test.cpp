@@ -10,6 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -129,6 +137,74 @@ TEST_F(BaseDadosTest, MissingAccountingDatabaseIsOnePortugueseBoxThatEndsTheProg
     EXPECT_TRUE(m.text.endsWith(QStringLiteral("O Sistema será finalizado.")));
     EXPECT_FALSE(m.text.contains(LoginConfigurado().usuario));
 }
+
+// A chart-of-accounts database that is there but cannot be opened is not "não encontrada":
+// the message says what is wrong (in use by another program, damaged or not a database), with
+// the engine's text after it.
+TEST_F(BaseDadosTest, AChartOfAccountsDatabaseThatCannotBeOpenedSaysWhy)
+{
+    const struct Caso {
+        const char *nome;
+        const char *motivo;
+        std::function<void(const QString &)> prepara;
+    } casos[] = {
+        {"vazio", "está danificado ou não é um banco de dados", [](const QString &f) { QFile(f).resize(0); }},
+        {"lixo", "está danificado ou não é um banco de dados",
+         [](const QString &f) {
+             QFile q(f);
+             ASSERT_TRUE(q.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             q.write(QByteArray(100000, 'x'));
+         }},
+    };
+    // another program's engine (isql with a lock folder of its own) holds the file open
+    std::unique_ptr<QProcess> outro;
+    testsupport::TempDir travasDoOutro;
+    const auto emUso = [&](const QString &f) {
+        const QString isql = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
+        ASSERT_FALSE(isql.isEmpty());
+        outro = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("FIREBIRD_LOCK"), travasDoOutro.path());
+        outro->setProcessEnvironment(env);
+        outro->setProcessChannelMode(QProcess::MergedChannels);
+        outro->start(isql, {QStringLiteral("-user"), QString::fromLatin1(testsupport::kDbUser), QStringLiteral("-password"),
+                            QString::fromLatin1(testsupport::kDbPassword), f});
+        ASSERT_TRUE(outro->waitForStarted());
+        // attached once its engine has made the database's lock table in its lock folder
+        const QDir travas(travasDoOutro.path());
+        for (int i = 0; i < 400 && travas.entryList({QStringLiteral("fb_lock_*")}, QDir::Files).isEmpty(); ++i)
+            outro->waitForFinished(50);
+        ASSERT_FALSE(travas.entryList({QStringLiteral("fb_lock_*")}, QDir::Files).isEmpty()) << outro->readAll().toStdString();
+    };
+    const Caso emUsoCaso{"em uso por outro programa", "está em uso por outro programa", emUso};
+    std::vector<Caso> todos(std::begin(casos), std::end(casos));
+    todos.push_back(emUsoCaso);
+    for (const Caso &c : todos) {
+        SCOPED_TRACE(c.nome);
+        rec.clear();
+        encerrou = -1;
+        testapp::Instalacao inst;
+        const QString arquivo = inst.base() + QStringLiteral("TABDEF/TCE_PCASP.FDB");
+        ASSERT_NO_FATAL_FAILURE(c.prepara(arquivo));
+        EXPECT_THROW(TDM dm, EProgramaEncerrado);
+        if (outro) {
+            outro->closeWriteChannel();
+            outro->waitForFinished(10000);
+            outro.reset();
+        }
+        EXPECT_EQ(encerrou, 1);
+        ASSERT_EQ(rec.shown().size(), 1u);
+        EXPECT_EQ(rec.shown()[0].caption, QStringLiteral("Erro na Base de Dados"));
+        const QString texto = rec.shown()[0].text;
+        EXPECT_TRUE(texto.startsWith(QStringLiteral("Base de Dados com o plano de contas TCE/AM TCE_PCASP.FDB não pôde "
+                                                    "ser aberta!!! O Sistema será finalizado.\n\nO banco de dados \"")
+                                     + arquivo + QStringLiteral("\" ") + QString::fromUtf8(c.motivo)))
+            << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("\n\nDetalhe: "))) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QStringLiteral("não encontrada")));
+    }
+}
+
 
 TEST(MensagemFalhaConexao, NamesServerAndPathAndTheReasonNeverTheLogin)
 {

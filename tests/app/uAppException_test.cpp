@@ -70,7 +70,40 @@ TEST_F(AppExceptionTest, TranslatesEachKindOfFailure)
     const QString atencao = QStringLiteral("Atenção");
     const QString estrutura = QStringLiteral("ERRO DE ESTRUTURA");
     auto dbe = [](const char16_t *m) { return [m] { return std::make_unique<db::EDatabaseError>(QString::fromUtf16(m)); }; };
+    // the engine's errors on opening a database or running a statement: what is wrong in
+    // Portuguese, the engine's text as the detail
+    const QString base = QStringLiteral("Erro na Base de Dados");
+    auto eng = [](const QString &m, std::vector<long> codes) {
+        return [m, codes] { return std::make_unique<db::EDBEngineError>(m, codes.front(), QStringLiteral("HY000"), codes); };
+    };
+    const QString ausente = QStringLiteral("I/O error during \"open\" operation for file \"/nao/existe/VOVERER2025.FDB\"\n"
+                                           "-Error while trying to open file\n-No such file or directory");
+    const QString tabela = QStringLiteral("Dynamic SQL Error\n-SQL error code = -204\n-Table unknown\n-CONPLA_TCE\n"
+                                          "-At line 1, column 15");
+    const QString coluna = QStringLiteral("Dynamic SQL Error\n-SQL error code = -206\n-Column unknown\n-C.NAO_EXISTE\n"
+                                          "-At line 1, column 8");
+    const QString danificado = QStringLiteral("file /dados/TCE_PCASP.FDB is not a valid database");
+    const QString versao = QStringLiteral("unsupported on-disk structure for file /dados/TCE_PCASP.FDB; found 11.2, support 12.0");
     const Case cases[] = {
+        {eng(ausente, {335544344, 335544734}), base,
+         QStringLiteral("O banco de dados \"/nao/existe/VOVERER2025.FDB\" não foi encontrado.\n\nDetalhe: ") + ausente,
+         Icon::Error},
+        {eng(danificado, {335544323}), base,
+         QStringLiteral("O banco de dados \"/dados/TCE_PCASP.FDB\" está danificado ou não é um banco de dados.\n\n"
+                        "Detalhe: ") + danificado,
+         Icon::Error},
+        {eng(versao, {335544379}), base,
+         QStringLiteral("O banco de dados \"/dados/TCE_PCASP.FDB\" é de outra versão do Firebird e não pode ser aberto por esta.\n\nDetalhe: ")
+             + versao,
+         Icon::Error},
+        {eng(tabela, {335544569, 335544436, 335544580}), base,
+         QStringLiteral("A tabela CONPLA_TCE não existe no banco de dados. Atualize a estrutura do banco de dados.\n\n"
+                        "Detalhe: ") + tabela,
+         Icon::Error},
+        {eng(coluna, {335544569, 335544436, 335544578}), base,
+         QStringLiteral("A coluna C.NAO_EXISTE não existe no banco de dados. Atualize a estrutura do banco de dados.\n\n"
+                        "Detalhe: ") + coluna,
+         Icon::Error},
         {dbe(u"QRCliente: Field 'EST' not found"), estrutura,
          QStringLiteral("O Campo \"EST\" não foi encontrado na tabela QRCliente!! \nAtualize a estrutura dos arquivos!!!\n"),
          Icon::Error, true},

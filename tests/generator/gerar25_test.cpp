@@ -15,6 +15,7 @@
 #include "platform/db/gridmodel.h"
 #include "platform/db/sqlparams.h"
 #include "platform/text/blank.h"
+#include "platform/text/arquivo_seguro.h"
 #include "platform/text/exceptions.h"
 #include "platform/text/inifile.h"
 #include "platform/ui/desktop.h"
@@ -40,6 +41,9 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
+
+#include <cerrno>
+#include <unistd.h>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -1369,4 +1373,92 @@ TEST_F(GerarJanelaTest, OpeningDoesNotHangOnAChartRowAnotherDesktopHolds)
     q.open();
     EXPECT_TRUE(q.fieldByName(u"CODIGO_TCE"_s).isNull());
     q.close();
+}
+
+namespace {
+// The sync before the rename fails (a full disk) for the n-th save of one kind of file: the
+// error log (an XML packet) or the window's settings (an INI file, "[SECAO]").
+struct SyncFalha {
+    enum Tipo { Log, Ini };
+    static inline Tipo tipo = Log;
+    static inline int falhaNo = 0;
+    static inline int vistos = 0;
+    static int fdatasync(int fd)
+    {
+        char b[8] = {};
+        const bool xml = ::pread(fd, b, sizeof b, 0) > 0 && QByteArray(b).startsWith("<?xml");
+        const bool ini = b[0] == '[' && QChar::fromLatin1(b[1]).isLetter();
+        if ((tipo == Log ? xml : ini) && ++vistos == falhaNo) {
+            errno = ENOSPC;
+            return -1;
+        }
+        return ::fdatasync(fd);
+    }
+};
+} // namespace
+
+// A run whose error log or settings cannot be saved has failed: the error box says why in
+// Portuguese, no success is told, the journal is not locked and the older file stays whole.
+TEST_F(GerarJanelaTest, ARunWhoseLogOrSettingsCannotBeSavedNeitherLocksNorClaimsSuccess)
+{
+    registra(u"DOTACAO"_s);
+    const struct Caso {
+        const char *nome;
+        SyncFalha::Tipo tipo;
+        int falhaNo; // the log is saved empty at the start, then at the end
+        QString arquivo;
+    } casos[] = {
+        {"log de erros", SyncFalha::Log, 2, PastaPrograma() + u"LOG_ERROS.XML"_s},
+        {"parâmetros da janela", SyncFalha::Ini, 1, generator::arquivoIni()},
+    };
+    const platform::ArquivoSeguro::Sistema real = platform::ArquivoSeguro::sistema();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        abre();
+        gera(5); // a first run leaves both files
+        ASSERT_EQ(mensagens().value(0).left(29), u"Arquivos Gerados com Sucesso!"_s);
+        mudaTrava(QVariant());
+        QFile antes(c.arquivo);
+        ASSERT_TRUE(antes.open(QIODevice::ReadOnly));
+        const QByteArray conteudoAntes = antes.readAll();
+        antes.close();
+        SyncFalha::tipo = c.tipo;
+        SyncFalha::falhaNo = c.falhaNo;
+        SyncFalha::vistos = 0;
+        platform::ArquivoSeguro::sistema().fdatasync = &SyncFalha::fdatasync;
+        gera(6);
+        platform::ArquivoSeguro::sistema() = real;
+        ASSERT_EQ(rec.shown().size(), 1u) << mensagens().join(u'|').toStdString();
+        EXPECT_TRUE(mensagens()[0].contains(u"Não foi possível gravar o arquivo \"%1\": não há espaço livre no disco"_s.arg(c.arquivo)))
+            << mensagens()[0].toStdString();
+        EXPECT_EQ(travaDiario(1), u"<nulo>"_s);
+        QFile depois(c.arquivo);
+        ASSERT_TRUE(depois.open(QIODevice::ReadOnly));
+        EXPECT_EQ(depois.readAll(), conteudoAntes);
+        EXPECT_TRUE(janela->PnSelecao->isEnabled());
+    }
+}
+
+// A run killed midway on a file system without unnamed temporary files left the temporaries
+// of its files: the next run removes those of every file of its plan before its first file,
+// and leaves every other file of the folder alone.
+TEST_F(GerarJanelaTest, ARunRemovesTheStaleTemporariesOfItsOwnFiles)
+{
+    const QStringList velhos = {u"obra.json.AFvkTJ"_s, u"dotacao.json.x9Y2kq"_s};
+    const QStringList alheios = {u"obra.json.backup"_s, u"outro.json.AFvkTJ"_s, u"notas.txt"_s};
+    for (const QString &n : velhos + alheios) {
+        QFile f(saida.file(n));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(1000, 'x'));
+    }
+    bool obraVelhoNaDotacao = true;
+    registra(u"DOTACAO"_s, [&](TdmGerarBase &) { obraVelhoNaDotacao = QFile::exists(saida.file(velhos[0])); });
+    registra(u"OBRA"_s);
+    abre();
+    gera(5);
+    EXPECT_EQ(mensagens().value(0).left(29), u"Arquivos Gerados com Sucesso!"_s);
+    EXPECT_FALSE(obraVelhoNaDotacao); // gone before the first file, not only when its own comes
+    QStringList esperados = alheios + QStringList{u"dotacao.json"_s, u"obra.json"_s};
+    esperados.sort();
+    EXPECT_EQ(QDir(saida.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), esperados);
 }

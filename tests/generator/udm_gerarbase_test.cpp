@@ -644,12 +644,12 @@ TEST_F(GeradorTest, AFileIsCompleteUnderItsNameOrNotThereAtAll)
     }
 }
 
-// A file of many megabytes goes to disk in a thread of its own while the rows go on: its bytes
-// in order, and a failure of the disk, a cancel or an error in the middle of it leave neither
+// A file of many megabytes goes to disk while the rows go on: its bytes in order, and a
+// failure of the disk, a cancel or an error in the middle of it leave neither
 // the file nor its temporary file, with the failure reported while the rows were still coming.
 TEST_F(GeradorTest, ALargeFileIsCompleteUnderItsNameOrNotThereAtAll)
 {
-    // 90,000 rows of some 390 bytes: several of the blocks the thread writes
+    // 90,000 rows of some 390 bytes: many buffers' worth
     const int lado = 300;
     const QString sql = u"WITH RECURSIVE N (I) AS (SELECT 0 FROM RDB$DATABASE UNION ALL "
                         "SELECT I + 1 FROM N WHERE I < %1) "
@@ -690,7 +690,7 @@ TEST_F(GeradorTest, ALargeFileIsCompleteUnderItsNameOrNotThereAtAll)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        // large enough to be let go of in the new file's thread
+        // an older file of some size, gone before the new one is written
         ASSERT_NO_FATAL_FAILURE(novaRodadaSobreAntigo(qint64(17) << 20));
         editadas = 0;
         const PorLinha porLinha = [&c, &editadas](TdmGerarBase &g) {

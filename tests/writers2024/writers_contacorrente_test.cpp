@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -609,11 +610,14 @@ TEST_F(MovconDetalhe2024, JoinsNeverRepeatAJournalRowAndKindSevenWrittenWithAZer
     EXPECT_EQ(credor[1].value(u"vlDebito"_s).toString(), u"80.00"_s);
 }
 
-TEST_F(MovconDetalhe2024, WithoutTheChartObjectTheFileIsEmpty)
+// A chart-of-accounts database without its tables leaves no chart object: the finding says the
+// file was not generated, and no file (not even an empty one) takes its name.
+TEST_F(MovconDetalhe2024, WithoutTheChartObjectNoFileIsLeft)
 {
     writers2024::PCASP_OBJ.reset();
     gera(2024, "'01'");
-    EXPECT_EQ(conteudo(u"movcondetalhe.json"_s), QByteArray());
+    EXPECT_EQ(conteudo(u"movcondetalhe.json"_s), QByteArray("<ausente>"));
+    EXPECT_EQ(QDir(saida.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     EXPECT_EQ(problemas(), QStringList({u"0 PLANO DE CONTAS DO TCE NÃO CARREGADO. O ARQUIVO MOVCONDETALHE NÃO FOI GERADO. | "
                                         u"VERIFIQUE O CADASTRO DA ENTIDADE (CADCLI) E O BANCO TCE_PCASP.FDB"_s}));
 }

@@ -5,7 +5,9 @@
 
 #include <firebird/Interface.h>
 
+#include <clocale>
 #include <cstring>
+#include <langinfo.h>
 #include <set>
 #include <utility>
 
@@ -804,6 +806,22 @@ qint64 Statement::execute(const Params &params)
 
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+// The Firebird client and engine convert a database file name between UTF-8 and the process's
+// character set (after its locale). Under LC_ALL=C that set is ASCII: a folder with accents
+// cannot be converted and the database is not found. Qt's file names are UTF-8 whatever the
+// locale, so a process whose character set is not UTF-8 takes C.UTF-8 for character types
+// before its first connection (the rest of its locale is left alone).
+void nomesDeArquivoEmUtf8()
+{
+    const char *conjunto = nl_langinfo(CODESET);
+    if (conjunto && (qstricmp(conjunto, "UTF-8") == 0 || qstricmp(conjunto, "UTF8") == 0))
+        return;
+    if (!std::setlocale(LC_CTYPE, "C.UTF-8"))
+        std::setlocale(LC_CTYPE, "C.utf8");
+}
+} // namespace
+
 Connection::Connection() : d(std::make_unique<Impl>(this)) {}
 
 Connection::~Connection()
@@ -821,6 +839,7 @@ void Connection::open()
         return;
     if (beforeConnect)
         beforeConnect(*this);
+    nomesDeArquivoEmUtf8();
     guarded([&] {
         Status &st = d->st;
         IXpbBuilder *dpb = util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
@@ -836,6 +855,8 @@ void Connection::open()
                 dpb->insertString(&st, isc_dpb_sql_role_name, m_params.role.toUtf8().constData());
             if (m_params.connectTimeout > 0)
                 dpb->insertInt(&st, isc_dpb_connect_timeout, m_params.connectTimeout);
+            // the name is UTF-8, as Qt's names are: said so, the client does not convert it
+            dpb->insertTag(&st, isc_dpb_utf8_filename);
             provider = master()->getDispatcher();
             const QByteArray path = m_params.database.toUtf8();
             d->att = provider->attachDatabase(&st, path.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));

@@ -1,9 +1,9 @@
 #include "platform/db/datapacket.h"
 
+#include "platform/text/arquivo_seguro.h"
 #include "platform/text/win1252.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <limits>
@@ -707,15 +707,8 @@ DataPacket DataPacket::fromXml(const QByteArray &bytes, const QString &source)
 
 void DataPacket::saveToFile(const QString &path) const
 {
-    const QByteArray data = toXml();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw platform::EFileError(
-            QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(path, file.errorString()));
-    file.write(data);
-    if (!file.commit())
-        throw platform::EFileError(
-            QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(path, file.errorString()));
+    // the checked save: a full disk fails here and the older file stays as it was
+    platform::salvaArquivo(path, toXml());
 }
 
 DataPacket DataPacket::loadFromFile(const QString &path)

@@ -1,10 +1,13 @@
 #include "platform/text/inifile.h"
+#include "platform/text/arquivo_seguro.h"
 #include "platform/text/blank.h"
 #include "platform/text/exceptions.h"
 #include "platform/text/win1252.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <algorithm>
+#include <QStringDecoder>
+#include <QStringEncoder>
 
 namespace platform {
 
@@ -37,7 +40,45 @@ bool splitKeyLine(const QString &line, QString *key, QString *value)
         *value = t.mid(eq + 1).trimmed();
     return true;
 }
+QString decodificaUtf(const QByteArray &bytes, qsizetype inicio, QStringConverter::Encoding e, bool *ok = nullptr)
+{
+    QStringDecoder d(e, QStringConverter::Flag::Stateless);
+    QString texto = d.decode(QByteArrayView(bytes).sliced(inicio));
+    if (ok)
+        *ok = !d.hasError();
+    return texto;
+}
 } // namespace
+
+QString IniFile::decodifica(const QByteArray &bytes, Codificacao *codificacao)
+{
+    // a byte-order mark says the encoding, and is not part of the first line
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        *codificacao = Codificacao::Utf8Bom;
+        return decodificaUtf(bytes, 3, QStringConverter::Utf8);
+    }
+    if (bytes.startsWith("\xFF\xFE")) {
+        *codificacao = Codificacao::Utf16LE;
+        return decodificaUtf(bytes, 2, QStringConverter::Utf16LE);
+    }
+    if (bytes.startsWith("\xFE\xFF")) {
+        *codificacao = Codificacao::Utf16BE;
+        return decodificaUtf(bytes, 2, QStringConverter::Utf16BE);
+    }
+    // without a mark: valid UTF-8 that holds bytes above 127 is UTF-8 (what Linux editors
+    // save); anything else is Windows-1252 (pure ASCII reads the same either way)
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+    if (!ascii) {
+        bool ok = false;
+        QString texto = decodificaUtf(bytes, 0, QStringConverter::Utf8, &ok);
+        if (ok) {
+            *codificacao = Codificacao::Utf8;
+            return texto;
+        }
+    }
+    *codificacao = Codificacao::Win1252;
+    return text::fromWin1252(bytes);
+}
 
 IniFile::IniFile(QString path) : m_path(std::move(path)) { reload(); }
 
@@ -45,15 +86,12 @@ void IniFile::reload()
 {
     m_lines.clear();
     m_endsWithNewline = true;
-    m_utf8Bom = false;
+    m_codificacao = Codificacao::Win1252;
     QFile f(m_path);
     if (!f.exists() || !f.open(QIODevice::ReadOnly))
         return; // missing or unreadable: empty
-    QByteArray bytes = f.readAll();
-    // a file saved by an editor as UTF-8 with a byte-order mark: the mark is not part of the
-    // first line, and the text is UTF-8; it is written back as it came
-    m_utf8Bom = bytes.startsWith("\xEF\xBB\xBF");
-    const QString text = m_utf8Bom ? QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3) : text::fromWin1252(bytes);
+    const QByteArray bytes = f.readAll();
+    const QString text = decodifica(bytes, &m_codificacao);
     if (text.isEmpty())
         return;
     qsizetype start = 0;
@@ -176,6 +214,7 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
                                         "o valor não pode conter quebra de linha")
                              .arg(QString(key).replace(u'\r', u' ').replace(u'\n', u' '),
                                   QString(section).replace(u'\r', u' ').replace(u'\n', u' '), m_path));
+    const std::vector<QString> antes = m_lines;
     int h = findSection(section);
     if (h < 0) {
         if (!m_lines.empty() && !platform::text::isBlank(m_lines.back()))
@@ -193,7 +232,7 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
             m_lines.insert(m_lines.begin() + sectionEnd(h), key + u'=' + value);
         }
     }
-    save();
+    salvaOuDesfaz(antes);
 }
 
 void IniFile::writeInteger(const QString &section, const QString &key, int value)
@@ -214,11 +253,22 @@ void IniFile::deleteKey(const QString &section, const QString &key)
     const int k = findKey(h, key);
     if (k < 0)
         return;
+    const std::vector<QString> antes = m_lines;
     m_lines.erase(m_lines.begin() + k);
-    save();
+    salvaOuDesfaz(antes);
 }
 
-void IniFile::save() const
+void IniFile::salvaOuDesfaz(const std::vector<QString> &antes)
+{
+    try {
+        save();
+    } catch (...) {
+        m_lines = antes; // the file was left as it was: so is what this object holds
+        throw;
+    }
+}
+
+void IniFile::save()
 {
     QString text;
     for (size_t i = 0; i < m_lines.size(); ++i) {
@@ -226,11 +276,30 @@ void IniFile::save() const
         if (i + 1 < m_lines.size() || m_endsWithNewline)
             text += QLatin1String("\r\n");
     }
-    QSaveFile f(m_path);
-    const QByteArray bytes = m_utf8Bom ? QByteArray("\xEF\xBB\xBF") + text.toUtf8() : text::toWin1252(text);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) < 0 || !f.commit())
-        throw EFileError(QStringLiteral("Não foi possível gravar o arquivo ") + m_path + QStringLiteral(": ")
-                         + f.errorString());
+    // a value Windows-1252 has no letter for would come back as "?": the file goes to UTF-8,
+    // which this class reads back as it was written
+    if (m_codificacao == Codificacao::Win1252 && !text::isWin1252(text))
+        m_codificacao = Codificacao::Utf8;
+    QByteArray bytes;
+    switch (m_codificacao) {
+    case Codificacao::Win1252:
+        bytes = text::toWin1252(text);
+        break;
+    case Codificacao::Utf8:
+        bytes = text.toUtf8();
+        break;
+    case Codificacao::Utf8Bom:
+        bytes = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+        break;
+    case Codificacao::Utf16LE:
+    case Codificacao::Utf16BE: {
+        const bool le = m_codificacao == Codificacao::Utf16LE;
+        QStringEncoder e(le ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+        bytes = (le ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF")) + QByteArray(e.encode(text));
+        break;
+    }
+    }
+    salvaArquivo(m_path, bytes);
 }
 
 } // namespace platform

@@ -1,11 +1,14 @@
 #pragma once
 // Windows-style INI file: sections and keys without regard to letter case, values kept raw
 // (backslashes, commas, semicolons and quotes untouched, only the blanks around them
-// dropped), Windows-1252 on disk (UTF-8 when the file starts with a UTF-8 byte-order mark,
-// which is kept), CR LF line ends. Writing one key keeps every other line as it was; a key,
-// section or value with a line break is refused (EFileError). A missing file reads as empty.
-// Writes go to disk at once, as the platform's INI files do; a failed write raises EFileError
-// and leaves the old file in place.
+// dropped), CR LF line ends. On disk: a file with a byte-order mark (UTF-8, UTF-16) is read in
+// that encoding; one that is valid UTF-8 and holds bytes above 127 as UTF-8; anything else as
+// Windows-1252. It is written back in the encoding it was read in, except that a value
+// Windows-1252 cannot hold turns a Windows-1252 file into UTF-8 (so that it reads back the
+// same). Writing one key keeps every other line as it was; a key, section or value with a line
+// break is refused (EFileError). A missing file reads as empty. Writes go to disk at once,
+// through the checked save; a failed write raises EFileError and leaves the old file, and
+// this object, as they were.
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -43,12 +46,15 @@ private:
     // index of the key line within the section starting at header, or -1
     int findKey(int header, const QString &key) const;
     int sectionEnd(int header) const; // one past its last non-blank line
-    void save() const;
+    enum class Codificacao { Win1252, Utf8, Utf8Bom, Utf16LE, Utf16BE };
+    static QString decodifica(const QByteArray &bytes, Codificacao *codificacao);
+    void save();
+    void salvaOuDesfaz(const std::vector<QString> &antes);
 
     QString m_path;
     std::vector<QString> m_lines;
     bool m_endsWithNewline = true;
-    bool m_utf8Bom = false;
+    Codificacao m_codificacao = Codificacao::Win1252;
 };
 
 } // namespace platform

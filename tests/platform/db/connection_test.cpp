@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+
+#include <clocale>
+#include <string>
 
 using namespace platform::db;
 
@@ -362,4 +366,30 @@ TEST(ConnectionOpen, MissingFileAndDeadServerRaiseTheDatabaseMessage)
         EXPECT_TRUE(e.message().contains(QStringLiteral("Unable to complete network request"))) << e.message().toStdString();
     }
     EXPECT_FALSE(c.connected());
+}
+
+// A database under a folder with accents and blanks (the Portuguese desktop folder) opens
+// with the plain C locale in force, whose character set cannot hold the name.
+TEST(ConnectionLocale, AnAccentedPathOpensUnderTheCLocale)
+{
+    testsupport::FixtureDb db(dbtest::typesSql());
+    const QString pasta = db.folder() + QStringLiteral("/Área de Trabalho/Administração");
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    const QString caminho = pasta + QStringLiteral("/VOVERER2025.FDB");
+    ASSERT_TRUE(QFile::rename(db.path(), caminho));
+    const std::string antes = std::setlocale(LC_ALL, nullptr);
+    std::setlocale(LC_ALL, "C");
+    Connection c;
+    try {
+        dbtest::connectTo(c, caminho);
+    } catch (const std::exception &e) {
+        ADD_FAILURE() << e.what();
+    }
+    EXPECT_TRUE(c.connected());
+    if (c.connected()) {
+        auto rows = c.select(QStringLiteral("SELECT MON$DATABASE_NAME FROM MON$DATABASE"));
+        EXPECT_EQ(rows->liveRowCount(), 1);
+    }
+    c.close();
+    std::setlocale(LC_ALL, antes.c_str());
 }

@@ -1,12 +1,15 @@
 #include "platform/text/exceptions.h"
 #include "platform/text/inifile.h"
 #include "support/fixture_db.h"
+#include "support/limite_arquivo.h"
 
 #include "support/qt_print.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 
 using platform::IniFile;
 
@@ -145,4 +148,89 @@ TEST(IniFile, Utf8ByteOrderMarkIsSkipped)
     const QString ansi = dir.file(QStringLiteral("ANSI.INI"));
     writeAll(ansi, "[A]\r\nK=S\xE3o\r\n");
     EXPECT_EQ(IniFile(ansi).readString(QStringLiteral("A"), QStringLiteral("K")), QStringLiteral("São"));
+}
+
+// The file's encoding as read and as written back after one key changes: a mark says it;
+// without one, valid UTF-8 with bytes above 127 is UTF-8 (a Linux editor's default) and
+// anything else Windows-1252; a UTF-16 file is read, not emptied. A value Windows-1252 has
+// no letter for turns a Windows-1252 file into UTF-8, so that it reads back the same.
+TEST(IniFile, EncodingIsDetectedAndKeptOnWrite)
+{
+    const QString pasta = QStringLiteral("C:\\Área de Trabalho\\VOVERER_8\\");
+    const QByteArray pastaUtf8 = "C:\\\xC3\x81rea de Trabalho\\VOVERER_8\\";
+    const QByteArray pastaAnsi = "C:\\\xC1rea de Trabalho\\VOVERER_8\\";
+    const auto utf16 = [](const QString &s, bool le) {
+        QStringEncoder e(le ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+        return (le ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF")) + QByteArray(e.encode(s));
+    };
+    const QString texto = QStringLiteral("[VOVERER]\r\nAno=2025\r\nCaminho_Base_Dados=") + pasta + QStringLiteral("\r\n");
+    const QString depois = QStringLiteral("[VOVERER]\r\nAno=2026\r\nCaminho_Base_Dados=") + pasta + QStringLiteral("\r\n");
+    struct Caso {
+        const char *nome;
+        QByteArray antes;
+        QString lido;        // Caminho_Base_Dados as read
+        QString novoAno;     // the value written to Ano
+        QByteArray gravado;  // the file afterwards
+    };
+    const Caso casos[] = {
+        {"UTF-8 sem marca", "[VOVERER]\r\nAno=2025\r\nCaminho_Base_Dados=" + pastaUtf8 + "\r\n", pasta, QStringLiteral("2026"),
+         "[VOVERER]\r\nAno=2026\r\nCaminho_Base_Dados=" + pastaUtf8 + "\r\n"},
+        {"UTF-8 com marca", "\xEF\xBB\xBF[VOVERER]\r\nAno=2025\r\nCaminho_Base_Dados=" + pastaUtf8 + "\r\n", pasta,
+         QStringLiteral("2026"), "\xEF\xBB\xBF[VOVERER]\r\nAno=2026\r\nCaminho_Base_Dados=" + pastaUtf8 + "\r\n"},
+        {"Windows-1252", "[VOVERER]\r\nAno=2025\r\nCaminho_Base_Dados=" + pastaAnsi + "\r\n", pasta, QStringLiteral("2026"),
+         "[VOVERER]\r\nAno=2026\r\nCaminho_Base_Dados=" + pastaAnsi + "\r\n"},
+        // "Ã\x81" is not UTF-8 here: C3 followed by a byte that cannot continue it
+        {"Windows-1252 que parece UTF-8", "[VOVERER]\r\nAno=2025\r\nCaminho_Base_Dados=C:\\\xC3\xA7\xE3o\r\n",
+         QStringLiteral("C:\\Ã§ão"), QStringLiteral("2026"),
+         "[VOVERER]\r\nAno=2026\r\nCaminho_Base_Dados=C:\\\xC3\xA7\xE3o\r\n"},
+        {"UTF-16 LE", utf16(texto, true), pasta, QStringLiteral("2026"), utf16(depois, true)},
+        {"UTF-16 BE", utf16(texto, false), pasta, QStringLiteral("2026"), utf16(depois, false)},
+        {"ASCII que recebe um valor fora do Windows-1252", "[VOVERER]\r\nAno=2025\r\nCaminho_Base_Dados=C:\\x\r\n",
+         QStringLiteral("C:\\x"), QStringLiteral("saida_\u0142_\u4e2d\u6587"),
+         "[VOVERER]\r\nAno=saida_\xC5\x82_\xE4\xB8\xAD\xE6\x96\x87\r\nCaminho_Base_Dados=C:\\x\r\n"},
+        {"Windows-1252 com acento que recebe um valor fora dele",
+         "[VOVERER]\r\nAno=2025\r\nCaminho_Base_Dados=" + pastaAnsi + "\r\n", pasta, QStringLiteral("\u20ac \u0142"),
+         "[VOVERER]\r\nAno=\xE2\x82\xAC \xC5\x82\r\nCaminho_Base_Dados=" + pastaUtf8 + "\r\n"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        testsupport::TempDir dir;
+        const QString path = dir.file(QStringLiteral("VOVERER.INI"));
+        writeAll(path, c.antes);
+        IniFile ini(path);
+        EXPECT_EQ(ini.sections(), QStringList{QStringLiteral("VOVERER")});
+        EXPECT_EQ(ini.readString(QStringLiteral("VOVERER"), QStringLiteral("Ano")), QStringLiteral("2025"));
+        EXPECT_EQ(ini.readString(QStringLiteral("VOVERER"), QStringLiteral("Caminho_Base_Dados")), c.lido);
+        ini.writeString(QStringLiteral("VOVERER"), QStringLiteral("Ano"), c.novoAno);
+        EXPECT_EQ(readAll(path).toHex(' '), c.gravado.toHex(' '));
+        // and it reads back the same, by a new reader
+        const IniFile relido(path);
+        EXPECT_EQ(relido.readString(QStringLiteral("VOVERER"), QStringLiteral("Ano")), c.novoAno);
+        EXPECT_EQ(relido.readString(QStringLiteral("VOVERER"), QStringLiteral("Caminho_Base_Dados")), c.lido);
+    }
+}
+
+// A full disk: Qt's own commit would give the name to an empty file. The write raises in
+// Portuguese, the older file stays whole and the object keeps what the file holds.
+TEST(IniFile, AFullDiskRaisesAndKeepsTheOlderFile)
+{
+    testsupport::TempDir dir;
+    const QString path = dir.file(QStringLiteral("DIDAVIVOZIZU.INI"));
+    const QByteArray original = "[ZEVIZUV]\r\nCAMINHO=D:\\Remessa\r\n";
+    writeAll(path, original);
+    IniFile ini(path);
+    testsupport::LimiteDeArquivo limite;
+    limite.aplica(8);
+    try {
+        ini.writeString(QStringLiteral("ZEVIZUV"), QStringLiteral("CAMINHO"), QStringLiteral("E:\\Outra"));
+        ADD_FAILURE() << "sem erro";
+    } catch (const platform::EFileError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Não foi possível gravar o arquivo \"%1\": "
+                                              "o arquivo excede o tamanho máximo permitido")
+                                   .arg(path));
+    }
+    limite.restaura();
+    EXPECT_EQ(readAll(path), original);
+    EXPECT_EQ(ini.readString(QStringLiteral("ZEVIZUV"), QStringLiteral("CAMINHO")), QStringLiteral("D:\\Remessa"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("DIDAVIVOZIZU.INI")});
 }

@@ -1,0 +1,157 @@
+#include "app/erro_banco.h"
+
+#include "app/TrataErros.h"
+#include "app/login_banco.h"
+#include "platform/db/connection.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// the engine's codes (isc_*)
+constexpr long kBadDbFormat = 335544323;  // file is not a valid database
+constexpr long kIoError = 335544344;      // I/O error during "op" operation for file
+constexpr long kWrongOds = 335544379;     // unsupported on-disk structure
+constexpr long kFieldErr = 335544578;     // Column unknown
+constexpr long kRelationErr = 335544580;  // Table unknown
+
+bool tem(const platform::db::EDBEngineError &e, long codigo)
+{
+    const auto &c = e.errorCodes();
+    return e.errorCode() == codigo || std::find(c.begin(), c.end(), codigo) != c.end();
+}
+
+// the file named in "... for file "X"", or in "file X is not a valid database"
+QString arquivoDaMensagem(const QString &m)
+{
+    static const QRegularExpression aspas(uR"re(file\s+"([^"]+)")re"_s);
+    static const QRegularExpression semAspas(uR"(file\s+(.+?)\s+is not a valid database)"_s);
+    static const QRegularExpression estrutura(uR"(structure for file\s+([^;]+);)"_s);
+    for (const QRegularExpression *re : {&aspas, &semAspas, &estrutura}) {
+        const QRegularExpressionMatch r = re->match(m);
+        if (r.hasMatch())
+            return r.captured(1).trimmed();
+    }
+    return QString();
+}
+
+// a local file name: no "server:" before it (a drive letter alone is not a server)
+bool ehLocal(const QString &caminho)
+{
+    const qsizetype doisPontos = caminho.indexOf(u':');
+    return doisPontos < 0 || doisPontos == 1;
+}
+
+// the line after `marca` in the engine's text ("-Table unknown\n-CONPLA_TCE\n-At line 1")
+QString nomeDepoisDe(const QString &m, QLatin1StringView marca)
+{
+    const QStringList linhas = m.split(u'\n');
+    for (qsizetype i = 0; i + 1 < linhas.size(); ++i)
+        if (linhas[i].contains(marca, Qt::CaseInsensitive)) {
+            QString nome = linhas[i + 1].trimmed();
+            if (nome.startsWith(u'-'))
+                nome.remove(0, 1);
+            return nome.trimmed();
+        }
+    return QString();
+}
+
+} // namespace
+
+FalhaBanco classificaErroBanco(const platform::db::EDBEngineError &e)
+{
+    const QString m = e.message();
+    if (tem(e, kRelationErr))
+        return FalhaBanco::TabelaAusente;
+    if (tem(e, kFieldErr))
+        return FalhaBanco::ColunaAusente;
+    if (tem(e, kWrongOds))
+        return FalhaBanco::OutraVersao;
+    if (tem(e, kBadDbFormat))
+        return FalhaBanco::Danificado;
+    if (tem(e, kIoError)) {
+        const QString arquivo = arquivoDaMensagem(m);
+        if (!arquivo.isEmpty() && ehLocal(arquivo) && !QFileInfo::exists(arquivo))
+            return FalhaBanco::NaoEncontrado;
+        if (m.contains(u"No such file or directory"_s))
+            return FalhaBanco::NaoEncontrado; // a server's file
+        // the engine locks the file it opens: another engine's lock fails the "lock" step
+        if (m.contains(uR"("lock")"_s) || m.contains(uR"("flock")"_s))
+            return FalhaBanco::EmUso;
+        if (m.contains(uR"("read")"_s))
+            return FalhaBanco::Danificado;
+    }
+    return FalhaBanco::Nenhuma;
+}
+
+QString motivoErroBanco(const platform::db::EDBEngineError &e, const QString &arquivo)
+{
+    QString nome = arquivo.isEmpty() ? arquivoDaMensagem(e.message()) : arquivo;
+    const QString oArquivo = nome.isEmpty() ? u"O banco de dados"_s : u"O banco de dados \"%1\""_s.arg(nome);
+    switch (classificaErroBanco(e)) {
+    case FalhaBanco::Nenhuma:
+        return QString();
+    case FalhaBanco::EmUso:
+        return oArquivo + u" está em uso por outro programa (ou por outra cópia deste sistema). "
+                          u"Feche o outro programa e tente novamente."_s;
+    case FalhaBanco::NaoEncontrado:
+        return oArquivo + u" não foi encontrado."_s;
+    case FalhaBanco::Danificado:
+        return oArquivo + u" está danificado ou não é um banco de dados."_s;
+    case FalhaBanco::OutraVersao:
+        return oArquivo + u" é de outra versão do Firebird e não pode ser aberto por esta."_s;
+    case FalhaBanco::TabelaAusente:
+        return u"A tabela %1 não existe no banco de dados. Atualize a estrutura do banco de dados."_s.arg(
+            nomeDepoisDe(e.message(), "Table unknown"_L1));
+    case FalhaBanco::ColunaAusente:
+        return u"A coluna %1 não existe no banco de dados. Atualize a estrutura do banco de dados."_s.arg(
+            nomeDepoisDe(e.message(), "Column unknown"_L1));
+    }
+    return QString();
+}
+
+QString mensagemErroBanco(const platform::db::EDBEngineError &e, const QString &arquivo)
+{
+    const QString motivo = motivoErroBanco(e, arquivo);
+    if (motivo.isEmpty())
+        return QString();
+    return motivo + u"\n\nDetalhe: "_s + e.message();
+}
+
+QString DiagnosticoConexao(const QString &arquivo, const QString &codigo, FalhaBanco *falha)
+{
+    if (falha)
+        *falha = FalhaBanco::Nenhuma;
+    QString code = codigo;
+    const qsizetype d = code.indexOf(u'D');
+    if (d >= 0)
+        code[d] = u'B';
+    const QString caminho = CaminhoDB(code) + arquivo;
+    try {
+        platform::db::Connection cnx;
+        const LoginBanco login = LoginConfigurado();
+        cnx.params().database = caminho;
+        cnx.params().user = login.usuario;
+        cnx.params().password = login.senha;
+        cnx.params().role = login.papel;
+        cnx.params().trimChar = false;
+        cnx.open();
+        cnx.close();
+        return QString();
+    } catch (const platform::db::EDBEngineError &e) {
+        if (falha)
+            *falha = classificaErroBanco(e);
+        const QString m = mensagemErroBanco(e, caminho);
+        return m.isEmpty() ? e.message() : m;
+    } catch (const std::exception &e) {
+        if (falha)
+            *falha = FalhaBanco::Nenhuma;
+        const auto *pe = dynamic_cast<const platform::Exception *>(&e);
+        return pe ? pe->message() : QString::fromLocal8Bit(e.what());
+    }
+}
