@@ -570,7 +570,16 @@ void TdmGerarBase::salvaLogInterrompido()
         remedio = u"O ARQUIVO %1 NÃO FOI GERADO. "_s.arg(i->arquivo) + remedio;
     generator::adicionaAchado(CdsLog, generator::Achado{u"CANCELADO"_s, i->tipo, i->arquivo, 0, i->motivo, remedio,
                                                         agora.data, agora.hora});
-    salvaLog();
+    if (i->cancelada) {
+        salvaLog();
+    } else {
+        // the failure was told already; a log that cannot be saved either (the same full disk)
+        // keeps the older file and adds no second box
+        try {
+            salvaLog();
+        } catch (const std::exception &) {
+        }
+    }
     if (tela)
         tela->mostraAba(generator::Aba::Erros, true);
 }

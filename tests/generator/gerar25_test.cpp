@@ -1376,7 +1376,7 @@ TEST_F(GerarJanelaTest, OpeningDoesNotHangOnAChartRowAnotherDesktopHolds)
 }
 
 namespace {
-// The sync before the rename fails (a full disk) for the n-th save of one kind of file: the
+// The sync before the rename fails (a full disk) from the n-th save of one kind of file on: the
 // error log (an XML packet) or the window's settings (an INI file, "[SECAO]").
 struct SyncFalha {
     enum Tipo { Log, Ini };
@@ -1388,7 +1388,7 @@ struct SyncFalha {
         char b[8] = {};
         const bool xml = ::pread(fd, b, sizeof b, 0) > 0 && QByteArray(b).startsWith("<?xml");
         const bool ini = b[0] == '[' && QChar::fromLatin1(b[1]).isLetter();
-        if ((tipo == Log ? xml : ini) && ++vistos == falhaNo) {
+        if ((tipo == Log ? xml : ini) && ++vistos >= falhaNo) { // a full disk stays full
             errno = ENOSPC;
             return -1;
         }
@@ -1434,7 +1434,14 @@ TEST_F(GerarJanelaTest, ARunWhoseLogOrSettingsCannotBeSavedNeitherLocksNorClaims
         EXPECT_EQ(travaDiario(1), u"<nulo>"_s);
         QFile depois(c.arquivo);
         ASSERT_TRUE(depois.open(QIODevice::ReadOnly));
-        EXPECT_EQ(depois.readAll(), conteudoAntes);
+        const QByteArray conteudoDepois = depois.readAll();
+        if (c.tipo == SyncFalha::Ini) {
+            EXPECT_EQ(conteudoDepois, conteudoAntes);
+        } else {
+            // the run's start emptied the last run's log; the failed saves after it left that file whole
+            EXPECT_TRUE(conteudoDepois.contains("<ROWDATA></ROWDATA></DATAPACKET>")) << conteudoDepois.toStdString();
+            EXPECT_FALSE(conteudoDepois.contains("CANCELADO"));
+        }
         EXPECT_TRUE(janela->PnSelecao->isEnabled());
     }
 }
