@@ -1,8 +1,5 @@
-// Current-account column lists of the PE plan. Each grouping list is one composite key
-// built of the surplus code and a source piece that changes at 2015 and 2021, kept as the
-// plan writes it: it names VINCODIGO, which the detail statements do not join, and kind
-// 0's ends in an alias. The select lists of kinds 2 to 5 and 7 change at 2021 and kind 3's
-// key at 2018; only those kinds read the exercise.
+// Current-account column lists of the PE plan. The lists of kinds 2 to 5 and 7 change at
+// 2021; only those kinds read the exercise.
 #include "pcasp/uTPCASP_ContaCorrenteItens.h"
 
 namespace pcasp {
@@ -13,126 +10,78 @@ using namespace itens;
 
 using enum ColumnListForm;
 
-// The surplus indicator as a code: F 1, P 2, anything else 99.
-constexpr ListText kPECodigoSuperavit{
-    u"CASE   WHEN coalesce(CONDIA_TCE.ISF, CONPLA_TCE.IDENTIFICADOR_SUP_FINAN) = 'F' THEN '1'   WHEN "
-    u"coalesce(CONDIA_TCE.ISF, CONPLA_TCE.IDENTIFICADOR_SUP_FINAN) = 'P' THEN '2' ELSE '99' END"};
-// The source piece of the keys.
-constexpr ListText kPEFonteAte2014{u"VINCODIGO.VINCODIGO_TCE"};
-constexpr ListText kPEFonte2015a2020{u"(CONDIA_TCE.VINGRUPO||CONDIA_TCE.VINCODIGO)"};
-constexpr ListText kPEFonteDesde2021{u"(CONDIA_TCE.FONRO)"};
-// The openings of the keys, each closed by the source piece and the end of its REPLACE.
-constexpr ListText kPEAbertura2{
-    u"REPLACE((CONDIA_TCE.CDFUNCAO||CONDIA_TCE.CDSUBFUNCAO||SUBSTRING(CONDIA_TCE.CDCATEC from 1 for 9)||"};
-constexpr ListText kPEAbertura3Ate2017{u"REPLACE((RIGHT(CONDIA_TCE.CODRE||'000',11)||"};
-constexpr ListText kPEAbertura3Desde2018{u"REPLACE((RIGHT(substring(CONDIA_TCE.CODRE from 1 for 8)||'000',11)||"};
-constexpr ListText kPEAbertura4{u"REPLACE((CONDIA_TCE.ANO_DOC||CONDIA_TCE.CDFUNCAO||CONDIA_TCE.CDSUBFUNCAO||SUBSTRING("
-                                u"CONDIA_TCE.CDCATEC from 1 for 9)||"};
-constexpr auto kPEChave0 = ColumnListJoinText<u"", u"CONDIA_TCE.UG||CONDIA_TCE.BALCO||", kPECodigoSuperavit, u"  AS ISF">;
-constexpr auto kPEChave6 = ColumnListJoinText<
-    u"",
-    ColumnListJoinText<u"||", u"REPLACE(( RIGHT(('000'||CONDIA_TCE.BANCO),3)", u"RIGHT(('000000'||CONDIA_TCE.AGENCIA),5)",
-                       u"RIGHT(('0'||CONDIA_TCE.DVAGENCIA),1)", u"RIGHT(('00000000000'||CONDIA_TCE.CONTA_XML),11)",
-                       u"RIGHT(('0'||CONDIA_TCE.DVCONTA_XML),1)", kPECodigoSuperavit>,
-    u"),'.','')">;
+// The plan keys every kind by one code built of the selected columns, which groups the
+// code and not the columns themselves, so that the detail statement refuses it; those up to
+// 2014 also read VINCODIGO, which the statement does not join, and kind 0's ends in an
+// alias. Each such key is answered by the select list's items. Only kind 7's key from 2021,
+// the source column itself, runs as it stands.
+constexpr ListText kPEChave7Desde2021{u"(CONDIA_TCE.FONRO)"};
 
 const ColumnListEntry kPETodosOsAnos[] = {
     {0, u"A", Names, u"UG,BALCO,ISF"},
     {0, u"S", Text, ColumnListJoin<u", ", u"CONDIA_TCE.UG, CONDIA_TCE.BALCO", kSurplus>},
-    {0, u"G", Text, kPEChave0},
+    {0, u"G", Derived, {}},
     {1, u"A", Names, u"UG,BALCO,ISF"},
     {1, u"S", Text, ColumnListJoin<u", ", u"CONDIA_TCE.UG, CONDIA_TCE.BALCO", kSurplus>},
-    {1, u"G", Text, kPECodigoSuperavit},
+    {1, u"G", Derived, {}},
     {6, u"A", Names, u"UG,BALCO,BANCO,AGENCIA,DVAGENCIA,CONTA_XML,DVCONTA_XML,ISF"},
     {6, u"S", Text,
      ColumnListJoin<u", ",
                     u"CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.BANCO, CONDIA_TCE.AGENCIA, CONDIA_TCE.DVAGENCIA, "
                     u"CONDIA_TCE.CONTA_XML, CONDIA_TCE.DVCONTA_XML",
                     kSurplus>},
-    {6, u"G", Text, kPEChave6},
+    {6, u"G", Derived, {}},
 };
 
-const ColumnListEntry kPEAte2014[] = {
+const ColumnListEntry kPEAte2020[] = {
     {2, u"A", Names, u"UG,BALCO,CDFUNCAO,CDSUBFUNCAO,CDCATEC,VINGRUPO,VINCODIGO"},
     {2, u"S", Text,
      u"CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.CDFUNCAO, CONDIA_TCE.CDSUBFUNCAO, CONDIA_TCE.CDCATEC, "
      u"CONDIA_TCE.VINGRUPO, CONDIA_TCE.VINCODIGO"},
-    {2, u"G", Text, ColumnListJoin<u"", kPEAbertura2, kPEFonteAte2014, u"),'.','')">},
+    {2, u"G", Derived, {}},
     {3, u"A", Names, u"UG,BALCO,CODRE,VINGRUPO,VINCODIGO"},
     {3, u"S", Text, u"CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.CODRE, CONDIA_TCE.VINGRUPO, CONDIA_TCE.VINCODIGO"},
-    {3, u"G", Text, ColumnListJoin<u"", kPEAbertura3Ate2017, kPEFonteAte2014, u"), '.', '')">},
+    {3, u"G", Derived, {}},
     {4, u"A", Names, u"UG,BALCO,ANO_DOC,CDFUNCAO,CDSUBFUNCAO,CDCATEC,VINGRUPO,VINCODIGO"},
     {4, u"S", Text,
      u"CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.ANO_DOC, CONDIA_TCE.CDFUNCAO, CONDIA_TCE.CDSUBFUNCAO, "
      u"CONDIA_TCE.CDCATEC, CONDIA_TCE.VINGRUPO, CONDIA_TCE.VINCODIGO"},
-    {4, u"G", Text, ColumnListJoin<u"", kPEAbertura4, kPEFonteAte2014, u"),'.','')">},
+    {4, u"G", Derived, {}},
     {5, u"A", Names, u"UG,BALCO,ANO_DOC,CDFUNCAO,CDSUBFUNCAO,CDCATEC,VINGRUPO,VINCODIGO"},
     {5, u"S", Text,
      u"CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.ANO_DOC, CONDIA_TCE.CDFUNCAO, CONDIA_TCE.CDSUBFUNCAO, "
      u"CONDIA_TCE.CDCATEC, CONDIA_TCE.VINGRUPO, CONDIA_TCE.VINCODIGO"},
-    {5, u"G", Text, ColumnListJoin<u"", kPEAbertura2, kPEFonteAte2014, u"||CONDIA_TCE.ANO_DOC),'.','')">},
+    {5, u"G", Derived, {}},
     {7, u"A", Names, u"UG,BALCO,VINGRUPO,VINCODIGO"},
     {7, u"S", Text, u"CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.VINGRUPO, CONDIA_TCE.VINCODIGO"},
-    {7, u"G", Text, kPEFonteAte2014},
-};
-
-const ColumnListEntry kPE2015a2017[] = {
-    {2, u"A", Names, u"UG,BALCO,CDFUNCAO,CDSUBFUNCAO,CDCATEC,VINGRUPO,VINCODIGO"},
-    {2, u"S", Text,
-     u"CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.CDFUNCAO, CONDIA_TCE.CDSUBFUNCAO, CONDIA_TCE.CDCATEC, "
-     u"CONDIA_TCE.VINGRUPO, CONDIA_TCE.VINCODIGO"},
-    {2, u"G", Text, ColumnListJoin<u"", kPEAbertura2, kPEFonte2015a2020, u"),'.','')">},
-    {3, u"A", Names, u"UG,BALCO,CODRE,VINGRUPO,VINCODIGO"},
-    {3, u"S", Text, u"CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.CODRE, CONDIA_TCE.VINGRUPO, CONDIA_TCE.VINCODIGO"},
-    {3, u"G", Text, ColumnListJoin<u"", kPEAbertura3Ate2017, kPEFonte2015a2020, u"), '.', '')">},
-    {4, u"A", Names, u"UG,BALCO,ANO_DOC,CDFUNCAO,CDSUBFUNCAO,CDCATEC,VINGRUPO,VINCODIGO"},
-    {4, u"S", Text,
-     u"CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.ANO_DOC, CONDIA_TCE.CDFUNCAO, CONDIA_TCE.CDSUBFUNCAO, "
-     u"CONDIA_TCE.CDCATEC, CONDIA_TCE.VINGRUPO, CONDIA_TCE.VINCODIGO"},
-    {4, u"G", Text, ColumnListJoin<u"", kPEAbertura4, kPEFonte2015a2020, u"),'.','')">},
-    {5, u"A", Names, u"UG,BALCO,ANO_DOC,CDFUNCAO,CDSUBFUNCAO,CDCATEC,VINGRUPO,VINCODIGO"},
-    {5, u"S", Text,
-     u"CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.ANO_DOC, CONDIA_TCE.CDFUNCAO, CONDIA_TCE.CDSUBFUNCAO, "
-     u"CONDIA_TCE.CDCATEC, CONDIA_TCE.VINGRUPO, CONDIA_TCE.VINCODIGO"},
-    {5, u"G", Text, ColumnListJoin<u"", kPEAbertura2, kPEFonte2015a2020, u"||CONDIA_TCE.ANO_DOC),'.','')">},
-    {7, u"A", Names, u"UG,BALCO,VINGRUPO,VINCODIGO"},
-    {7, u"S", Text, u"CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.VINGRUPO, CONDIA_TCE.VINCODIGO"},
-    {7, u"G", Text, kPEFonte2015a2020},
-};
-
-const ColumnListEntry kPE2018a2020[] = {
-    {3, u"A", Names, u"UG,BALCO,CODRE,VINGRUPO,VINCODIGO"},
-    {3, u"S", Text, u"CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.CODRE, CONDIA_TCE.VINGRUPO, CONDIA_TCE.VINCODIGO"},
-    {3, u"G", Text, ColumnListJoin<u"", kPEAbertura3Desde2018, kPEFonte2015a2020, u"), '.', '')">},
+    {7, u"G", Derived, {}},
 };
 
 const ColumnListEntry kPEDesde2021[] = {
     {2, u"A", Names, u"UG,BALCO,CDFUNCAO,CDSUBFUNCAO,CDCATEC,FONRO"},
     {2, u"S", Text,
      u"CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.CDFUNCAO, CONDIA_TCE.CDSUBFUNCAO, CONDIA_TCE.CDCATEC, CONDIA_TCE.FONRO"},
-    {2, u"G", Text, ColumnListJoin<u"", kPEAbertura2, kPEFonteDesde2021, u"),'.','')">},
+    {2, u"G", Derived, {}},
     {3, u"A", Names, u"UG,BALCO,CODRE,FONRO"},
     {3, u"S", Text, u"CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.CODRE, CONDIA_TCE.FONRO"},
-    {3, u"G", Text, ColumnListJoin<u"", kPEAbertura3Desde2018, kPEFonteDesde2021, u"), '.', '')">},
+    {3, u"G", Derived, {}},
     {4, u"A", Names, u"UG,BALCO,ANO_DOC,CDFUNCAO,CDSUBFUNCAO,CDCATEC,FONRO"},
     {4, u"S", Text,
      u"CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.ANO_DOC, CONDIA_TCE.CDFUNCAO, CONDIA_TCE.CDSUBFUNCAO, "
      u"CONDIA_TCE.CDCATEC, CONDIA_TCE.FONRO"},
-    {4, u"G", Text, ColumnListJoin<u"", kPEAbertura4, kPEFonteDesde2021, u"),'.','')">},
+    {4, u"G", Derived, {}},
     {5, u"A", Names, u"UG,BALCO,ANO_DOC,CDFUNCAO,CDSUBFUNCAO,CDCATEC,FONRO"},
     {5, u"S", Text,
      u"CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.ANO_DOC, CONDIA_TCE.CDFUNCAO, CONDIA_TCE.CDSUBFUNCAO, "
      u"CONDIA_TCE.CDCATEC, CONDIA_TCE.FONRO"},
-    {5, u"G", Text, ColumnListJoin<u"", kPEAbertura2, kPEFonteDesde2021, u"||CONDIA_TCE.ANO_DOC),'.','')">},
+    {5, u"G", Derived, {}},
     {7, u"A", Names, u"UG,BALCO,FONRO"},
     {7, u"S", Text, u"CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.FONRO"},
-    {7, u"G", Text, kPEFonteDesde2021},
+    {7, u"G", Text, kPEChave7Desde2021},
 };
 
 const ColumnListVariant kPEVariants[] = {
-    {INT_MIN, 2014, kPEAte2014},
-    {2015, 2017, kPE2015a2017},
-    {2018, 2020, kPE2018a2020, &kPEVariants[1]},
+    {INT_MIN, 2020, kPEAte2020},
     {2021, INT_MAX, kPEDesde2021},
 };
 

@@ -1,8 +1,7 @@
 // Current-account column lists of the RR plan: kinds 0 to 21, one list for every year
 // except kinds 1, 4, 5, 6, 7, 8 and 12, whose source of funds changes at 2019; only those
-// read the exercise. Before 2019 they take the source group from a table that the caller
-// has under the name FONGRUPO. Each "G" is the select list without its aliases (kind 0
-// too, which the plan leaves without one), except kind 15's, which moves FONINDUSO.
+// read the exercise. Each "G" is the select list without its aliases (kind 0 too, which the
+// plan leaves without one), except kind 15's, which moves FONINDUSO.
 #include "pcasp/uTPCASP_ContaCorrente.h"
 
 namespace pcasp {
@@ -88,50 +87,52 @@ const ColumnListEntry kRRTodosOsAnos[] = {
     {21, u"G", Derived, {}},
 };
 
+// Before 2019 the plan reads the source group as the court codes it, from a table under the
+// name FONGRUPO that the detail statement does not join; the line's own group stands in.
+constexpr ListText kRRFonteGrupo{u"CAST(COALESCE(NULLIF(CONDIA_TCE.FONGRUPO, ''), 0) AS INTEGER) AS FONGRUPO"};
+
 const ColumnListEntry kRRAte2018[] = {
     {1, u"A", Names, u"UG,BALCO,FONGRUPO,ISF"},
     {1, u"S", Text,
-     u"CONDIA_TCE.UG, CONDIA_TCE.BALCO, CAST(COALESCE(NULLIF(FONGRUPO.FONGRUPOTCE, ''), NULLIF(FONGRUPO.FONGRUPO, ''), 0) "
-     u"AS INTEGER) AS FONGRUPO, COALESCE(CONDIA_TCE.ISF, CONPLA_TCE.IDENTIFICADOR_SUP_FINAN) AS ISF"},
+     ColumnListJoin<u", ", u"CONDIA_TCE.UG, CONDIA_TCE.BALCO", kRRFonteGrupo,
+                    u"COALESCE(CONDIA_TCE.ISF, CONPLA_TCE.IDENTIFICADOR_SUP_FINAN) AS ISF">},
     {1, u"G", Derived, {}},
     {4, u"A", Names, u"UG,BALCO,CODRE,FONGRUPO,ISF"},
     {4, u"S", Text,
-     u"CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.CODRE, CAST(COALESCE(NULLIF(FONGRUPO.FONGRUPOTCE, ''), "
-     u"NULLIF(FONGRUPO.FONGRUPO, ''), 0) AS INTEGER) AS FONGRUPO, COALESCE(CONDIA_TCE.ISF, "
-     u"CONPLA_TCE.IDENTIFICADOR_SUP_FINAN) AS ISF"},
+     ColumnListJoin<u", ", u"CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.CODRE", kRRFonteGrupo,
+                    u"COALESCE(CONDIA_TCE.ISF, CONPLA_TCE.IDENTIFICADOR_SUP_FINAN) AS ISF">},
     {4, u"G", Derived, {}},
     {5, u"A", Names, u"UG,BALCO,CODRE,FONGRUPO"},
-    {5, u"S", Text,
-     u"CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.CODRE, CAST(COALESCE(NULLIF(FONGRUPO.FONGRUPOTCE, ''), "
-     u"NULLIF(FONGRUPO.FONGRUPO, ''), 0) AS INTEGER) AS FONGRUPO"},
+    {5, u"S", Text, ColumnListJoin<u", ", u"CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.CODRE", kRRFonteGrupo>},
     {5, u"G", Derived, {}},
     {6, u"A", Names, u"UG,BALCO,CODRE,FONGRUPO"},
-    {6, u"S", Text,
-     u"CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.CODRE, CAST(COALESCE(NULLIF(FONGRUPO.FONGRUPOTCE, ''), "
-     u"NULLIF(FONGRUPO.FONGRUPO, ''), 0) AS INTEGER) AS FONGRUPO"},
+    {6, u"S", Text, ColumnListJoin<u", ", u"CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.CODRE", kRRFonteGrupo>},
     {6, u"G", Derived, {}},
     {7, u"A", Names, u"UG,BALCO,CDCATEC,CODLO,UO,CDFUNCAO,CDSUBFUNCAO,CDPROGRAMA,CDPROJATIV,FONGRUPO"},
     {7, u"S", Text,
-     u"CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.CDCATEC, CONDIA_TCE.CODLO, CONDIA_TCE.UO, CONDIA_TCE.CDFUNCAO, "
-     u"CONDIA_TCE.CDSUBFUNCAO, CONDIA_TCE.CDPROGRAMA, CONDIA_TCE.CDPROJATIV, CAST(COALESCE(NULLIF(FONGRUPO.FONGRUPOTCE, "
-     u"''), NULLIF(FONGRUPO.FONGRUPO, ''), 0) AS INTEGER) AS FONGRUPO"},
+     ColumnListJoin<u", ",
+                    u"CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.CDCATEC, CONDIA_TCE.CODLO, CONDIA_TCE.UO, "
+                    u"CONDIA_TCE.CDFUNCAO, CONDIA_TCE.CDSUBFUNCAO, CONDIA_TCE.CDPROGRAMA, CONDIA_TCE.CDPROJATIV",
+                    kRRFonteGrupo>},
     {7, u"G", Derived, {}},
     {8, u"A", Names,
      u"UG,BALCO,NUMEROATO,CDCATEC,CODLO,UO,CDFUNCAO,CDSUBFUNCAO,CDPROGRAMA,CDPROJATIV,FONGRUPO,DECRETO_TIPOALT"},
     {8, u"S", Text,
-     u"CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.NUMEROATO, CONDIA_TCE.CDCATEC, CONDIA_TCE.CODLO, CONDIA_TCE.UO, "
-     u"CONDIA_TCE.CDFUNCAO, CONDIA_TCE.CDSUBFUNCAO, CONDIA_TCE.CDPROGRAMA, CONDIA_TCE.CDPROJATIV, "
-     u"CAST(COALESCE(NULLIF(FONGRUPO.FONGRUPOTCE, ''), NULLIF(FONGRUPO.FONGRUPO, ''), 0) AS INTEGER) AS FONGRUPO, "
-     u"CONDIA_TCE.DECRETO_TIPOALT"},
+     ColumnListJoin<
+         u", ",
+         u"CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.NUMEROATO, CONDIA_TCE.CDCATEC, CONDIA_TCE.CODLO, CONDIA_TCE.UO, "
+         u"CONDIA_TCE.CDFUNCAO, CONDIA_TCE.CDSUBFUNCAO, CONDIA_TCE.CDPROGRAMA, CONDIA_TCE.CDPROJATIV",
+         kRRFonteGrupo, u"CONDIA_TCE.DECRETO_TIPOALT">},
     {8, u"G", Derived, {}},
     {12, u"A", Names,
      u"UG,BALCO,CODLO,UO,NDOC,ANO_DOC,ORDPGSEQ,FONGRUPO,VINGRUPO,VINCODIGO,DATA_XML,BANCO,AGENCIA,DVAGENCIA,CONTA_XML,"
      u"DVCONTA_XML,CONTA_TIPO"},
     {12, u"S", Text,
-     u"CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.CODLO, CONDIA_TCE.UO, CONDIA_TCE.NDOC, CONDIA_TCE.ORDPGSEQ, "
-     u"CAST(COALESCE(NULLIF(FONGRUPO.FONGRUPOTCE, ''), NULLIF(FONGRUPO.FONGRUPO, ''), 0) AS INTEGER) AS FONGRUPO, "
-     u"CONDIA_TCE.VINGRUPO, CONDIA_TCE.VINCODIGO, CONDIA_TCE.DATA_XML, CONDIA_TCE.BANCO, CONDIA_TCE.AGENCIA, "
-     u"CONDIA_TCE.DVAGENCIA, CONDIA_TCE.CONTA_XML, CONDIA_TCE.DVCONTA_XML, CONDIA_TCE.CONTA_TIPO"},
+     ColumnListJoin<
+         u", ", u"CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.CODLO, CONDIA_TCE.UO, CONDIA_TCE.NDOC, CONDIA_TCE.ORDPGSEQ",
+         kRRFonteGrupo,
+         u"CONDIA_TCE.VINGRUPO, CONDIA_TCE.VINCODIGO, CONDIA_TCE.DATA_XML, CONDIA_TCE.BANCO, CONDIA_TCE.AGENCIA, "
+         u"CONDIA_TCE.DVAGENCIA, CONDIA_TCE.CONTA_XML, CONDIA_TCE.DVCONTA_XML, CONDIA_TCE.CONTA_TIPO">},
     {12, u"G", Derived, {}},
 };
 

@@ -147,62 +147,66 @@ TEST(ColumnListsPA, NamesListsEndInTheEventColumnsAndKindSevenInTwoEmptyNames)
     EXPECT_EQ(ask(u"PA"_s, u"não é ano"_s, 4, u"S"), ask(u"PA"_s, u"2020"_s, 4, u"S"));
 }
 
-TEST(ColumnListsPB, GroupingListsAreCompositeKeys)
+TEST(ColumnListsPB, KeysThatRunStayAndTheOthersGroupTheSelectedColumns)
 {
+    // kinds 0 and 1 keep the plan's own key, which the detail statement runs
     EXPECT_EQ(list(u"PB", u"2020", 0, u"G"), u"'Sem conta corrente'"_s);
-    EXPECT_EQ(list(u"PB", u"2016", 4, u"G"), u"REPLACE(CONDIA_TCE.CODRE,'.','')"_s);
-    const QString key2017 = list(u"PB", u"2017", 4, u"G");
-    EXPECT_TRUE(key2017.startsWith(u"CASE WHEN CONDIA_TCE.CODRE like '95%' THEN (select first 1 "
-                                   u"left(replace(D.CODRE, '.', ''), 8) from RECORC_DEDUCOES D where D.COD_TCE = "
-                                   u"CONDIA_TCE.CODRE) ELSE COALESCE((select first 1 RECDIS.COD_TCE from RECDIS "
-                                   u"inner join RECTAB on RECDIS.CODRE = RECTAB.CODRE where RECTAB.CODRENUMERO = "
-                                   u"CONDIA_TCE.CODRE), (replace(left(CONDIA_TCE.CODRE, 8), '.', ''))) END"_s))
-        << key2017.toStdString();
-    EXPECT_TRUE(key2017.endsWith(u"|| VINCODIGO.VINCODIGO_TCE || VINCODIGO.VINCODIGO_TCE"_s));
-    EXPECT_EQ(ask(u"PB"_s, u"2022"_s, 4, u"G"), ask(u"PB"_s, u"2017"_s, 4, u"G"));
-    EXPECT_EQ(list(u"PB", u"2021", 3, u"G"), u"COALESCE(VINCODIGO.VINCODIGO_TCE, '00')"_s);
-    EXPECT_EQ(list(u"PB", u"2022", 3, u"G"), u"CONDIA_TCE.FONCODIGO"_s);
+    EXPECT_EQ(list(u"PB", u"2020", 1, u"G"), kISF);
+    // every other key is the select list's items, in every period
+    for (const char16_t *year : {u"2016", u"2017", u"2021", u"2022", u"2024"})
+        for (int kind = 2; kind <= 10; ++kind)
+            EXPECT_EQ(list(u"PB", year, kind, u"G"), pcasp::WithoutAliases(list(u"PB", year, kind, u"S")))
+                << QString::fromUtf16(year).toStdString() << " " << kind;
+    EXPECT_EQ(normalised(list(u"PB", u"2020", 2, u"G")),
+              u"CONDIA_TCE.UG,CONDIA_TCE.BALCO,CONDIA_TCE.CODLO,CONDIA_TCE.NDOC"_s);
+    // the court's source code, which the plan reads from VINCODIGO, is the line's own
+    // earmark group and code under the same name
+    EXPECT_EQ(
+        normalised(list(u"PB", u"2021", 4, u"S")),
+        u"CONDIA_TCE.UG,CONDIA_TCE.BALCO,CONDIA_TCE.CODRE,CONDIA_TCE.VINGRUPO||CONDIA_TCE.VINCODIGO AS VINCODIGO_TCE"_s);
+    EXPECT_EQ(normalised(list(u"PB", u"2021", 4, u"G")),
+              u"CONDIA_TCE.UG,CONDIA_TCE.BALCO,CONDIA_TCE.CODRE,CONDIA_TCE.VINGRUPO||CONDIA_TCE.VINCODIGO"_s);
+    EXPECT_TRUE(list(u"PB", u"2024", 6, u"S").endsWith(u"CONDIA_TCE.VINGRUPO||CONDIA_TCE.VINCODIGO AS VINCODIGO_TCE"_s));
+    for (const char16_t *year : {u"2016", u"2021", u"2022"})
+        for (int kind = 0; kind <= 10; ++kind)
+            for (const char16_t *mode : {u"S", u"G"})
+                EXPECT_FALSE(list(u"PB", year, kind, mode).contains(u"VINCODIGO."_s)) << kind;
     EXPECT_EQ(list(u"PB", u"2021", 3, u"S"), list(u"PB", u"2022", 3, u"S"));
-    EXPECT_EQ(normalised(list(u"PB", u"2021", 4, u"S")),
-              u"CONDIA_TCE.UG,CONDIA_TCE.BALCO,CONDIA_TCE.CODRE,VINCODIGO.VINCODIGO_TCE"_s);
     EXPECT_EQ(names(ask(u"PB"_s, u"2021"_s, 4, u"A")).last(), u"VINCODIGO_TCE"_s);
     EXPECT_EQ(names(ask(u"PB"_s, u"2022"_s, 4, u"A")).last(), u"FONCODIGO"_s);
+    EXPECT_EQ(normalised(list(u"PB", u"2022", 4, u"S")),
+              u"CONDIA_TCE.UG,CONDIA_TCE.BALCO,CONDIA_TCE.CODRE,CONDIA_TCE.FONCODIGO"_s);
     EXPECT_EQ(names(ask(u"PB"_s, u"2020"_s, 8, u"A")),
               (QStringList{u"UG"_s, u"BALCO"_s, u"CODLO"_s, u"NDOC"_s, u"NUMLIQ"_s, u"ISF"_s}));
-    // The select lists of kinds 5 and 6 hold for every year; their keys do not.
-    EXPECT_TRUE(ask(u"PB"_s, u"20x0"_s, 5, u"S").isText());
-    EXPECT_THROW(ask(u"PB"_s, u"20x0"_s, 5, u"G"), platform::EConvertError);
-    EXPECT_THROW(ask(u"PB"_s, u"20x0"_s, 3, u"S"), platform::EConvertError);
+    // only kinds 3 and 4 read the exercise
+    for (const char16_t *mode : {u"S", u"G"}) {
+        EXPECT_TRUE(ask(u"PB"_s, u"20x0"_s, 5, mode).isText());
+        EXPECT_THROW(ask(u"PB"_s, u"20x0"_s, 3, mode), platform::EConvertError);
+    }
 }
 
-TEST(ColumnListsPE, KindThreeKeysTheWholeRevenueCodeUpTo2017)
+TEST(ColumnListsPE, KeysGroupTheSelectedColumnsButTheSourceColumnFrom2021)
 {
-    EXPECT_EQ(list(u"PE", u"2017", 3, u"G"),
-              u"REPLACE((RIGHT(CONDIA_TCE.CODRE||'000',11)||(CONDIA_TCE.VINGRUPO||CONDIA_TCE.VINCODIGO)), '.', '')"_s);
-    EXPECT_EQ(list(u"PE", u"2018", 3, u"G"),
-              u"REPLACE((RIGHT(substring(CONDIA_TCE.CODRE from 1 for 8)||'000',11)||(CONDIA_TCE.VINGRUPO||"
-              u"CONDIA_TCE.VINCODIGO)), '.', '')"_s);
-    EXPECT_EQ(list(u"PE", u"2014", 3, u"G"),
-              u"REPLACE((RIGHT(CONDIA_TCE.CODRE||'000',11)||VINCODIGO.VINCODIGO_TCE), '.', '')"_s);
+    for (const char16_t *year : {u"2014", u"2015", u"2017", u"2018", u"2020", u"2021", u"2024"})
+        for (int kind = 0; kind <= 6; ++kind)
+            EXPECT_EQ(list(u"PE", year, kind, u"G"), pcasp::WithoutAliases(list(u"PE", year, kind, u"S")))
+                << QString::fromUtf16(year).toStdString() << " " << kind;
+    EXPECT_EQ(normalised(list(u"PE", u"2020", 0, u"G")), normalised(u"CONDIA_TCE.UG, CONDIA_TCE.BALCO, "_s + kISF));
+    EXPECT_EQ(normalised(list(u"PE", u"2014", 3, u"G")),
+              u"CONDIA_TCE.UG,CONDIA_TCE.BALCO,CONDIA_TCE.CODRE,CONDIA_TCE.VINGRUPO,CONDIA_TCE.VINCODIGO"_s);
+    EXPECT_EQ(normalised(list(u"PE", u"2020", 7, u"G")),
+              u"CONDIA_TCE.UG,CONDIA_TCE.BALCO,CONDIA_TCE.VINGRUPO,CONDIA_TCE.VINCODIGO"_s);
+    // kind 7 keeps the plan's key from 2021, the source column itself
     EXPECT_EQ(list(u"PE", u"2021", 7, u"G"), u"(CONDIA_TCE.FONRO)"_s);
-    EXPECT_EQ(list(u"PE", u"2020", 5, u"G"),
-              u"REPLACE((CONDIA_TCE.CDFUNCAO||CONDIA_TCE.CDSUBFUNCAO||SUBSTRING(CONDIA_TCE.CDCATEC from 1 for 9)||"
-              u"(CONDIA_TCE.VINGRUPO||CONDIA_TCE.VINCODIGO)||CONDIA_TCE.ANO_DOC),'.','')"_s);
-    const QString code = u"CASE   WHEN coalesce(CONDIA_TCE.ISF, CONPLA_TCE.IDENTIFICADOR_SUP_FINAN) = 'F' THEN '1'   WHEN "
-                         u"coalesce(CONDIA_TCE.ISF, CONPLA_TCE.IDENTIFICADOR_SUP_FINAN) = 'P' THEN '2' ELSE '99' END"_s;
-    EXPECT_EQ(list(u"PE", u"2020", 0, u"G"), u"CONDIA_TCE.UG||CONDIA_TCE.BALCO||"_s + code + u"  AS ISF"_s);
-    EXPECT_EQ(list(u"PE", u"2020", 1, u"G"), code);
-    EXPECT_EQ(list(u"PE", u"2020", 6, u"G"),
-              u"REPLACE(( RIGHT(('000'||CONDIA_TCE.BANCO),3)||RIGHT(('000000'||CONDIA_TCE.AGENCIA),5)||RIGHT(('0'||"
-              u"CONDIA_TCE.DVAGENCIA),1)||RIGHT(('00000000000'||CONDIA_TCE.CONTA_XML),11)||RIGHT(('0'||"
-              u"CONDIA_TCE.DVCONTA_XML),1)||"_s
-                  + code + u"),'.','')"_s);
     EXPECT_EQ(normalised(list(u"PE", u"2020", 2, u"S")),
               u"CONDIA_TCE.UG,CONDIA_TCE.BALCO,CONDIA_TCE.CDFUNCAO,CONDIA_TCE.CDSUBFUNCAO,CONDIA_TCE.CDCATEC,"
               u"CONDIA_TCE.VINGRUPO,CONDIA_TCE.VINCODIGO"_s);
     EXPECT_EQ(
         normalised(list(u"PE", u"2021", 2, u"S")),
         u"CONDIA_TCE.UG,CONDIA_TCE.BALCO,CONDIA_TCE.CDFUNCAO,CONDIA_TCE.CDSUBFUNCAO,CONDIA_TCE.CDCATEC,CONDIA_TCE.FONRO"_s);
+    for (int kind : {2, 3, 4, 5, 7})
+        EXPECT_THROW(ask(u"PE"_s, u"20x0"_s, kind, u"G"), platform::EConvertError) << kind;
+    EXPECT_TRUE(ask(u"PE"_s, u"20x0"_s, 6, u"G").isText());
 }
 
 TEST(ColumnListsPR, TheSurplusKindsAndTheNamesOfKindZero)

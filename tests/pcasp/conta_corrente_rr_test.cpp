@@ -10,7 +10,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kISF = u"COALESCE(CONDIA_TCE.ISF, CONPLA_TCE.IDENTIFICADOR_SUP_FINAN)"_s;
-const QString kFonGrupo = u"CAST(COALESCE(NULLIF(FONGRUPO.FONGRUPOTCE, ''), NULLIF(FONGRUPO.FONGRUPO, ''), 0) AS INTEGER)"_s;
+// The source group before 2019: the line's own, as a whole number (the plan's reads a table
+// that the detail statement does not join).
+const QString kFonGrupo = u"CAST(COALESCE(NULLIF(CONDIA_TCE.FONGRUPO, ''), 0) AS INTEGER)"_s;
 
 QString rr(const char16_t *year, int kind, const char16_t *mode)
 {
@@ -35,6 +37,17 @@ TEST(ColumnListsRR, KindOneChangesItsSourceAt2019)
                          + kISF + u" AS ISF"_s));
     EXPECT_EQ(names(ask(u"RR"_s, u"2019"_s, 1, u"A")),
               (QStringList{u"UG"_s, u"BALCO"_s, u"FONINDUSO"_s, u"FONGRUPO"_s, u"FONCODIGO"_s, u"FONRO"_s, u"ISF"_s}));
+}
+
+TEST(ColumnListsRR, NoListReadsATableTheDetailStatementDoesNotJoin)
+{
+    for (const char16_t *year : {u"2014", u"2018"})
+        for (int kind : {1, 4, 5, 6, 7, 8, 12})
+            for (const char16_t *mode : {u"S", u"G"}) {
+                const QString l = rr(year, kind, mode);
+                EXPECT_TRUE(l.contains(kFonGrupo)) << kind << " " << l.toStdString();
+                EXPECT_FALSE(l.contains(u"FONGRUPO."_s)) << kind << " " << l.toStdString();
+            }
 }
 
 TEST(ColumnListsRR, NamesListsThatDepartFromTheSelectList)

@@ -6,13 +6,16 @@
 #include "pcasp/uTPCASP_ContaCorrente.h"
 #include "platform/db/connection.h"
 #include "platform/db/fieldconv.h"
+#include "pcasp_fake.h"
 #include "support/detalhe_sql.h"
 #include "support/fixture_db.h"
 #include "support/qt_print.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <memory>
 #include <set>
+#include <tuple>
 
 using namespace pcasp;
 using namespace Qt::StringLiterals;
@@ -23,22 +26,13 @@ using platform::db::Value;
 namespace {
 
 constexpr int kFirstYear = 2013;
+// The first exercise of the 2024 edition, whose writers ask the lists.
+constexpr int kFirstExercise = 2000;
 constexpr int kLastYear = 2026;
 constexpr int kLastKind = 99;
 
-// The PB and PE grouping lists are composite keys that do not group their own select
-// columns and name tables the writers do not join: they are run in halves, over these joins.
-const QStringList kInHalves = {u"PB"_s, u"PE"_s};
-const QString kChaves = u"LEFT JOIN VINCODIGO ON VINCODIGO.VINGRUPO = CONDIA_TCE.VINGRUPO AND VINCODIGO.VINCODIGO = "
-                        u"CONDIA_TCE.VINCODIGO LEFT JOIN DESCON ON DESCON.CONTA = CONDIA_TCE.CONTA "
-                        u"LEFT JOIN DESCON_DETALHE ON DESCON_DETALHE.CONTA = CONDIA_TCE.CONTA "_s;
-
 // The writers that ask the MG lists with the entity's source expression join the budget units.
 const QString kUnidade = u"LEFT JOIN TABUNIDADE ON TABUNIDADE.CODLO = CONDIA_TCE.CODLO "_s;
-
-// A table that stands in, under the name FONGRUPO, for the source-group table that the RR
-// lists before 2019 read and no writer joins.
-const QString kFonteGrupo = u"LEFT JOIN FONTE_GRUPO_TESTE FONGRUPO ON FONGRUPO.FONGRUPO = CONDIA_TCE.FONGRUPO "_s;
 
 QString stateName(std::u16string_view s) { return QString::fromUtf16(s.data(), qsizetype(s.size())); }
 
@@ -79,10 +73,8 @@ protected:
     // and contract to join.
     static void seed()
     {
-        conn->execute(u"CREATE TABLE FONTE_GRUPO_TESTE (FONGRUPO VARCHAR(3), FONGRUPOTCE VARCHAR(3))"_s);
         conn->startTransaction();
         for (const char16_t *sql : {
-                 u"INSERT INTO FONTE_GRUPO_TESTE (FONGRUPO, FONGRUPOTCE) VALUES ('500', '')",
                  u"INSERT INTO DESFOR (CODIF, CODTIP, NOME, AUDESP_NUMERO) VALUES (1, '1', 'PREFEITURA', '04312401000130')",
                  u"INSERT INTO DESFOR (CODIF, CODTIP, NOME, AUDESP_NUMERO) VALUES (7, '2', 'FORNECEDOR LTDA', "
                  u"'11222333000181')",
@@ -241,8 +233,6 @@ TEST_F(ColumnListsOnTheDatabase, EveryPlanMakesAValidGroupedDetailStatementForEv
         if (!member.plan || !walked.insert(member.plan).second)
             continue;
         const QString plan = stateName(member.planState);
-        if (kInHalves.contains(plan))
-            continue;
         int statements = 0;
         for (int year : yearsOf(*member.plan)) {
             const QString ano = QString::number(year);
@@ -253,9 +243,7 @@ TEST_F(ColumnListsOnTheDatabase, EveryPlanMakesAValidGroupedDetailStatementForEv
                 SCOPED_TRACE((plan + u" "_s + ano + u" kind "_s + QString::number(kind)).toStdString());
                 const CamposValue g = GetCamposContaCorrente(plan, ano, kind, u"G");
                 ASSERT_TRUE(g.isText());
-                // The RR lists before 2019 read the source group from a table under that name.
-                const QString joins = plan == u"RR"_s && year < 2019 ? kFonteGrupo : QString();
-                expectOneGroup(year, kind, s.text(), g.text(), joins);
+                expectOneGroup(year, kind, s.text(), g.text());
                 ++statements;
             }
         }
@@ -266,8 +254,8 @@ TEST_F(ColumnListsOnTheDatabase, EveryPlanMakesAValidGroupedDetailStatementForEv
 TEST_F(ColumnListsOnTheDatabase, TheFallbackListsMakeAValidGroupedDetailStatement)
 {
     // every plan state without lists of its own, in any year and for any kind
-    for (const QString &plan : {u"AL"_s, u"AP"_s, u"CE"_s, u"DF"_s, u"ES"_s, u"MA"_s, u"RJ"_s, u"RN"_s, u"RS"_s,
-                                u"SC"_s, u"TO"_s})
+    for (const QString &plan :
+         {u"AL"_s, u"AP"_s, u"CE"_s, u"DF"_s, u"ES"_s, u"MA"_s, u"RJ"_s, u"RN"_s, u"RS"_s, u"SC"_s, u"TO"_s})
         for (int year : {kFirstYear, 2020, 2024, kLastYear})
             for (int kind : {0, 1, 19, kLastKind}) {
                 SCOPED_TRACE((plan + u" "_s + QString::number(year) + u" kind "_s + QString::number(kind)).toStdString());
@@ -318,43 +306,51 @@ TEST_F(ColumnListsOnTheDatabase, TheALListsRunInTheirOwnStatement)
     }
 }
 
-TEST_F(ColumnListsOnTheDatabase, ThePBAndPEListsRunInHalvesOverTheTablesTheirKeysName)
+TEST_F(ColumnListsOnTheDatabase, EveryStateAndYearPreparesItsDetailStatementForEveryKind)
 {
-    for (const QString &plan : kInHalves) {
-        const ColumnListPlan *lists = nullptr;
-        for (const auto &member : ColumnListMembers())
-            if (stateName(member.planState) == plan)
-                lists = member.plan;
-        ASSERT_NE(lists, nullptr);
-        int statements = 0;
-        for (int year : yearsOf(*lists)) {
-            const QString ano = QString::number(year);
-            for (int kind = 0; kind <= kLastKind; ++kind) {
-                const CamposValue s = GetCamposContaCorrente(plan, ano, kind, u"S");
-                if (!s.isText() || s.text().isEmpty())
-                    continue;
-                SCOPED_TRACE((plan + u" "_s + ano + u" kind "_s + QString::number(kind)).toStdString());
-                // The select list grouped by its own items.
-                expectOneGroup(year, kind, s.text(), WithoutAliases(s.text()), kChaves);
-                // The key as the select list of a statement over the same lines.
-                const CamposValue g = GetCamposContaCorrente(plan, ano, kind, u"G");
-                ASSERT_TRUE(g.isText());
-                const QString sql = u"SELECT "_s + g.text() + u" "_s + testsupport::detailFromWhere(year, kind, kChaves);
-                try {
-                    EXPECT_EQ(conn->select(sql)->liveRowCount(), 1) << sql.toStdString();
-                } catch (const std::exception &e) {
-                    ADD_FAILURE() << e.what() << "\n" << sql.toStdString();
+    // The lists as the writers get them: from the service object of each state and exercise,
+    // which picks the plan state (its own, the default plan's, or the fallback lists), with
+    // the state's plan flag off and on.
+    const QStringList states = {u"AC"_s, u"AL"_s, u"AM"_s, u"AP"_s, u"BA"_s, u"CE"_s, u"DF"_s, u"ES"_s, u"GO"_s,
+                                u"MA"_s, u"MG"_s, u"MS"_s, u"MT"_s, u"PA"_s, u"PB"_s, u"PE"_s, u"PI"_s, u"PR"_s,
+                                u"RJ"_s, u"RN"_s, u"RO"_s, u"RR"_s, u"RS"_s, u"SC"_s, u"SE"_s, u"SP"_s, u"TO"_s};
+    // A statement depends on the year only through the month's bounds and the source column
+    // from 2023: each pair of lists is prepared once on each side of that year.
+    std::set<std::tuple<bool, QString, QString>> prepared;
+    std::set<QString> planStates;
+    for (const QString &uf : states)
+        for (const char16_t *padrao : {u"N", u"S"})
+            for (int year = kFirstExercise; year <= kLastYear; ++year) {
+                auto data = std::make_shared<pcaspfake::RecordingDataAccess>();
+                data->flags[uf] = {u"N"_s, u"N"_s, QString::fromUtf16(padrao)};
+                const QString ano = QString::number(year);
+                const TPCASP plano(uf, ano, data);
+                planStates.insert(plano.GetPlanoUFPadrao());
+                for (int kind = 0; kind <= kLastKind; ++kind) {
+                    const CamposValue s = plano.GetCampos_ContaCorrente(kind, u"S"_s);
+                    const CamposValue g = plano.GetCampos_ContaCorrente(kind, u"G"_s);
+                    // the writers skip a kind without both lists
+                    if (!s.isText() || !g.isText() || s.text().trimmed().isEmpty() || g.text().trimmed().isEmpty())
+                        continue;
+                    if (!prepared.insert({year >= 2023, s.text(), g.text()}).second)
+                        continue;
+                    const QString sql = testsupport::detailStatement(year, kind, s.text(), g.text());
+                    try {
+                        conn->prepare(sql);
+                    } catch (const std::exception &e) {
+                        ADD_FAILURE() << uf.toStdString() << " " << year << " plan "
+                                      << plano.GetPlanoUFPadrao().toStdString() << " kind " << kind << ": " << e.what()
+                                      << "\n"
+                                      << sql.toStdString();
+                    }
                 }
-                ++statements;
             }
+    // every member and the fallback lists were reached
+    for (const auto &member : ColumnListMembers()) {
+        if (member.plan) {
+            EXPECT_TRUE(planStates.contains(stateName(member.planState))) << stateName(member.planState).toStdString();
         }
-        EXPECT_GT(statements, 0) << plan.toStdString();
     }
-    // Whole, the writers' statement is refused: a key does not group the columns its select
-    // list names, and PE kind 0's carries an alias.
-    for (const auto &[plan, kind] : {std::pair{u"PB"_s, 2}, std::pair{u"PE"_s, 0}}) {
-        const QString s = GetCamposContaCorrente(plan, u"2020"_s, kind, u"S").text();
-        const QString g = GetCamposContaCorrente(plan, u"2020"_s, kind, u"G").text();
-        EXPECT_THROW(conn->select(testsupport::detailStatement(2020, kind, s, g, kChaves)), std::exception) << kind;
-    }
+    for (const QString &fallback : {u"AL"_s, u"CE"_s, u"MA"_s, u"RJ"_s})
+        EXPECT_TRUE(planStates.contains(fallback)) << fallback.toStdString();
 }
