@@ -14,6 +14,7 @@
 // (0.046 by default) per row of a large table; with FINDINGS_BENCH_N=N the size is N whatever
 // the findings asked. A month of 20,000 findings is a database of some 430,000 rows per large
 // table: building it takes a while.
+#include "bench_isql.h"
 #include "app/BaseDados.h"
 #include "app/encerra_programa.h"
 #include "app/instalacao_teste.h"
@@ -68,24 +69,6 @@ QString parteSintetica(const char *nome, qint64 n, int ano)
     return t;
 }
 
-// The statements of a script written for isql with the terminator "^" alone on its line.
-QStringList comandos(const QString &script)
-{
-    QStringList r;
-    QString atual;
-    for (const QString &linha : script.split(u'\n')) {
-        if (linha.trimmed().startsWith(u"SET TERM"_s))
-            continue;
-        if (linha.trimmed() == u"^") {
-            if (!atual.trimmed().isEmpty())
-                r << atual;
-            atual.clear();
-        } else {
-            atual += linha + u'\n';
-        }
-    }
-    return r;
-}
 
 void constroiBase(const QString &base, qint64 n)
 {

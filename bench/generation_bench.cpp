@@ -36,6 +36,7 @@
 // each writer ran go to stderr (to look at their plans in isql-fb); with GENERATION_BENCH_CONTADORES=1
 // the bare side's page fetches and reads, records read, bytes written (the sort space) and CPU
 // seconds go to stderr too: figures that, unlike the times, a loaded machine does not move.
+#include "bench_isql.h"
 #include "bench_memoria.h"
 #include "app/BaseDados.h"
 #include "app/encerra_programa.h"
@@ -154,24 +155,6 @@ QString parteSintetica(const char *nome, const Escala &e)
     return t;
 }
 
-// The statements of a script written for isql with the terminator "^" alone on its line.
-QStringList comandos(const QString &script)
-{
-    QStringList r;
-    QString atual;
-    for (const QString &linha : script.split(u'\n')) {
-        if (linha.trimmed().startsWith(u"SET TERM"_s))
-            continue;
-        if (linha.trimmed() == u"^") {
-            if (!atual.trimmed().isEmpty())
-                r << atual;
-            atual.clear();
-        } else {
-            atual += linha + u'\n';
-        }
-    }
-    return r;
-}
 
 void constroiBase(const QString &base, const Escala &e)
 {

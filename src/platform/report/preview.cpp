@@ -1,6 +1,8 @@
 // The screen preview: Qt's print preview with the report's page setup, opened maximised at
 // 80 percent, with an extra button that saves the report as a PDF file.
 #include "platform/report/preview.h"
+
+#include "platform/ui/desktop.h"
 #include "platform/ui/messages.h"
 
 #include <QAction>
@@ -95,10 +97,13 @@ void previewDialog(const Report &report, QWidget *parent)
         QAction *pdf = barra->addAction(QStringLiteral("Salvar em PDF"));
         pdf->setToolTip(QStringLiteral("Salvar o relatório em arquivo PDF"));
         QObject::connect(pdf, &QAction::triggered, &dialog, [&report, &dialog] {
-            QString nome = QFileDialog::getSaveFileName(&dialog, QStringLiteral("Salvar em PDF"), report.proposedPdfPath(),
-                                                        QStringLiteral("Arquivo PDF (*.pdf)"));
-            if (nome.isEmpty())
+            QFileDialog salvar(&dialog, QStringLiteral("Salvar em PDF"), report.proposedPdfPath(),
+                               QStringLiteral("Arquivo PDF (*.pdf)"));
+            salvar.setAcceptMode(QFileDialog::AcceptSave);
+            platform::ui::preparaDialogoArquivo(salvar);
+            if (salvar.exec() != QDialog::Accepted || salvar.selectedFiles().isEmpty())
                 return;
+            QString nome = salvar.selectedFiles().constFirst();
             if (!nome.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
                 nome += QStringLiteral(".pdf");
             QString erro;

@@ -285,6 +285,9 @@ TEST_F(LayoutTest, PreviewDialogOpensMaximisedAt80PercentWithSaveAsPdf)
         QTimer::singleShot(0, [&] {
             auto *salvar = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
             ASSERT_NE(salvar, nullptr);
+            // the program's own file dialog, in Portuguese with Brazilian dates
+            EXPECT_TRUE(salvar->testOption(QFileDialog::DontUseNativeDialog));
+            EXPECT_NE(salvar->proxyModel(), nullptr);
             proposto = salvar->selectedFiles().value(0);
             salvar->reject();
         });
