@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # build.sh [TARGET...]
-# Configures and builds into build/ (Ninja, ccache when present): the targets given, else everything.
+# Installs what the build and the program need (scripts/deps.sh; the tests' own packages come
+# with scripts/test.sh), configures and builds into build/ (Ninja, ccache when present): the
+# targets given, else everything.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh

@@ -1,17 +1,25 @@
 #!/usr/bin/env bash
-# Installs every Debian package that the build, the tests and the program need.
-# Runs apt-get only when something is missing.
+# deps.sh [--tests]
+# Installs the Debian packages that the build and the program need; with --tests, also those
+# that only the tests need. Runs apt-get only when something is missing.
 set -euo pipefail
+
+testes=0
+case "${1:-}" in
+  "") ;;
+  --tests) testes=1 ;;
+  *) echo "uso: $0 [--tests]" >&2; exit 2 ;;
+esac
 
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev libqt6printsupport6 libqt6network6 ca-certificates qt6-qpa-plugins
   # Qt's own texts (dialogs, menus, file errors) in Brazilian Portuguese
   qt6-translations-l10n
+  # the embedded engine (server-core) and isql-fb (utils), which creates the demo's databases
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-common firebird3.0-utils
-  # the server-mode tests start a private server of their own (scripts/firebird_server.sh)
-  firebird3.0-server iproute2
   libpcre3-dev libjpeg62-turbo-dev
+  # the configure step looks for GoogleTest (the tests are part of the build tree)
   libgtest-dev libgmock-dev
   fontconfig fonts-dejavu-core fonts-liberation fonts-wine
   xdg-utils
@@ -19,8 +27,20 @@ PACKAGES=(
   "libreoffice-calc-nogui|libreoffice-calc" libreoffice-dev
   locales
 )
+# The server-mode tests start a private server of their own (scripts/firebird_server.sh): they
+# need the server's program, never the service that Debian's package enables and starts.
+TEST_PACKAGES=(firebird3.0-server iproute2)
+[ "$testes" -eq 0 ] || PACKAGES+=("${TEST_PACKAGES[@]}")
 
-installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
+# Installed, also while its triggers wait on another apt run ("triggers-pending",
+# "triggers-awaited"); on hold counts too. Unpacked or half-configured ones are missing: apt-get
+# finishes them.
+installed() {
+  local flag='' status=''
+  read -r _ flag status < <(dpkg-query -W -f='${Status}\n' "$1" 2>/dev/null || true) || true
+  [ "$flag" = ok ] || return 1
+  case "$status" in installed | triggers-pending | triggers-awaited) return 0 ;; *) return 1 ;; esac
+}
 
 # "a|b": either one will do; the first is installed when neither is
 missing=()
@@ -36,6 +56,13 @@ done
 # As root apt-get runs directly; anyone else installs through sudo (which may ask for the
 # user's password) and builds and runs as themselves.
 if [ ${#missing[@]} -gt 0 ]; then
+  for p in "${missing[@]}"; do
+    if [ "$p" = firebird3.0-server ]; then
+      echo "firebird3.0-server: para os testes do modo servidor, que iniciam um servidor próprio (scripts/firebird_server.sh);"
+      echo "  o serviço firebird3.0, que o pacote do Debian habilita e inicia, não é usado por eles"
+      echo "  (pode ser desligado com: systemctl disable --now firebird3.0)."
+    fi
+  done
   como=()
   if [ "$(id -u)" -eq 0 ]; then
     echo "Instalando pacotes: ${missing[*]}"

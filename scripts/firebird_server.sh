@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # firebird_server.sh start DIR [PORT]   starts a private Firebird 3 server; prints "PORT PID"
-# firebird_server.sh stop DIR           stops the server started in DIR
+# firebird_server.sh stop DIR [--keep]  stops the server started in DIR and removes its SYSDBA
+#                                       password file and security database (--keep keeps them)
 #
 # A server of its own for tests and trials, never the system's service: its own root folder,
 # configuration, lock folder and security database under DIR (an empty or missing folder),
 # listening on 127.0.0.1 only, on PORT or on a free port. It knows SYSDBA (a random password,
-# kept in DIR/sysdba) and the program's database login (VAZERAV_DB_USER / VAZERAV_DB_PASSWORD,
-# the suite's defaults otherwise). It runs as the user who starts it, who must own the
-# databases it serves. Needs the packages firebird3.0-server and firebird3.0-utils.
+# kept in DIR/sysdba, readable by its owner only) and the program's database login
+# (VAZERAV_DB_USER / VAZERAV_DB_PASSWORD, the suite's defaults otherwise). It runs as the user
+# who starts it, who must own the databases it serves. DIR must be that user's own and
+# writable by nobody else. Needs the packages firebird3.0-server and firebird3.0-utils.
 set -euo pipefail
+# everything made here (the password file first) is its owner's alone from the start
+umask 077
 
 uso() {
-  echo "uso: $0 start PASTA [PORTA] | stop PASTA" >&2
+  echo "uso: $0 start PASTA [PORTA] | stop PASTA [--keep]" >&2
   exit 2
 }
 [ $# -ge 2 ] || uso
@@ -47,7 +51,10 @@ para() {
 
 case "$acao" in
   stop)
+    [ $# -le 3 ] || uso
+    case "${3:-}" in "" | --keep) ;; *) uso ;; esac
     para
+    [ "${3:-}" = --keep ] || rm -f "$dir/sysdba" "$dir/security3.fdb"
     exit 0
     ;;
   start) ;;
@@ -60,8 +67,14 @@ isql=$(command -v isql-fb || command -v isql || true)
 [ -n "$isql" ] || { echo "isql-fb não encontrado (pacote firebird3.0-utils)" >&2; exit 1; }
 command -v ss >/dev/null || { echo "ss não encontrado (pacote iproute2)" >&2; exit 1; }
 
+[ $# -le 3 ] || uso
 mkdir -p "$dir"
 dir=$(cd "$dir" && pwd -P)
+# a folder someone else can write could hold a link in place of the password file
+if [ ! -O "$dir" ] || [ -n "$(find "$dir" -maxdepth 0 -perm /022)" ]; then
+  echo "a pasta do servidor deve ser do usuário que o inicia e não gravável por outros: $dir" >&2
+  exit 1
+fi
 [ ! -e "$dir/pid" ] || { echo "já há um servidor nesta pasta: $dir" >&2; exit 1; }
 
 porta=${3:-}
@@ -98,16 +111,19 @@ printf 'security.db = %s/security3.fdb\n{\n  RemoteAccess = false\n}\n' "$dir" >
 export FIREBIRD=$raiz FIREBIRD_LOCK=$dir/lock FIREBIRD_TMP=$dir/lock
 unset ISC_USER ISC_PASSWORD
 
-# the security database, embedded, with SYSDBA and the program's login
+# a start that fails leaves no password nor security database behind
+script=$(mktemp)
+trap 'rc=$?; rm -f "$script"; [ "$rc" -eq 0 ] || rm -f "$dir/sysdba" "$dir/security3.fdb"' EXIT
+
+# the security database, embedded, with SYSDBA and the program's login; the password file is
+# made anew (never through a link left in its place), 0600 by the umask
 senha_sysdba=$(head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n')
-printf '%s\n' "$senha_sysdba" > "$dir/sysdba"
-chmod 600 "$dir/sysdba"
+rm -f "$dir/sysdba"
+(set -C && printf '%s\n' "$senha_sysdba" > "$dir/sysdba")
 usuario=${VAZERAV_DB_USER:-REVIZEDIVU8}
 senha=${VAZERAV_DB_PASSWORD:-lurn}
 aspas() { printf '%s' "${1//\'/\'\'}"; }
 rm -f "$dir/security3.fdb"
-script=$(mktemp)
-trap 'rm -f "$script"' EXIT
 : > "$dir/isql.log"
 # a copy of the package's empty security database is much quicker than creating one (its
 # users are replaced below); made from the package's script when it cannot be read
