@@ -3,7 +3,8 @@
 # Creates the demo suite folder when it does not exist yet: the program folder with
 # VOVERER.INI (local mode, embedded Firebird, Ano=2025), the exercise databases of a demo
 # municipality of Amazonas for 2025, 2024 and 1999 (the fixed-width layout), the
-# chart-of-accounts database and the court revenue table. A demo folder made before the 2024
+# chart-of-accounts database and the court revenue table (make_demo_program.sh puts the program
+# and its Anexo XV module in it). A demo folder made before the 2024
 # or the 1999 exercise existed gets its database.
 # Given database files (the tests pass the build's copies of the demo's), copies them
 # instead of creating the databases.

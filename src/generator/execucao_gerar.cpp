@@ -398,11 +398,8 @@ bool corpoRun(TdmGerarBase &g, const PlanoGeracao &plano)
     g.QtdErros = 0;
     g.ErrosGeral = 0;
 
-    // the log of the last run goes
-    g.reiniciaLog();
     if (!dm.QRCliente.active())
         dm.QRCliente.open();
-    g.ExisteErro = false;
 
     // entity and target folder; a blank folder is no folder (never the root)
     if (t.indice(Combo::Ent) < 0) {
@@ -429,17 +426,22 @@ bool corpoRun(TdmGerarBase &g, const PlanoGeracao &plano)
 
     // the checked period: EMPRESA, MES and Mexer follow from it, and the year gates
     g.definePeriodo(p.periodo);
-    // the log of this run is named after its entity and month
-    const QString itemEntidade = t.texto(Combo::Ent);
-    const qsizetype traco = itemEntidade.indexOf(u" - "_s);
-    g.RelLog.identificacao = {p.periodo.empresa, traco >= 0 ? itemEntidade.mid(traco + 3) : QString(), p.periodo.mes,
-                              p.periodo.ano};
     // a run that would write no file validates nothing: it must neither report success nor
     // lock the month's journal
     if (!g.temArquivoMarcado(plano)) {
         t.mensagem(u"Nenhum arquivo selecionado para gerar."_s, DlgType::Warning);
         return false;
     }
+
+    // the run starts: only now does the last run's log go (a refused run leaves it, so that
+    // "Log de Erros" still shows the findings of the files in the folder)
+    g.reiniciaLog();
+    g.ExisteErro = false;
+    // the log of this run is named after its entity and month
+    const QString itemEntidade = t.texto(Combo::Ent);
+    const qsizetype traco = itemEntidade.indexOf(u" - "_s);
+    g.RelLog.identificacao = {p.periodo.empresa, traco >= 0 ? itemEntidade.mid(traco + 3) : QString(), p.periodo.mes,
+                              p.periodo.ano};
     const QString mes = u"%1"_s.arg(p.periodo.mes, 2, 10, QLatin1Char('0'));
 
     // running state

@@ -494,7 +494,7 @@ TEST_F(GerarJanelaTest, NothingTickedWritesNothingAndDoesNotLock)
         EXPECT_TRUE(arquivos().isEmpty());
         EXPECT_EQ(janela->LstArqs->topLevelItemCount(), 0);
         EXPECT_EQ(travaDiario(1), u"<nulo>"_s);
-        EXPECT_EQ(linhasLogSalvo(), 0);
+        EXPECT_FALSE(QFile::exists(PastaPrograma() + u"LOG_ERROS.XML"_s)); // no run, no log
         EXPECT_TRUE(janela->PnSelecao->isEnabled());
     };
     janela->CheckBoxREM->click(); // master box off: nothing ticked
@@ -514,6 +514,76 @@ TEST_F(GerarJanelaTest, NothingTickedWritesNothingAndDoesNotLock)
     gera(2);
     EXPECT_EQ(arquivos(), QStringList{u"obra.json"_s});
     EXPECT_EQ(travaDiario(1), u"2025-02-28"_s);
+}
+
+// A run refused before it starts leaves the last run's log byte for byte: "Log de Erros" goes
+// on showing the findings of the files still in the folder, and a refusal before any run
+// makes no log.
+TEST_F(GerarJanelaTest, ARefusedRunLeavesTheLastLogByteForByte)
+{
+    const QString arquivoLog = PastaPrograma() + u"LOG_ERROS.XML"_s;
+    const auto conteudo = [&] {
+        QFile f(arquivoLog);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<sem arquivo>");
+    };
+    registra(u"EMPENHO"_s, achado);
+    abre();
+    gera(5, -1);
+    ASSERT_EQ(mensagens(), QStringList{u"Selecione uma Entidade."_s});
+    EXPECT_FALSE(QFile::exists(arquivoLog));
+
+    gera(5);
+    ASSERT_EQ(mensagens(), QStringList{u"Existem Arquivos Gerados com Erro!"_s});
+    const QByteArray antes = conteudo();
+    ASSERT_EQ(linhasLogSalvo(), 1);
+
+    QFile arquivoNoLugar(saida.file(u"um_arquivo"_s));
+    ASSERT_TRUE(arquivoNoLugar.open(QIODevice::WriteOnly));
+    arquivoNoLugar.close();
+    const QString inexistente = u"Local onde o Arquivo será gerado Inexistente!"_s;
+    const QString mexer = janela->motor()->Mexer;
+    struct Caso {
+        const char *nome;
+        QString mensagem; // the start of the refusal's message
+        int entidade = 0;
+        QString pasta = {};
+        std::function<void()> prepara = {}, desfaz = {};
+    };
+    const Caso casos[] = {
+        {"nenhum tipo marcado", u"Nenhum arquivo selecionado para gerar."_s, 0, {},
+         [&] { janela->CheckBoxREM->click(); }, [&] { janela->CheckBoxREM->click(); }},
+        {"grupo do escritor desmarcado", u"Nenhum arquivo selecionado para gerar."_s, 0, {},
+         [&] { janela->CkExecucao->click(); }, [&] { janela->CkExecucao->click(); }},
+        {"nenhuma entidade", u"Selecione uma Entidade."_s, -1},
+        {"pasta vazia", inexistente, 0, u""_s},
+        {"pasta em branco", inexistente, 0, u"   "_s},
+        {"pasta inexistente", inexistente, 0, saida.file(u"nao_existe"_s)},
+        {"arquivo no lugar da pasta", inexistente, 0, saida.file(u"um_arquivo"_s)},
+        {"mês inválido", u"Mês de referência inválido"_s, 0, {},
+         [&] { janela->CbMes->setItemText(4, u"xx - Maio"_s); }, [&] { janela->CbMes->setItemText(4, u"05 - Maio "_s); }},
+        {"entidade sem número", u"Entidade inválida"_s, 2, {},
+         [&] { janela->Cbent->addItem(u"1000 - SEM NÚMERO"_s); }, [&] { janela->Cbent->removeItem(2); }},
+        {"exercício que não é ano", u"Exercício inválido"_s, 0, {}, [&] { janela->motor()->Mexer = u"25"_s; },
+         [&] { janela->motor()->Mexer = mexer; }},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (c.prepara)
+            c.prepara();
+        gera(5, c.entidade, c.pasta);
+        if (c.desfaz)
+            c.desfaz();
+        ASSERT_EQ(rec.shown().size(), 1u) << mensagens().join(u'|').toStdString();
+        EXPECT_TRUE(mensagens().at(0).startsWith(c.mensagem)) << mensagens().at(0).toStdString();
+        EXPECT_EQ(conteudo(), antes);
+        EXPECT_TRUE(janela->PnSelecao->isEnabled());
+    }
+
+    // the next run that starts replaces it
+    registra(u"EMPENHO"_s);
+    gera(5);
+    EXPECT_EQ(mensagens().value(0).left(29), u"Arquivos Gerados com Sucesso!"_s);
+    EXPECT_EQ(linhasLogSalvo(), 0);
 }
 
 TEST_F(GerarJanelaTest, ChoicesAreRestoredOnTheNextOpening)

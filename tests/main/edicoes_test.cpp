@@ -10,12 +10,15 @@
 #include "generator/UGerar25.h"
 #include "generator/fake_tela.h"
 #include "generator/itens_gerar.h"
+#include "generator/log_erros.h"
 #include "support/fixture_db.h"
 #include "platform/ui/messages.h"
 #include "support/qt_print.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -243,4 +246,60 @@ TEST_F(EdicoesTest, TheProgramsWindowsAskTheEngineOfTheExercise)
     std::unique_ptr<QWidget> depois(janelas.geracao(2025));
     EXPECT_EQ(antes->objectName(), u"FrmGerar"_s);
     EXPECT_EQ(depois->objectName(), u"FrmGerar25"_s);
+}
+
+// Every edition's run refuses before it starts, and a refused run leaves the last run's log
+// byte for byte.
+TEST_F(EdicoesTest, ARefusedRunOfEveryEditionLeavesTheLastLog)
+{
+    for (const programa::Edicao &edicao : programa::edicoes()) {
+        SCOPED_TRACE(edicao.nome.toStdString());
+        testsupport::TempDir saida;
+        std::unique_ptr<TdmGerarBase> motor = edicao.cria(nullptr);
+        motor->Mexer = QString::number(std::clamp(2025, std::max(edicao.exercicios.de, 1900),
+                                                  std::min(edicao.exercicios.ate, 2100)));
+        // the last run's log, with its finding
+        motor->reiniciaLog();
+        generator::adicionaAchado(motor->CdsLog, {u"ERRO"_s, u"OBRAS"_s, u"OBRA"_s + motor->edicao().extensao(), 1,
+                                                  u"OBRA SEM CÓDIGO"_s, u"INFORME O CÓDIGO"_s, QDate(2025, 2, 3),
+                                                  QTime(10, 11, 12)});
+        motor->salvaLog();
+        QFile log(motor->arquivoLog());
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        const QByteArray antes = log.readAll();
+        log.close();
+        ASSERT_TRUE(antes.contains("OBRA SEM C")) << antes.toStdString();
+
+        const struct Caso {
+            const char *nome;
+            bool entidade, tipos;
+            QString mensagem;
+        } casos[] = {
+            {"nenhuma entidade", false, true, u"Selecione uma Entidade."_s},
+            {"nenhum tipo marcado", true, false, u"Nenhum arquivo selecionado para gerar."_s},
+        };
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(c.nome);
+            FakeTela tela;
+            tela.pastaAtual = saida.path() + u'/';
+            tela.adicionaItem(Combo::Mes, u"01 - Janeiro "_s, std::nullopt);
+            tela.mudaIndice(Combo::Mes, 0);
+            if (c.entidade) {
+                tela.adicionaItem(Combo::Ent, u"001 - PREFEITURA"_s, 1);
+                tela.mudaIndice(Combo::Ent, 0);
+            }
+            if (c.tipos)
+                for (const generator::GrupoPlano &g : motor->edicao().plano())
+                    for (const generator::EntradaPlano &p : g.escritores)
+                        tela.tipos({p.escritor.tipo});
+            motor->tela = &tela;
+            EXPECT_FALSE(motor->botaoGerar());
+            motor->tela = nullptr;
+            EXPECT_EQ(tela.textosMensagens(), QStringList{c.mensagem});
+            ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+            EXPECT_EQ(log.readAll(), antes);
+            log.close();
+            EXPECT_TRUE(QDir(saida.path()).isEmpty());
+        }
+    }
 }
