@@ -153,6 +153,8 @@ void TFrmConfigREC::pesquisa()
         screens::mostraErro(e);
         return;
     }
+    // A search confirmed on an empty list comes back cancelled, so the row keeps its code: a
+    // search that found nothing must not wipe a code unseen; DELETE is the way to clear one.
     if (pesq.exec() == QDialog::Accepted)
         _dmConfigREC->defineCodigo(pesq.receitaEscolhida());
 }

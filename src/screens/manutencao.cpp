@@ -77,6 +77,8 @@ ResultadoGravacao salvaAlteracoes(platform::db::ClientDataSet &cds, const Verifi
     if (cds.changeCount() == 0)
         return r;
     platform::db::Connection *c = cds.connection();
+    // An open transaction is somebody else's unfinished work: ending it would commit or undo
+    // that work, and a save nested in it could still be undone after reporting success.
     if (c && c->connected() && c->inTransaction()) {
         Tratar_Erro(QStringLiteral("Há uma transação em andamento na conexão com o banco de dados: nada foi gravado. "
                                    "Tente novamente."));

@@ -47,6 +47,9 @@ TdmConfigREC::TdmConfigREC(QObject *owner)
     // Only COD_TCE is written, to RECTAB, found by CODRE alone: the last writer wins.
     CdsConfigRec.setUpdateMode(platform::db::UpdateMode::WhereKeyOnly);
     CdsConfigRec.setUpdateTableName(QStringLiteral("RECTAB"));
+    // A revenue is listed once per budget item, and after a save its other rows still show the
+    // code as read: a row set back to that code is a change too, and is written.
+    CdsConfigRec.setWriteUnchanged(true);
     CdsConfigRec.onFieldDefs = [](platform::db::DataSet &, QList<FieldDef> &defs) {
         for (FieldDef &d : defs) {
             const QString n = d.name.toUpper();
@@ -178,6 +181,7 @@ bool TdmConfigREC::botaoConfirmar()
         uniMENSAGEM(QStringLiteral("Erro ao Gravar o Registro!"), DlgType::Error, platform::ui::Ok);
         return false;
     }
+    // every changed row was written, in this order: the code stored is that of the last one
     for (const Alteracao &a : alteracoes)
         m_codigosGravados[a.codre] = a.novo;
     uniMENSAGEM(QStringLiteral("Salvo com sucesso!"), DlgType::Information, platform::ui::Ok);

@@ -302,6 +302,92 @@ TEST_F(ReceitasTest, SaveWritesTheCourtCodesOfTheChangedRowsAndTheLastWriterWins
     EXPECT_EQ(mensagens(), QStringList(S(u"Informação: Salvo com sucesso!")));
 }
 
+// A revenue on two budget items, the second row still showing the code as read after a save
+// from the first: setting that row back to the code it shows stores that code, and the window
+// then takes as stored what was stored, so the next change is no conflict.
+TEST_F(ReceitasTest, ACodeSetBackToTheValueAnotherRowStillShowsIsStored)
+{
+    preparaContabil(
+        QStringLiteral("INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, EXTRA) VALUES (20, 2, '1.1.1.2.50.01', 'N');\n"));
+    abre();
+    TdmConfigREC m;
+    m.iniciaForm();
+    auto ficha = [&m](int f) { return m.CdsConfigRec.locate(QStringLiteral("FICHA"), {Value(f)}); };
+    const QString guardado = QStringLiteral("SELECT COD_TCE FROM RECTAB WHERE CODRE = '1.1.1.2.50.01'");
+    const QStringList sucesso(S(u"Informação: Salvo com sucesso!"));
+
+    ASSERT_TRUE(ficha(1));
+    m.defineCodigo(QStringLiteral("11125099"));
+    EXPECT_TRUE(m.botaoConfirmar());
+    EXPECT_EQ(banco(guardado), QStringList(QStringLiteral("11125099")));
+
+    ASSERT_TRUE(ficha(20));
+    EXPECT_EQ(m.CdsConfigRec.fieldByName(QStringLiteral("COD_TCE")).asString(), QStringLiteral("11125001"));
+    m.defineCodigo(QStringLiteral("11125001"));
+    rec.clear();
+    EXPECT_TRUE(m.botaoConfirmar());
+    EXPECT_EQ(mensagens(), sucesso);
+    EXPECT_EQ(banco(guardado), QStringList(QStringLiteral("11125001")));
+
+    ASSERT_TRUE(ficha(1));
+    m.defineCodigo(QStringLiteral("11125077"));
+    rec.clear();
+    EXPECT_TRUE(m.botaoConfirmar());
+    EXPECT_EQ(mensagens(), sucesso);
+    EXPECT_EQ(banco(guardado), QStringList(QStringLiteral("11125077")));
+
+    m.iniciaForm();
+    m.CdsConfigRec.setIndexFieldNames(QStringLiteral("FICHA"));
+    EXPECT_EQ(grade(m.CdsConfigRec),
+              QStringList({QStringLiteral("1.1.1.2.50.01/1=11125077"), QStringLiteral("1.1.1.4.51.11/2=11145111"),
+                           QStringLiteral("1.7.1.1.51.11/3=<null>"), QStringLiteral("1.1.1.2.50.01/20=11125077")}));
+}
+
+// Within one save, the rows of one revenue are written in grid order and the last one wins,
+// also when it was set back to the code it was read with; the next change is no conflict.
+TEST_F(ReceitasTest, WithinOneSaveTheLastRowOfARevenueWinsAlsoWhenSetBackToTheCodeRead)
+{
+    preparaContabil(
+        QStringLiteral("INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, EXTRA) VALUES (20, 2, '1.1.1.2.50.01', 'N');\n"));
+    abre();
+    const QString guardado = QStringLiteral("SELECT COD_TCE FROM RECTAB WHERE CODRE = '1.1.1.2.50.01'");
+    const QStringList sucesso(S(u"Informação: Salvo com sucesso!"));
+    struct Caso {
+        const char *primeiro, *segundo, *guardado; // nullptr: the code the row was read with
+    };
+    for (const Caso &c : {Caso{"222", nullptr, nullptr}, Caso{nullptr, "222", "222"}}) {
+        SCOPED_TRACE(std::string(c.primeiro ? c.primeiro : "lido") + " / " + (c.segundo ? c.segundo : "lido"));
+        TdmConfigREC m;
+        m.iniciaForm();
+        auto &cds = m.CdsConfigRec;
+        const auto &s = *cds.store();
+        const int fCodre = s.fieldIndex(QStringLiteral("CODRE")), fCod = s.fieldIndex(QStringLiteral("COD_TCE"));
+        std::vector<platform::db::RowId> linhas; // the revenue's rows in grid order
+        for (platform::db::RowId r : cds.view())
+            if (platform::db::valueAsString(s.value(r, fCodre)) == QStringLiteral("1.1.1.2.50.01"))
+                linhas.push_back(r);
+        ASSERT_EQ(linhas.size(), 2u);
+        const QString lido = platform::db::valueAsString(s.value(linhas[0], fCod));
+        ASSERT_EQ(platform::db::valueAsString(s.value(linhas[1], fCod)), lido);
+        const char *codigos[] = {c.primeiro, c.segundo};
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_TRUE(cds.gotoRow(linhas[std::size_t(i)]));
+            m.defineCodigo(codigos[i] ? QString::fromLatin1(codigos[i]) : lido);
+        }
+        rec.clear();
+        EXPECT_TRUE(m.botaoConfirmar());
+        EXPECT_EQ(mensagens(), sucesso);
+        EXPECT_EQ(banco(guardado), QStringList(c.guardado ? QString::fromLatin1(c.guardado) : lido));
+
+        ASSERT_TRUE(cds.gotoRow(linhas[0]));
+        m.defineCodigo(QStringLiteral("555"));
+        rec.clear();
+        EXPECT_TRUE(m.botaoConfirmar());
+        EXPECT_EQ(mensagens(), sucesso);
+        EXPECT_EQ(banco(guardado), QStringList(QStringLiteral("555")));
+    }
+}
+
 // A row refused by the database: its box, then the error; nothing of the save is stored and
 // every change stays pending, so that the next save stores them all.
 TEST_F(ReceitasTest, AFailedSaveStoresNothingAndKeepsEveryChangePending)

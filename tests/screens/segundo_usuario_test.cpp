@@ -229,3 +229,70 @@ TEST_F(SegundoUsuarioTest, ARevenueCodeChangedSinceItWasReadIsNotOverwrittenUnse
     EXPECT_EQ(mensagens().value(0), S(u"Erro: Ocorreram Problemas...\nO código do TCE da receita 1.7.1.1.51.11 foi "
                                       u"apagado por outro usuário depois de lido. Confirme novamente para gravar o seu."));
 }
+
+// Another user's code saved between the read and a save in which a row is set back to the code
+// it still shows: the conflict is reported once and nothing is overwritten unseen; confirmed
+// again, the code chosen is stored. Across two saves and within one.
+TEST_F(SegundoUsuarioTest, AnotherUsersCodeIsReportedOnceAlsoWhenARowIsSetBackToTheCodeItShows)
+{
+    comitaOutro(QStringLiteral("INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, EXTRA) VALUES (20, 2, '1.1.1.2.50.01', 'N')"));
+    const QString guardado = QStringLiteral("SELECT COD_TCE FROM RECTAB WHERE CODRE = '1.1.1.2.50.01'");
+    auto conflito = [](const char16_t *outroCodigo) {
+        return QStringList({S(u"Erro: Ocorreram Problemas...\nO código do TCE da receita 1.1.1.2.50.01 foi alterado por "
+                              u"outro usuário para \"")
+                                + QString::fromUtf16(outroCodigo)
+                                + S(u"\" depois de lido. Confirme novamente para gravar o seu."),
+                            S(u"Erro: Erro ao Gravar o Registro!")});
+    };
+    {
+        SCOPED_TRACE("two saves");
+        TdmConfigREC m;
+        m.iniciaForm();
+        ASSERT_TRUE(m.CdsConfigRec.locate(QStringLiteral("FICHA"), {Value(1)}));
+        m.defineCodigo(QStringLiteral("11125099"));
+        EXPECT_TRUE(m.botaoConfirmar());
+        comitaOutro(QStringLiteral("UPDATE RECTAB SET COD_TCE = '11125088' WHERE CODRE = '1.1.1.2.50.01'"));
+        ASSERT_TRUE(m.CdsConfigRec.locate(QStringLiteral("FICHA"), {Value(20)}));
+        m.defineCodigo(m.CdsConfigRec.fieldByName(QStringLiteral("COD_TCE")).asString()); // 11125001, as read
+
+        rec.clear();
+        EXPECT_FALSE(m.botaoConfirmar());
+        EXPECT_EQ(mensagens(), conflito(u"11125088"));
+        EXPECT_EQ(banco(guardado), QStringList(QStringLiteral("11125088")));
+        EXPECT_EQ(m.CdsConfigRec.changeCount(), 1);
+        rec.clear();
+        EXPECT_TRUE(m.botaoConfirmar());
+        EXPECT_EQ(mensagens(), QStringList(S(u"Informação: Salvo com sucesso!")));
+        EXPECT_EQ(banco(guardado), QStringList(QStringLiteral("11125001")));
+    }
+    {
+        SCOPED_TRACE("one save");
+        rec.clear();
+        TdmConfigREC m;
+        m.iniciaForm();
+        comitaOutro(QStringLiteral("UPDATE RECTAB SET COD_TCE = '11125066' WHERE CODRE = '1.1.1.2.50.01'"));
+        auto &cds = m.CdsConfigRec;
+        const auto &s = *cds.store();
+        const int fCodre = s.fieldIndex(QStringLiteral("CODRE"));
+        std::vector<platform::db::RowId> linhas; // the revenue's rows in grid order
+        for (platform::db::RowId r : cds.view())
+            if (platform::db::valueAsString(s.value(r, fCodre)) == QStringLiteral("1.1.1.2.50.01"))
+                linhas.push_back(r);
+        ASSERT_EQ(linhas.size(), 2u);
+        const QString lido = platform::db::valueAsString(s.value(linhas[1], s.fieldIndex(QStringLiteral("COD_TCE"))));
+        ASSERT_NE(lido, QStringLiteral("11125066"));
+        ASSERT_TRUE(cds.gotoRow(linhas[0]));
+        m.defineCodigo(QStringLiteral("222"));
+        ASSERT_TRUE(cds.gotoRow(linhas[1]));
+        m.defineCodigo(lido);
+
+        EXPECT_FALSE(m.botaoConfirmar());
+        EXPECT_EQ(mensagens(), conflito(u"11125066"));
+        EXPECT_EQ(banco(guardado), QStringList(QStringLiteral("11125066")));
+        EXPECT_EQ(cds.changeCount(), 2);
+        rec.clear();
+        EXPECT_TRUE(m.botaoConfirmar());
+        EXPECT_EQ(mensagens(), QStringList(S(u"Informação: Salvo com sucesso!")));
+        EXPECT_EQ(banco(guardado), QStringList(lido));
+    }
+}

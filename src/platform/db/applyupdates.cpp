@@ -121,7 +121,8 @@ UpdateStatement buildUpdateStatement(const RowStore &store, RowId row, const App
         if (col.isEmpty() || !f.inUpdate)
             continue;
         const Value v = store.value(row, i);
-        if (v == store.value(row, i, RowVersion::Original))
+        // a key locates the row: it is set only when it changed
+        if ((!s.writeUnchanged || f.inKey) && v == store.value(row, i, RowVersion::Original))
             continue;
         const QString p = QStringLiteral("N_%1").arg(i);
         sets << quoted(col) + QStringLiteral(" = :") + p;

@@ -4,7 +4,9 @@
 // (column metadata); the row to change is found by the key fields alone, by the key plus
 // the in-where fields, or by the key plus the changed fields, always compared with the
 // values as read, so a row someone else changed in the meantime is not found and its
-// statement fails instead of overwriting.
+// statement fails instead of overwriting. An update sets the update columns whose value
+// differs from the value read (with writeUnchanged, all of them outside the key); a row
+// left with none is passed over.
 //
 // All or nothing: the rows are tried in order (until the limit of failures is passed) and
 // each refusal goes to the callback with the database's message; when any row failed,
@@ -39,6 +41,10 @@ struct ApplySettings {
     QString tableName; // empty: the origin table of the fields
     // Failures allowed before the apply stops trying further rows; -1: no limit.
     int maxErrors = -1;
+    // A modified row sets every update column outside the key, also one whose value equals the
+    // value read: for rows that share one table row with others, where the value read may no
+    // longer be what is stored.
+    bool writeUnchanged = false;
     std::function<void(const ApplyError &)> onError;
     // Options of the transaction the apply starts when the connection has none (a bounded
     // wait on a row another user holds, for instance).

@@ -405,6 +405,7 @@ int ClientDataSet::applyUpdates(int maxErrors)
     settings.mode = m_updateMode;
     settings.tableName = m_updateTable;
     settings.maxErrors = maxErrors;
+    settings.writeUnchanged = m_writeUnchanged;
     settings.onError = [this](const ApplyError &e) {
         if (onUpdateError)
             onUpdateError(*this, e);

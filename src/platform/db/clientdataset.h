@@ -75,6 +75,8 @@ public:
     // ---- cached edits and apply-updates
     void setUpdateMode(UpdateMode mode) { m_updateMode = mode; }
     void setUpdateTableName(const QString &table) { m_updateTable = table; }
+    // See ApplySettings::writeUnchanged.
+    void setWriteUnchanged(bool on) { m_writeUnchanged = on; }
     // Provider flags of a field (open dataset).
     void setProviderFlags(const QString &field, bool inUpdate, bool inWhere, bool inKey);
     // Writes the change log to the origin table. maxErrors -1: no limit. Answers the number
@@ -119,6 +121,7 @@ private:
     std::shared_ptr<const IndexKey> m_key;
     UpdateMode m_updateMode = UpdateMode::WhereAll;
     QString m_updateTable;
+    bool m_writeUnchanged = false;
 };
 
 } // namespace platform::db

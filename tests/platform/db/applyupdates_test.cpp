@@ -206,6 +206,37 @@ TEST_F(ApplyUpdates, KeyOnlyLastWriterWins)
                     .contains(QStringLiteral("11125001")));
 }
 
+// A column set back to the value it was read with: by default nothing is left to write and the
+// row is passed over; with writeUnchanged the value chosen is written all the same, over what
+// the row holds now (several rows of a grid sharing one table row show a value read earlier);
+// the key, which locates the row, is still set only when it changed.
+TEST_F(ApplyUpdates, WriteUnchangedSetsTheUpdateColumnsOfAModifiedRowEvenWhenEqualToTheValueRead)
+{
+    auto s = read(QStringLiteral("SELECT CODRE, NOMRE, COD_TCE FROM RECTAB ORDER BY CODRE"), {QStringLiteral("CODRE")});
+    s->fieldDefMutable(s->fieldIndex(QStringLiteral("NOMRE"))).inUpdate = false;
+    const RowId r = find(*s, QStringLiteral("CODRE"), QStringLiteral("1.1.1.2.50.00"));
+    const Value lido = s->value(r, s->fieldIndex(QStringLiteral("COD_TCE")));
+    ASSERT_EQ(valueAsString(lido), QStringLiteral("11125000"));
+    dbText(QStringLiteral("UPDATE RECTAB SET COD_TCE = 'gravado' WHERE CODRE IN ('1.1.1.2.50.00', '1.7.2.1.01.02')"));
+    edit(*s, r, QStringLiteral("COD_TCE"), lido);
+    ASSERT_EQ(s->rowState(r), RowState::Modified);
+
+    ApplySettings padrao = settings(UpdateMode::WhereKeyOnly);
+    EXPECT_TRUE(buildUpdateStatement(*s, r, padrao).sql.isEmpty());
+    ApplySettings todas = padrao;
+    todas.writeUnchanged = true;
+    const UpdateStatement st = buildUpdateStatement(*s, r, todas);
+    EXPECT_EQ(st.sql, QStringLiteral("UPDATE \"RECTAB\" SET \"COD_TCE\" = :N_2 WHERE \"CODRE\" = :O_0"));
+    EXPECT_EQ(valueAsString(st.params.value(QStringLiteral("N_2"))), QStringLiteral("11125000"));
+
+    EXPECT_EQ(applyUpdates(*s, conn, todas), 0);
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_FALSE(s->hasChanges());
+    // the rows not changed are not written
+    EXPECT_EQ(dbText(QStringLiteral("SELECT CODRE || '=' || COALESCE(COD_TCE, 'NULL') FROM RECTAB ORDER BY CODRE")),
+              QStringLiteral("1.1.1.2.02.00=NULL\n1.1.1.2.50.00=11125000\n1.7.2.1.01.02=gravado"));
+}
+
 TEST_F(ApplyUpdates, InsideTheCallersTransactionOnlyItsOwnWorkIsUndone)
 {
     auto s = read(QStringLiteral("SELECT CODRE, COD_TCE FROM RECTAB ORDER BY CODRE"), {QStringLiteral("CODRE")});
