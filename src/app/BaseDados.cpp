@@ -13,7 +13,6 @@
 #include "platform/ui/messages.h"
 
 #include <QDir>
-#include <initializer_list>
 #include <QFileInfo>
 #include <dlfcn.h>
 
@@ -40,15 +39,7 @@ const QString kTcePcasp = QStringLiteral("TCE_PCASP.FDB");
 // The engine refuses a database file that another process holds open: another copy of the
 // program, or any tool with the embedded engine. Its text is English and the start would go on
 // with an empty window.
-constexpr long kIscAlreadyOpened = 335545107;
-
-bool abertoEmOutroPrograma(const platform::db::EDBEngineError &e)
-{
-    for (long code : e.errorCodes())
-        if (code == kIscAlreadyOpened)
-            return true;
-    return false;
-}
+bool abertoEmOutroPrograma(const platform::db::EDBEngineError &e) { return classificaErroBanco(e) == FalhaBanco::EmUso; }
 
 [[noreturn]] void avisaAbertoEmOutroPrograma(const QString &banco)
 {
@@ -62,20 +53,27 @@ bool abertoEmOutroPrograma(const platform::db::EDBEngineError &e)
 }
 
 // The reference database's test connection: a failure ends the program. A missing file gets
-// the suite's own message; anything else (in use, damaged, of another version) says what is
-// wrong, with the engine's text.
+// the suite's own message and where it was looked for (the folder comes from the settings, and
+// on a server VOVERER_8 is always in capitals); anything else (in use, damaged, of another
+// version) says what is wrong, with the engine's text.
 void pcaspInacessivel()
 {
     FalhaBanco falha = FalhaBanco::Nenhuma;
-    const QString motivo = DiagnosticoConexao(kTcePcasp, QStringLiteral("TD"), &falha);
+    QString caminho;
+    const QString motivo = DiagnosticoConexao(kTcePcasp, QStringLiteral("TD"), &falha, &caminho);
     if (motivo.isEmpty())
         return;
-    if (falha == FalhaBanco::NaoEncontrado)
+    if (falha == FalhaBanco::NaoEncontrado) {
+        const platform::IniFile ini(ArquivoIniUsuario());
+        const bool servidor = !ini.readString(QStringLiteral("VOVERER"), QStringLiteral("Servidor")).isEmpty();
         erroFatal(QStringLiteral("Base de Dados com o plano de contas TCE/AM não encontrada ") + kTcePcasp
-                  + QStringLiteral("!!! O Sistema será finalizado."));
-    else
-        erroFatal(QStringLiteral("Base de Dados com o plano de contas TCE/AM ") + kTcePcasp
-                  + QStringLiteral(" não pôde ser aberta!!! O Sistema será finalizado.\n\n") + motivo);
+                  + QStringLiteral("!!! O Sistema será finalizado.\n\nCaminho procurado: ") + caminho
+                  + QStringLiteral("\n\nVerifique a chave Caminho_Base_Dados_TABDEF do VOVERER.INI (sem ela, a pasta "
+                                   "TABDEF é procurada na pasta VOVERER_8 de Caminho_Base_Dados")
+                  + (servidor ? QStringLiteral(", escrita em letras maiúsculas).") : QStringLiteral(").")));
+    }
+    erroFatal(QStringLiteral("Base de Dados com o plano de contas TCE/AM ") + kTcePcasp
+              + QStringLiteral(" não pôde ser aberta!!! O Sistema será finalizado.\n\n") + motivo);
 }
 
 void aplicaLogin(platform::db::Connection &c)
@@ -211,48 +209,72 @@ void TDM::DataModuleCreate()
 QString MensagemFalhaConexao(const QString &servidor, const QString &database, const std::exception &erro)
 {
     const auto *db = dynamic_cast<const platform::db::EDBEngineError *>(&erro);
-    auto temCodigo = [db](std::initializer_list<long> codigos) {
-        if (!db)
-            return false;
-        for (long c : codigos) {
-            if (db->errorCode() == c)
-                return true;
-            for (long d : db->errorCodes())
-                if (d == c)
-                    return true;
-        }
-        return false;
-    };
+    const FalhaBanco falha = db ? classificaErroBanco(*db) : FalhaBanco::Nenhuma;
+    // the server as the connection named it: the database follows it and a colon
+    const QString host = servidor.isEmpty() ? QString() : ServidorFirebird(servidor.trimmed());
+    const QString oArquivo = QStringLiteral("o arquivo da base de dados ");
     QString motivo;
-    if (temCodigo({335544721L, 335544722L, 335544726L, 335544727L, 335544741L, 335544856L}))
-        motivo = QStringLiteral("o servidor não respondeu: pode estar desligado, ter outro nome ou outra porta, ou a rede "
-                                "está fora do ar.");
-    else if (temCodigo({335544472L}))
+    QString verifique; // advice of its own, for a failure that is not about the path or the login
+    switch (falha) {
+    case FalhaBanco::ServidorSemResposta:
+        motivo = QStringLiteral("o servidor não respondeu: pode estar desligado, ter outro nome ou outra porta, ou a "
+                                "rede está fora do ar.");
+        break;
+    case FalhaBanco::NaoEhFirebird:
+        motivo = QStringLiteral("o servidor no endereço ") + host
+                 + QStringLiteral(" não respondeu como um servidor Firebird: a porta pode ser de outro programa.");
+        verifique = QStringLiteral("Verifique a porta do Firebird na chave Servidor do VOVERER.INI (nome/porta; a porta "
+                                   "padrão do Firebird é 3050).");
+        break;
+    case FalhaBanco::LoginRecusado:
         motivo = QStringLiteral("o servidor recusou o usuário ou a senha do banco de dados do sistema.");
-    else if (temCodigo({335544344L, 335544734L}))
-        motivo = QStringLiteral("o arquivo da base de dados não foi encontrado ou não pôde ser aberto.");
-    else if (db)
-        motivo = QStringLiteral("o Firebird recusou a conexão (erro %1).").arg(db->errorCode());
-    else
-        motivo = QStringLiteral("a conexão não pôde ser aberta.");
+        break;
+    case FalhaBanco::NaoEncontrado:
+    case FalhaBanco::ArquivoInacessivel:
+        motivo = oArquivo + QStringLiteral("não foi encontrado ou não pôde ser aberto.");
+        break;
+    case FalhaBanco::Danificado:
+        motivo = oArquivo + predicadoFalhaBanco(falha);
+        verifique = QStringLiteral("Verifique se as chaves Caminho_Base_Dados e Ano do VOVERER.INI apontam para a base "
+                                   "de dados do exercício; se apontam, ela precisa ser recuperada ou restaurada de uma "
+                                   "cópia de segurança.");
+        break;
+    case FalhaBanco::OutraVersao:
+        motivo = oArquivo + predicadoFalhaBanco(falha);
+        verifique = QStringLiteral("Verifique se as chaves Caminho_Base_Dados e Ano do VOVERER.INI apontam para a base "
+                                   "de dados do exercício; se apontam, ela precisa ser convertida para a versão do "
+                                   "Firebird em uso (cópia de segurança e restauração).");
+        break;
+    case FalhaBanco::EmUso:
+        motivo = oArquivo + predicadoFalhaBanco(falha);
+        verifique = QStringLiteral("Feche o outro programa e inicie o sistema novamente.");
+        break;
+    default:
+        motivo = db ? QStringLiteral("o Firebird recusou a conexão (erro %1).").arg(db->errorCode())
+                    : QStringLiteral("a conexão não pôde ser aberta.");
+    }
 
     QString texto = QStringLiteral("Não foi possível conectar à base de dados do exercício.\n\n");
-    if (!servidor.isEmpty()) {
-        const qsizetype doisPontos = database.indexOf(u':');
-        const QString host = doisPontos > 0 ? database.left(doisPontos) : servidor;
-        const QString caminho = doisPontos > 0 ? database.mid(doisPontos + 1) : database;
+    if (!host.isEmpty()) {
+        const QString caminho = database.startsWith(host + u':') ? database.mid(host.size() + 1) : database;
         texto += QStringLiteral("Servidor: ") + host + QStringLiteral("\nBase de dados no servidor: ") + caminho
-                 + QStringLiteral("\n\nMotivo: ") + motivo + QStringLiteral("\n\nVerifique:\n")
-                 + QStringLiteral("- se o servidor Firebird está ligado e atende em ") + host
-                 + QStringLiteral(" (chave Servidor do VOVERER.INI: nome/porta);\n")
-                 + QStringLiteral("- se a base de dados existe nesse caminho no servidor (chaves Caminho_Base_Dados, "
-                                  "terminada em \"/\", e Ano; SO_Servidor=LINUX para um servidor Linux);\n")
-                 + QStringLiteral("- se o usuário do banco de dados do sistema está cadastrado no servidor com a mesma "
-                                  "senha.");
+                 + QStringLiteral("\n\nMotivo: ") + motivo + QStringLiteral("\n\n");
+        if (verifique.isEmpty())
+            texto += QStringLiteral("Verifique:\n")
+                     + QStringLiteral("- se o servidor Firebird está ligado e atende em ") + host
+                     + QStringLiteral(" (chave Servidor do VOVERER.INI: nome/porta);\n")
+                     + QStringLiteral("- se a base de dados existe nesse caminho no servidor (chaves Caminho_Base_Dados, "
+                                      "terminada em \"/\", e Ano; SO_Servidor=LINUX para um servidor Linux);\n")
+                     + QStringLiteral("- se o usuário do banco de dados do sistema está cadastrado no servidor com a mesma "
+                                      "senha.");
+        else
+            texto += verifique;
     } else {
         texto += QStringLiteral("Arquivo da base de dados: ") + database + QStringLiteral("\n\nMotivo: ") + motivo
-                 + QStringLiteral("\n\nVerifique se o arquivo existe (chaves Caminho_Base_Dados e Ano do VOVERER.INI) e "
-                                  "se este usuário pode lê-lo e gravá-lo.");
+                 + QStringLiteral("\n\n")
+                 + (verifique.isEmpty() ? QStringLiteral("Verifique se o arquivo existe (chaves Caminho_Base_Dados e Ano "
+                                                         "do VOVERER.INI) e se este usuário pode lê-lo e gravá-lo.")
+                                        : verifique);
     }
     return texto + QStringLiteral("\n\nO Sistema será finalizado.");
 }

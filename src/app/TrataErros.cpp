@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace {
@@ -106,12 +107,12 @@ Chaves leChaves()
     };
     Chaves k;
     k.A = ler("Ano");
-    k.S = ler("Servidor");
-    k.SF = ler("ServidorFOTOS");
+    k.S = ServidorFirebird(ler("Servidor"));
+    k.SF = ServidorFirebird(ler("ServidorFOTOS"));
     k.C = ler("Caminho_Base_Dados");
     k.CF = ler("Caminho_Base_Fotos");
     k.D = ler("Diretorio_Servidor");
-    k.ST = ler("ServidorTABDEF", k.S);
+    k.ST = ServidorFirebird(ler("ServidorTABDEF", k.S));
     if (k.ST.isEmpty())
         k.ST = k.S;
     k.CT = ler("Caminho_Base_Dados_TABDEF", stem(k.C));
@@ -326,6 +327,16 @@ QString camIniUsuario(const QString &arqIni, bool substituir)
 }
 
 QString ArquivoIniUsuario(const QString &arqIni) { return ArquivoLocal(camIniUsuario(arqIni), arqIni); }
+
+QString ServidorFirebird(const QString &servidor)
+{
+    // the client reads "host:3051:/db" as the file "3051:/db" on the default port
+    static const QRegularExpression comDoisPontos(QStringLiteral(R"(^\s*([^:\[\]/\s]+|\[[^\]/\s]+\]):(\d+)\s*$)"));
+    const QRegularExpressionMatch m = comDoisPontos.match(servidor);
+    if (!m.hasMatch())
+        return servidor;
+    return m.captured(1) + u'/' + m.captured(2);
+}
 
 QString CaminhoDB(const QString &codigo)
 {

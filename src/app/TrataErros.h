@@ -34,6 +34,11 @@ QString camIniUsuario(const QString &arqIni, bool substituir = false);
 // The settings file in force itself: ArquivoLocal(camIniUsuario(arqIni), arqIni).
 QString ArquivoIniUsuario(const QString &arqIni = QStringLiteral("VOVERER.INI"));
 
+// A server key as the Firebird client takes it: "host", "host/port", "[IPv6 address]/port".
+// A port written after a colon ("host:3051", "[::1]:3051"), a common slip, is read as if after
+// the "/"; a bare IPv6 address and anything else keep their spelling.
+QString ServidorFirebird(const QString &servidor);
+
 // The folder or database path of a folder code ("B", "D", "TB", "TD", ...), read anew from
 // the settings file in force. Creates the local folders that the code calls for; raises
 // platform::Exception "Não é possível criar o diretório: <folder>" when it cannot, and

@@ -13,12 +13,29 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// the engine's codes (isc_*)
-constexpr long kBadDbFormat = 335544323;  // file is not a valid database
-constexpr long kIoError = 335544344;      // I/O error during "op" operation for file
-constexpr long kWrongOds = 335544379;     // unsupported on-disk structure
-constexpr long kFieldErr = 335544578;     // Column unknown
-constexpr long kRelationErr = 335544580;  // Table unknown
+// The engine's codes (isc_*) and what each says. The status vector of one failure can hold
+// several codes: the first row that it holds wins.
+struct CodigoFalha {
+    long codigo;
+    FalhaBanco falha;
+};
+constexpr CodigoFalha kCodigos[] = {
+    {335544580, FalhaBanco::TabelaAusente},       // Table unknown
+    {335544578, FalhaBanco::ColunaAusente},       // Column unknown
+    {335544379, FalhaBanco::OutraVersao},         // unsupported on-disk structure
+    {335544323, FalhaBanco::Danificado},          // file is not a valid database
+    {335545107, FalhaBanco::EmUso},               // already opened with an incompatible engine instance
+    {335544421, FalhaBanco::NaoEhFirebird},       // connection rejected by remote interface
+    {335544472, FalhaBanco::LoginRecusado},       // user name and password are not defined
+    {335544721, FalhaBanco::ServidorSemResposta}, // unable to complete network request
+    {335544722, FalhaBanco::ServidorSemResposta}, // failed to establish a connection
+    {335544726, FalhaBanco::ServidorSemResposta}, // error reading data from the connection
+    {335544727, FalhaBanco::ServidorSemResposta}, // error writing data to the connection
+    {335544741, FalhaBanco::ServidorSemResposta}, // connection lost to database
+    {335544856, FalhaBanco::ServidorSemResposta}, // connection shutdown
+    {335544344, FalhaBanco::ArquivoInacessivel},  // I/O error during "op" operation for file (text refines it)
+    {335544734, FalhaBanco::ArquivoInacessivel},  // error while trying to open file
+};
 
 bool tem(const platform::db::EDBEngineError &e, long codigo)
 {
@@ -65,54 +82,69 @@ QString nomeDepoisDe(const QString &m, QLatin1StringView marca)
 
 FalhaBanco classificaErroBanco(const platform::db::EDBEngineError &e)
 {
+    FalhaBanco falha = FalhaBanco::Nenhuma;
+    for (const CodigoFalha &c : kCodigos)
+        if (tem(e, c.codigo)) {
+            falha = c.falha;
+            break;
+        }
+    if (falha != FalhaBanco::ArquivoInacessivel)
+        return falha;
+    // an I/O error: the file's name and the system's reason in the text say which
     const QString m = e.message();
-    if (tem(e, kRelationErr))
-        return FalhaBanco::TabelaAusente;
-    if (tem(e, kFieldErr))
-        return FalhaBanco::ColunaAusente;
-    if (tem(e, kWrongOds))
-        return FalhaBanco::OutraVersao;
-    if (tem(e, kBadDbFormat))
+    const QString arquivo = arquivoDaMensagem(m);
+    if (!arquivo.isEmpty() && ehLocal(arquivo) && !QFileInfo::exists(arquivo))
+        return FalhaBanco::NaoEncontrado;
+    if (m.contains(u"No such file or directory"_s))
+        return FalhaBanco::NaoEncontrado; // a server's file
+    // the engine locks the file it opens: another engine's lock fails the "lock" step
+    if (m.contains(uR"("lock")"_s) || m.contains(uR"("flock")"_s))
+        return FalhaBanco::EmUso;
+    if (m.contains(uR"("read")"_s))
         return FalhaBanco::Danificado;
-    if (tem(e, kIoError)) {
-        const QString arquivo = arquivoDaMensagem(m);
-        if (!arquivo.isEmpty() && ehLocal(arquivo) && !QFileInfo::exists(arquivo))
-            return FalhaBanco::NaoEncontrado;
-        if (m.contains(u"No such file or directory"_s))
-            return FalhaBanco::NaoEncontrado; // a server's file
-        // the engine locks the file it opens: another engine's lock fails the "lock" step
-        if (m.contains(uR"("lock")"_s) || m.contains(uR"("flock")"_s))
-            return FalhaBanco::EmUso;
-        if (m.contains(uR"("read")"_s))
-            return FalhaBanco::Danificado;
+    return FalhaBanco::ArquivoInacessivel;
+}
+
+QString predicadoFalhaBanco(FalhaBanco falha)
+{
+    switch (falha) {
+    case FalhaBanco::EmUso:
+        return u"está em uso por outro programa (ou por outra cópia deste sistema). "
+               u"Feche o outro programa e tente novamente."_s;
+    case FalhaBanco::NaoEncontrado:
+        return u"não foi encontrado."_s;
+    case FalhaBanco::Danificado:
+        return u"está danificado ou não é um banco de dados."_s;
+    case FalhaBanco::OutraVersao:
+        return u"é de outra versão do Firebird e não pode ser aberto por esta."_s;
+    default:
+        return QString();
     }
-    return FalhaBanco::Nenhuma;
 }
 
 QString motivoErroBanco(const platform::db::EDBEngineError &e, const QString &arquivo)
 {
     QString nome = arquivo.isEmpty() ? arquivoDaMensagem(e.message()) : arquivo;
     const QString oArquivo = nome.isEmpty() ? u"O banco de dados"_s : u"O banco de dados \"%1\""_s.arg(nome);
-    switch (classificaErroBanco(e)) {
-    case FalhaBanco::Nenhuma:
-        return QString();
+    const FalhaBanco falha = classificaErroBanco(e);
+    switch (falha) {
     case FalhaBanco::EmUso:
-        return oArquivo + u" está em uso por outro programa (ou por outra cópia deste sistema). "
-                          u"Feche o outro programa e tente novamente."_s;
     case FalhaBanco::NaoEncontrado:
-        return oArquivo + u" não foi encontrado."_s;
     case FalhaBanco::Danificado:
-        return oArquivo + u" está danificado ou não é um banco de dados."_s;
     case FalhaBanco::OutraVersao:
-        return oArquivo + u" é de outra versão do Firebird e não pode ser aberto por esta."_s;
+        return oArquivo + u' ' + predicadoFalhaBanco(falha);
     case FalhaBanco::TabelaAusente:
         return u"A tabela %1 não existe no banco de dados. Atualize a estrutura do banco de dados."_s.arg(
             nomeDepoisDe(e.message(), "Table unknown"_L1));
     case FalhaBanco::ColunaAusente:
         return u"A coluna %1 não existe no banco de dados. Atualize a estrutura do banco de dados."_s.arg(
             nomeDepoisDe(e.message(), "Column unknown"_L1));
+    case FalhaBanco::NaoEhFirebird:
+        return u"O servidor nesse endereço não respondeu como um servidor Firebird: a porta pode ser de outro programa."_s;
+    default:
+        // a lost or refused connection is the error handler's own (it reconnects)
+        return QString();
     }
-    return QString();
 }
 
 QString mensagemErroBanco(const platform::db::EDBEngineError &e, const QString &arquivo)
@@ -123,7 +155,7 @@ QString mensagemErroBanco(const platform::db::EDBEngineError &e, const QString &
     return motivo + u"\n\nDetalhe: "_s + e.message();
 }
 
-QString DiagnosticoConexao(const QString &arquivo, const QString &codigo, FalhaBanco *falha)
+QString DiagnosticoConexao(const QString &arquivo, const QString &codigo, FalhaBanco *falha, QString *caminhoUsado)
 {
     if (falha)
         *falha = FalhaBanco::Nenhuma;
@@ -132,6 +164,8 @@ QString DiagnosticoConexao(const QString &arquivo, const QString &codigo, FalhaB
     if (d >= 0)
         code[d] = u'B';
     const QString caminho = CaminhoDB(code) + arquivo;
+    if (caminhoUsado)
+        *caminhoUsado = caminho;
     try {
         platform::db::Connection cnx;
         const LoginBanco login = LoginConfigurado();

@@ -1,24 +1,45 @@
 #pragma once
 // What is wrong with a database, in Portuguese, from the engine's error: a file in use by
-// another program, missing, damaged or not a database, of another on-disk version, or a table
-// or column that the database lacks (named). The engine's own text follows as a detail.
+// another program, missing, damaged or not a database, of another on-disk version, a table or
+// column that the database lacks (named), or a server that does not answer, answers as
+// something other than Firebird, or refuses the login. The engine's own text follows as a
+// detail. One table of the engine's codes serves every message that names these failures.
 #include "platform/db/errors.h"
 
 #include <QString>
 
 // The kind of failure, from the engine's error codes (and its text where codes say little).
-enum class FalhaBanco { Nenhuma, EmUso, NaoEncontrado, Danificado, OutraVersao, TabelaAusente, ColunaAusente };
+enum class FalhaBanco {
+    Nenhuma,
+    EmUso,
+    NaoEncontrado,
+    Danificado,
+    OutraVersao,
+    TabelaAusente,
+    ColunaAusente,
+    NaoEhFirebird,      // something else answers at the server's address
+    ServidorSemResposta, // no server, the wrong name or port, the network down
+    LoginRecusado,
+    ArquivoInacessivel, // an I/O error on the file that says no more
+};
 
 FalhaBanco classificaErroBanco(const platform::db::EDBEngineError &erro);
 
-// The sentence for the failure, without the detail; empty for an error outside the kinds
-// above. `arquivo` names the database file when the caller knows it.
+// What is wrong with the file, to follow its name ("O banco de dados "X""): "está danificado
+// ou não é um banco de dados.", ...; empty for a kind that is not about the file itself.
+QString predicadoFalhaBanco(FalhaBanco falha);
+
+// The sentence for the failure, without the detail; empty for an error outside the file kinds,
+// the missing table or column and the non-Firebird server. `arquivo` names the database file
+// when the caller knows it.
 QString motivoErroBanco(const platform::db::EDBEngineError &erro, const QString &arquivo = QString());
 
-// The message to show: the sentence, then "Detalhe: " and the engine's text. Empty for an
-// error outside the kinds above.
+// The message to show: the sentence, then "Detalhe: " and the engine's text. Empty when
+// motivoErroBanco is.
 QString mensagemErroBanco(const platform::db::EDBEngineError &erro, const QString &arquivo = QString());
 
 // The test connection's answer, as StatusConexao makes it but saying why: empty when the
-// database opened, else the message (as mensagemErroBanco, or the engine's text).
-QString DiagnosticoConexao(const QString &arquivo, const QString &codigo, FalhaBanco *falha = nullptr);
+// database opened, else the message (as mensagemErroBanco, or the engine's text). `caminho`
+// receives the database as the connection named it.
+QString DiagnosticoConexao(const QString &arquivo, const QString &codigo, FalhaBanco *falha = nullptr,
+                           QString *caminho = nullptr);

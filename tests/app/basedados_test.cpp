@@ -10,9 +10,17 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QProcess>
@@ -42,6 +50,94 @@ protected:
     platform::ui::RecordingMessageService rec;
     platform::ui::ScopedMessageService guard{rec};
     int encerrou = -1;
+};
+
+// Files that are not a database this engine opens: empty, garbage, and a copy of a real
+// database whose header page names another on-disk structure (ODS 11, Firebird 2.x).
+void esvazia(const QString &f) { ASSERT_TRUE(QFile(f).resize(0)); }
+void enche(const QString &f)
+{
+    QFile q(f);
+    ASSERT_TRUE(q.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    q.write(QByteArray(100000, 'x'));
+}
+void outraVersao(const QString &f)
+{
+    // the header page: a 16-byte page header, the page size (2 bytes), then the ODS version
+    // with the Firebird flag 0x8000, little-endian (12 for Firebird 3)
+    QFile q(f);
+    ASSERT_TRUE(q.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(q.seek(18));
+    const QByteArray ods = q.read(2);
+    ASSERT_EQ(ods, QByteArray("\x0c\x80", 2));
+    ASSERT_TRUE(q.seek(18));
+    ASSERT_EQ(q.write(QByteArray("\x0b\x80", 2)), 2);
+}
+
+struct ArquivoRuim {
+    const char *nome;
+    const char *predicado; // the same words in the exercise's box and the chart's
+    void (*prepara)(const QString &);
+};
+const ArquivoRuim kArquivosRuins[] = {
+    {"vazio", "está danificado ou não é um banco de dados.", esvazia},
+    {"lixo", "está danificado ou não é um banco de dados.", enche},
+    {"outra versão", "é de outra versão do Firebird e não pode ser aberto por esta.", outraVersao},
+};
+
+// Something on a loopback port that is not a Firebird server: it reads what comes, answers
+// with an HTTP line and hangs up.
+class OuvinteNaoFirebird {
+public:
+    OuvinteNaoFirebird()
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t n = sizeof a;
+        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 || ::listen(m_fd, 8) != 0
+            || ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&a), &n) != 0)
+            return;
+        m_porta = ntohs(a.sin_port);
+        m_fio = std::thread([this] { atende(); });
+    }
+    ~OuvinteNaoFirebird()
+    {
+        m_parar = true;
+        if (m_fio.joinable())
+            m_fio.join();
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    int porta() const { return m_porta; }
+    int atendidas() const { return m_atendidas; }
+
+private:
+    void atende()
+    {
+        while (!m_parar) {
+            pollfd p{m_fd, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0)
+                continue;
+            const int c = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
+            if (c < 0)
+                continue;
+            ++m_atendidas;
+            pollfd q{c, POLLIN, 0};
+            char buf[512];
+            if (::poll(&q, 1, 2000) > 0)
+                (void)!::read(c, buf, sizeof buf);
+            static const char resposta[] = "HTTP/1.0 400 Bad Request\r\nContent-Length: 0\r\n\r\n";
+            (void)!::write(c, resposta, sizeof resposta - 1);
+            ::close(c);
+        }
+    }
+    int m_fd = -1;
+    int m_porta = 0;
+    std::atomic<bool> m_parar{false};
+    std::atomic<int> m_atendidas{0};
+    std::thread m_fio;
 };
 
 } // namespace
@@ -106,7 +202,9 @@ TEST_F(BaseDadosTest, MissingClientLibraryEndsTheProgramBeforeAnyStep)
 
 TEST_F(BaseDadosTest, TheLinkedClientLibraryIsFound) { EXPECT_TRUE(TDM::BibliotecaClienteDisponivel()); }
 
-TEST_F(BaseDadosTest, MissingChartOfAccountsDatabaseEndsTheProgram)
+// The suite's sentence, then the path the program looked for: with the folder spelt voverer_8
+// the table-definition folder is looked for under VOVERER_8, and the box must say so.
+TEST_F(BaseDadosTest, MissingChartOfAccountsDatabaseEndsTheProgramNamingThePath)
 {
     testapp::Instalacao inst(false);
     EXPECT_THROW(TDM dm, EProgramaEncerrado);
@@ -114,9 +212,13 @@ TEST_F(BaseDadosTest, MissingChartOfAccountsDatabaseEndsTheProgram)
     ASSERT_EQ(rec.shown().size(), 1u);
     EXPECT_EQ(rec.shown()[0].caption, QStringLiteral("Erro na Base de Dados"));
     EXPECT_EQ(rec.shown()[0].icon, Icon::Error);
-    EXPECT_EQ(rec.shown()[0].text,
-              QStringLiteral(
-                  "Base de Dados com o plano de contas TCE/AM não encontrada TCE_PCASP.FDB!!! O Sistema será finalizado."));
+    const QString texto = rec.shown()[0].text;
+    EXPECT_TRUE(texto.startsWith(QStringLiteral(
+        "Base de Dados com o plano de contas TCE/AM não encontrada TCE_PCASP.FDB!!! O Sistema será finalizado.\n\n")))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("\nCaminho procurado: ") + inst.base() + QStringLiteral("TABDEF/TCE_PCASP.FDB\n")))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Caminho_Base_Dados_TABDEF")));
 }
 
 TEST_F(BaseDadosTest, MissingAccountingDatabaseIsOnePortugueseBoxThatEndsTheProgram)
@@ -139,23 +241,18 @@ TEST_F(BaseDadosTest, MissingAccountingDatabaseIsOnePortugueseBoxThatEndsTheProg
 }
 
 // A chart-of-accounts database that is there but cannot be opened is not "não encontrada":
-// the message says what is wrong (in use by another program, damaged or not a database), with
-// the engine's text after it.
+// the message says what is wrong (in use by another program, damaged or not a database, of
+// another on-disk version), with the engine's text after it.
 TEST_F(BaseDadosTest, AChartOfAccountsDatabaseThatCannotBeOpenedSaysWhy)
 {
-    const struct Caso {
+    struct Caso {
         const char *nome;
         const char *motivo;
         std::function<void(const QString &)> prepara;
-    } casos[] = {
-        {"vazio", "está danificado ou não é um banco de dados", [](const QString &f) { QFile(f).resize(0); }},
-        {"lixo", "está danificado ou não é um banco de dados",
-         [](const QString &f) {
-             QFile q(f);
-             ASSERT_TRUE(q.open(QIODevice::WriteOnly | QIODevice::Truncate));
-             q.write(QByteArray(100000, 'x'));
-         }},
     };
+    std::vector<Caso> todos;
+    for (const ArquivoRuim &r : kArquivosRuins)
+        todos.push_back({r.nome, r.predicado, r.prepara});
     // another program's engine (isql with a lock folder of its own) holds the file open
     std::unique_ptr<QProcess> outro;
     testsupport::TempDir travasDoOutro;
@@ -176,9 +273,7 @@ TEST_F(BaseDadosTest, AChartOfAccountsDatabaseThatCannotBeOpenedSaysWhy)
             outro->waitForFinished(50);
         ASSERT_FALSE(travas.entryList({QStringLiteral("fb_lock_*")}, QDir::Files).isEmpty()) << outro->readAll().toStdString();
     };
-    const Caso emUsoCaso{"em uso por outro programa", "está em uso por outro programa", emUso};
-    std::vector<Caso> todos(std::begin(casos), std::end(casos));
-    todos.push_back(emUsoCaso);
+    todos.push_back({"em uso por outro programa", "está em uso por outro programa", emUso});
     for (const Caso &c : todos) {
         SCOPED_TRACE(c.nome);
         rec.clear();
@@ -205,6 +300,64 @@ TEST_F(BaseDadosTest, AChartOfAccountsDatabaseThatCannotBeOpenedSaysWhy)
     }
 }
 
+// The exercise's database that is there but is no database this engine opens: the start-up box
+// gives the chart's reason in the same words, and no advice to look for the file.
+TEST_F(BaseDadosTest, AnExerciseDatabaseThatIsNotOneSaysWhyInTheChartsWords)
+{
+    for (const ArquivoRuim &r : kArquivosRuins) {
+        SCOPED_TRACE(r.nome);
+        rec.clear();
+        encerrou = -1;
+        testapp::Instalacao inst;
+        ASSERT_NO_FATAL_FAILURE(r.prepara(inst.exercicio()));
+        EXPECT_THROW(TDM dm, EProgramaEncerrado);
+        EXPECT_EQ(encerrou, 1);
+        ASSERT_EQ(rec.shown().size(), 1u);
+        const QString texto = rec.shown()[0].text;
+        EXPECT_TRUE(texto.startsWith(QStringLiteral("Não foi possível conectar à base de dados do exercício.\n\n"
+                                                    "Arquivo da base de dados: ")
+                                     + inst.exercicio() + QStringLiteral("\n\nMotivo: o arquivo da base de dados ")
+                                     + QString::fromUtf8(r.predicado) + QStringLiteral("\n\nVerifique se as chaves "
+                                                                                       "Caminho_Base_Dados e Ano")))
+            << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QStringLiteral("recusou a conexão"))) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QStringLiteral("se o arquivo existe"))) << texto.toStdString();
+        EXPECT_TRUE(texto.endsWith(QStringLiteral("\n\nO Sistema será finalizado.")));
+    }
+}
+
+// A port where something other than Firebird answers: the box names the address and says it
+// did not answer as a Firebird server. The port after a colon is the same port.
+TEST_F(BaseDadosTest, AServerThatIsNotFirebirdIsNamedAsSuch)
+{
+    OuvinteNaoFirebird ouvinte;
+    ASSERT_GT(ouvinte.porta(), 0);
+    const QString porta = QString::number(ouvinte.porta());
+    for (const QString &servidor : {QStringLiteral("127.0.0.1/") + porta, QStringLiteral("127.0.0.1:") + porta}) {
+        SCOPED_TRACE(servidor.toStdString());
+        rec.clear();
+        encerrou = -1;
+        const int antes = ouvinte.atendidas();
+        testapp::Instalacao inst;
+        inst.set(QStringLiteral("Servidor"), servidor);
+        inst.set(QStringLiteral("SO_Servidor"), QStringLiteral("LINUX"));
+        inst.set(QStringLiteral("Caminho_Base_Dados"), QStringLiteral("/dados/VOVERER_8/"));
+        EXPECT_THROW(TDM dm, EProgramaEncerrado);
+        EXPECT_EQ(encerrou, 1);
+        EXPECT_GT(ouvinte.atendidas(), antes);
+        ASSERT_EQ(rec.shown().size(), 1u);
+        const QString texto = rec.shown()[0].text;
+        const QString esperado = QStringLiteral("127.0.0.1/") + porta;
+        EXPECT_TRUE(texto.contains(QStringLiteral("Servidor: ") + esperado
+                                   + QStringLiteral("\nBase de dados no servidor: /dados/VOVERER_8/ARQ2025/VOVERER2025.FDB\n")))
+            << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("Motivo: o servidor no endereço ") + esperado
+                                   + QStringLiteral(" não respondeu como um servidor Firebird")))
+            << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("porta padrão do Firebird é 3050")));
+        EXPECT_FALSE(texto.contains(QStringLiteral("erro 335544421")));
+    }
+}
 
 TEST(MensagemFalhaConexao, NamesServerAndPathAndTheReasonNeverTheLogin)
 {
@@ -234,6 +387,29 @@ TEST(MensagemFalhaConexao, NamesServerAndPathAndTheReasonNeverTheLogin)
         EXPECT_TRUE(t.contains(QString::fromUtf8(c.motivo))) << t.toStdString();
         EXPECT_TRUE(t.contains(QStringLiteral("Caminho_Base_Dados")));
         EXPECT_FALSE(t.contains(c.erro.message())); // no English
+    }
+}
+
+// The server as the connection names it, whatever the key's spelling: an IPv6 address in
+// brackets keeps its colons, a port after a colon is shown after the "/".
+TEST(MensagemFalhaConexao, SplitsServerAndPathAtTheServerName)
+{
+    const platform::db::EDBEngineError erro(QStringLiteral("connection rejected by remote interface"), 335544421,
+                                            QStringLiteral("08004"), {335544421});
+    const struct {
+        const char *chave, *database, *servidor;
+    } casos[] = {
+        {"[::1]/3051", "[::1]/3051:/dados/ARQ2025/VOVERER2025.FDB", "[::1]/3051"},
+        {"[::1]:3051", "[::1]/3051:/dados/ARQ2025/VOVERER2025.FDB", "[::1]/3051"},
+        {"srv:3051", "srv/3051:/dados/ARQ2025/VOVERER2025.FDB", "srv/3051"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.chave);
+        const QString t = MensagemFalhaConexao(QString::fromLatin1(c.chave), QString::fromLatin1(c.database), erro);
+        EXPECT_TRUE(t.contains(QStringLiteral("Servidor: ") + QString::fromLatin1(c.servidor)
+                               + QStringLiteral("\nBase de dados no servidor: /dados/ARQ2025/VOVERER2025.FDB\n")))
+            << t.toStdString();
+        EXPECT_TRUE(t.contains(QStringLiteral("não respondeu como um servidor Firebird"))) << t.toStdString();
     }
 }
 

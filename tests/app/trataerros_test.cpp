@@ -306,6 +306,46 @@ TEST_F(CaminhoDBTest, LinuxServerAndTableDefinitionKeys)
     EXPECT_TRUE(QFileInfo(tmp.path() + QStringLiteral("/outro/VOVERER_8/TABDEF")).isDir());
 }
 
+TEST_F(CaminhoDBTest, ServerWrittenWithAColonBeforeThePort)
+{
+    // Firebird reads "srv:3051:/dados" as the file "3051:/dados" on the default port: a port
+    // after a colon is taken as after the "/"; anything else keeps its spelling.
+    ini(QStringLiteral("Ano"), QStringLiteral("2025"));
+    ini(QStringLiteral("SO_Servidor"), QStringLiteral("LINUX"));
+    ini(QStringLiteral("Caminho_Base_Dados"), QStringLiteral("/dados/VOVERER_8/"));
+    ini(QStringLiteral("Diretorio_Servidor"), local);
+    const struct {
+        const char *servidor, *b;
+    } formas[] = {
+        {"srv", "srv:/dados/VOVERER_8/ARQ2025/"},
+        {"srv/3051", "srv/3051:/dados/VOVERER_8/ARQ2025/"},
+        {"srv:3051", "srv/3051:/dados/VOVERER_8/ARQ2025/"},
+        {" srv:3051 ", "srv/3051:/dados/VOVERER_8/ARQ2025/"},
+        {"192.168.0.10:3051", "192.168.0.10/3051:/dados/VOVERER_8/ARQ2025/"},
+        {"[::1]:3051", "[::1]/3051:/dados/VOVERER_8/ARQ2025/"},
+        {"[fe80::1]/3051", "[fe80::1]/3051:/dados/VOVERER_8/ARQ2025/"},
+        {"[::1]", "[::1]:/dados/VOVERER_8/ARQ2025/"},
+        // a bare IPv6 address: its last group is no port
+        {"fe80::1:3051", "fe80::1:3051:/dados/VOVERER_8/ARQ2025/"},
+        // a service name, or a drive letter where no server belongs: not a port
+        {"srv:gds_db", "srv:gds_db:/dados/VOVERER_8/ARQ2025/"},
+        {"C:", "C::/dados/VOVERER_8/ARQ2025/"},
+        {"srv:", "srv::/dados/VOVERER_8/ARQ2025/"},
+        {"srv/3051:", "srv/3051::/dados/VOVERER_8/ARQ2025/"},
+    };
+    for (const auto &f : formas) {
+        ini(QStringLiteral("Servidor"), QString::fromLatin1(f.servidor));
+        EXPECT_EQ(CaminhoDB(QStringLiteral("B")), QString::fromLatin1(f.b)) << "Servidor=" << f.servidor;
+    }
+    // the chart's and the photos' servers, and their fallback on Servidor, the same way
+    ini(QStringLiteral("Servidor"), QStringLiteral("srv:3051"));
+    check({{"TB", "srv/3051:/dados/VOVERER_8/TABDEF/"}, {"BA", "srv/3051:/dados/VOVERER_8/ARQ2024/"}});
+    ini(QStringLiteral("ServidorTABDEF"), QStringLiteral("tab:3052"));
+    ini(QStringLiteral("ServidorFOTOS"), QStringLiteral("fot:3053"));
+    ini(QStringLiteral("Caminho_Base_Fotos"), QStringLiteral("/fotos/f.fdb"));
+    check({{"TB", "tab/3052:/dados/VOVERER_8/TABDEF/"}, {"BF", "fot/3053:/fotos/f.fdb"}});
+}
+
 TEST_F(CaminhoDBTest, LocalMode)
 {
     ini(QStringLiteral("Ano"), QStringLiteral("2025"));

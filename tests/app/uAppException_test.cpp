@@ -96,6 +96,10 @@ TEST_F(AppExceptionTest, TranslatesEachKindOfFailure)
          QStringLiteral("O banco de dados \"/dados/TCE_PCASP.FDB\" é de outra versão do Firebird e não pode ser aberto por esta.\n\nDetalhe: ")
              + versao,
          Icon::Error},
+        {eng(QStringLiteral("connection rejected by remote interface"), {335544421}), base,
+         QStringLiteral("O servidor nesse endereço não respondeu como um servidor Firebird: a porta pode ser de outro "
+                        "programa.\n\nDetalhe: connection rejected by remote interface"),
+         Icon::Error},
         {eng(tabela, {335544569, 335544436, 335544580}), base,
          QStringLiteral("A tabela CONPLA_TCE não existe no banco de dados. Atualize a estrutura do banco de dados.\n\n"
                         "Detalhe: ") + tabela,

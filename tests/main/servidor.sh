@@ -3,7 +3,9 @@
 # Server mode against a private Firebird server (tests/support/servidor_firebird.sh): the demo
 # month of each exercise (2025, 2024, 1999) gives through the server the files, messages and
 # findings of the embedded run; the desktop folder holds only the settings and the revenue
-# table (its exercise folder is made by the first run). Then two desktops start the real
+# table (its exercise folder is made by the first run). A port after a colon in Servidor
+# reaches the same server; a server folder spelt voverer_8 names in its box the chart of
+# accounts' path that was looked for. Then two desktops start the real
 # program together on the served 2025 database with 300 unnumbered contract amendments: both
 # pass the start-up checks and stay up, and the amendments are numbered 1 to 300 in date order.
 set -euo pipefail
@@ -111,6 +113,33 @@ for f in "${falhas[@]}"; do
   grep -qF "VOVERER_8/ARQ2025/VOVERER2025.FDB" <<<"$saida" || falha "$chave: caminho não citado: $saida"
   grep -qF "$motivo" <<<"$saida" || falha "$chave: motivo errado: $saida"
 done
+
+# the port after a colon (a common slip for host/port) reaches the same server
+rm -rf "$tmp/dois_pontos"
+mesa "$tmp/dois_pontos"
+sed -i "s|^Servidor=localhost/$SERVIDOR_PORTA\r\$|Servidor=localhost:$SERVIDOR_PORTA\r|" "$tmp/dois_pontos/VOVERER.INI"
+grep -qF "Servidor=localhost:$SERVIDOR_PORTA"$'\r' "$tmp/dois_pontos/VOVERER.INI" || falha "Servidor com dois pontos não gravado"
+mkdir -p "$tmp/dois_pontos/saida"
+saida=$(QT_QPA_PLATFORM=offscreen "$driver" "$tmp/dois_pontos" 20 01 "$tmp/dois_pontos/saida/" 2>&1) && rc=0 || rc=$?
+[ "$rc" -eq 0 ] || falha "Servidor=localhost:$SERVIDOR_PORTA: gerar_driver terminou com $rc: $saida"
+[ -n "$(ls "$tmp/dois_pontos/saida")" ] || falha "Servidor=localhost:$SERVIDOR_PORTA: nenhum arquivo gerado"
+
+# the server's folder spelt voverer_8: the exercise is found as written, the chart of accounts
+# is looked for under VOVERER_8 and the box names that path
+minusc=$tmp/minusc/voverer_8
+mkdir -p "$minusc"
+ln -s "$servidor/VOVERER_8/ARQ2025" "$minusc/ARQ2025"
+rm -rf "$tmp/minusc_mesa"
+mesa "$tmp/minusc_mesa"
+sed -i "s|^Caminho_Base_Dados=.*\r\$|Caminho_Base_Dados=$minusc/\r|" "$tmp/minusc_mesa/VOVERER.INI"
+grep -qF "Caminho_Base_Dados=$minusc/"$'\r' "$tmp/minusc_mesa/VOVERER.INI" || falha "voverer_8 não gravado"
+saida=$(QT_QPA_PLATFORM=offscreen "$driver" "$tmp/minusc_mesa" 20 01 "$tmp/minusc_mesa/" 2>&1) && rc=0 || rc=$?
+[ "$rc" -eq 1 ] || falha "voverer_8: gerar_driver terminou com $rc: $saida"
+[ "$(grep -c '^mensagem: ' <<<"$saida")" -eq 1 ] || falha "voverer_8: mais de uma caixa: $saida"
+grep -qF "mensagem: Base de Dados com o plano de contas TCE/AM não encontrada TCE_PCASP.FDB!!!" <<<"$saida" ||
+  falha "voverer_8: $saida"
+grep -qF "Caminho procurado: localhost/$SERVIDOR_PORTA:$tmp/minusc/VOVERER_8/TABDEF/TCE_PCASP.FDB " <<<"$saida" ||
+  falha "voverer_8: caminho não citado: $saida"
 
 # two desktops start together on 300 unnumbered amendments of one contract and term
 banco=localhost/$SERVIDOR_PORTA:$servidor/VOVERER_8/ARQ2025/VOVERER2025.FDB
