@@ -269,6 +269,11 @@ QString MensagemFalhaConexao(const QString &servidor, const QString &database, c
                                       "senha.");
         else
             texto += verifique;
+    } else if (const QString travas = db ? MotivoFalhaPastaTravas(*db) : QString(); !travas.isEmpty()) {
+        // not the file's permissions: the engine's lock folder
+        texto += QStringLiteral("Arquivo da base de dados: ") + database + QStringLiteral("\n\nMotivo: ") + travas
+                 + QStringLiteral("\n\nVerifique se este usuário pode ler e gravar nessa pasta, ou indique outra na "
+                                  "variável de ambiente FIREBIRD_LOCK.");
     } else {
         texto += QStringLiteral("Arquivo da base de dados: ") + database + QStringLiteral("\n\nMotivo: ") + motivo
                  + QStringLiteral("\n\n")
@@ -282,7 +287,7 @@ QString MensagemFalhaConexao(const QString &servidor, const QString &database, c
 void TDM::ConexaoBeforeConnect(platform::db::Connection &c)
 {
     // the start routine did it already; this covers a module made without it
-    PreparaPastaTravas();
+    const PastaTravas travas = PreparaPastaTravas();
     if (!BibliotecaClienteDisponivel())
         erroFatal(QStringLiteral("Um arquivo DLL necessário para o correto funcionamento do sistema não foi encontrado (")
                   + QLatin1String(kBibliotecaCliente) + QStringLiteral(") !!! \n\nSOLUÇÃO:\n")
@@ -303,6 +308,11 @@ void TDM::ConexaoBeforeConnect(platform::db::Connection &c)
     c.params().database = CaminhoDB(QStringLiteral("B")) + QStringLiteral("VOVERER") + ano + QStringLiteral(".FDB");
     c.params().trimChar = true;
     aplicaLogin(c);
+    // a file opened here goes through this process's engine and its lock folder; a server's
+    // engine keeps its own
+    const qsizetype doisPontos = c.params().database.indexOf(u':');
+    if ((doisPontos < 0 || doisPontos == 1) && !travas.recusa.isEmpty())
+        erroFatal(travas.recusa);
 }
 
 void TDM::ConexaoPCASPBeforeConnect(platform::db::Connection &c)

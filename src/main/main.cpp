@@ -106,7 +106,8 @@ void encerraComSinais(QObject *dono)
 
 int main(int argc, char **argv)
 {
-    // the embedded engine's lock files in a folder of the user's own, before it loads
+    // the embedded engine's lock folder, before it loads: the user's own where its mode allows
+    // (its configuration is read here, in a child process, while this one has a single thread)
     PreparaPastaTravas();
     bloqueiaSinais();
     VovererApplication app(argc, argv);

@@ -1,5 +1,7 @@
-// The embedded engine's private lock folder: which folder a user gets, and when the environment
-// is left alone.
+// The embedded engine's lock folder: which private folder a user gets where the engine's mode
+// keeps each file to one process, when the environment is left alone, the refusal where the mode
+// shares files between processes, and the folder named when the engine refuses it.
+#include "app/BaseDados.h"
 #include "app/pasta_travas.h"
 #include "support/fixture_db.h"
 
@@ -64,7 +66,10 @@ struct Caso {
     std::function<void(const QString &d)> prepara;
     const char *esperada;   // folder set, "" for none
     const char *tmpDepois;  // FIREBIRD_TMP afterwards
+    bool novaComPrefixo = false; // a fresh folder whose name starts with `esperada` + "-"
 };
+
+const ConfiguracaoMotor kSuper{true, QStringLiteral("Super"), QStringLiteral("/etc/firebird/3.0/firebird.conf")};
 
 QString troca(const char *s, const QString &d) { return s ? QString::fromUtf8(s).replace(u'@', d) : QString(); }
 
@@ -109,6 +114,18 @@ TEST(PastaTravas, FolderByEnvironment)
          "@/home/.cache/vazerav-firebird", "@/home/.cache/vazerav-firebird"},
         {"no runtime folder nor home: the temporary folder, by user", nullptr, nullptr, nullptr, nullptr, nullptr,
          nullptr, tmpUid.c_str(), tmpUid.c_str()},
+        // never the engine's shared folder, where this user's attach would fail
+        {"the temporary name taken by another user: a fresh folder of our own", nullptr, nullptr, nullptr, nullptr,
+         nullptr,
+         [tmpUid](const QString &d) {
+             const QString tomada = QString::fromStdString(tmpUid).replace(u'@', d);
+             QDir().mkpath(tomada);
+             if (::geteuid() == 0)
+                 ASSERT_EQ(::chown(QFile::encodeName(tomada).constData(), 65534, 65534), 0);
+             else // not ours either way: a link in its place
+                 ASSERT_TRUE(QDir(tomada).removeRecursively() && QFile::link(d, tomada));
+         },
+         tmpUid.c_str(), tmpUid.c_str(), true},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -126,9 +143,16 @@ TEST(PastaTravas, FolderByEnvironment)
         Ambiente::define("HOME", troca(c.home, d));
         Ambiente::define("TMPDIR", d + QStringLiteral("/tmp"));
 
-        const QString pasta = PreparaPastaTravas();
-        EXPECT_EQ(pasta, troca(c.esperada, d));
-        EXPECT_EQ(qEnvironmentVariable("FIREBIRD_TMP"), troca(c.tmpDepois, d));
+        const PastaTravas r = PreparaPastaTravas(kSuper);
+        const QString pasta = r.definida;
+        EXPECT_TRUE(r.recusa.isEmpty());
+        if (c.novaComPrefixo) {
+            EXPECT_TRUE(pasta.startsWith(troca(c.esperada, d) + u'-')) << pasta.toStdString();
+            EXPECT_EQ(qEnvironmentVariable("FIREBIRD_TMP"), pasta);
+        } else {
+            EXPECT_EQ(pasta, troca(c.esperada, d));
+            EXPECT_EQ(qEnvironmentVariable("FIREBIRD_TMP"), troca(c.tmpDepois, d));
+        }
         if (pasta.isEmpty()) {
             EXPECT_EQ(qEnvironmentVariable("FIREBIRD_LOCK"), troca(c.lock, d));
         } else {
@@ -159,4 +183,134 @@ TEST(PastaTravas, PrivateFolderRefusesWhatItCannotMakePrivate)
     EXPECT_FALSE(PastaPrivada(d + QStringLiteral("/arquivo")));
     QFile::link(d + QStringLiteral("/nova"), d + QStringLiteral("/elo"));
     EXPECT_FALSE(PastaPrivada(d + QStringLiteral("/elo")));
+}
+
+TEST(PastaTravas, ExclusiveModes)
+{
+    const struct {
+        ConfiguracaoMotor c;
+        bool exclusivo;
+    } casos[] = {
+        {{true, QString(), {}}, true}, // the engine's default
+        {{true, QStringLiteral("Super"), {}}, true},
+        {{true, QStringLiteral("super"), {}}, true},
+        {{true, QStringLiteral("ThreadedDedicated"), {}}, true},
+        {{true, QStringLiteral("Classic"), {}}, false},
+        {{true, QStringLiteral("MultiProcess"), {}}, false},
+        {{true, QStringLiteral("SuperClassic"), {}}, false},
+        {{true, QStringLiteral("ThreadedShared"), {}}, false},
+        {{true, QStringLiteral("Turbo"), {}}, false},  // unknown: the safe side
+        {{false, QString(), {}}, false},                // unread: the safe side
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.c.modo.toStdString() + (c.c.lida ? "" : " (unread)"));
+        EXPECT_EQ(ModoExclusivo(c.c), c.exclusivo);
+    }
+}
+
+// Classic and SuperClassic: never a private folder (two processes would write one file unaware
+// of each other); the shared one is used when this user can, else a refusal that names the
+// setting and the folder.
+TEST(PastaTravas, SharedModesUseOneFolderOrRefuse)
+{
+    struct Caso {
+        const char *nome;
+        ConfiguracaoMotor config;
+        const char *lock; // "@" the case's folder; nullptr unset
+        std::function<void(const QString &d)> prepara;
+        std::vector<const char *> recusa; // texts the refusal holds; empty: no refusal
+    };
+    const QString conf = QStringLiteral("/etc/firebird/3.0/firebird.conf");
+    const Caso casos[] = {
+        {"Classic, FIREBIRD_LOCK a folder the user can use", {true, QStringLiteral("Classic"), conf}, "@/comum",
+         [](const QString &d) { QDir().mkpath(d + QStringLiteral("/comum")); }, {}},
+        {"SuperClassic, FIREBIRD_LOCK not made yet in a folder the user can write (the engine makes it)",
+         {true, QStringLiteral("SuperClassic"), conf}, "@/comum", nullptr, {}},
+        {"Classic, FIREBIRD_LOCK a file", {true, QStringLiteral("Classic"), conf}, "@/arquivo",
+         [](const QString &d) {
+             QFile f(d + QStringLiteral("/arquivo"));
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         },
+         {"ServerMode = Classic (arquivo /etc/firebird/3.0/firebird.conf)",
+          "não pode usar a pasta @/arquivo, indicada na variável de ambiente FIREBIRD_LOCK",
+          "ServerMode = Super no firebird.conf", "O Sistema será finalizado."}},
+        {"SuperClassic, FIREBIRD_LOCK under a missing folder", {true, QStringLiteral("SuperClassic"), conf},
+         "@/falta/travas", nullptr, {"ServerMode = SuperClassic", "não pode usar a pasta @/falta/travas"}},
+        {"configuration unread: shared, to be safe", {false, QString(), QString()}, "@/arquivo",
+         [](const QString &d) {
+             QFile f(d + QStringLiteral("/arquivo"));
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         },
+         {"Não foi possível ler o ServerMode", "não pode usar a pasta @/arquivo"}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        testsupport::TempDir dir;
+        const QString d = dir.path();
+        QDir().mkpath(d + QStringLiteral("/run"));
+        if (c.prepara)
+            c.prepara(d);
+        Ambiente amb;
+        Ambiente::define("FIREBIRD_LOCK", troca(c.lock, d));
+        Ambiente::define("FIREBIRD_TMP", QString());
+        Ambiente::define("XDG_RUNTIME_DIR", d + QStringLiteral("/run"));
+        Ambiente::define("HOME", d + QStringLiteral("/home"));
+        Ambiente::define("TMPDIR", d + QStringLiteral("/run"));
+
+        const PastaTravas r = PreparaPastaTravas(c.config);
+        EXPECT_TRUE(r.definida.isEmpty());
+        EXPECT_EQ(qEnvironmentVariable("FIREBIRD_LOCK"), troca(c.lock, d));
+        EXPECT_FALSE(qEnvironmentVariableIsSet("FIREBIRD_TMP"));
+        EXPECT_TRUE(QDir(d + QStringLiteral("/run")).isEmpty()) << "a private folder was made";
+        if (c.recusa.empty())
+            EXPECT_TRUE(r.recusa.isEmpty()) << r.recusa.toStdString();
+        for (const char *t : c.recusa)
+            EXPECT_TRUE(r.recusa.contains(troca(t, d))) << t << "\n" << r.recusa.toStdString();
+    }
+
+    // without FIREBIRD_LOCK the engine's own folder, whichever this user may do there
+    Ambiente amb;
+    testsupport::TempDir dir;
+    Ambiente::define("FIREBIRD_LOCK", QString());
+    Ambiente::define("XDG_RUNTIME_DIR", dir.path());
+    const PastaTravas r = PreparaPastaTravas({true, QStringLiteral("Classic"), conf});
+    EXPECT_TRUE(r.definida.isEmpty());
+    EXPECT_FALSE(qEnvironmentVariableIsSet("FIREBIRD_LOCK"));
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+    EXPECT_EQ(PastaTravasMotor(), QStringLiteral("/tmp/firebird"));
+    if (!r.recusa.isEmpty()) {
+        EXPECT_TRUE(r.recusa.contains(QStringLiteral("não pode usar a pasta /tmp/firebird, a do próprio Firebird")));
+        EXPECT_TRUE(r.recusa.contains(QStringLiteral("FIREBIRD_LOCK")));
+    }
+}
+
+// The engine's refusal of its lock folder ("operating system directive access failed") is about
+// the folder, not the database file: the message names the folder.
+TEST(PastaTravas, EngineRefusingTheLockFolderIsNamed)
+{
+    using platform::db::EDBEngineError;
+    auto recusa = [](const QString &pasta, long codigo = 335544373) {
+        return EDBEngineError(QStringLiteral("operating system directive access failed\n-Permission denied\n-") + pasta
+                                  + u'/',
+                              codigo, QString(), {codigo, 335544355});
+    };
+    Ambiente amb;
+    Ambiente::define("FIREBIRD_LOCK", QStringLiteral("/srv/travas"));
+    EXPECT_EQ(MotivoFalhaPastaTravas(recusa(QStringLiteral("/srv/travas"))),
+              QStringLiteral("o Firebird não pôde usar a sua pasta de travas /srv/travas (indicada na variável de "
+                             "ambiente FIREBIRD_LOCK)."));
+    EXPECT_TRUE(MotivoFalhaPastaTravas(recusa(QStringLiteral("/srv/outra"))).isEmpty());
+    EXPECT_TRUE(MotivoFalhaPastaTravas(recusa(QStringLiteral("/srv/travas"), 335544344)).isEmpty());
+
+    const QString banco = QStringLiteral("/home/contador/VOVERER_8/ARQ2025/VOVERER2025.FDB");
+    const QString t = MensagemFalhaConexao(QString(), banco, recusa(QStringLiteral("/srv/travas")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Arquivo da base de dados: ") + banco)) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("pasta de travas /srv/travas"))) << t.toStdString();
+    EXPECT_FALSE(t.contains(QStringLiteral("335544373"))) << t.toStdString();
+    EXPECT_FALSE(t.contains(QStringLiteral("lê-lo e gravá-lo"))) << t.toStdString();
+
+    // the engine's own folder
+    Ambiente::define("FIREBIRD_LOCK", QString());
+    EXPECT_TRUE(MotivoFalhaPastaTravas(recusa(QStringLiteral("/tmp/firebird")))
+                    .contains(QStringLiteral("pasta de travas /tmp/firebird (a do próprio Firebird")));
 }
