@@ -588,8 +588,8 @@ void TFrmGerar25::FormShow()
         }
         // some thirty characters a line: a finding reads as a sentence, not a word a line
         for (const int coluna : {2, 3})
-            m_larguraMinima[std::size_t(coluna)] = std::max(titulos->sectionSizeHint(coluna),
-                                                            fm.horizontalAdvance(QString(30, u'x')) + margem);
+            m_larguraMinima[std::size_t(coluna)] =
+                std::max(titulos->sectionSizeHint(coluna), fm.horizontalAdvance(QString(30, u'x')) + margem);
     }
     ajustaColunasLog();
     DBGrid1->setWordWrap(true);

@@ -734,15 +734,15 @@ void TdmGerarBase::executaCancelamento()
     // the window goes once the run has stopped: before that, the user learns that the folder
     // does not hold a remittance to send
     const QString pasta = QDir::toNativeSeparators(platform::text::trimBlanks(tela->pasta()).toString());
-    const int gerados = arquivosGerados();
+    const QString gerados = QString::number(arquivosGerados());
     QString texto = u"Geração cancelada: a janela foi fechada antes do fim da geração.\n\n"_s;
-    if (gerados < m_arquivosPrevistos)
+    if (arquivosGerados() < m_arquivosPrevistos)
         texto += u"A pasta \"%1\" contém uma remessa incompleta (%2 de %3 arquivos). Não envie estes arquivos ao "
-                 u"TCE: gere os arquivos novamente para concluir a remessa."_s.arg(pasta, QString::number(gerados),
-                                                                          QString::number(m_arquivosPrevistos));
+                 u"TCE: gere os arquivos novamente para concluir a remessa."_s
+                     .arg(pasta, gerados, QString::number(m_arquivosPrevistos));
     else
         texto += u"Os %1 arquivos foram gravados na pasta \"%2\", mas a geração não chegou ao fim. Gere os "
-                 u"arquivos novamente antes de enviá-los ao TCE."_s.arg(QString::number(gerados), pasta);
+                 u"arquivos novamente antes de enviá-los ao TCE."_s.arg(gerados, pasta);
     tela->mensagem(texto, platform::ui::DlgType::Warning);
 }
 
