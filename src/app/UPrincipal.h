@@ -25,7 +25,8 @@ class TEvFocusColor;
 // does not depend on the generator or the maintenance screens; a missing one leaves its
 // button without action.
 struct JanelasPrincipal {
-    // The generation window for the exercise year, made an MDI child by the main window.
+    // The generation window for the exercise year, its opening step already run, made an MDI
+    // child by the main window; none when the opening failed (the factory told why).
     std::function<QWidget *(int exercicio)> geracao;
     // The error-log preview for the exercise year; called once LOG_ERROS.XML exists. The
     // owner keeps whatever the preview leaves alive.

@@ -435,6 +435,7 @@ void TFrmGerar25::ligaSinais()
     m_ajusteLinhas.setInterval(0);
     connect(&m_ajusteLinhas, &QTimer::timeout, this, &TFrmGerar25::ajustaLinhasVisiveis);
     DBGrid1->viewport()->installEventFilter(this);
+    DBGrid1->horizontalHeader()->installEventFilter(this);
     // (the timer is the context: these end with it, before the grid goes with the window)
     connect(DBGrid1->verticalScrollBar(), &QScrollBar::valueChanged, &m_ajusteLinhas, [this] { agendaAjusteLinhas(false); });
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionResized, &m_ajusteLinhas,
@@ -467,24 +468,59 @@ TFrmGerar::~TFrmGerar()
 
 // ---------------------------------------------------------------- handlers
 
+TFrmGerar25 *TFrmGerar25::criaAberta(int exercicio, generator::FabricaMotor fabrica)
+{
+    std::unique_ptr<TFrmGerar25> janela(exercicio < 2025 ? new TFrmGerar(std::move(fabrica))
+                                                         : new TFrmGerar25(std::move(fabrica)));
+    if (!janela->abre())
+        return nullptr;
+    return janela.release();
+}
+
+bool TFrmGerar25::abre()
+{
+    if (m_aberta)
+        return *m_aberta;
+    try {
+        FormShow();
+        m_aberta = true;
+    } catch (...) {
+        // a window half-built (no entities, no engine) would do nothing and say nothing: it
+        // keeps nothing of the attempt, and the error is told once
+        m_aberta = false;
+        desfazAbertura();
+        TfrmAppException::instance().AppException(std::current_exception());
+    }
+    return *m_aberta;
+}
+
+void TFrmGerar25::desfazAbertura()
+{
+    if (DsLog) {
+        DsLog->setDataSet(nullptr);
+        DBGrid1->setModel(nullptr);
+        delete DsLog;
+        DsLog = nullptr;
+    }
+    m_linhaMedida.clear();
+    if (m_motor)
+        m_motor->tela = nullptr;
+    m_motor.reset();
+}
+
 void TFrmGerar25::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!m_mostrado) {
-        m_mostrado = true;
-        // nothing may leave an event handler: the application-wide handler shows it
-        try {
-            FormShow();
-        } catch (...) {
-            TfrmAppException::instance().AppException(std::current_exception());
-        }
-    }
+    // the main window opens it before showing it (criaAberta); shown without, it opens now and
+    // does not stay when that fails
+    if (!m_aberta && !abre())
+        QMetaObject::invokeMethod(moldura(this), &QWidget::close, Qt::QueuedConnection);
 }
 
 void TFrmGerar25::FormShow()
 {
     if (!DM)
-        return;
+        throw platform::Exception(u"A base de dados do exercício não está aberta."_s);
     DM->CdsCliente.close();
     DM->CdsCliente.open();
     const QString mexer = DM->CdsCliente.fieldByName(u"Mexer"_s).asString();
@@ -519,16 +555,16 @@ void TFrmGerar25::FormShow()
     DBGrid1->setModel(DsLog);
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, DsLog, &platform::db::DataSetModel::titleClicked);
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { mostraCelula(); });
-    // within the window: the description and its solution share what the other columns leave
-    // and wrap; the rows grow with them. The other columns are as wide as the longest text they
-    // can hold, set once: sizing them, or the rows, to the rows themselves would measure the
-    // whole log again at every finding of a run.
+    // the description and its solution share what the other columns leave and wrap; the rows
+    // grow with them. The other columns are as wide as the longest text they can hold, set
+    // once: sizing them, or the rows, to the rows themselves would measure the whole log again
+    // at every finding of a run. In a narrow window those give way first, down to their
+    // titles; the two texts keep a readable width, and a scroll bar shows the rest.
     QHeaderView *titulos = DBGrid1->horizontalHeader();
     titulos->setSectionResizeMode(QHeaderView::Interactive);
     titulos->setSectionResizeMode(0, QHeaderView::Fixed);
-    DBGrid1->setColumnWidth(0, 34);
-    titulos->setSectionResizeMode(2, QHeaderView::Stretch);
-    titulos->setSectionResizeMode(3, QHeaderView::Stretch);
+    titulos->setStretchLastSection(false);
+    DBGrid1->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     {
         QStringList arquivos;
         for (const QString &t : tiposDasListas())
@@ -542,10 +578,20 @@ void TFrmGerar25::FormShow()
         };
         const QFontMetrics fm(DBGrid1->font());
         const int margem = 2 * (DBGrid1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, DBGrid1) + 1) + 6;
-        for (const auto &[coluna, textos] : colunas)
-            DBGrid1->setColumnWidth(coluna, std::max(titulos->sectionSizeHint(coluna),
-                                                     fm.horizontalAdvance(maisLargo(fm, textos)) + margem));
+        m_larguraNatural.fill(0);
+        m_larguraMinima.fill(0);
+        m_larguraNatural[0] = m_larguraMinima[0] = 34;
+        for (const auto &[coluna, textos] : colunas) {
+            m_larguraMinima[std::size_t(coluna)] = titulos->sectionSizeHint(coluna);
+            m_larguraNatural[std::size_t(coluna)] =
+                std::max(titulos->sectionSizeHint(coluna), fm.horizontalAdvance(maisLargo(fm, textos)) + margem);
+        }
+        // some thirty characters a line: a finding reads as a sentence, not a word a line
+        for (const int coluna : {2, 3})
+            m_larguraMinima[std::size_t(coluna)] =
+                std::max(titulos->sectionSizeHint(coluna), fm.horizontalAdvance(QString(30, u'x')) + margem);
     }
+    ajustaColunasLog();
     DBGrid1->setWordWrap(true);
     DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     connect(DsLog, &QAbstractItemModel::modelReset, &m_ajusteLinhas, [this] { agendaAjusteLinhas(true); });
@@ -833,8 +879,44 @@ void TFrmGerar25::ajustaLinhasVisiveis()
     }
 }
 
+// The log grid's columns in the viewport's width. With room, the short columns take their
+// natural widths and the description and its solution share the rest. Short of room, the short
+// columns give way first (each in proportion to what it can give, down to its title); the two
+// texts never go below their readable width, and beyond that the grid scrolls sideways.
+void TFrmGerar25::ajustaColunasLog()
+{
+    if (!DsLog || DsLog->columnCount() != int(m_larguraNatural.size()))
+        return;
+    const int disponivel = DBGrid1->horizontalHeader()->width();
+    int curtas = 0, folga = 0;
+    for (const int c : {0, 1, 4, 5, 6, 7}) {
+        curtas += m_larguraNatural[std::size_t(c)];
+        folga += m_larguraNatural[std::size_t(c)] - m_larguraMinima[std::size_t(c)];
+    }
+    const int textosMinimos = m_larguraMinima[2] + m_larguraMinima[3];
+    const int falta = std::clamp(curtas + textosMinimos - disponivel, 0, folga);
+    int cedido = 0, restante = folga;
+    for (const int c : {0, 1, 4, 5, 6, 7}) {
+        const std::size_t i = std::size_t(c);
+        const int podeCeder = m_larguraNatural[i] - m_larguraMinima[i];
+        // the share of each in the shortfall, rounded so that the whole of it is given
+        const int cede = restante > 0 ? int((qint64(falta - cedido) * podeCeder + restante - 1) / restante) : 0;
+        cedido += cede;
+        restante -= podeCeder;
+        DBGrid1->setColumnWidth(c, m_larguraNatural[i] - cede);
+        curtas -= cede;
+    }
+    const int textos = std::max(textosMinimos, disponivel - curtas);
+    const int descricao = std::max(m_larguraMinima[2], textos / 2);
+    DBGrid1->setColumnWidth(2, descricao);
+    DBGrid1->setColumnWidth(3, std::max(m_larguraMinima[3], textos - descricao));
+}
+
 bool TFrmGerar25::eventFilter(QObject *objeto, QEvent *event)
 {
+    // the titles are as wide as the viewport: the columns follow them
+    if (objeto == DBGrid1->horizontalHeader() && event->type() == QEvent::Resize)
+        ajustaColunasLog();
     if (objeto == DBGrid1->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         agendaAjusteLinhas(false);
     return QWidget::eventFilter(objeto, event);

@@ -10,8 +10,10 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -40,6 +42,15 @@ class TFrmGerar25 : public QWidget, public generator::TTela {
 public:
     explicit TFrmGerar25(generator::FabricaMotor fabrica, QWidget *parent = nullptr);
     ~TFrmGerar25() override;
+
+    // The window of the exercise (TFrmGerar below 2025, TFrmGerar25 from 2025 on) with its
+    // opening step run, ready to be shown; none when the opening failed (the error was shown,
+    // once, and nothing of the window is left).
+    static TFrmGerar25 *criaAberta(int exercicio, generator::FabricaMotor fabrica);
+    // The opening step (FormShow), run once: true when the window is whole. A failure goes to
+    // the application-wide handler and leaves no engine behind; such a window is not shown
+    // (shown anyway, it closes at once).
+    bool abre();
 
     // The exercise read when the window is shown; 0 before.
     int MEXER = 0;
@@ -172,10 +183,15 @@ private:
     void aplicaAvancos(); // the waiting advances onto their file's bar
     void pintaLinha(QTreeWidgetItem *item);
     void mostraCelula();
+    void desfazAbertura();
+    // The log grid's columns in the width of its viewport (see ajustaColunasLog in the .cpp).
+    void ajustaColunasLog();
+    std::array<int, 8> m_larguraNatural{}; // each log column's width when there is room
+    std::array<int, 8> m_larguraMinima{};  // and the least it may give way to
 
     generator::FabricaMotor m_fabrica;
     std::unique_ptr<TdmGerarBase> m_motor;
-    bool m_mostrado = false;
+    std::optional<bool> m_aberta; // the opening step's outcome, once it ran
     bool m_concluida = false;
     std::vector<int> m_subItens; // sub-items of each file-list row
     int m_barraPendente = -1;    // the file-list row whose bar has advances waiting

@@ -410,6 +410,7 @@ void TdmGerarBase::Fechar_Arquivo()
     // its name only once every byte is on the disk
     const bool ok = (inicioLinha < 0 || arquivo->truncate(inicioLinha)) && arquivo->commit();
     if (ok) {
+        m_arquivosGerados.insert(Arq);
         // the file holds what went into it, unless a line was taken out again
         if (inicioLinha < 0)
             m_linhasDoArquivo = m_linhasGravadas.linhas();
@@ -597,6 +598,8 @@ bool TdmGerarBase::executaGeracao(const std::function<void()> &corpo)
     m_cancelPedido = false;
     m_logDaExecucao = false;
     m_interrupcao.reset();
+    m_arquivosPrevistos = 0;
+    m_arquivosGerados.clear();
     bool ok = true;
     try {
         corpo();
@@ -649,6 +652,17 @@ void TdmGerarBase::definePeriodo(const generator::Periodo &p)
 void TdmGerarBase::executaPlano(const generator::PlanoGeracao &plano)
 {
     generator::TTela &t = exigeTela(tela);
+    // the files this run is to write, to say how far a stopped run got
+    QSet<QString> previstos;
+    for (const generator::GrupoPlano &grupo : plano) {
+        if (!t.marcada(grupo.caixa))
+            continue;
+        for (const generator::EntradaPlano &entrada : grupo.escritores)
+            if (entrada.porta.abre(m_periodo.ano) && !entrada.escritor.pendente && tipoMarcado(entrada.escritor.tipo))
+                previstos.insert(entrada.escritor.tipo);
+    }
+    m_arquivosPrevistos = int(previstos.size());
+    m_arquivosGerados.clear();
     for (const generator::GrupoPlano &grupo : plano) {
         if (!t.marcada(grupo.caixa))
             continue;
@@ -713,9 +727,23 @@ void TdmGerarBase::executaCancelamento()
     tela->processaEventos();
     tela->ativaSelecao(true);
     tela->ativaBarraLateral(true);
-    // a window that is closing says nothing more
-    if (!m_fecharPedido)
+    if (!m_fecharPedido) {
         tela->mensagem(u"Progresso Cancelado"_s, platform::ui::DlgType::Information);
+        return;
+    }
+    // the window goes once the run has stopped: before that, the user learns that the folder
+    // does not hold a remittance to send
+    const QString pasta = QDir::toNativeSeparators(platform::text::trimBlanks(tela->pasta()).toString());
+    const QString gerados = QString::number(arquivosGerados());
+    QString texto = u"Geração cancelada: a janela foi fechada antes do fim da geração.\n\n"_s;
+    if (arquivosGerados() < m_arquivosPrevistos)
+        texto += u"A pasta \"%1\" contém uma remessa incompleta (%2 de %3 arquivos). Não envie estes arquivos ao "
+                 u"TCE: gere os arquivos novamente para concluir a remessa."_s
+                     .arg(pasta, gerados, QString::number(m_arquivosPrevistos));
+    else
+        texto += u"Os %1 arquivos foram gravados na pasta \"%2\", mas a geração não chegou ao fim. Gere os "
+                 u"arquivos novamente antes de enviá-los ao TCE."_s.arg(gerados, pasta);
+    tela->mensagem(texto, platform::ui::DlgType::Warning);
 }
 
 // ---------------------------------------------------------------- the error-log report

@@ -22,6 +22,7 @@
 #include "platform/text/safefile.h"
 
 #include <QFile>
+#include <QSet>
 #include <QString>
 #include <array>
 #include <exception>
@@ -190,6 +191,10 @@ public:
     // cancelled at its next checkpoint and, once it has stopped, TTela::fecha is called.
     bool pedeFechamento();
     bool fechamentoPendente() const { return m_fecharPedido; }
+    // The files of the run going on (or the last one): those its plan writes under the
+    // window's choices, and those written whole so far.
+    int arquivosPrevistos() const { return m_arquivosPrevistos; }
+    int arquivosGerados() const { return int(m_arquivosGerados.size()); }
 
     // Where errors go: the application-wide handler unless a test puts something else here.
     std::function<void(std::exception_ptr)> aoErro;
@@ -228,4 +233,6 @@ private:
     bool m_descartado = false;  // the open file was dropped by a cancel or a failure
     bool m_logDaExecucao = false; // the log was reset by the run going on
     std::optional<Interrupcao> m_interrupcao;
+    int m_arquivosPrevistos = 0;
+    QSet<QString> m_arquivosGerados;
 };

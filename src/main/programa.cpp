@@ -40,11 +40,7 @@ std::unique_ptr<TdmGerarBase> motorDaEdicao(int exercicio, QObject *dono)
 JanelasPrincipal janelas()
 {
     JanelasPrincipal j;
-    j.geracao = [](int exercicio) -> QWidget * {
-        if (exercicio < 2025)
-            return new TFrmGerar(motorDaEdicao);
-        return new TFrmGerar25(motorDaEdicao);
-    };
+    j.geracao = [](int exercicio) -> QWidget * { return TFrmGerar25::criaAberta(exercicio, motorDaEdicao); };
     // The log and its report are the same in every edition: below 2025 the module of the
     // earliest edition's exercises reads it, from 2025 on the 2025 module.
     j.logErros = [](int exercicio, QObject *dono) {

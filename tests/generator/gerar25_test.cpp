@@ -50,6 +50,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScrollBar>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QPushButton>
@@ -773,9 +774,7 @@ TEST_F(GerarJanelaTest, MainWindowSideBarOpensOneWindowAndIsDisabledDuringTheRun
     principal.show();
     ASSERT_TRUE(rec.shown().empty()) << mensagens().join(u'|').toStdString();
     JanelasPrincipal janelas;
-    janelas.geracao = [this](int exercicio) -> QWidget * {
-        return exercicio < 2025 ? new TFrmGerar(fabrica()) : new TFrmGerar25(fabrica());
-    };
+    janelas.geracao = [this](int exercicio) -> QWidget * { return TFrmGerar25::criaAberta(exercicio, fabrica()); };
     setJanelasPrincipal(std::move(janelas));
 
     std::optional<bool> barraDuranteRun;
@@ -825,9 +824,7 @@ struct ComPrincipal {
         principal.setAttribute(Qt::WA_DontShowOnScreen);
         principal.show();
         JanelasPrincipal janelas;
-        janelas.geracao = [fabrica](int exercicio) -> QWidget * {
-            return exercicio < 2025 ? new TFrmGerar(fabrica) : new TFrmGerar25(fabrica);
-        };
+        janelas.geracao = [fabrica](int exercicio) -> QWidget * { return TFrmGerar25::criaAberta(exercicio, fabrica); };
         setJanelasPrincipal(std::move(janelas));
     }
     ~ComPrincipal() { setJanelasPrincipal({}); }
@@ -1546,4 +1543,215 @@ TEST_F(GerarJanelaTest, ARunRemovesTheStaleTemporariesOfItsOwnFiles)
     QStringList esperados = alheios + QStringList{u"dotacao.json"_s, u"obra.json"_s};
     esperados.sort();
     EXPECT_EQ(QDir(saida.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), esperados);
+}
+
+// ---------------------------------------------------------------- opening, narrow screens, closing mid-run
+
+// The server goes down under the open program: "Gerador Mensal" says so in one Portuguese box
+// and opens no window (one half-built would show its hidden tabs, no entity, and a "&Gerar
+// Arquivos" that does nothing), click after click; once the server is back, the next click
+// opens the window whole. The connection goes before the opening, or after the engine is made
+// (the entity query fails).
+TEST_F(GerarJanelaTest, AWindowWhoseOpeningFailsIsNotShownAndTheNextClickTriesAgain)
+{
+    registra(u"OBRA"_s);
+    const auto servidorFora = [this] {
+        // nothing listens on port 1: every connection, the error handler's reconnect too, is refused
+        inst.set(u"Servidor"_s, u"127.0.0.1/1"_s);
+        DM->Conexao.close();
+    };
+    bool caiComOMotor = false;
+    const generator::FabricaMotor motores = fabrica();
+    ComPrincipal p(dm, [&](int exercicio, QObject *dono) {
+        auto motor = motores(exercicio, dono);
+        if (caiComOMotor)
+            servidorFora();
+        return motor;
+    });
+    ASSERT_TRUE(rec.shown().empty()) << mensagens().join(u'|').toStdString();
+
+    const struct Caso {
+        const char *nome;
+        bool comOMotor;
+    } casos[] = {{"servidor fora do ar ao abrir", false}, {"conexão perdida depois de criado o motor", true}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        caiComOMotor = c.comOMotor;
+        if (!c.comOMotor)
+            servidorFora();
+        for (int clique = 1; clique <= 2; ++clique) {
+            SCOPED_TRACE(clique);
+            rec.clear();
+            EXPECT_EQ(p.abreGeracao(), nullptr);
+            EXPECT_TRUE(p.principal.AreaMDI->subWindowList().isEmpty());
+            EXPECT_EQ(FrmGerar25, nullptr);
+            ASSERT_EQ(rec.shown().size(), 1u) << mensagens().join(u'|').toStdString();
+            EXPECT_TRUE(mensagens()[0].startsWith(u"A conexão com o servidor de banco de dados foi perdida"_s))
+                << mensagens()[0].toStdString();
+            EXPECT_TRUE(p.principal.GrPrinc->isEnabled());
+        }
+
+        // the server is back
+        caiComOMotor = false;
+        inst.set(u"Servidor"_s, QString());
+        rec.clear();
+        ASSERT_NE(p.abreGeracao(), nullptr);
+        ASSERT_NE(FrmGerar25, nullptr);
+        EXPECT_TRUE(rec.shown().empty()) << mensagens().join(u'|').toStdString();
+        EXPECT_EQ(FrmGerar25->Cbent->count(), 2);
+        EXPECT_FALSE(FrmGerar25->PageGeral->isTabVisible(1));
+        EXPECT_FALSE(FrmGerar25->PageGeral->isTabVisible(3));
+        FrmGerar25->EdPasta->setText(saida.path() + u'/');
+        FrmGerar25->BtnOk->click();
+        EXPECT_EQ(mensagens().value(0).left(29), u"Arquivos Gerados com Sucesso!"_s);
+        EXPECT_EQ(arquivos(), QStringList{u"obra.json"_s});
+        QFile::remove(saida.file(u"obra.json"_s));
+        p.principal.SbSair->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(FrmGerar25, nullptr);
+    }
+}
+
+// In a main window 1000 px wide (a 1024-px screen) the log grid's short columns give way first:
+// the description and its solution keep a readable width, the titles stay whole and the grid
+// scrolls sideways to the rest. In a wide window every column is whole and in view.
+TEST_F(GerarJanelaTest, LogGridKeepsItsTextsReadableInANarrowMainWindow)
+{
+    registra(u"EMPENHO"_s, achado);
+    ComPrincipal p(dm, fabrica());
+    p.principal.resize(1000, 740);
+    ASSERT_EQ(p.principal.width(), 1000);
+    ASSERT_NE(p.abreGeracao(), nullptr);
+    TFrmGerar25 *j = FrmGerar25;
+    ASSERT_NE(j, nullptr);
+    j->EdPasta->setText(saida.path() + u'/');
+    j->BtnOk->click();
+    ASSERT_EQ(j->PageGeral->currentWidget(), j->TabErros);
+    QTableView *g = j->DBGrid1;
+    const QFontMetrics fm(g->font());
+    const int legivel = fm.horizontalAdvance(QString(24, u'x'));
+    const int nomeLongo = fm.horizontalAdvance(u"CRONOGRAMATRANSFERENCIAVOLUNTARIA.JSON"_s);
+    const auto assenta = [] {
+        for (int i = 0; i < 5; ++i) // the layout settles: a scroll bar may come and narrow the viewport
+            QCoreApplication::processEvents();
+    };
+    const auto confere = [&] {
+        QHeaderView *h = g->horizontalHeader();
+        for (int c : {2, 3})
+            EXPECT_GE(g->columnWidth(c), legivel) << c;
+        for (int c : {1, 4, 5, 6, 7})
+            EXPECT_GE(g->columnWidth(c), h->sectionSizeHint(c)) << c;
+        EXPECT_EQ(g->columnWidth(0), 34);
+        // whatever does not fit is reached by the scroll bar
+        const int fora = h->length() - g->viewport()->width();
+        EXPECT_EQ(g->horizontalScrollBar()->isVisible(), fora > 0);
+        if (fora > 0) {
+            EXPECT_GE(g->horizontalScrollBar()->maximum(), fora);
+        }
+    };
+    assenta();
+    {
+        SCOPED_TRACE("1000 px");
+        confere();
+        EXPECT_LT(g->columnWidth(1), nomeLongo); // the file column gave way
+    }
+    p.principal.resize(1600, 900);
+    assenta();
+    {
+        SCOPED_TRACE("1600 px");
+        confere();
+        EXPECT_LE(g->horizontalHeader()->length(), g->viewport()->width());
+        EXPECT_GE(g->columnWidth(1), nomeLongo); // every file name whole again
+        EXPECT_GT(g->columnWidth(2), 2 * legivel);
+    }
+}
+
+namespace {
+
+// Records each message with whether the window was still on screen when it came.
+struct VigiaMensagens : platform::ui::MessageService {
+    platform::ui::Answer show(const platform::ui::Message &m) override
+    {
+        vistas.push_back({m, janela && janela->isVisible()});
+        return platform::ui::Ok;
+    }
+    QPointer<QWidget> janela;
+    std::vector<std::pair<platform::ui::Message, bool>> vistas;
+};
+
+// A window whose events between rows run always (a close on a row is acted on at the next
+// row) or never (a close on a file's last row is acted on once that file is written).
+class JanelaEntreLinhas : public TFrmGerar25 {
+public:
+    JanelaEntreLinhas(generator::FabricaMotor fabrica, bool entreLinhas)
+        : TFrmGerar25(std::move(fabrica)), m_entreLinhas(entreLinhas)
+    {
+    }
+    void processaEventosEntreLinhas() override
+    {
+        if (m_entreLinhas)
+            processaEventos();
+    }
+
+private:
+    bool m_entreLinhas;
+};
+
+} // namespace
+
+// Closing the window during a run: before it goes, one warning says that the run was cancelled
+// and that the folder holds an incomplete remittance (files written of the run's files) not to be
+// sent; when the close came after the last file, that the files are there but the run did not end.
+TEST_F(GerarJanelaTest, ClosingDuringARunSaysWhatTheFolderHoldsBeforeTheWindowGoes)
+{
+    const QString pasta = QDir::toNativeSeparators(saida.path() + u'/');
+    const QString inicio = u"Geração cancelada: a janela foi fechada antes do fim da geração.\n\n"_s;
+    const struct Caso {
+        const char *nome;
+        const char16_t *fechaEm; // the writer on whose row the close box is clicked
+        bool semEventosEntreLinhas;
+        QStringList arquivos;
+        QString texto;
+    } casos[] = {
+        {"no meio", u"MOVDOTMENSAL", false, {u"dotacao.json"_s},
+         inicio + u"A pasta \"%1\" contém uma remessa incompleta (1 de 3 arquivos). Não envie estes arquivos ao TCE: "
+                  u"gere os arquivos novamente para concluir a remessa."_s.arg(pasta)},
+        {"no primeiro", u"DOTACAO", false, {},
+         inicio + u"A pasta \"%1\" contém uma remessa incompleta (0 de 3 arquivos). Não envie estes arquivos ao TCE: "
+                  u"gere os arquivos novamente para concluir a remessa."_s.arg(pasta)},
+        {"depois do último", u"OBRA", true, {u"dotacao.json"_s, u"movdotmensal.json"_s, u"obra.json"_s},
+         inicio + u"Os 3 arquivos foram gravados na pasta \"%1\", mas a geração não chegou ao fim. Gere os arquivos "
+                  u"novamente antes de enviá-los ao TCE."_s.arg(pasta)},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (const QString &f : arquivos())
+            QFile::remove(saida.file(f));
+        bool fechou = false;
+        for (const char *tipo : {"DOTACAO", "MOVDOTMENSAL", "OBRA"})
+            registra(QString::fromLatin1(tipo), [&, tipo](TdmGerarBase &) {
+                if (fechou || QString::fromLatin1(tipo) != QString::fromUtf16(c.fechaEm))
+                    return;
+                fechou = true;
+                QMetaObject::invokeMethod(janela.get(), &QWidget::close, Qt::QueuedConnection);
+            });
+        if (!dm)
+            dm = std::make_unique<TDM>();
+        janela = std::make_unique<JanelaEntreLinhas>(fabrica(), !c.semEventosEntreLinhas);
+        janela->setAttribute(Qt::WA_DontShowOnScreen);
+        janela->show();
+        VigiaMensagens vigia;
+        vigia.janela = janela.get();
+        platform::ui::ScopedMessageService vigiando(vigia);
+        gera(5);
+        QCoreApplication::processEvents(); // the queued close
+        EXPECT_TRUE(fechou);
+        EXPECT_FALSE(janela->isVisible());
+        EXPECT_EQ(arquivos(), c.arquivos);
+        ASSERT_EQ(vigia.vistas.size(), 1u);
+        EXPECT_TRUE(vigia.vistas[0].second) << "said after the window went";
+        EXPECT_EQ(vigia.vistas[0].first.text, c.texto);
+        EXPECT_EQ(vigia.vistas[0].first.icon, platform::ui::Icon::Warning);
+        EXPECT_EQ(travaDiario(1), u"<nulo>"_s);
+    }
 }

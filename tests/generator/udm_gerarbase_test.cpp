@@ -948,7 +948,12 @@ TEST_F(GeradorTest, CloseDuringARunWaitsForTheRunToStop)
     EXPECT_TRUE(tela->fechada);
     EXPECT_FALSE(eng->fechamentoPendente());
     EXPECT_TRUE(eng->PararProgresso);
-    EXPECT_TRUE(tela->mensagens.empty()); // a closing window says nothing
+    // before it goes, the window says the folder holds an incomplete remittance (REFORCOEMPENHO
+    // is in no checklist item: not one of the run's files)
+    ASSERT_EQ(tela->mensagens.size(), 1u);
+    EXPECT_EQ(tela->mensagens[0].tipo, platform::ui::DlgType::Warning);
+    EXPECT_TRUE(tela->mensagens[0].texto.contains(u"contém uma remessa incompleta (0 de 3 arquivos)"_s))
+        << tela->mensagens[0].texto.toStdString();
     ASSERT_EQ(tela->arquivos.size(), 1u);
     EXPECT_EQ(tela->arquivos[0].imagem, ImagemArquivo::Advertencia);
     EXPECT_FALSE(eng->arquivoAberto());

@@ -104,6 +104,7 @@ int main(int argc, char **argv)
         std::unique_ptr<QWidget> w(programa::janelas().geracao(exercicio));
         auto *frm = qobject_cast<TFrmGerar25 *>(w.get());
         if (!frm) {
+            imprimeMensagens(rec); // a window whose opening failed says why
             std::fprintf(stderr, "gerar_driver: nenhuma janela de geração para o exercício %d\n", exercicio);
             return 1;
         }
