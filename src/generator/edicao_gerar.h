@@ -56,7 +56,7 @@ public:
 
 // The two JSON editions (2024 and 2025): ".JSON" files, the JSON field formatter and one
 // object per row; the plan and the unit global are the edition's own. Final: its formataCampo
-// is json::Ret, which formataComoJson promises.
+// is json::Ret, and no edition formats a JSON field otherwise.
 class TEdicaoJson final : public TEdicaoGerar {
 public:
     explicit TEdicaoJson(PlanoGeracao plano = {}, pcasp::IPCASPPtr *global = nullptr)

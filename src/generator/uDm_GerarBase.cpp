@@ -120,7 +120,7 @@ generator::TTela &exigeTela(generator::TTela *tela)
 } // namespace
 
 TdmGerarBase::TdmGerarBase(std::shared_ptr<const generator::TEdicaoGerar> edicao, QObject *owner)
-    : TdmBase(owner), CDS(u"CDS"_s), CDSXML(u"CDSXML"_s), cdsPPA(u"cdsPPA"_s), CdsLog(u"CdsLog"_s),
+    : TdmBase(owner), CDS(u"CDS"_s), cdsPPA(u"cdsPPA"_s), CdsLog(u"CdsLog"_s),
       m_edicao(std::move(edicao))
 {
     if (!m_edicao)
@@ -129,7 +129,6 @@ TdmGerarBase::TdmGerarBase(std::shared_ptr<const generator::TEdicaoGerar> edicao
     registraQuery(CDS);
     cdsPPA.setCommandText(u"SELECT FIRST 1 *  FROM PPA_CADASTRO WHERE MODULO = 'PPA'"_s);
     registraQuery(cdsPPA);
-    registraClientDataSet(CDSXML);
     registraClientDataSet(CdsLog);
     generator::recriaLog(CdsLog);
     try {

@@ -68,8 +68,7 @@ public:
     // ---- fields the writers and the run read and set
     QString erroCPFouCNPJ;
     QString Mexer;             // exercise year of the entity row
-    QString ArqJSON;           // upper-case name of the current file ("EMPENHO.JSON"), set by each writer
-    QString &ArqREM = ArqJSON; // its name in the fixed-width edition
+    QString ArqJSON;           // upper-case name of the current file ("EMPENHO.JSON", "EMPENHO.REM"), set by each writer
     QString EMPRESA;           // entity number in decimal, from the run's period
     QString MES;               // month as an SQL literal ('05'), from the run's period
     QString Arq;               // current file name in lower case, as on disk
@@ -91,8 +90,6 @@ public:
     // ---- datasets
     // The writer's rows: the whole result of its query, filtered in memory by entity.
     Intercept_Tclientdataset::TClientDataSet CDS;
-    // The court's revenue table of the earlier editions' revenue writers.
-    Intercept_Tclientdataset::TClientDataSet CDSXML;
     // First row of PPA_CADASTRO; the run opens it.
     Intercept_Tclientdataset::TClientDataSet cdsPPA;
     // The run's findings (generator/log_erros.h).
@@ -216,9 +213,8 @@ private:
 
     std::shared_ptr<const generator::TEdicaoGerar> m_edicao;
     generator::Periodo m_periodo;
-    // ARQUIVO: written under a temporary name in the target folder, by a thread of its own once
-    // it grows, and renamed to its own name only when its writer closes it; a failure or a
-    // cancel drops it
+    // ARQUIVO: written through the checked save under a temporary name in the target folder,
+    // and renamed to its own name only when its writer closes it; a failure or a cancel drops it
     std::unique_ptr<platform::SafeFile> m_arquivo; // the open output file
     qint64 m_inicioLinha = -1; // where a line begun by GravaTrecho starts; -1: none
     // the lines of what went into the file, so that its row need not read it back

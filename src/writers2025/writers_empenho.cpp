@@ -92,7 +92,9 @@ Escritor EMPENHO(const OpcoesConsulta &opcoes)
     Escritor e;
     e.tipo = u"EMPENHO"_s;
     // Rows in the order of the file's key: year, unit, commitment number, then the row's key.
-    // The movement's commitment is read once, the first by its key.
+    // The movement's commitment is read once, the first by its key. The layout's left join of
+    // DESHIS (D.HISTO = A.HISTO) is left out: no column is read from it, and a history code
+    // held by several DESHIS rows would repeat the commitment in the file.
     e.consulta = [opcoes](const Periodo &p) {
         return consultaDoPeriodo(uR"(
             SELECT B.EMPRESA, B.FUNCAO, B.SUBFUNCAO, B.PROGRAMA, B.PROJATIV, {fonte},
