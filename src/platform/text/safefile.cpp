@@ -138,7 +138,8 @@ bool SafeFile::open()
         if (::faccessat(m_folder->parentFd(), m_name.constData(), W_OK, AT_EACCESS) != 0)
             return failure(errno);
     }
-    m_fd = ::openat(m_folder->fd(), m_name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    // read and write, as Qt opened it: a stand-in for the sync may read what it syncs
+    m_fd = ::openat(m_folder->fd(), m_name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (m_fd < 0)
         return failure(errno);
     m_buffer.reserve(kBuffer);
