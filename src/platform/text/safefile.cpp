@@ -216,10 +216,19 @@ bool SafeFile::commit()
     errno = 0;
     if (system().fdatasync(m_fd) != 0)
         return fail(errno);
+    struct stat mine {};
+    if (::fstat(m_fd, &mine) != 0)
+        return fail(errno);
     const int fd = m_fd;
     m_fd = -1;
     if (::close(fd) != 0 && errno != EINTR)
         return fail(errno);
+    // the name moved is the file written: the folder is the user's alone, and the check is cheap
+    struct stat named {};
+    if (::fstatat(m_folder->fd(), m_name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0)
+        return fail(errno);
+    if (named.st_dev != mine.st_dev || named.st_ino != mine.st_ino)
+        return fail(EPERM);
     // the one step that touches the target's folder: its name now holds the whole new file
     if (::renameat(m_folder->fd(), m_name.constData(), m_folder->parentFd(), m_name.constData()) != 0)
         return fail(errno);
