@@ -171,20 +171,25 @@ void SalvaNoLugar(screens::Workbook &pasta, const QString &alvo)
         falhaAoSalvar(qt_error_string(privada.error()));
     const QString nome = QFileInfo(alvo).fileName();
     pasta.saveAsExcel97(privada.path() + u'/' + nome);
+    const int fd = privada.openForReading(QFile::encodeName(nome));
+    if (fd < 0)
+        falhaAoSalvar(qt_error_string(errno));
     QByteArray bytes;
-    {
-        const int fd = privada.openForReading(QFile::encodeName(nome));
-        if (fd < 0)
-            falhaAoSalvar(qt_error_string(errno));
-        QFile copia;
-        if (!copia.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    char bloco[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, bloco, sizeof bloco);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int erro = errno;
             ::close(fd);
-            falhaAoSalvar(copia.errorString());
+            falhaAoSalvar(qt_error_string(erro));
         }
-        bytes = copia.readAll();
-        if (copia.error() != QFileDevice::NoError)
-            falhaAoSalvar(copia.errorString());
+        if (n == 0)
+            break;
+        bytes.append(bloco, n);
     }
+    ::close(fd);
     // an office may have opened it meanwhile
     if (QFileInfo::exists(ArquivoDeTrava(alvo)))
         throw screens::WorkbookError(kMsgAberta.toStdString());

@@ -189,8 +189,7 @@ bool SafeFile::truncate(qint64 length)
 bool SafeFile::keepOwnerAndMode()
 {
     struct stat older {};
-    if (::fstatat(m_folder->parentFd(), m_name.constData(), &older, AT_SYMLINK_NOFOLLOW) != 0
-        || !S_ISREG(older.st_mode))
+    if (::fstatat(m_folder->parentFd(), m_name.constData(), &older, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(older.st_mode))
         return true; // a new file: as the user's mask makes it
     struct stat mine {};
     if (::fstat(m_fd, &mine) != 0)

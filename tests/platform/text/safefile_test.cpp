@@ -146,9 +146,9 @@ TEST_F(SafeFileTest, AFullDiskOrAFailedSyncIsReportedAndNeverCommitted)
 {
     const struct Caso {
         const char *nome;
-        rlim_t limite;         // 0: no limit
-        qsizetype pedacos;     // of 1000 bytes
-        int erroSincronia;     // 0: the real sync
+        rlim_t limite;     // 0: no limit
+        qsizetype pedacos; // of 1000 bytes
+        int erroSincronia; // 0: the real sync
         const char *motivo;
     } casos[] = {
         {"numa escrita, muitos buffers depois", 3 * SafeFile::kBuffer + 10, 10000, 0,
@@ -200,8 +200,8 @@ TEST_F(SafeFileTest, SaveFileRaisesOnAFullDiskAndKeepsTheOlderFile)
         platform::saveFile(caminho(), "maior que o limite");
         ADD_FAILURE() << "sem erro";
     } catch (const platform::EFileError &e) {
-        EXPECT_EQ(e.message(), u"Não foi possível gravar o arquivo \"%1\": o arquivo excede o tamanho máximo permitido"_s
-                                   .arg(caminho()));
+        EXPECT_EQ(e.message(),
+                  u"Não foi possível gravar o arquivo \"%1\": o arquivo excede o tamanho máximo permitido"_s.arg(caminho()));
     }
     limite.restaura();
     EXPECT_EQ(conteudo(), QByteArray("novo"));
@@ -212,7 +212,7 @@ TEST_F(SafeFileTest, SaveFileRaisesOnAFullDiskAndKeepsTheOlderFile)
 // the clean-up at a run's start.
 TEST_F(SafeFileTest, TheUsersOwnCopiesSurviveEverySave)
 {
-    const QStringList copias = {u"saida.json.copiaA"_s, u"saida.json.JanFev"_s, u"saida.json.bkpOLD"_s,
+    const QStringList copias = {u"saida.json.copiaA"_s, u"saida.json.JanFev"_s,    u"saida.json.bkpOLD"_s,
                                 u"saida.json.v2Copy"_s, u"LOG_ERROS.XML.BkpJan"_s, u"saida.json.AFvkTJ"_s};
     for (const QString &n : copias)
         escreve(n, "cópia do usuário");
@@ -364,8 +364,8 @@ TEST_F(SafeFileTest, ALinkIsFollowedOnlyWhenItIsTheUsersOwn)
     QFile f(segredo);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("segredo do usuário"));
-    EXPECT_EQ(QFileInfo(segredo).permissions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
-                                                    QFileDevice::WriteUser);
+    EXPECT_EQ(QFileInfo(segredo).permissions(),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
     EXPECT_TRUE(QFileInfo(caminho()).isSymLink());
     EXPECT_EQ(arquivos(), QStringList{u"saida.json"_s});
 }
