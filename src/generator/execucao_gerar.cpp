@@ -206,16 +206,11 @@ void gravaIni(const TTela &t)
     ini.writeBool(secao, u"CKEXEC"_s, t.marcada(Caixa::Execucao));
 }
 
-// A run killed midway, on a file system without unnamed temporary files (a network share, a
-// USB stick), leaves its files' temporaries under names of their own; the next run removes
-// those of every file its plan may write, and nothing else.
-static void removeTemporariosDoPlano(TdmGerarBase &g, const PlanoGeracao &plano)
+// A run killed midway leaves its files' private folders in the output folder; the next run
+// removes those of its user made on this computer, and nothing else.
+static void removeTemporariosDoPlano(TdmGerarBase &g, const PlanoGeracao &)
 {
-    QStringList nomes;
-    for (const GrupoPlano &grupo : plano)
-        for (const EntradaPlano &e : grupo.escritores)
-            nomes << (e.escritor.tipo + g.edicao().extensao()).toLower();
-    platform::removeStaleTemporaries(g.getCaminho(), nomes);
+    platform::removeStaleTemporaries(g.getCaminho());
 }
 
 // ---------------------------------------------------------------- opening the window

@@ -1,6 +1,8 @@
 #include "screens/anexo15.h"
 
 #include "app/Intercept_FireDAC.h"
+#include "platform/text/safefile.h"
+#include "platform/text/staletemporaries.h"
 #include "platform/ui/messages.h"
 
 #include <QDir>
@@ -9,12 +11,8 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
-#include <QTemporaryFile>
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
-#include <cstdio>
-#include <cstring>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -111,35 +109,12 @@ void Compara(screens::Workbook &pasta, int aba, int deslocamento)
     } catch (const std::exception &) {}
 }
 
-// The temporary copies carry the program's process number, so that a later fill can tell
-// the copies a killed program left (and the office's lock of each) from those of a fill
-// still running.
-const QString kPrefixoTemporario = QStringLiteral(".~anexo15-");
-
-bool processoVivo(qint64 pid) { return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno != ESRCH); }
-
+// What killed fills left: the checked save's folders beside the workbook, the office's in
+// the temporary folder; only this user's, made on this computer by a process that is gone.
 void LimpaRestos(const QString &pasta)
 {
-    const QString trava = QStringLiteral(".~lock.");
-    const QStringList nomes = QDir(pasta).entryList(
-        {kPrefixoTemporario + QStringLiteral("*.xls"), trava + kPrefixoTemporario + QStringLiteral("*.xls#")},
-        QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &nome : nomes) {
-        const QString copia = nome.startsWith(trava) ? nome.mid(trava.size()) : nome;
-        const QStringList partes = copia.mid(kPrefixoTemporario.size()).split(u'-');
-        bool ok = false;
-        const qint64 pid = partes.size() == 2 ? partes[0].toLongLong(&ok) : 0;
-        if (ok && !processoVivo(pid))
-            QFile::remove(pasta + u'/' + nome);
-    }
-}
-
-struct stat estado(const QString &caminho)
-{
-    struct stat st {};
-    if (::stat(QFile::encodeName(caminho).constData(), &st) != 0)
-        throw screens::WorkbookError("Ler a planilha: " + std::string(std::strerror(errno)));
-    return st;
+    platform::removeStaleTemporaries(pasta);
+    platform::removeStaleTemporaries(QDir::tempPath());
 }
 
 Usuario usuarioAtual()
@@ -179,45 +154,48 @@ QString Recusa(const QString &alvo)
     return QString();
 }
 
-// Writes the workbook to a temporary file beside the original, gives it the original's
-// owner group and mode, and puts it in the original's place with one rename: a failure
-// leaves the original as it was.
+[[noreturn]] void falhaAoSalvar(const QString &motivo)
+{
+    throw screens::WorkbookError("Salvar a planilha: " + motivo.toStdString());
+}
+
+// The office writes the workbook inside a private folder of the user's temporary folder, where
+// no one else may enter or swap a name for a link (the workbook's own folder may be shared);
+// the bytes, read back through a descriptor that follows no link, take the workbook's place
+// through the checked save, with its owner, group and mode: a failure leaves the original as
+// it was. What the office leaves in its folder (its lock, a half-written copy) goes with it.
 void SalvaNoLugar(screens::Workbook &pasta, const QString &alvo)
 {
-    const QFileInfo info(alvo);
-    QString temporario;
-    {
-        QTemporaryFile t(info.absolutePath() + u'/' + kPrefixoTemporario
-                         + QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-XXXXXX.xls"));
-        t.setAutoRemove(false);
-        if (!t.open())
-            throw screens::WorkbookError("Salvar a planilha: " + t.errorString().toStdString());
-        temporario = t.fileName();
-    }
-    const QByteArray nomeTemporario = QFile::encodeName(temporario);
-    try {
-        pasta.saveAsExcel97(temporario);
-        const struct stat original = estado(alvo);
-        const struct stat copia = estado(temporario);
-        if (copia.st_uid != original.st_uid || copia.st_gid != original.st_gid) {
-            // only the superuser may give the file to its owner; the group is kept or nothing
-            const uid_t dono = ::geteuid() == 0 ? original.st_uid : uid_t(-1);
-            if (::chown(nomeTemporario.constData(), dono, original.st_gid) != 0)
-                throw screens::WorkbookError(kMsgOutroGrupo.toStdString());
+    platform::PrivateFolder privada(QDir::tempPath());
+    if (!privada.isValid())
+        falhaAoSalvar(qt_error_string(privada.error()));
+    const QString nome = QFileInfo(alvo).fileName();
+    pasta.saveAsExcel97(privada.path() + u'/' + nome);
+    const int fd = privada.openForReading(QFile::encodeName(nome));
+    if (fd < 0)
+        falhaAoSalvar(qt_error_string(errno));
+    QByteArray bytes;
+    char bloco[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, bloco, sizeof bloco);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int erro = errno;
+            ::close(fd);
+            falhaAoSalvar(qt_error_string(erro));
         }
-        if (::chmod(nomeTemporario.constData(), original.st_mode & 07777) != 0)
-            throw screens::WorkbookError("Salvar a planilha: " + std::string(std::strerror(errno)));
-        // an office may have opened it meanwhile
-        if (QFileInfo::exists(ArquivoDeTrava(alvo)))
-            throw screens::WorkbookError(kMsgAberta.toStdString());
-        if (std::rename(nomeTemporario.constData(), QFile::encodeName(alvo).constData()) != 0)
-            throw screens::WorkbookError("Salvar a planilha: não foi possível substituir o arquivo");
-    } catch (...) {
-        QFile::remove(temporario);
-        // the office's lock of the copy, left when it was ended while writing
-        QFile::remove(ArquivoDeTrava(temporario));
-        throw;
+        if (n == 0)
+            break;
+        bytes.append(bloco, n);
     }
+    ::close(fd);
+    // an office may have opened it meanwhile
+    if (QFileInfo::exists(ArquivoDeTrava(alvo)))
+        throw screens::WorkbookError(kMsgAberta.toStdString());
+    platform::SafeFile arquivo(alvo);
+    if (!arquivo.open() || !arquivo.write(bytes) || !arquivo.commit())
+        falhaAoSalvar(arquivo.errorString());
 }
 
 } // namespace

@@ -98,9 +98,10 @@ enum class Resultado {
     Erro,            // nothing replaced, nothing opened
 };
 
-// "&Gerar": fills the workbook at the path for the bimester (1 to 6), saves it in place (a
-// temporary file in the same folder with the original's owner group and mode, then one
-// rename) and opens it for the user. Every message goes through the message service.
+// "&Gerar": fills the workbook at the path for the bimester (1 to 6), saves it in place (the
+// office writes inside a private folder of the user's temporary folder; the checked save puts
+// the bytes in the workbook's place with its owner, group and mode, one rename) and opens it
+// for the user. Every message goes through the message service.
 Resultado Preenche(const QString &caminho, int bimestre, const Ambiente &ambiente);
 
 // The messages of the fill.

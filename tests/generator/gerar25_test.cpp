@@ -17,6 +17,7 @@
 #include "platform/db/sqlparams.h"
 #include "platform/text/blank.h"
 #include "platform/text/safefile.h"
+#include "platform/text/staletemporaries.h"
 #include "platform/text/exceptions.h"
 #include "platform/text/inifile.h"
 #include "platform/ui/desktop.h"
@@ -44,6 +45,7 @@
 #include <QLabel>
 
 #include <cerrno>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <QLineEdit>
 #include <QListWidget>
@@ -1521,28 +1523,44 @@ TEST_F(GerarJanelaTest, ARunWhoseLogOrSettingsCannotBeSavedNeitherLocksNorClaims
     }
 }
 
-// A run killed midway on a file system without unnamed temporary files left the temporaries
-// of its files: the next run removes those of every file of its plan before its first file,
-// and leaves every other file of the folder alone.
-TEST_F(GerarJanelaTest, ARunRemovesTheStaleTemporariesOfItsOwnFiles)
+// A run killed midway left its files' private folder: the next run removes it before its first
+// file. Copies the user made by hand beside the output and beside the log, whatever their
+// suffix, stay, and so does a folder of the same shape that another computer left.
+TEST_F(GerarJanelaTest, ARunRemovesOnlyTheFolderAKilledRunLeft)
 {
-    const QStringList velhos = {u"obra.json.AFvkTJ"_s, u"dotacao.json.x9Y2kq"_s};
-    const QStringList alheios = {u"obra.json.backup"_s, u"outro.json.AFvkTJ"_s, u"notas.txt"_s};
-    for (const QString &n : velhos + alheios) {
-        QFile f(saida.file(n));
+    const pid_t morto = ::fork();
+    if (morto == 0)
+        ::_exit(0);
+    ASSERT_GT(morto, 0);
+    ASSERT_EQ(::waitpid(morto, nullptr, 0), morto);
+    const QString desteComputador =
+        platform::privateFolderPrefix().chopped(QString::number(QCoreApplication::applicationPid()).size() + 1);
+    const QString velho = desteComputador + QString::number(morto) + u"-AFvkTJ"_s;
+    const QStringList alheios = {u"empenho.json.copiaA"_s, u"empenho.json.JanFev"_s, u"empenho.json.bkpOLD"_s,
+                                 u"empenho.json.v2Copy"_s, u"obra.json.AFvkTJ"_s, u"notas.txt"_s,
+                                 u".vazerav-tmp-outro-pc-%1-AFvkTJ"_s.arg(morto)};
+    const QString copiaDoLog = PastaPrograma() + u"LOG_ERROS.XML.BkpJan"_s;
+    for (const QString &n : alheios + QStringList{velho + u"/obra.json"_s, copiaDoLog}) {
+        const QString p = QFileInfo(n).isAbsolute() ? n : saida.file(n);
+        QDir().mkpath(QFileInfo(p).absolutePath());
+        QFile f(p);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(1000, 'x'));
     }
-    bool obraVelhoNaDotacao = true;
-    registra(u"DOTACAO"_s, [&](TdmGerarBase &) { obraVelhoNaDotacao = QFile::exists(saida.file(velhos[0])); });
+    bool velhoNaDotacao = true;
+    registra(u"DOTACAO"_s, [&](TdmGerarBase &) { velhoNaDotacao = QFileInfo::exists(saida.file(velho)); });
     registra(u"OBRA"_s);
+    registra(u"EMPENHO"_s);
     abre();
     gera(5);
     EXPECT_EQ(mensagens().value(0).left(29), u"Arquivos Gerados com Sucesso!"_s);
-    EXPECT_FALSE(obraVelhoNaDotacao); // gone before the first file, not only when its own comes
-    QStringList esperados = alheios + QStringList{u"dotacao.json"_s, u"obra.json"_s};
+    EXPECT_FALSE(velhoNaDotacao); // gone before the first file
+    QStringList esperados = alheios + QStringList{u"dotacao.json"_s, u"empenho.json"_s, u"obra.json"_s};
     esperados.sort();
-    EXPECT_EQ(QDir(saida.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), esperados);
+    EXPECT_EQ(QDir(saida.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              esperados);
+    EXPECT_EQ(QFileInfo(copiaDoLog).size(), 1000);
+    QFile::remove(copiaDoLog);
 }
 
 // ---------------------------------------------------------------- opening, narrow screens, closing mid-run

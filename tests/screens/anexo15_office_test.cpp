@@ -11,9 +11,11 @@
 #include "app/encerra_programa.h"
 #include "app/instalacao_teste.h"
 #include "app/uDMImg.h"
+#include "platform/text/staletemporaries.h"
 #include "platform/ui/messages.h"
 #include "support/fixture_db.h"
 #include "support/qt_print.h"
+#include "support/troca_por_link.h"
 
 #include <gtest/gtest.h>
 
@@ -318,10 +320,63 @@ TEST_F(Anexo15Office, AFailedSaveLeavesTheOriginalByteForByte)
     EXPECT_EQ(rec.shown()[0].icon, Icon::Error);
     EXPECT_EQ(le(caminho), antes);
     EXPECT_TRUE(abertos.isEmpty());
-    EXPECT_EQ(QFileInfo(alvo).absolutePath(), dir.path());
-    QStringList esperado{QFileInfo(alvo).fileName(), QStringLiteral("Anexo XV 2025.xls")};
-    esperado.sort();
-    EXPECT_EQ(arquivosDaPasta(), esperado);
+    // the office wrote inside a private folder of the temporary folder, gone with what it held
+    EXPECT_EQ(QFileInfo(QFileInfo(alvo).absolutePath()).absolutePath(), QDir::tempPath());
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(alvo).absolutePath()));
+    EXPECT_EQ(arquivosDaPasta(), QStringList{QStringLiteral("Anexo XV 2025.xls")});
+}
+
+// Another member of a group-shared folder replaces whatever the fill makes there with a link
+// to a private file of the user's: the fill refuses or succeeds, the private file stays byte
+// for byte with its mode, and the workbook is a workbook, never the link.
+TEST_F(Anexo15Office, AnEntrySwappedForALinkInTheFolderIsNeverFollowed)
+{
+    testsupport::TempDir casa;
+    const QString segredo = casa.file(QStringLiteral(".profile"));
+    {
+        QFile f(segredo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("PATH=$HOME/bin:$PATH\n");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(segredo).constData(), 0600), 0);
+    const QByteArray antes = le(segredo);
+    QByteArray planilha = le(caminho);
+    int preenchidas = 0;
+    for (int vez = 0; vez < 3; ++vez) {
+        SCOPED_TRACE(vez);
+        rec.clear();
+        testsupport::TrocaPorLink colega(dir.path(), segredo, arquivosDaPasta());
+        ASSERT_TRUE(colega.observando());
+        const Resultado r = anexo15::Preenche(caminho, 1, ambiente);
+        colega.para();
+        EXPECT_GE(colega.trocas(), 1);
+        EXPECT_EQ(le(segredo), antes);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(segredo).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+        EXPECT_FALSE(QFileInfo(caminho).isSymLink());
+        if (r == Resultado::Preenchida) {
+            ++preenchidas;
+            EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Planilha preenchida com Sucesso!")});
+            auto p = motor().open(caminho);
+            EXPECT_TRUE(p->isExcel97());
+            EXPECT_DOUBLE_EQ(p->number(aba(*p, "Relação DC-RC Fev 2025"), 13, 3).value_or(-1), 207);
+        } else {
+            EXPECT_EQ(r, Resultado::Erro);
+            EXPECT_EQ(le(caminho), planilha);
+        }
+        // the links and what the colleague took aside
+        for (const QString &n : arquivosDaPasta())
+            if (n != QFileInfo(caminho).fileName()) {
+                const QFileInfo fi(dir.file(n));
+                if (fi.isDir() && !fi.isSymLink())
+                    QDir(fi.filePath()).removeRecursively();
+                else
+                    QFile::remove(fi.filePath());
+            }
+        planilha = le(caminho);
+    }
+    EXPECT_GT(preenchidas, 0);
 }
 
 TEST_F(Anexo15Office, OnlyAnExcel97WorkbookIsWrittenWhateverTheCaseOfItsExtension)
@@ -426,6 +481,9 @@ TEST_F(Anexo15Office, AnOfficeThatStopsAnsweringIsEndedAndTheOriginalStays)
         QStringList esperado{QStringLiteral("Anexo XV 2025.xls"), QStringLiteral("office.pid"),
                              QStringLiteral("soffice.sh")};
         EXPECT_EQ(arquivosDaPasta(), esperado);
+        // nor in the temporary folder, where the office wrote
+        EXPECT_EQ(QDir::temp().entryList({platform::privateFolderPrefix() + u'*'}, QDir::AllEntries | QDir::Hidden),
+                  QStringList());
         const int processo = le(pid).trimmed().toInt();
         ASSERT_GT(processo, 0);
         EXPECT_NE(::kill(processo, 0), 0) << "o LibreOffice ficou rodando";

@@ -4,6 +4,7 @@
 #include "screens/anexo15.h"
 
 #include "app/Intercept_FireDAC.h"
+#include "platform/text/staletemporaries.h"
 #include "platform/ui/messages.h"
 #include "support/fixture_db.h"
 #include "support/qt_print.h"
@@ -409,10 +410,13 @@ TEST_F(Anexo15Preenche, FillWritesTheRowsSavesInPlaceThenReportsSuccessAndOpens)
     // the other bimester's sheet is untouched
     EXPECT_EQ(numero(2, 10, 3), -1);
 
-    // saved to a temporary file beside the original, which took its place
+    // the office saved inside a private folder of the temporary folder, gone now; the copy
+    // took the original's place
     ASSERT_EQ(e.salvos.size(), 1);
-    EXPECT_EQ(QFileInfo(e.salvos[0]).absolutePath(), QFileInfo(caminho).absolutePath());
-    EXPECT_NE(e.salvos[0], caminho);
+    const QString privada = QFileInfo(e.salvos[0]).absolutePath();
+    EXPECT_EQ(QFileInfo(privada).absolutePath(), QDir::tempPath());
+    EXPECT_TRUE(QFileInfo(privada).fileName().startsWith(platform::privateFolderPrefix())) << qPrintable(privada);
+    EXPECT_FALSE(QFileInfo::exists(privada));
     EXPECT_TRUE(le(caminho).startsWith("PASTA SALVA\n"));
     EXPECT_EQ(arquivosDaPasta(), QStringList{QStringLiteral("anexo.xls")});
     // success only after the save, then the workbook opens for the user with the office gone
@@ -651,7 +655,11 @@ TEST_F(Anexo15Preenche, ReplacedFileKeepsItsOwnerGroupAndModeAndALinkStaysALink)
     EXPECT_EQ(arquivosDaPasta(), (QStringList{QStringLiteral("anexo.xls"), QStringLiteral("atalho.xls")}));
 }
 
-TEST_F(Anexo15Preenche, CopiesLeftByAKilledProgramGoOthersStay)
+// A fill removes the private folders a killed fill of this program left, beside the workbook and
+// in the temporary folder: only this user's, made on this computer, of a process that is gone.
+// Another computer's, another user's, a running process's, and another user's file named like
+// an older copy all stay.
+TEST_F(Anexo15Preenche, OnlyTheFoldersAKilledFillLeftGo)
 {
     // a process that ran and ended
     const pid_t morto = ::fork();
@@ -659,15 +667,35 @@ TEST_F(Anexo15Preenche, CopiesLeftByAKilledProgramGoOthersStay)
         ::_exit(0);
     ASSERT_GT(morto, 0);
     ASSERT_EQ(::waitpid(morto, nullptr, 0), morto);
-    const QString vivo = QString::number(QCoreApplication::applicationPid());
     const QString m = QString::number(morto);
-    const QStringList restos{QStringLiteral(".~anexo15-%1-a1B2c3.xls").arg(m),
-                             QStringLiteral(".~lock..~anexo15-%1-a1B2c3.xls#").arg(m)};
-    const QStringList ficam{QStringLiteral(".~anexo15-%1-z9Y8x7.xls").arg(vivo),
-                            QStringLiteral(".~lock..~anexo15-%1-z9Y8x7.xls#").arg(vivo),
-                            QStringLiteral(".~anexo15-semnumero.xls"), QStringLiteral("%1-a1B2c3.xls").arg(m)};
-    for (const QString &n : restos + ficam)
-        escreve(dir.file(n), "x");
+    const QString desteComputador =
+        platform::privateFolderPrefix().chopped(QString::number(QCoreApplication::applicationPid()).size() + 1);
+    const bool raiz = ::geteuid() == 0;
+
+    const QString tmp = QDir::tempPath();
+    const QString restoTmp = tmp + u'/' + desteComputador + m + QStringLiteral("-q1W2e3");
+    const QString outroTmp = tmp + QStringLiteral("/.vazerav-tmp-outro-pc-%1-q1W2e3").arg(m);
+    const QStringList vao{desteComputador + m + QStringLiteral("-a1B2c3")};
+    QStringList ficam{QStringLiteral(".vazerav-tmp-outro-pc-%1-a1B2c3").arg(m),
+                      desteComputador + QString::number(::getppid()) + QStringLiteral("-a1B2c3")};
+    if (raiz)
+        ficam << desteComputador + m + QStringLiteral("-d4E5f6");
+    for (const QString &n : vao + ficam) {
+        ASSERT_TRUE(QDir().mkpath(dir.file(n)));
+        escreve(dir.file(n + QStringLiteral("/anexo.xls")), "x");
+    }
+    for (const QString &p : {restoTmp, outroTmp}) {
+        ASSERT_TRUE(QDir().mkpath(p));
+        escreve(p + QStringLiteral("/lu1234.tmp"), "x");
+    }
+    // another user's file, named like a copy of the earlier fill
+    const QString alheio = QStringLiteral(".~anexo15-%1-a1B2c3.xls").arg(m);
+    escreve(dir.file(alheio), "do colega");
+    ficam << alheio;
+    if (raiz) {
+        for (const QString &p : {dir.file(desteComputador + m + QStringLiteral("-d4E5f6")), dir.file(alheio)})
+            ASSERT_EQ(::chown(QFile::encodeName(p).constData(), 65534, 65534), 0);
+    }
     fonte = {linha(13)};
     EXPECT_EQ(preenche(1), Resultado::Preenchida);
     QStringList esperado = ficam;
@@ -676,6 +704,11 @@ TEST_F(Anexo15Preenche, CopiesLeftByAKilledProgramGoOthersStay)
     QStringList agora = arquivosDaPasta();
     agora.sort();
     EXPECT_EQ(agora, esperado);
+    EXPECT_EQ(le(dir.file(alheio)), QByteArray("do colega"));
+    EXPECT_FALSE(QFileInfo::exists(restoTmp));
+    EXPECT_TRUE(QFileInfo::exists(outroTmp + QStringLiteral("/lu1234.tmp")));
+    QDir(outroTmp).removeRecursively();
+    QDir(restoTmp).removeRecursively();
 }
 
 TEST_F(Anexo15Preenche, AnOpenerThatFailsIsReportedAfterTheSave)

@@ -1,19 +1,23 @@
 #pragma once
 // The one checked save of every file the program writes (remittance files, the error log,
-// settings and data packets). The bytes go to a temporary file beside the target; at the
-// end they are flushed, synced to the disk and only then given the final name, each step
-// checked. QSaveFile's own commit flushes and syncs too, but keeps neither failure (a full
-// disk would leave an empty or short file under the final name), so they are done here first.
-// Until the commit the file of that name, if any, stays as it was; a file not committed
-// takes its temporary file with it.
+// settings, data packets, the Anexo XV workbook). The bytes go to a file inside a private
+// folder of the program's own beside the target (staletemporaries.h); at the end they are
+// flushed, synced to the disk, given the older file's owner, group and mode through the
+// file's descriptor, and only then moved to the final name with one rename, each step
+// checked. Until the commit the file of that name, if any, stays as it was; a file not
+// committed takes its private folder with it.
+//
+// A link under the final name is followed only when it is the user's own: one another user
+// put in a shared folder is refused, so that no one can aim the save at the user's files.
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QSaveFile>
 #include <QString>
 
 #include <memory>
 
 namespace platform {
+
+class PrivateFolder;
 
 class SafeFile {
 public:
@@ -54,11 +58,16 @@ public:
 
 private:
     bool flushBuffer(); // the kept bytes into the file
-    bool flushAll();    // and the file's own buffer to the system
+    bool flushAll();    // and every check that they reached it
     bool fail(int code);
+    bool fail(const QString &reason);
+    bool keepOwnerAndMode(); // the older file's, where the user may set them
+    void closeFile();
 
     QString m_path;
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<PrivateFolder> m_folder;
+    QByteArray m_name; // the final name, in the target's folder and inside the private one
+    int m_fd = -1;
     QByteArray m_buffer;
     qint64 m_pos = 0;
     bool m_failed = false;
@@ -72,10 +81,5 @@ QString diskErrorReason(int code);
 // Writes `bytes` as the whole file `path` through the checked save. A failure raises
 // EFileError ("Não foi possível gravar o arquivo ...") and leaves the older file in place.
 void saveFile(const QString &path, QByteArrayView bytes);
-
-// Removes, beside `path`, the temporary files that an earlier save of that same file left
-// when its process was killed (named after it with a dot and six letters or digits). Files of
-// any other name are never touched. Answers how many went.
-int removeStaleTemporaries(const QString &path);
 
 } // namespace platform

@@ -1,19 +1,26 @@
 // The checked save: every byte in order, a line cut off, a full disk or a failing sync reported
-// in Portuguese with nothing under the final name (or the older file as it was), the temporary
-// file gone however the file ends, and the stale temporaries of a killed run removed.
+// in Portuguese with nothing under the final name (or the older file as it was), the private
+// folder gone however the file ends, the older file's group and mode kept, no link of another
+// user followed, and of the leftovers in the folder only a killed run's own removed.
 #include "platform/text/safefile.h"
 #include "platform/text/exceptions.h"
+#include "platform/text/staletemporaries.h"
 
 #include "support/fixture_db.h"
 #include "support/limite_arquivo.h"
 #include "support/qt_print.h"
+#include "support/troca_por_link.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using platform::SafeFile;
@@ -28,10 +35,11 @@ protected:
         QFile f(caminho());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
     }
-    // every file of the folder, a hidden temporary one included
+    // every entry of the folder, a hidden private folder included
     QStringList arquivos() const
     {
-        return QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        return QDir(pasta.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     }
     void escreve(const QString &nome, const QByteArray &bytes) const
     {
@@ -138,9 +146,9 @@ TEST_F(SafeFileTest, AFullDiskOrAFailedSyncIsReportedAndNeverCommitted)
 {
     const struct Caso {
         const char *nome;
-        rlim_t limite;         // 0: no limit
-        qsizetype pedacos;     // of 1000 bytes
-        int erroSincronia;     // 0: the real sync
+        rlim_t limite;     // 0: no limit
+        qsizetype pedacos; // of 1000 bytes
+        int erroSincronia; // 0: the real sync
         const char *motivo;
     } casos[] = {
         {"numa escrita, muitos buffers depois", 3 * SafeFile::kBuffer + 10, 10000, 0,
@@ -192,32 +200,227 @@ TEST_F(SafeFileTest, SaveFileRaisesOnAFullDiskAndKeepsTheOlderFile)
         platform::saveFile(caminho(), "maior que o limite");
         ADD_FAILURE() << "sem erro";
     } catch (const platform::EFileError &e) {
-        EXPECT_EQ(e.message(), u"Não foi possível gravar o arquivo \"%1\": o arquivo excede o tamanho máximo permitido"_s
-                                   .arg(caminho()));
+        EXPECT_EQ(e.message(),
+                  u"Não foi possível gravar o arquivo \"%1\": o arquivo excede o tamanho máximo permitido"_s.arg(caminho()));
     }
     limite.restaura();
     EXPECT_EQ(conteudo(), QByteArray("novo"));
     EXPECT_EQ(arquivos(), QStringList({u"saida.json"_s}));
 }
 
-// A killed run's temporary of the same file goes with the next save of it; files that only
-// look alike (another file's temporary, a copy with a word for suffix) stay.
-TEST_F(SafeFileTest, TheStaleTemporariesOfTheSameFileGo)
+// Copies the user made by hand beside the files, whatever their suffix, survive every save and
+// the clean-up at a run's start.
+TEST_F(SafeFileTest, TheUsersOwnCopiesSurviveEverySave)
 {
-    const QStringList vao = {u"saida.json.AFvkTJ"_s, u"saida.json.x9Y2kq"_s};
-    const QStringList ficam = {u"saida.json.backup"_s, u"saida.json.Antigo"_s, u"saida.json.OLD123"_s,
-                               u"saida.json.AFvkTJ7"_s, u"saida.json.AFvk-J"_s, u"outra.json.AFvkTJ"_s,
-                               u"saida.jsonAFvkTJx"_s, u"SAIDA.JSON.AFvkTJ"_s, u"saida.json"_s};
-    for (const QString &n : vao + ficam)
-        escreve(n, "x");
-    SafeFile a(caminho());
-    ASSERT_TRUE(a.open());
-    ASSERT_TRUE(a.write("novo"));
-    ASSERT_TRUE(a.commit());
-    QStringList esperados = ficam;
+    const QStringList copias = {u"saida.json.copiaA"_s, u"saida.json.JanFev"_s,    u"saida.json.bkpOLD"_s,
+                                u"saida.json.v2Copy"_s, u"LOG_ERROS.XML.BkpJan"_s, u"saida.json.AFvkTJ"_s};
+    for (const QString &n : copias)
+        escreve(n, "cópia do usuário");
+    platform::removeStaleTemporaries(pasta.path());
+    for (int i = 0; i < 2; ++i) {
+        platform::saveFile(caminho(), "novo");
+        platform::saveFile(pasta.file(u"LOG_ERROS.XML"_s), "<log/>");
+    }
+    QStringList esperados = copias;
+    esperados << u"saida.json"_s << u"LOG_ERROS.XML"_s;
     esperados.sort();
     EXPECT_EQ(arquivos(), esperados);
+    for (const QString &n : copias) {
+        QFile f(pasta.file(n));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(n);
+        EXPECT_EQ(f.readAll(), QByteArray("cópia do usuário")) << qPrintable(n);
+    }
+}
+
+// A run of this program killed while it wrote leaves its private folder; the next run removes
+// it. Entries of the same shape that another computer or another user made, a folder of a
+// process still running, a link and a plain file of that name all stay (the link's folder too).
+TEST_F(SafeFileTest, AKilledRunsFolderGoesAndNothingElse)
+{
+    if (qEnvironmentVariableIsSet("SAFEFILE_FILHO")) {
+        // the killed run: the file half written, then waits for its end
+        SafeFile a(qEnvironmentVariable("SAFEFILE_FILHO"));
+        ASSERT_TRUE(a.open());
+        ASSERT_TRUE(a.write(pedaco(SafeFile::kBuffer + 10, 1)));
+        std::fputs("pronto\n", stdout);
+        std::fflush(stdout);
+        ::sleep(120);
+        return;
+    }
+    escreve(u"saida.json"_s, "antigo");
+    QProcess filho;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(u"SAFEFILE_FILHO"_s, caminho());
+    filho.setProcessEnvironment(ambiente);
+    filho.start(QCoreApplication::applicationFilePath(),
+                {u"--gtest_filter=SafeFileTest.AKilledRunsFolderGoesAndNothingElse"_s});
+    ASSERT_TRUE(filho.waitForStarted());
+    const qint64 pid = filho.processId();
+    while (!filho.readAllStandardOutput().contains("pronto") && filho.state() == QProcess::Running)
+        filho.waitForReadyRead(1000);
+    ASSERT_EQ(filho.state(), QProcess::Running) << filho.readAllStandardError().constData();
+    filho.kill();
+    ASSERT_TRUE(filho.waitForFinished());
+
+    // the killed run's folder, named after this computer and its process
+    const QString meu = platform::privateFolderPrefix();
+    const QString desteComputador = meu.chopped(QString::number(QCoreApplication::applicationPid()).size() + 1);
+    QStringList restos;
+    for (const QString &n : arquivos())
+        if (n.startsWith(desteComputador + QString::number(pid) + u'-'))
+            restos << n;
+    ASSERT_EQ(restos.size(), 1) << arquivos().join(u' ').toStdString();
+
+    const QString morto = QString::number(pid);
+    const QString outroComputador = u".vazerav-tmp-outro-computador-%1-Ab12Cd"_s.arg(morto);
+    const QString deOutroUsuario = desteComputador + morto + u"-Zz98Yy"_s;
+    const QString vivo = desteComputador + QString::number(::getppid()) + u"-Vi12vo"_s;
+    const QString link = desteComputador + morto + u"-Li12nk"_s;
+    const QString arquivo = desteComputador + morto + u"-Ar12qv"_s;
+    for (const QString &n : {outroComputador, deOutroUsuario, vivo}) {
+        ASSERT_TRUE(QDir(pasta.path()).mkdir(n));
+        escreve(n + u"/dentro"_s, "x");
+    }
+    const bool raiz = ::geteuid() == 0;
+    if (raiz)
+        ASSERT_EQ(::chown(QFile::encodeName(pasta.file(deOutroUsuario)).constData(), 65534, 65534), 0);
+    testsupport::TempDir outra;
+    ASSERT_TRUE(QFile(outra.file(u"guardado"_s)).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QFile::link(outra.path(), pasta.file(link)));
+    escreve(arquivo, "x");
+
+    EXPECT_EQ(platform::removeStaleTemporaries(pasta.path()), raiz ? 1 : 2);
+    QStringList ficam = {u"saida.json"_s, outroComputador, vivo, link, arquivo};
+    if (raiz)
+        ficam << deOutroUsuario;
+    ficam.sort();
+    EXPECT_EQ(arquivos(), ficam);
+    EXPECT_EQ(conteudo(), QByteArray("antigo"));
+    EXPECT_TRUE(QFileInfo::exists(outra.file(u"guardado"_s)));
+    EXPECT_TRUE(QFileInfo::exists(pasta.file(outroComputador + u"/dentro"_s)));
+}
+
+// The file that takes the name keeps the older file's group and mode (a group-shared log or
+// settings file stays the group's), and a new file is made as the user's mask says.
+TEST_F(SafeFileTest, TheOlderFilesGroupAndModeAreKept)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "dar o arquivo a outro grupo pede o superusuário";
+    escreve(u"saida.json"_s, "antigo");
+    const QByteArray nome = QFile::encodeName(caminho());
+    const gid_t grupo = ::getegid() + 4242;
+    ASSERT_EQ(::chown(nome.constData(), uid_t(-1), grupo), 0);
+    ASSERT_EQ(::chmod(nome.constData(), 0640), 0);
+    platform::saveFile(caminho(), "novo");
+    struct stat st {};
+    ASSERT_EQ(::stat(nome.constData(), &st), 0);
     EXPECT_EQ(conteudo(), QByteArray("novo"));
+    EXPECT_EQ(st.st_gid, grupo);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(st.st_uid, ::geteuid());
+
+    const mode_t mascara = ::umask(027);
+    platform::saveFile(pasta.file(u"novo.json"_s), "x");
+    ::umask(mascara);
+    ASSERT_EQ(::stat(QFile::encodeName(pasta.file(u"novo.json"_s)).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(st.st_gid, ::getegid());
+}
+
+// A link under the name: the user's own is followed (the file it names is replaced, the link
+// stays); one another user planted in a shared folder is refused, and the file it names stays
+// byte for byte with its mode.
+TEST_F(SafeFileTest, ALinkIsFollowedOnlyWhenItIsTheUsersOwn)
+{
+    testsupport::TempDir privada;
+    const QString segredo = privada.file(u"segredo"_s);
+    const auto prepara = [&] {
+        QFile::remove(segredo);
+        QFile f(segredo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("segredo do usuário");
+        f.close();
+        ASSERT_EQ(::chmod(QFile::encodeName(segredo).constData(), 0600), 0);
+        QFile::remove(caminho());
+        ASSERT_TRUE(QFile::link(segredo, caminho()));
+    };
+    prepara();
+    platform::saveFile(caminho(), "novo");
+    EXPECT_TRUE(QFileInfo(caminho()).isSymLink());
+    EXPECT_EQ(conteudo(), QByteArray("novo"));
+    EXPECT_EQ(arquivos(), QStringList{u"saida.json"_s});
+
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "um link de outro usuário pede o superusuário";
+    prepara();
+    ASSERT_EQ(::lchown(QFile::encodeName(caminho()).constData(), 65534, 65534), 0);
+    try {
+        platform::saveFile(caminho(), "novo");
+        ADD_FAILURE() << "sem erro";
+    } catch (const platform::EFileError &e) {
+        EXPECT_EQ(e.message(),
+                  u"Não foi possível criar o arquivo \"%1\": o nome é um link simbólico de outro usuário"_s.arg(caminho()));
+    }
+    QFile f(segredo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("segredo do usuário"));
+    EXPECT_EQ(QFileInfo(segredo).permissions(),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+    EXPECT_TRUE(QFileInfo(caminho()).isSymLink());
+    EXPECT_EQ(arquivos(), QStringList{u"saida.json"_s});
+}
+
+// Another user of the folder replaces whatever the save makes there with a link to a file of
+// the user's: the save is refused or done through its descriptors, never through the link.
+TEST_F(SafeFileTest, AnEntrySwappedForALinkIsNeverFollowed)
+{
+    testsupport::TempDir privada;
+    const QString segredo = privada.file(u"segredo"_s);
+    {
+        QFile f(segredo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("segredo do usuário");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(segredo).constData(), 0600), 0);
+    escreve(u"saida.json"_s, "antigo");
+    int feitas = 0;
+    QByteArray esperado = "antigo";
+    for (int i = 0; i < 20; ++i) {
+        testsupport::TrocaPorLink outro(pasta.path(), segredo, {u"saida.json"_s});
+        ASSERT_TRUE(outro.observando());
+        const QByteArray novo = "novo " + QByteArray::number(i);
+        SafeFile a(caminho());
+        // the swap comes before the open ends (refused) or after it, while the file is written
+        if (a.open()) {
+            for (int espera = 0; espera < 200 && outro.trocas() == 0; ++espera)
+                ::usleep(10000);
+            EXPECT_EQ(outro.trocas(), 1);
+            EXPECT_TRUE(a.write(novo));
+            EXPECT_TRUE(a.commit()) << qPrintable(a.errorString());
+            esperado = novo;
+            ++feitas;
+        }
+        EXPECT_EQ(conteudo(), esperado);
+        a.cancel();
+        outro.para();
+        EXPECT_FALSE(QFileInfo(caminho()).isSymLink());
+        QFile f(segredo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("segredo do usuário"));
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(segredo).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+        // what the other user took aside goes, and the links
+        for (const QString &n : arquivos())
+            if (n != u"saida.json"_s) {
+                QFileInfo fi(pasta.file(n));
+                if (fi.isSymLink() || !fi.isDir())
+                    QFile::remove(pasta.file(n));
+                else
+                    QDir(pasta.file(n)).removeRecursively();
+            }
+    }
+    EXPECT_GT(feitas, 0);
 }
 
 } // namespace
