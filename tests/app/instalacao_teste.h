@@ -4,10 +4,12 @@
 // VOVERER_8/TABDEF/. The databases are the build's fixture recipes, copied for each installation.
 #include "app/TrataErros.h"
 #include "platform/text/inifile.h"
+#include "platform/text/win1252.h"
 #include "support/fixture_db.h"
 
 #include <QDir>
 #include <QFile>
+#include <stdexcept>
 
 namespace testapp {
 
@@ -35,10 +37,16 @@ public:
         testsupport::copyDatabase(contabil, exercicio());
         if (comReferencia)
             testsupport::copyDatabase(Modelos::referencia(), base() + QStringLiteral("TABDEF/TCE_PCASP.FDB"));
-        set(QStringLiteral("Ano"), QStringLiteral("2025"));
-        set(QStringLiteral("Servidor"), QString());
-        set(QStringLiteral("Caminho_Base_Dados"), base());
-        set(QStringLiteral("Diretorio_Servidor"), servidor());
+        // the file the four writes of set() would leave, written at once and never flushed (a
+        // save of IniFile syncs the file and its folder twice a key): it goes with the test
+        const QString ini = QStringLiteral("[VOVERER]\r\nAno=2025\r\nServidor=\r\nCaminho_Base_Dados=%1\r\n"
+                                           "Diretorio_Servidor=%2\r\n")
+                                .arg(base(), servidor());
+        QFile f(m_dir.path() + QStringLiteral("/VOVERER.INI"));
+        if (!f.open(QIODevice::NewOnly)
+            || f.write(platform::text::isWin1252(ini) ? platform::text::toWin1252(ini) : ini.toUtf8()) < 0)
+            throw std::runtime_error("cannot write " + f.fileName().toStdString());
+        f.close();
         setPastaPrograma(m_dir.path());
     }
     ~Instalacao() { setPastaPrograma(QString()); }

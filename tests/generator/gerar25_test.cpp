@@ -1463,7 +1463,9 @@ struct SyncFalha {
     static int fdatasync(int fd)
     {
         char b[8] = {};
-        const bool xml = ::pread(fd, b, sizeof b, 0) > 0 && QByteArray(b).startsWith("<?xml");
+        // pread leaves no terminating zero: the text is the bytes it read
+        const ssize_t lidos = ::pread(fd, b, sizeof b, 0);
+        const bool xml = lidos > 0 && QByteArray(b, lidos).startsWith("<?xml");
         const bool ini = b[0] == '[' && QChar::fromLatin1(b[1]).isLetter();
         if ((tipo == Log ? xml : ini) && ++vistos >= falhaNo) { // a full disk stays full
             errno = ENOSPC;

@@ -35,6 +35,18 @@ cp "$src/scripts/create_db.sh" "$tmp/create_db.sh"
 printf 'CREATE TABLE T (A INTEGER);\n' > "$tmp/t.sql"
 mkdir -p "$tmp/casa" "$tmp/run" "$tmp/saida" "$tmp/novo"
 chmod 700 "$tmp/run"
+# a build with the sanitizers (README): their options reach the user's programs too, and a
+# suppressions file they name goes along as a copy that the user can read
+sanitizadores=()
+for v in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
+  valor=${!v:-}
+  [ -n "$valor" ] || continue
+  if [[ $valor =~ (^|:)suppressions=([^:]+) ]]; then
+    cp "${BASH_REMATCH[2]}" "$tmp/$v.supp"
+    valor=${valor/"suppressions=${BASH_REMATCH[2]}"/"suppressions=$tmp/$v.supp"}
+  fi
+  sanitizadores+=("$v=$valor")
+done
 if [ "$usuario" = nobody ]; then
   chown -R nobody:"$(id -g nobody)" "$tmp"
   "${como[@]}" test -x "$tmp/demo" || ignora "nobody não alcança a pasta temporária $tmp"
@@ -42,7 +54,8 @@ fi
 banco=$tmp/demo/VOVERER_8/ARQ2025/VOVERER2025.FDB
 
 # a clean environment: no FIREBIRD_LOCK, the user's own home
-comum=("${como[@]}" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$tmp/casa" QT_QPA_PLATFORM=offscreen)
+comum=("${como[@]}" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$tmp/casa" QT_QPA_PLATFORM=offscreen
+       "${sanitizadores[@]}")
 
 privada() {
   [ -d "$1" ] && [ ! -L "$1" ] || falha "pasta de travas $1 não criada"

@@ -24,6 +24,18 @@ if(TARGET anexo15_uno)
   add_custom_target(anexo15_uno_testes DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/anexo15_uno.so)
   add_dependencies(screens_anexo15_office_tests anexo15_uno_testes)
 endif()
-add_test(NAME screens_anexo15_office COMMAND screens_anexo15_office_tests)
-set_tests_properties(screens_anexo15_office PROPERTIES
-  ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 480)
+# Three entries that ctest runs side by side: the office that stops answering (its own office
+# and two waits for the limit), the stand-in offices, and every other case on the shared office.
+# The last takes whatever the first two do not, so each case runs in exactly one of them.
+set(ANEXO15_PARADO Anexo15Office.AnOfficeThatStopsAnsweringIsEndedAndTheOriginalStays)
+add_test(NAME screens_anexo15_office_parado COMMAND screens_anexo15_office_tests --gtest_filter=${ANEXO15_PARADO})
+add_test(NAME screens_anexo15_office_falhas COMMAND screens_anexo15_office_tests --gtest_filter=OfficeFalha.*)
+add_test(NAME screens_anexo15_office COMMAND screens_anexo15_office_tests
+  --gtest_filter=-OfficeFalha.*:${ANEXO15_PARADO})
+set_tests_properties(screens_anexo15_office screens_anexo15_office_parado screens_anexo15_office_falhas PROPERTIES
+  ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 480
+  # a filter that no longer names a case fails rather than passing on nothing
+  FAIL_REGULAR_EXPRESSION "\\[==========\\] 0 tests from")
+# the longest entries of the suite start first, also on a first run (no timings kept yet)
+set_tests_properties(screens_anexo15_office_parado PROPERTIES COST 20)
+set_tests_properties(screens_anexo15_office PROPERTIES COST 10)

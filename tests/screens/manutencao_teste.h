@@ -31,7 +31,7 @@ class ManutencaoTest : public ::testing::Test {
 protected:
     explicit ManutencaoTest(const QString &contabil = testapp::Modelos::contabil()) : inst{false, contabil}
     {
-        QFile::copy(referenciaReceitas(), referencia());
+        testsupport::copyDatabase(referenciaReceitas(), referencia());
         QFile::copy(testsupport::fixture(QStringLiteral("tabdef/AM_RECEITAS_2015.xml")),
                     inst.base() + QStringLiteral("TABDEF/AM_RECEITAS_2015.xml"));
     }

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 #include <vector>
 #include <stdexcept>
@@ -98,8 +100,13 @@ QString prebuiltDb(const QString &recipe)
 void copyDatabase(const QString &from, const QString &dbPath)
 {
     QDir().mkpath(QFileInfo(dbPath).absolutePath());
-    if (!QFile::copy(from, dbPath))
-        throw std::runtime_error("cannot copy " + from.toStdString() + " to " + dbPath.toStdString());
+    // a plain kernel copy: the copy is thrown away with the test, so it is never flushed to
+    // disk (QFile::copy syncs it, which costs more than the copy on a busy disk)
+    std::error_code erro;
+    if (!std::filesystem::copy_file(QFile::encodeName(from).toStdString(), QFile::encodeName(dbPath).toStdString(),
+                                    std::filesystem::copy_options::none, erro))
+        throw std::runtime_error("cannot copy " + from.toStdString() + " to " + dbPath.toStdString() + ": "
+                                 + erro.message());
     QFile(dbPath).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
