@@ -130,4 +130,3 @@ TEST(JsonArrayWriter, StreamedArrayPiecesMakeTheSameLine)
         EXPECT_EQ(calls > 0, rows > 0) << rows;
     }
 }
-
