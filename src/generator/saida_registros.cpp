@@ -1,7 +1,7 @@
 #include "generator/saida_registros.h"
 
-#include "generator/json_array_writer.h"
 #include "generator/uDm_GerarBase.h"
+#include "platform/text/json_array_writer.h"
 
 namespace generator {
 
@@ -20,8 +20,8 @@ public:
 
 private:
     TdmGerarBase &m_g;
-    json::Object m_registro;
-    json::StreamedArray m_linhas;
+    platform::json::Object m_registro;
+    platform::json::StreamedArray m_linhas;
 };
 
 class SaidaLinhas final : public SaidaRegistros {

@@ -67,8 +67,8 @@ void ClientDataSet::installView(const RowStore &store)
     RowFilter rowFilter = textFilter(store);
     if (m_filtered && m_filterRecord) {
         if (rowFilter)
-            rowFilter = [texto = std::move(rowFilter), codigo = m_filterRecord](const RowStore &s, RowId r) {
-                return texto(s, r) && codigo(s, r);
+            rowFilter = [byText = std::move(rowFilter), byCode = m_filterRecord](const RowStore &s, RowId r) {
+                return byText(s, r) && byCode(s, r);
             };
         else
             rowFilter = m_filterRecord;
@@ -151,25 +151,25 @@ void ClientDataSet::setArrangedRows(const std::vector<RowId> &rows)
     checkActive();
     checkBrowseMode();
     const std::shared_ptr<RowStore> s = store();
-    std::shared_ptr<std::vector<std::int64_t>> lugar;
+    std::shared_ptr<std::vector<std::int64_t>> rank;
     if (std::adjacent_find(rows.begin(), rows.end(), std::greater_equal<RowId>()) == rows.end()) {
         // the rows in the store's order (all of them, or some left out, as a grouping leaves
         // them): a mark per row, and the store's own order
-        auto escolhida = std::make_shared<std::vector<bool>>(std::size_t(s->rowCount()), false);
+        auto chosen = std::make_shared<std::vector<bool>>(std::size_t(s->rowCount()), false);
         for (const RowId r : rows)
-            (*escolhida)[r] = true;
-        m_filterRecord = [escolhida](const RowStore &, RowId r) { return r < escolhida->size() && (*escolhida)[r]; };
+            (*chosen)[r] = true;
+        m_filterRecord = [chosen](const RowStore &, RowId r) { return r < chosen->size() && (*chosen)[r]; };
         m_orderRecord = nullptr;
     } else {
         // each row's place among the rows chosen, -1 for a row left out
-        lugar = std::make_shared<std::vector<std::int64_t>>(std::size_t(s->rowCount()), -1);
+        rank = std::make_shared<std::vector<std::int64_t>>(std::size_t(s->rowCount()), -1);
         std::int64_t n = 0;
         for (const RowId r : rows)
-            (*lugar)[r] = n++;
-        m_filterRecord = [lugar](const RowStore &, RowId r) { return (*lugar)[r] >= 0; };
-        m_orderRecord = [lugar](const RowStore &, RowId a, RowId b) { return (*lugar)[a] < (*lugar)[b]; };
+            (*rank)[r] = n++;
+        m_filterRecord = [rank](const RowStore &, RowId r) { return (*rank)[r] >= 0; };
+        m_orderRecord = [rank](const RowStore &, RowId a, RowId b) { return (*rank)[a] < (*rank)[b]; };
     }
-    const bool estava = m_filtered;
+    const bool wasFiltered = m_filtered;
     m_filtered = true;
     try {
         if (!splitFieldList(currentIndex().fields).isEmpty()) {
@@ -178,24 +178,24 @@ void ClientDataSet::setArrangedRows(const std::vector<RowId> &rows)
         } else {
             // the places are distinct, so the chosen rows in their order (each at its last place)
             // are the sorted view
-            RowFilter texto = textFilter(*s);
+            RowFilter byText = textFilter(*s);
             std::vector<RowId> view;
             view.reserve(rows.size());
             for (std::size_t i = 0; i < rows.size(); ++i) {
                 const RowId r = rows[i];
-                if ((!lugar || (*lugar)[r] == std::int64_t(i)) && s->isLive(r) && (!texto || texto(*s, r)))
+                if ((!rank || (*rank)[r] == std::int64_t(i)) && s->isLive(r) && (!byText || byText(*s, r)))
                     view.push_back(r);
             }
             m_key.reset();
-            RowFilter filtro = m_filterRecord;
-            if (texto)
-                filtro = [texto = std::move(texto), codigo = m_filterRecord](const RowStore &st, RowId r) {
-                    return texto(st, r) && codigo(st, r);
+            RowFilter combined = m_filterRecord;
+            if (byText)
+                combined = [byText = std::move(byText), byCode = m_filterRecord](const RowStore &st, RowId r) {
+                    return byText(st, r) && byCode(st, r);
                 };
-            setViewAsComputed(std::move(filtro), m_orderRecord, std::move(view));
+            setViewAsComputed(std::move(combined), m_orderRecord, std::move(view));
         }
     } catch (...) {
-        m_filtered = estava;
+        m_filtered = wasFiltered;
         throw;
     }
     first();
@@ -285,8 +285,9 @@ bool ClientDataSet::findKey(const QList<Value> &key)
         k.append(coerceToField(key.at(i), store()->fieldDef(m_key->parts.at(i).field)));
     const RowStore &s = *store();
     const std::vector<RowId> &v = view();
-    auto it = std::lower_bound(v.begin(), v.end(), k,
-                               [&](RowId row, const QList<Value> &kk) { return m_key->compareRowToKey(s, row, kk) < 0; });
+    auto it = std::lower_bound(v.begin(), v.end(), k, [&](RowId row, const QList<Value> &keyValues) {
+        return m_key->compareRowToKey(s, row, keyValues) < 0;
+    });
     if (it == v.end() || m_key->compareRowToKey(s, *it, k) != 0)
         return false;
     return gotoRow(*it);

@@ -202,8 +202,8 @@ bool sameFamily(FieldType a, FieldType b)
 // Transactions of the program: read committed, newest committed version, waiting on locks;
 // the read-only kind for selects that ask for it.
 const unsigned char kTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait};
-const unsigned char kTpbLeitura[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
-                                     isc_tpb_wait};
+const unsigned char kTpbReadOnly[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
+                                      isc_tpb_wait};
 
 struct Connection::Impl {
     explicit Impl(Connection *o) : owner(o) {}
@@ -232,7 +232,7 @@ public:
         if (c->tra) {
             m_tra = c->tra;
         } else {
-            m_tra = readOnly ? c->att->startTransaction(&c->st, sizeof kTpbLeitura, kTpbLeitura)
+            m_tra = readOnly ? c->att->startTransaction(&c->st, sizeof kTpbReadOnly, kTpbReadOnly)
                              : c->att->startTransaction(&c->st, sizeof kTpb, kTpb);
             m_own = true;
         }
@@ -314,10 +314,10 @@ struct Statement::Impl {
         outMeta = stmt->getOutputMetadata(&c->st);
         columns = describe(outMeta, c->st);
         tx.commit();
-        const unsigned nin = inMeta->getCount(&c->st);
-        if (nin != unsigned(parsed.names.size()))
+        const unsigned inCount = inMeta->getCount(&c->st);
+        if (inCount != unsigned(parsed.names.size()))
             throw EDatabaseError(QStringLiteral("The statement has %1 parameter markers but %2 named parameters")
-                                     .arg(nin)
+                                     .arg(inCount)
                                      .arg(parsed.names.size()));
     }
 
@@ -812,10 +812,10 @@ namespace {
 // cannot be converted and the database is not found. Qt's file names are UTF-8 whatever the
 // locale, so a process whose character set is not UTF-8 takes C.UTF-8 for character types
 // before its first connection (the rest of its locale is left alone).
-void nomesDeArquivoEmUtf8()
+void utf8FileNames()
 {
-    const char *conjunto = nl_langinfo(CODESET);
-    if (conjunto && (qstricmp(conjunto, "UTF-8") == 0 || qstricmp(conjunto, "UTF8") == 0))
+    const char *codeset = nl_langinfo(CODESET);
+    if (codeset && (qstricmp(codeset, "UTF-8") == 0 || qstricmp(codeset, "UTF8") == 0))
         return;
     if (!std::setlocale(LC_CTYPE, "C.UTF-8"))
         std::setlocale(LC_CTYPE, "C.utf8");
@@ -839,7 +839,7 @@ void Connection::open()
         return;
     if (beforeConnect)
         beforeConnect(*this);
-    nomesDeArquivoEmUtf8();
+    utf8FileNames();
     guarded([&] {
         Status &st = d->st;
         IXpbBuilder *dpb = util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);

@@ -378,12 +378,12 @@ Value parseValue(const QString &text, const FieldDef &def, bool wideMemo, QStrin
     case FieldType::DateTime: {
         const QString s = text.trimmed();
         const qsizetype tpos = s.indexOf(u'T');
-        bool okd = false, okt = true;
-        QDate d = parseDate(QStringView(s).left(tpos < 0 ? s.size() : tpos), okd);
+        bool dateOk = false, timeOk = true;
+        QDate d = parseDate(QStringView(s).left(tpos < 0 ? s.size() : tpos), dateOk);
         QTime t(0, 0);
         if (tpos >= 0)
-            t = parseTime(QStringView(s).mid(tpos + 1), okt);
-        if (!okd || !okt)
+            t = parseTime(QStringView(s).mid(tpos + 1), timeOk);
+        if (!dateOk || !timeOk)
             return fail(QStringLiteral("'%1' não é uma data e hora válida").arg(text));
         return Value(QDateTime(d, t));
     }
@@ -625,10 +625,10 @@ DataPacket DataPacket::fromXml(const QByteArray &bytes, const QString &source)
                             .arg(type, subType.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(subType), d.name));
             if (d.type == FieldType::Decimal) {
                 bool ok = true;
-                const QString decimais = attrValue(attrs, "DECIMALS");
-                d.scale = decimais.isEmpty() ? 0 : decimais.toInt(&ok);
+                const QString decimals = attrValue(attrs, "DECIMALS");
+                d.scale = decimals.isEmpty() ? 0 : decimals.toInt(&ok);
                 if (!ok || d.scale < 0 || d.scale > Decimal::kMaxScale)
-                    invalid(source, QStringLiteral("casas decimais inválidas ('%1') no campo '%2'").arg(decimais, d.name));
+                    invalid(source, QStringLiteral("casas decimais inválidas ('%1') no campo '%2'").arg(decimals, d.name));
             }
             d.required = attrValue(attrs, "required").compare(u"true", Qt::CaseInsensitive) == 0;
             d.readOnly = attrValue(attrs, "readonly").compare(u"true", Qt::CaseInsensitive) == 0;

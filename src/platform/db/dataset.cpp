@@ -164,8 +164,8 @@ void DataSet::close()
 void DataSet::createFields()
 {
     // one counter for every dataset, so that a set of fields is never mistaken for another
-    static std::atomic<quint64> versoes{0};
-    m_fieldsVersion = ++versoes;
+    static std::atomic<quint64> versions{0};
+    m_fieldsVersion = ++versions;
     m_fields.clear();
     m_fieldIndex.clear();
     m_fieldIndexUpper.clear();

@@ -171,8 +171,8 @@ platform::Decimal valueAsDecimal(const Value &v)
                 // shortest text that reads back as the same double, then exact; places beyond
                 // the decimal's last one are rounded off
                 QString t = QString::number(x, 'f', QLocale::FloatingPointShortest);
-                const qsizetype ponto = t.indexOf(u'.');
-                if (ponto >= 0 && t.size() - ponto - 1 > platform::Decimal::kMaxScale)
+                const qsizetype dot = t.indexOf(u'.');
+                if (dot >= 0 && t.size() - dot - 1 > platform::Decimal::kMaxScale)
                     t = QString::number(x, 'f', platform::Decimal::kMaxScale);
                 const auto d = platform::Decimal::parse(t);
                 if (!d)

@@ -448,23 +448,23 @@ private:
     // exhaust the stack.
     static constexpr int kMaxNesting = 256;
 
-    struct Nivel {
+    struct NestingLevel {
         Parser &p;
-        explicit Nivel(Parser &p) : p(p)
+        explicit NestingLevel(Parser &p) : p(p)
         {
             if (++p.m_nesting > kMaxNesting)
                 throw EFilterError(QStringLiteral("Expressão de filtro com mais de %1 níveis de parênteses ou NOT: \"%2\"")
                                        .arg(kMaxNesting)
                                        .arg(p.m_text.size() > 80 ? p.m_text.left(80) + QStringLiteral("...") : p.m_text));
         }
-        ~Nivel() { --p.m_nesting; }
+        ~NestingLevel() { --p.m_nesting; }
     };
 
     NodePtr parseNot()
     {
         if (isKeyword(peek(), "NOT")) {
             take();
-            Nivel nivel(*this);
+            NestingLevel level(*this);
             auto n = std::make_shared<FilterExpr::Node>();
             n->kind = FilterExpr::Node::Not;
             n->left = parseNot();
@@ -477,7 +477,7 @@ private:
     {
         if (peek().kind == Tok::LParen) {
             take();
-            Nivel nivel(*this);
+            NestingLevel level(*this);
             NodePtr inner = parseOr();
             if (peek().kind != Tok::RParen)
                 fail(QStringLiteral("')' expected but %1 found").arg(describe(peek())));

@@ -17,9 +17,9 @@ constexpr std::uint32_t kUtf16Flag = RecordLayout::kUtf16Flag;
 constexpr std::int64_t kMsPerDay = 86400000;
 
 // A block of the arena: a chunk or one large record.
-std::uint8_t *reserva(std::size_t tamanho)
+std::uint8_t *allocateBlock(std::size_t size)
 {
-    void *p = std::malloc(tamanho);
+    void *p = std::malloc(size);
     if (!p)
         throw std::bad_alloc();
     return static_cast<std::uint8_t *>(p);
@@ -50,7 +50,7 @@ std::uint8_t *RecordArena::allocate(std::size_t size)
         const bool large = size > kChunkSize / 4;
         const std::size_t block = large ? size : std::max(m_nextChunk, size);
         m_blocks.reserve(m_blocks.size() + 1);
-        m_blocks.emplace_back(reserva(block));
+        m_blocks.emplace_back(allocateBlock(block));
         m_reserved += block;
         if (large) // the current chunk stays in use
             return m_blocks.back().get();

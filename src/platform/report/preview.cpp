@@ -19,23 +19,23 @@
 namespace platform::report {
 
 namespace {
-PreviewFunction &funcaoPreview()
+PreviewFunction &installedPreview()
 {
     static PreviewFunction f;
     return f;
 }
 } // namespace
 
-void setPreviewFunction(PreviewFunction f) { funcaoPreview() = std::move(f); }
+void setPreviewFunction(PreviewFunction f) { installedPreview() = std::move(f); }
 
 void setupPrinter(const Report &report, QPrinter &printer)
 {
-    const QSizeF pagina = report.def().pageSize;
+    const QSizeF pageSize = report.def().pageSize;
     // the print job's name and the title a PDF printed to a file carries
     printer.setDocName(report.title());
     printer.setFullPage(true);
-    printer.setPageLayout(QPageLayout(QPageSize(pagina, QPageSize::Millimeter),
-                                      pagina.width() > pagina.height() ? QPageLayout::Landscape : QPageLayout::Portrait,
+    printer.setPageLayout(QPageLayout(QPageSize(pageSize, QPageSize::Millimeter),
+                                      pageSize.width() > pageSize.height() ? QPageLayout::Landscape : QPageLayout::Portrait,
                                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
 }
 
@@ -55,8 +55,8 @@ void print(const Report &report, QPrinter &printer)
 
 void preview(const Report &report, QWidget *parent)
 {
-    if (funcaoPreview())
-        funcaoPreview()(report, parent);
+    if (installedPreview())
+        installedPreview()(report, parent);
     else
         previewDialog(report, parent);
 }
@@ -69,46 +69,46 @@ void previewDialog(const Report &report, QWidget *parent)
     dialog.setWindowTitle(QStringLiteral("Visualizar Impressão - ") + report.title());
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&report](QPrinter *p) { print(report, *p); });
 
-    if (auto *vista = dialog.findChild<QPrintPreviewWidget *>()) {
-        vista->setZoomMode(QPrintPreviewWidget::CustomZoom);
-        vista->setZoomFactor(0.8);
+    if (auto *view = dialog.findChild<QPrintPreviewWidget *>()) {
+        view->setZoomMode(QPrintPreviewWidget::CustomZoom);
+        view->setZoomFactor(0.8);
     }
-    if (auto *barra = dialog.findChild<QToolBar *>()) {
+    if (auto *toolBar = dialog.findChild<QToolBar *>()) {
         // "Print": the print dialog's file proposes the report's own PDF (folder and name),
         // as "Salvar em PDF" does, instead of a name made of the job name in the home folder
-        const QString imprimir = QCoreApplication::translate("QPrintPreviewDialog", "Print");
-        for (QAction *acao : barra->actions()) {
-            if (acao->text() != imprimir)
+        const QString printText = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+        for (QAction *action : toolBar->actions()) {
+            if (action->text() != printText)
                 continue;
-            QObject::disconnect(acao, &QAction::triggered, &dialog, nullptr);
-            QObject::connect(acao, &QAction::triggered, &dialog, [&report, &dialog, &printer] {
-                QPrintDialog escolha(&printer, &dialog);
-                if (auto *arquivo = escolha.findChild<QLineEdit *>(QStringLiteral("filename")))
-                    arquivo->setText(report.proposedPdfPath());
-                if (escolha.exec() != QDialog::Accepted)
+            QObject::disconnect(action, &QAction::triggered, &dialog, nullptr);
+            QObject::connect(action, &QAction::triggered, &dialog, [&report, &dialog, &printer] {
+                QPrintDialog printDialog(&printer, &dialog);
+                if (auto *fileNameEdit = printDialog.findChild<QLineEdit *>(QStringLiteral("filename")))
+                    fileNameEdit->setText(report.proposedPdfPath());
+                if (printDialog.exec() != QDialog::Accepted)
                     return;
-                if (auto *vista = dialog.findChild<QPrintPreviewWidget *>())
-                    vista->print();
+                if (auto *view = dialog.findChild<QPrintPreviewWidget *>())
+                    view->print();
                 dialog.accept();
             });
             break;
         }
-        barra->addSeparator();
-        QAction *pdf = barra->addAction(QStringLiteral("Salvar em PDF"));
+        toolBar->addSeparator();
+        QAction *pdf = toolBar->addAction(QStringLiteral("Salvar em PDF"));
         pdf->setToolTip(QStringLiteral("Salvar o relatório em arquivo PDF"));
         QObject::connect(pdf, &QAction::triggered, &dialog, [&report, &dialog] {
-            QFileDialog salvar(&dialog, QStringLiteral("Salvar em PDF"), report.proposedPdfPath(),
-                               QStringLiteral("Arquivo PDF (*.pdf)"));
-            salvar.setAcceptMode(QFileDialog::AcceptSave);
-            platform::ui::prepareFileDialog(salvar);
-            if (salvar.exec() != QDialog::Accepted || salvar.selectedFiles().isEmpty())
+            QFileDialog saveDialog(&dialog, QStringLiteral("Salvar em PDF"), report.proposedPdfPath(),
+                                   QStringLiteral("Arquivo PDF (*.pdf)"));
+            saveDialog.setAcceptMode(QFileDialog::AcceptSave);
+            platform::ui::prepareFileDialog(saveDialog);
+            if (saveDialog.exec() != QDialog::Accepted || saveDialog.selectedFiles().isEmpty())
                 return;
-            QString nome = salvar.selectedFiles().constFirst();
-            if (!nome.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-                nome += QStringLiteral(".pdf");
-            QString erro;
-            if (!report.writePdf(nome, &erro))
-                platform::ui::messageDlg(erro, platform::ui::DlgType::Error, platform::ui::Ok);
+            QString path = saveDialog.selectedFiles().constFirst();
+            if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+                path += QStringLiteral(".pdf");
+            QString error;
+            if (!report.writePdf(path, &error))
+                platform::ui::messageDlg(error, platform::ui::DlgType::Error, platform::ui::Ok);
         });
     }
     dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);

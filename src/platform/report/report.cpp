@@ -16,12 +16,12 @@ namespace platform::report {
 
 namespace {
 
-constexpr double kMmPorPolegada = 25.4;
+constexpr double kMmPerInch = 25.4;
 
-double pxPorMm(const QPaintDevice &d) { return d.logicalDpiY() / kMmPorPolegada; }
+double pxPerMm(const QPaintDevice &d) { return d.logicalDpiY() / kMmPerInch; }
 
 // Memo texts: line ends as line separators, no carriage returns, no trailing blanks.
-QString textoMemo(const QString &s)
+QString cleanMemoText(const QString &s)
 {
     QString t = s;
     t.remove(u'\r');
@@ -32,12 +32,12 @@ QString textoMemo(const QString &s)
 }
 
 // The lines of a memo: their tops and heights in mm from the memo's top.
-struct LinhasMemo {
-    std::vector<double> topo, altura;
-    double total() const { return topo.empty() ? 0 : topo.back() + altura.back(); }
+struct MemoLines {
+    std::vector<double> tops, heights;
+    double total() const { return tops.empty() ? 0 : tops.back() + heights.back(); }
 };
 
-void preparaLayout(QTextLayout &tl, const Item &item, double larguraPx)
+void prepareLayout(QTextLayout &tl, const Item &item, double widthPx)
 {
     QTextOption op;
     op.setWrapMode(item.wrapAnywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -45,54 +45,54 @@ void preparaLayout(QTextLayout &tl, const Item &item, double larguraPx)
     tl.setTextOption(op);
     tl.beginLayout();
     double y = 0;
-    for (QTextLine linha = tl.createLine(); linha.isValid(); linha = tl.createLine()) {
-        linha.setLineWidth(larguraPx);
-        linha.setPosition(QPointF(0, y));
-        y += linha.height();
+    for (QTextLine line = tl.createLine(); line.isValid(); line = tl.createLine()) {
+        line.setLineWidth(widthPx);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
     }
     tl.endLayout();
 }
 
-LinhasMemo mede(const QString &texto, const Item &item, QPaintDevice &device)
+MemoLines measure(const QString &text, const Item &item, QPaintDevice &device)
 {
-    LinhasMemo r;
-    if (texto.isEmpty())
+    MemoLines r;
+    if (text.isEmpty())
         return r;
-    const double k = pxPorMm(device);
-    QTextLayout tl(texto, item.font(), &device);
-    preparaLayout(tl, item, item.width * k);
+    const double k = pxPerMm(device);
+    QTextLayout tl(text, item.font(), &device);
+    prepareLayout(tl, item, item.width * k);
     for (int i = 0; i < tl.lineCount(); ++i) {
         const QTextLine l = tl.lineAt(i);
-        r.topo.push_back(l.y() / k);
-        r.altura.push_back(l.height() / k);
+        r.tops.push_back(l.y() / k);
+        r.heights.push_back(l.height() / k);
     }
     return r;
 }
 
-QString textoLinhas(const QString &texto, const Item &item, QPaintDevice &device, int primeira, int quantas)
+QString linesText(const QString &text, const Item &item, QPaintDevice &device, int first, int count)
 {
-    const double k = pxPorMm(device);
-    QTextLayout tl(texto, item.font(), &device);
-    preparaLayout(tl, item, item.width * k);
-    if (primeira >= tl.lineCount())
+    const double k = pxPerMm(device);
+    QTextLayout tl(text, item.font(), &device);
+    prepareLayout(tl, item, item.width * k);
+    if (first >= tl.lineCount())
         return {};
-    const QTextLine a = tl.lineAt(primeira);
-    const QTextLine b = tl.lineAt(std::min(tl.lineCount(), primeira + quantas) - 1);
-    return texto.mid(a.textStart(), b.textStart() + b.textLength() - a.textStart());
+    const QTextLine a = tl.lineAt(first);
+    const QTextLine b = tl.lineAt(std::min(tl.lineCount(), first + count) - 1);
+    return text.mid(a.textStart(), b.textStart() + b.textLength() - a.textStart());
 }
 
 // A band of one row, measured: its items placed from the band's top, memos with their lines.
-struct Peca {
+struct Piece {
     Placed placed;
-    LinhasMemo linhas; // memos
+    MemoLines lines; // memos
 };
 
-struct BandaMedida {
-    std::vector<Peca> pecas;
-    double altura = 0;
+struct MeasuredBand {
+    std::vector<Piece> pieces;
+    double height = 0;
 };
 
-QImage imagemDe(const QVariant &v)
+QImage imageOf(const QVariant &v)
 {
     if (v.canConvert<QImage>() && v.metaType().id() == QMetaType::QImage)
         return v.value<QImage>();
@@ -103,11 +103,11 @@ QImage imagemDe(const QVariant &v)
 
 // One band of the flattened report: a band, its row and, for group headers, the index of
 // the matching footer (kept-together groups).
-struct Instancia {
+struct Instance {
     const Band *band = nullptr;
     int row = 0;
-    int fimGrupo = -1;
-    bool manter = false;
+    int groupEnd = -1;
+    bool keepTogether = false;
 };
 
 } // namespace
@@ -185,22 +185,22 @@ QVariant Report::value(const Item &item, int row) const
 
 Document Report::layout(QPaintDevice &device) const
 {
-    const double k = pxPorMm(device);
-    const int nLinhas = m_rows ? m_rows->rowCount() : 0;
+    const double k = pxPerMm(device);
+    const int nRows = m_rows ? m_rows->rowCount() : 0;
 
-    const auto medeBanda = [&](const Band &band, int row) {
-        BandaMedida m;
-        const double baseFundo = [&] {
+    const auto measureBand = [&](const Band &band, int row) {
+        MeasuredBand m;
+        const double baseBottom = [&] {
             double f = 0;
             for (const Item &it : band.items)
                 f = std::max(f, it.top + (it.kind == ItemKind::Line ? 0 : it.height));
             return f;
         }();
-        std::vector<double> crescimento(band.items.size(), 0);
-        double fundo = 0;
+        std::vector<double> growth(band.items.size(), 0);
+        double bottom = 0;
         for (size_t i = 0; i < band.items.size(); ++i) {
             const Item &it = band.items[i];
-            Peca p;
+            Piece p;
             p.placed.kind = it.kind;
             p.placed.item = &it;
             p.placed.left = it.left;
@@ -208,7 +208,7 @@ Document Report::layout(QPaintDevice &device) const
             p.placed.width = it.width;
             p.placed.height = it.height;
             if (it.shiftWith >= 0 && size_t(it.shiftWith) < i)
-                p.placed.top += crescimento[it.shiftWith];
+                p.placed.top += growth[it.shiftWith];
             switch (it.kind) {
             case ItemKind::Text: {
                 QString t = it.prefix;
@@ -224,221 +224,219 @@ Document Report::layout(QPaintDevice &device) const
                 break;
             }
             case ItemKind::Memo: {
-                const QString t = textoMemo(it.prefix + displayText(value(it, row)));
+                const QString t = cleanMemoText(it.prefix + displayText(value(it, row)));
                 p.placed.memoText = t;
                 p.placed.text = QString(t).replace(QChar::LineSeparator, u'\n');
-                p.linhas = mede(t, it, device);
-                p.placed.lineCount = int(p.linhas.topo.size());
-                p.placed.height = std::max(it.height, p.linhas.total());
-                crescimento[i] = p.placed.height - it.height;
+                p.lines = measure(t, it, device);
+                p.placed.lineCount = int(p.lines.tops.size());
+                p.placed.height = std::max(it.height, p.lines.total());
+                growth[i] = p.placed.height - it.height;
                 if (it.shiftWith >= 0 && size_t(it.shiftWith) < i)
-                    crescimento[i] += crescimento[it.shiftWith];
+                    growth[i] += growth[it.shiftWith];
                 break;
             }
             case ItemKind::Image:
-                p.placed.image = imagemDe(value(it, row));
+                p.placed.image = imageOf(value(it, row));
                 break;
             case ItemKind::Line:
             case ItemKind::Box:
                 break;
             }
-            fundo = std::max(fundo, p.placed.top + (it.kind == ItemKind::Line ? 0 : p.placed.height));
-            m.pecas.push_back(std::move(p));
+            bottom = std::max(bottom, p.placed.top + (it.kind == ItemKind::Line ? 0 : p.placed.height));
+            m.pieces.push_back(std::move(p));
         }
-        m.altura = std::max(band.height, band.height + (fundo - baseFundo));
+        m.height = std::max(band.height, band.height + (bottom - baseBottom));
         return m;
     };
 
     // The bands in the order they print.
-    std::vector<Instancia> seq;
-    const int nGrupos = int(m_def.groups.size());
-    std::vector<int> abertos(nGrupos, -1);
-    const auto fecha = [&](int ate, int row) {
-        for (int g = nGrupos - 1; g >= ate; --g) {
+    std::vector<Instance> seq;
+    const int nGroups = int(m_def.groups.size());
+    std::vector<int> openHeaders(nGroups, -1);
+    const auto closeGroups = [&](int from, int row) {
+        for (int g = nGroups - 1; g >= from; --g) {
             seq.push_back({&m_def.groups[g].footer, row, -1, false});
-            if (abertos[g] >= 0)
-                seq[abertos[g]].fimGrupo = int(seq.size()) - 1;
+            if (openHeaders[g] >= 0)
+                seq[openHeaders[g]].groupEnd = int(seq.size()) - 1;
         }
     };
-    for (int r = 0; r < nLinhas; ++r) {
-        int quebra = 0;
+    for (int r = 0; r < nRows; ++r) {
+        int breakLevel = 0;
         if (r > 0) {
-            quebra = nGrupos;
-            for (int g = 0; g < nGrupos; ++g)
+            breakLevel = nGroups;
+            for (int g = 0; g < nGroups; ++g)
                 if (displayText(m_rows->value(r, m_def.groups[g].field))
                     != displayText(m_rows->value(r - 1, m_def.groups[g].field))) {
-                    quebra = g;
+                    breakLevel = g;
                     break;
                 }
-            fecha(quebra, r - 1);
+            closeGroups(breakLevel, r - 1);
         }
-        for (int g = quebra; g < nGrupos; ++g) {
-            abertos[g] = int(seq.size());
+        for (int g = breakLevel; g < nGroups; ++g) {
+            openHeaders[g] = int(seq.size());
             seq.push_back({&m_def.groups[g].header, r, -1, m_def.groups[g].keepTogether});
         }
         seq.push_back({&m_def.detail, r, -1, false});
     }
-    if (nLinhas > 0)
-        fecha(0, nLinhas - 1);
+    if (nRows > 0)
+        closeGroups(0, nRows - 1);
 
-    std::vector<BandaMedida> medidas;
-    medidas.reserve(seq.size());
-    for (const Instancia &in : seq)
-        medidas.push_back(in.band->empty() ? BandaMedida{} : medeBanda(*in.band, in.row));
+    std::vector<MeasuredBand> measured;
+    measured.reserve(seq.size());
+    for (const Instance &in : seq)
+        measured.push_back(in.band->empty() ? MeasuredBand{} : measureBand(*in.band, in.row));
 
     Document doc;
     doc.pageSize = m_def.pageSize;
-    const double alturaCab = medeBanda(m_def.pageHeader, 0).altura;
-    const double alturaRod = m_def.pageFooter.height;
-    const double topoCorpo = m_def.margins.top() + alturaCab;
-    const double fimCorpo = m_def.pageSize.height() - m_def.margins.bottom() - alturaRod;
-    const double alturaCorpo = fimCorpo - topoCorpo;
-    const double esquerda = m_def.margins.left();
+    const double headerHeight = measureBand(m_def.pageHeader, 0).height;
+    const double footerHeight = m_def.pageFooter.height;
+    const double bodyTop = m_def.margins.top() + headerHeight;
+    const double bodyEnd = m_def.pageSize.height() - m_def.margins.bottom() - footerHeight;
+    const double bodyHeight = bodyEnd - bodyTop;
+    const double leftMargin = m_def.margins.left();
 
-    double y = topoCorpo;
-    std::vector<int> linhaDaPagina;
-    const auto novaPagina = [&](int row) {
+    double y = bodyTop;
+    std::vector<int> pageRow;
+    const auto newPage = [&](int row) {
         doc.pages.emplace_back();
-        linhaDaPagina.push_back(row);
-        y = topoCorpo;
+        pageRow.push_back(row);
+        y = bodyTop;
     };
-    const auto coloca = [&](const Peca &p, double dy, int primeira, int quantas, double recorte) {
+    const auto place = [&](const Piece &p, double dy, int first, int count, double clip) {
         Placed pl = p.placed;
-        pl.left += esquerda;
+        pl.left += leftMargin;
         pl.top += dy;
-        if (pl.kind == ItemKind::Memo && quantas >= 0) {
-            pl.firstLine = primeira;
-            pl.lineCount = quantas;
-            pl.lineOffset = quantas > 0 ? p.linhas.topo[primeira] : 0;
-            pl.height = std::max(0.0, recorte);
-            pl.text =
-                quantas > 0
-                    ? textoLinhas(pl.memoText, *pl.item, device, primeira, quantas).replace(QChar::LineSeparator, u'\n')
-                    : QString();
+        if (pl.kind == ItemKind::Memo && count >= 0) {
+            pl.firstLine = first;
+            pl.lineCount = count;
+            pl.lineOffset = count > 0 ? p.lines.tops[first] : 0;
+            pl.height = std::max(0.0, clip);
+            pl.text = count > 0 ? linesText(pl.memoText, *pl.item, device, first, count).replace(QChar::LineSeparator, u'\n')
+                                : QString();
         }
         doc.pages.back().items.push_back(std::move(pl));
     };
 
     for (size_t i = 0; i < seq.size(); ++i) {
-        const BandaMedida &m = medidas[i];
-        if (m.pecas.empty() && m.altura <= 0)
+        const MeasuredBand &m = measured[i];
+        if (m.pieces.empty() && m.height <= 0)
             continue;
         if (doc.pages.empty())
-            novaPagina(seq[i].row);
+            newPage(seq[i].row);
         // a kept-together group that fits on an empty page starts on one
-        if (seq[i].manter && seq[i].fimGrupo > int(i) && y > topoCorpo) {
+        if (seq[i].keepTogether && seq[i].groupEnd > int(i) && y > bodyTop) {
             double total = 0;
-            for (int j = int(i); j <= seq[i].fimGrupo; ++j)
-                total += medidas[j].altura;
-            if (total > fimCorpo - y && total <= alturaCorpo)
-                novaPagina(seq[i].row);
+            for (int j = int(i); j <= seq[i].groupEnd; ++j)
+                total += measured[j].height;
+            if (total > bodyEnd - y && total <= bodyHeight)
+                newPage(seq[i].row);
         }
-        if (m.altura > fimCorpo - y + 1e-6 && m.altura <= alturaCorpo && y > topoCorpo)
-            novaPagina(seq[i].row);
-        if (m.altura <= fimCorpo - y + 1e-6) {
-            for (const Peca &p : m.pecas)
-                coloca(p, y, 0, -1, 0);
-            y += m.altura;
+        if (m.height > bodyEnd - y + 1e-6 && m.height <= bodyHeight && y > bodyTop)
+            newPage(seq[i].row);
+        if (m.height <= bodyEnd - y + 1e-6) {
+            for (const Piece &p : m.pieces)
+                place(p, y, 0, -1, 0);
+            y += m.height;
             continue;
         }
         // Taller than a page: split between memo lines, the rest goes on after the page header.
-        struct Resto {
-            const Peca *peca;
-            double topo;  // from the top of what is left of the band
-            int primeira; // memos: first line left
+        struct Remainder {
+            const Piece *piece;
+            double top; // from the top of what is left of the band
+            int first;  // memos: first line left
         };
-        std::vector<Resto> resto;
-        for (const Peca &p : m.pecas)
-            resto.push_back({&p, p.placed.top, 0});
-        double alturaResto = m.altura;
+        std::vector<Remainder> remainder;
+        for (const Piece &p : m.pieces)
+            remainder.push_back({&p, p.placed.top, 0});
+        double remainderHeight = m.height;
         while (true) {
-            const double cabe = fimCorpo - y;
-            if (alturaResto <= cabe + 1e-6) {
-                for (const Resto &r : resto)
-                    coloca(*r.peca, y + r.topo - r.peca->placed.top, r.primeira,
-                           r.peca->placed.kind == ItemKind::Memo ? int(r.peca->linhas.topo.size()) - r.primeira : -1,
-                           r.peca->linhas.total()
-                               - (r.primeira < int(r.peca->linhas.topo.size()) ? r.peca->linhas.topo[r.primeira] : 0));
-                y += alturaResto;
+            const double room = bodyEnd - y;
+            if (remainderHeight <= room + 1e-6) {
+                for (const Remainder &r : remainder)
+                    place(*r.piece, y + r.top - r.piece->placed.top, r.first,
+                          r.piece->placed.kind == ItemKind::Memo ? int(r.piece->lines.tops.size()) - r.first : -1,
+                          r.piece->lines.total()
+                              - (r.first < int(r.piece->lines.tops.size()) ? r.piece->lines.tops[r.first] : 0));
+                y += remainderHeight;
                 break;
             }
             // where the part for the next page begins
-            double corte = alturaResto;
-            for (const Resto &r : resto) {
-                const Peca &p = *r.peca;
+            double cut = remainderHeight;
+            for (const Remainder &r : remainder) {
+                const Piece &p = *r.piece;
                 if (p.placed.kind == ItemKind::Memo) {
-                    const auto &L = p.linhas;
-                    const double base = L.topo.size() > size_t(r.primeira) ? L.topo[r.primeira] : 0;
-                    for (size_t l = r.primeira; l < L.topo.size(); ++l) {
-                        const double fundoLinha = r.topo + L.topo[l] - base + L.altura[l];
-                        if (fundoLinha > cabe + 1e-6) {
-                            corte = std::min(corte, r.topo + L.topo[l] - base);
+                    const auto &L = p.lines;
+                    const double base = L.tops.size() > size_t(r.first) ? L.tops[r.first] : 0;
+                    for (size_t l = r.first; l < L.tops.size(); ++l) {
+                        const double lineBottom = r.top + L.tops[l] - base + L.heights[l];
+                        if (lineBottom > room + 1e-6) {
+                            cut = std::min(cut, r.top + L.tops[l] - base);
                             break;
                         }
                     }
                 } else {
                     const double alt = p.placed.kind == ItemKind::Line ? 0 : p.placed.height;
-                    if (r.topo + alt > cabe + 1e-6)
-                        corte = std::min(corte, r.topo);
+                    if (r.top + alt > room + 1e-6)
+                        cut = std::min(cut, r.top);
                 }
             }
-            if (corte <= 1e-6) {
-                if (y > topoCorpo) {
-                    novaPagina(seq[i].row);
+            if (cut <= 1e-6) {
+                if (y > bodyTop) {
+                    newPage(seq[i].row);
                     continue;
                 }
                 // not even one line fits on an empty page: it goes as it is, cut by the page
-                corte = cabe;
+                cut = room;
             }
-            std::vector<Resto> proximo;
-            for (const Resto &r : resto) {
-                const Peca &p = *r.peca;
+            std::vector<Remainder> next;
+            for (const Remainder &r : remainder) {
+                const Piece &p = *r.piece;
                 if (p.placed.kind == ItemKind::Memo) {
-                    const auto &L = p.linhas;
-                    const double base = L.topo.size() > size_t(r.primeira) ? L.topo[r.primeira] : 0;
-                    int l = r.primeira;
-                    while (l < int(L.topo.size()) && r.topo + L.topo[l] - base < corte - 1e-6)
+                    const auto &L = p.lines;
+                    const double base = L.tops.size() > size_t(r.first) ? L.tops[r.first] : 0;
+                    int l = r.first;
+                    while (l < int(L.tops.size()) && r.top + L.tops[l] - base < cut - 1e-6)
                         ++l;
-                    if (l > r.primeira || r.topo < corte - 1e-6) {
-                        const double alt = l > r.primeira ? L.topo[l - 1] + L.altura[l - 1] - base : 0;
-                        coloca(p, y + r.topo - p.placed.top, r.primeira, l - r.primeira, alt);
+                    if (l > r.first || r.top < cut - 1e-6) {
+                        const double alt = l > r.first ? L.tops[l - 1] + L.heights[l - 1] - base : 0;
+                        place(p, y + r.top - p.placed.top, r.first, l - r.first, alt);
                     }
-                    if (l < int(L.topo.size()))
-                        proximo.push_back({&p, std::max(0.0, r.topo + L.topo[l] - base - corte), l});
-                } else if (r.topo < corte - 1e-6) {
-                    coloca(p, y + r.topo - p.placed.top, 0, -1, 0);
+                    if (l < int(L.tops.size()))
+                        next.push_back({&p, std::max(0.0, r.top + L.tops[l] - base - cut), l});
+                } else if (r.top < cut - 1e-6) {
+                    place(p, y + r.top - p.placed.top, 0, -1, 0);
                 } else {
-                    proximo.push_back({&p, r.topo - corte, 0});
+                    next.push_back({&p, r.top - cut, 0});
                 }
             }
-            resto = std::move(proximo);
-            alturaResto -= corte;
-            novaPagina(seq[i].row);
+            remainder = std::move(next);
+            remainderHeight -= cut;
+            newPage(seq[i].row);
         }
     }
     if (doc.pages.empty())
-        novaPagina(0);
+        newPage(0);
 
     // Page header and footer, now that the page count is known.
     const int total = doc.pageCount();
     for (int pg = 0; pg < total; ++pg) {
         Page &page = doc.pages[pg];
-        const int row = linhaDaPagina[pg];
-        const auto banda = [&](const Band &b, double topo) {
-            BandaMedida m = medeBanda(b, row);
-            for (Peca &p : m.pecas) {
+        const int row = pageRow[pg];
+        const auto placeBand = [&](const Band &b, double top) {
+            MeasuredBand m = measureBand(b, row);
+            for (Piece &p : m.pieces) {
                 if (p.placed.item->source == Source::PageOfCount)
                     p.placed.text = p.placed.item->prefix + QStringLiteral("%1 de %2").arg(pg + 1).arg(total);
                 Placed pl = p.placed;
-                pl.left += esquerda;
-                pl.top += topo;
+                pl.left += leftMargin;
+                pl.top += top;
                 if (pl.kind == ItemKind::Memo)
-                    pl.lineCount = int(p.linhas.topo.size());
+                    pl.lineCount = int(p.lines.tops.size());
                 page.items.push_back(std::move(pl));
             }
         };
-        banda(m_def.pageHeader, m_def.margins.top());
-        banda(m_def.pageFooter, fimCorpo);
+        placeBand(m_def.pageHeader, m_def.margins.top());
+        placeBand(m_def.pageFooter, bodyEnd);
     }
     return doc;
 }
@@ -446,7 +444,7 @@ Document Report::layout(QPaintDevice &device) const
 void drawPage(QPainter &painter, const Page &page)
 {
     QPaintDevice *device = painter.device();
-    const double k = pxPorMm(*device);
+    const double k = pxPerMm(*device);
     const auto r = [k](double l, double t, double w, double h) { return QRectF(l * k, t * k, w * k, h * k); };
     for (const Placed &p : page.items) {
         const Item &it = *p.item;
@@ -464,10 +462,10 @@ void drawPage(QPainter &painter, const Page &page)
             painter.setFont(it.font());
             painter.setPen(it.color);
             QTextLayout tl(p.memoText, it.font(), device);
-            preparaLayout(tl, it, it.width * k);
-            const QPointF origem(p.left * k, (p.top - p.lineOffset) * k);
+            prepareLayout(tl, it, it.width * k);
+            const QPointF origin(p.left * k, (p.top - p.lineOffset) * k);
             for (int l = p.firstLine; l < std::min(tl.lineCount(), p.firstLine + p.lineCount); ++l)
-                tl.lineAt(l).draw(&painter, origem);
+                tl.lineAt(l).draw(&painter, origin);
             break;
         }
         case ItemKind::Line: {
@@ -477,12 +475,12 @@ void drawPage(QPainter &painter, const Page &page)
             break;
         }
         case ItemKind::Box: {
-            const QRectF caixa = r(p.left, p.top, p.width, p.height);
+            const QRectF box = r(p.left, p.top, p.width, p.height);
             if (it.fill.alpha() > 0)
-                painter.fillRect(caixa, it.fill);
+                painter.fillRect(box, it.fill);
             if (it.penStyle != Qt::NoPen) {
                 painter.setPen(QPen(it.color, it.penWidth * k, it.penStyle));
-                painter.drawRect(caixa);
+                painter.drawRect(box);
             }
             break;
         }
@@ -492,9 +490,9 @@ void drawPage(QPainter &painter, const Page &page)
             const QRectF area = r(p.left, p.top, p.width, p.height);
             QSizeF s = p.image.size();
             s.scale(area.size(), Qt::KeepAspectRatio);
-            const QRectF alvo(area.center() - QPointF(s.width() / 2, s.height() / 2), s);
+            const QRectF target(area.center() - QPointF(s.width() / 2, s.height() / 2), s);
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            painter.drawImage(alvo, p.image);
+            painter.drawImage(target, p.image);
             break;
         }
         }
@@ -504,15 +502,15 @@ void drawPage(QPainter &painter, const Page &page)
 
 bool Report::writePdf(const QString &path, QString *error) const
 {
-    const auto falha = [&](const QString &m) {
+    const auto fail = [&](const QString &m) {
         if (error)
             *error = m;
         return false;
     };
     {
-        QFile teste(path);
-        if (path.isEmpty() || !teste.open(QIODevice::WriteOnly))
-            return falha(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(path));
+        QFile probe(path);
+        if (path.isEmpty() || !probe.open(QIODevice::WriteOnly))
+            return fail(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(path));
     }
     QPdfWriter pdf(path);
     pdf.setResolution(600);
@@ -521,7 +519,7 @@ bool Report::writePdf(const QString &path, QString *error) const
                                   QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
     QPainter painter;
     if (!painter.begin(&pdf))
-        return falha(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(path));
+        return fail(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(path));
     const Document doc = layout(pdf);
     for (int i = 0; i < doc.pageCount(); ++i) {
         if (i > 0)
@@ -529,7 +527,7 @@ bool Report::writePdf(const QString &path, QString *error) const
         drawPage(painter, doc.pages[i]);
     }
     if (!painter.end())
-        return falha(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(path));
+        return fail(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(path));
     return true;
 }
 

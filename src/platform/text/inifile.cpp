@@ -208,8 +208,8 @@ QStringList IniFile::sections() const
 void IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
     // one line per key: a line break would end the line and start another (even a section)
-    const auto quebra = [](const QString &s) { return s.contains(u'\r') || s.contains(u'\n'); };
-    if (quebra(value) || quebra(key) || quebra(section))
+    const auto hasLineBreak = [](const QString &s) { return s.contains(u'\r') || s.contains(u'\n'); };
+    if (hasLineBreak(value) || hasLineBreak(key) || hasLineBreak(section))
         throw EFileError(QStringLiteral("Não foi possível gravar a chave %1 da seção [%2] no arquivo %3: "
                                         "o valor não pode conter quebra de linha")
                              .arg(QString(key).replace(u'\r', u' ').replace(u'\n', u' '),

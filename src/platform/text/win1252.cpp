@@ -37,9 +37,9 @@ QString fromWin1252(const char *data, qsizetype size)
     qsizetype i = 0;
     // eight bytes at a time while they are all below 0x80, the common case
     for (; i + 8 <= size; i += 8) {
-        std::uint64_t oito;
-        std::memcpy(&oito, src + i, sizeof oito);
-        if (oito & 0x8080808080808080u)
+        std::uint64_t eight;
+        std::memcpy(&eight, src + i, sizeof eight);
+        if (eight & 0x8080808080808080u)
             break;
     }
     while (i < size && (src[i] < 0x80 || src[i] > 0x9F))

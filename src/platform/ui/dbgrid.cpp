@@ -61,9 +61,9 @@ DBGrid::DBGrid(QWidget *parent) : QTableView(parent)
 
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DBGrid::sortByColumn);
     // the view's current row is the dataset's current row, both ways
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &atual) {
-        if (!m_syncing && atual.isValid())
-            m_model->setCurrentRow(atual.row());
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
+        if (!m_syncing && current.isValid())
+            m_model->setCurrentRow(current.row());
     });
     connect(m_model, &platform::db::DataSetModel::currentRowChanged, this, [this] { showCurrentRow(); });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { showCurrentRow(); });
@@ -125,16 +125,16 @@ void DBGrid::showCurrentRow()
     platform::db::DataSet *ds = m_model->dataSet();
     if (!ds || !ds->active() || !ds->hasCurrentRow() || m_model->columnCount() == 0)
         return;
-    const int coluna = std::max(currentIndex().column(), 0);
-    const QModelIndex alvo = m_model->index(ds->recNo() - 1, coluna);
-    if (currentIndex() == alvo)
+    const int column = std::max(currentIndex().column(), 0);
+    const QModelIndex target = m_model->index(ds->recNo() - 1, column);
+    if (currentIndex() == target)
         return;
     m_syncing = true;
     selectionModel()->setCurrentIndex(
-        alvo, QItemSelectionModel::ClearAndSelect
-                  | (selectionBehavior() == SelectRows ? QItemSelectionModel::Rows : QItemSelectionModel::NoUpdate));
+        target, QItemSelectionModel::ClearAndSelect
+                    | (selectionBehavior() == SelectRows ? QItemSelectionModel::Rows : QItemSelectionModel::NoUpdate));
     m_syncing = false;
-    scrollTo(alvo);
+    scrollTo(target);
 }
 
 void DBGrid::postEditor()
@@ -145,7 +145,7 @@ void DBGrid::postEditor()
 
 void DBGrid::keyPressEvent(QKeyEvent *event)
 {
-    auto chama = [&](const std::function<void()> &hook) {
+    auto call = [&](const std::function<void()> &hook) {
         if (hook)
             hook();
         event->accept();
@@ -153,12 +153,12 @@ void DBGrid::keyPressEvent(QKeyEvent *event)
     switch (event->key()) {
     case Qt::Key_F3:
         if (onF3) {
-            chama(onF3);
+            call(onF3);
             return;
         }
         break;
     case Qt::Key_Delete:
-        chama(onDelete);
+        call(onDelete);
         return;
     case Qt::Key_Insert:
         event->accept();
@@ -166,13 +166,13 @@ void DBGrid::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (onEnter) {
-            chama(onEnter);
+            call(onEnter);
             return;
         }
         break;
     case Qt::Key_Escape:
         if (onEscape) {
-            chama(onEscape);
+            call(onEscape);
             return;
         }
         event->ignore();

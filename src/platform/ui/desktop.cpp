@@ -26,24 +26,24 @@ namespace {
 const QString kTahoma = QStringLiteral("Tahoma");
 
 // Where Debian puts the Wine project's Tahoma (fonts-wine).
-const char *const kPastasTahoma[] = {"/usr/share/wine/fonts", "/usr/lib/wine/fonts", "/opt/wine/fonts"};
+const char *const kTahomaFolders[] = {"/usr/share/wine/fonts", "/usr/lib/wine/fonts", "/opt/wine/fonts"};
 
 // Texts of Qt 6 that its Brazilian catalogue (made for an older Qt) does not hold under their
 // present context: the kinds of entry of the file dialogs.
-class TraducoesComplementares : public QTranslator {
+class ExtraTranslations : public QTranslator {
 public:
     using QTranslator::QTranslator;
     bool isEmpty() const override { return false; }
-    QString translate(const char *contexto, const char *texto, const char * = nullptr, int = -1) const override
+    QString translate(const char *context, const char *text, const char * = nullptr, int = -1) const override
     {
-        if (qstrcmp(contexto, "QAbstractFileIconProvider") != 0)
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0)
             return QString();
-        static const std::pair<const char *, const char *> tabela[] = {
-            {"Folder", "Pasta"}, {"Drive", "Unidade"}, {"Shortcut", "Atalho"}, {"Unknown", "Desconhecido"},
-            {"File", "Arquivo"},
+        static const std::pair<const char *, const char *> table[] = {
+            {"Folder", "Pasta"},         {"Drive", "Unidade"}, {"Shortcut", "Atalho"},
+            {"Unknown", "Desconhecido"}, {"File", "Arquivo"},
         };
-        for (const auto &[en, pt] : tabela)
-            if (qstrcmp(texto, en) == 0)
+        for (const auto &[en, pt] : table)
+            if (qstrcmp(text, en) == 0)
                 return QString::fromUtf8(pt);
         return QString();
     }
@@ -51,15 +51,15 @@ public:
 
 // The dialog's list through this: its dates in the display locale (the dialog's own model
 // writes them in the system's, which on most Linux machines is C: "15 Dec 2026").
-class DatasDeExibicao : public QIdentityProxyModel {
+class DisplayLocaleDates : public QIdentityProxyModel {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
-    QVariant data(const QModelIndex &indice, int papel) const override
+    QVariant data(const QModelIndex &index, int role) const override
     {
-        if (papel == Qt::DisplayRole && indice.column() == 3)
+        if (role == Qt::DisplayRole && index.column() == 3)
             if (const auto *fs = qobject_cast<const QFileSystemModel *>(sourceModel()))
-                return QLocale().toString(fs->lastModified(mapToSource(indice)), QStringLiteral("dd/MM/yyyy HH:mm"));
-        return QIdentityProxyModel::data(indice, papel);
+                return QLocale().toString(fs->lastModified(mapToSource(index)), QStringLiteral("dd/MM/yyyy HH:mm"));
+        return QIdentityProxyModel::data(index, role);
     }
 };
 
@@ -70,16 +70,16 @@ QTranslator *installQtTranslations()
     auto *app = QCoreApplication::instance();
     if (!app)
         return nullptr;
-    const QString pasta = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     // qt_pt_BR gathers the modules' catalogues (qtbase among them); qtbase alone where it is missing
-    for (const QString &nome : {QStringLiteral("qt_pt_BR"), QStringLiteral("qtbase_pt_BR")}) {
-        auto *traducao = new QTranslator(app);
-        if (traducao->load(nome, pasta) && QCoreApplication::installTranslator(traducao)) {
+    for (const QString &name : {QStringLiteral("qt_pt_BR"), QStringLiteral("qtbase_pt_BR")}) {
+        auto *translation = new QTranslator(app);
+        if (translation->load(name, folder) && QCoreApplication::installTranslator(translation)) {
             // consulted before the catalogue, for the few texts it lacks
-            QCoreApplication::installTranslator(new TraducoesComplementares(traducao));
-            return traducao;
+            QCoreApplication::installTranslator(new ExtraTranslations(translation));
+            return translation;
         }
-        delete traducao;
+        delete translation;
     }
     return nullptr;
 }
@@ -90,17 +90,17 @@ bool registerTahomaFont()
 {
     if (QFontDatabase::families().contains(kTahoma, Qt::CaseInsensitive))
         return true;
-    bool registrada = false;
-    for (const char *pasta : kPastasTahoma) {
-        for (const char *arquivo : {"tahoma.ttf", "tahomabd.ttf"}) {
-            const QString caminho = QString::fromLatin1(pasta) + u'/' + QString::fromLatin1(arquivo);
-            if (QFileInfo::exists(caminho) && QFontDatabase::addApplicationFont(caminho) >= 0)
-                registrada = true;
+    bool registered = false;
+    for (const char *folder : kTahomaFolders) {
+        for (const char *file : {"tahoma.ttf", "tahomabd.ttf"}) {
+            const QString path = QString::fromLatin1(folder) + u'/' + QString::fromLatin1(file);
+            if (QFileInfo::exists(path) && QFontDatabase::addApplicationFont(path) >= 0)
+                registered = true;
         }
-        if (registrada)
+        if (registered)
             break;
     }
-    if (registrada && QFontDatabase::families().contains(kTahoma, Qt::CaseInsensitive))
+    if (registered && QFontDatabase::families().contains(kTahoma, Qt::CaseInsensitive))
         return true;
     // metrics closer to Tahoma's than the default sans font's, which clips the windows' texts
     QFont::insertSubstitution(kTahoma, QStringLiteral("Liberation Sans"));
@@ -116,26 +116,26 @@ void prepareDesktop()
 
 QString findProgram(const QString &program)
 {
-    const QString nome = program.trimmed();
-    if (nome.isEmpty())
+    const QString name = program.trimmed();
+    if (name.isEmpty())
         return QString();
-    if (nome.contains(u'/')) {
-        const QFileInfo f(nome);
+    if (name.contains(u'/')) {
+        const QFileInfo f(name);
         return f.isFile() && f.isExecutable() ? f.absoluteFilePath() : QString();
     }
-    return QStandardPaths::findExecutable(nome);
+    return QStandardPaths::findExecutable(name);
 }
 
 QString startFolder(const QString &field, const QString &fallback)
 {
-    const QString texto = field.trimmed();
-    if (!texto.isEmpty()) {
-        const QFileInfo f(texto);
+    const QString text = field.trimmed();
+    if (!text.isEmpty()) {
+        const QFileInfo f(text);
         if (!f.isAbsolute())
             return fallback; // relative to nothing the user knows
         if (f.isDir())
             return QDir::cleanPath(f.absoluteFilePath());
-        if (!texto.endsWith(u'/') && QFileInfo(f.absolutePath()).isDir())
+        if (!text.endsWith(u'/') && QFileInfo(f.absolutePath()).isDir())
             return QDir::cleanPath(f.absolutePath());
     }
     return fallback;
@@ -145,13 +145,13 @@ void prepareFileDialog(QFileDialog &dialog)
 {
     // Qt's own dialog, which the program's translation and locale reach
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setProxyModel(new DatasDeExibicao(&dialog));
+    dialog.setProxyModel(new DisplayLocaleDates(&dialog));
     // the places ("Computador", the home folder) whole in the side bar
-    if (auto *lado = dialog.findChild<QListView *>(QStringLiteral("sidebar"))) {
-        int largura = 0;
-        for (int i = 0; lado->model() && i < lado->model()->rowCount(); ++i)
-            largura = std::max(largura, lado->sizeHintForIndex(lado->model()->index(i, 0)).width());
-        lado->setMinimumWidth(largura + 2 * lado->frameWidth() + 8);
+    if (auto *sideBar = dialog.findChild<QListView *>(QStringLiteral("sidebar"))) {
+        int width = 0;
+        for (int i = 0; sideBar->model() && i < sideBar->model()->rowCount(); ++i)
+            width = std::max(width, sideBar->sizeHintForIndex(sideBar->model()->index(i, 0)).width());
+        sideBar->setMinimumWidth(width + 2 * sideBar->frameWidth() + 8);
     }
 }
 
@@ -171,26 +171,26 @@ bool openInBrowser(const QUrl &url, int wait)
     const QString xdgOpen = findProgram(QStringLiteral("xdg-open"));
     if (xdgOpen.isEmpty() || !url.isValid())
         return false;
-    auto *processo = new QProcess;
-    processo->setProgram(xdgOpen);
-    processo->setArguments({url.toString(QUrl::FullyEncoded)});
-    processo->setStandardInputFile(QProcess::nullDevice());
-    processo->setStandardOutputFile(QProcess::nullDevice());
-    processo->setStandardErrorFile(QProcess::nullDevice());
-    processo->start();
-    if (!processo->waitForStarted()) {
-        delete processo;
+    auto *process = new QProcess;
+    process->setProgram(xdgOpen);
+    process->setArguments({url.toString(QUrl::FullyEncoded)});
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    process->start();
+    if (!process->waitForStarted()) {
+        delete process;
         return false;
     }
-    if (processo->waitForFinished(wait)) {
-        const bool aberto = processo->exitStatus() == QProcess::NormalExit && processo->exitCode() == 0;
-        delete processo;
-        return aberto;
+    if (process->waitForFinished(wait)) {
+        const bool opened = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+        delete process;
+        return opened;
     }
     // the browser runs in xdg-open's place: it goes on, and the object goes when it ends
-    QObject::connect(processo, &QProcess::finished, processo, &QObject::deleteLater);
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
     if (QCoreApplication *app = QCoreApplication::instance())
-        processo->setParent(app);
+        process->setParent(app);
     return true;
 }
 

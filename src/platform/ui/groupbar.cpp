@@ -9,12 +9,12 @@ namespace platform::ui {
 
 namespace {
 
-const char *const kEstiloCabecalho =
+const char *const kHeaderStyle =
     "QToolButton { color: white; font: bold 9pt 'Tahoma'; text-align: left; padding: 4px 6px;"
     " border: none; border-bottom: 1px solid rgba(255,255,255,90); background: rgba(0,0,0,60); }"
     "QToolButton:hover { background: rgba(255,255,255,40); }";
 
-const char *const kEstiloBotao = "QToolButton { color: white; font: bold 8pt 'Tahoma'; border: none; padding: 3px 4px; }"
+const char *const kButtonStyle = "QToolButton { color: white; font: bold 8pt 'Tahoma'; border: none; padding: 3px 4px; }"
                                  "QToolButton:hover { background: rgba(255,255,255,45); }"
                                  "QToolButton:pressed { background: rgba(0,0,0,80); }"
                                  "QToolButton:disabled { color: rgba(255,255,255,110); }";
@@ -29,13 +29,13 @@ Group::Group(const QString &name, const QString &caption, GroupBar *bar)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_header->setObjectName(name + QStringLiteral("_cabecalho"));
+    m_header->setObjectName(name + QStringLiteral("_header"));
     m_header->setText(caption);
     m_header->setArrowType(Qt::DownArrow);
     m_header->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_header->setCursor(Qt::PointingHandCursor);
-    m_header->setStyleSheet(QString::fromLatin1(kEstiloCabecalho));
+    m_header->setStyleSheet(QString::fromLatin1(kHeaderStyle));
     layout->addWidget(m_header);
     m_bodyLayout->setContentsMargins(8, 4, 4, 6);
     m_bodyLayout->setSpacing(2);
@@ -67,7 +67,7 @@ QToolButton *Group::addButton(const QString &name, const QString &caption, const
     b->setCursor(Qt::PointingHandCursor);
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    b->setStyleSheet(QString::fromLatin1(kEstiloBotao));
+    b->setStyleSheet(QString::fromLatin1(kButtonStyle));
     m_bodyLayout->addWidget(b);
     m_buttons.append(b);
     return b;

@@ -11,35 +11,35 @@ namespace platform::ui {
 namespace {
 
 // libjpeg ends the process on a fatal error unless error_exit leaves by longjmp.
-struct ErroJpeg {
+struct JpegError {
     jpeg_error_mgr pub;
-    std::jmp_buf salto;
-    char mensagem[JMSG_LENGTH_MAX];
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
 };
 
-void saiComErro(j_common_ptr cinfo)
+void exitWithError(j_common_ptr cinfo)
 {
-    auto *e = reinterpret_cast<ErroJpeg *>(cinfo->err);
-    (*cinfo->err->format_message)(cinfo, e->mensagem);
-    std::longjmp(e->salto, 1);
+    auto *e = reinterpret_cast<JpegError *>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, e->message);
+    std::longjmp(e->jump, 1);
 }
 
-void semMensagem(j_common_ptr) {}
+void noMessage(j_common_ptr) {}
 
 // Everything that longjmp skips over is plain data or owned by the decompressor.
-bool decodifica(const QByteArray &data, QImage &out, QString &error)
+bool decode(const QByteArray &data, QImage &out, QString &error)
 {
     jpeg_decompress_struct cinfo;
-    ErroJpeg jerr;
+    JpegError jerr;
     cinfo.err = jpeg_std_error(&jerr.pub);
-    jerr.pub.error_exit = saiComErro;
-    jerr.pub.output_message = semMensagem;
-    jerr.mensagem[0] = '\0';
+    jerr.pub.error_exit = exitWithError;
+    jerr.pub.output_message = noMessage;
+    jerr.message[0] = '\0';
     QImage *volatile img = nullptr; // on the heap: longjmp runs no destructor
-    if (setjmp(jerr.salto)) {
+    if (setjmp(jerr.jump)) {
         delete img;
         jpeg_destroy_decompress(&cinfo);
-        error = QString::fromLocal8Bit(jerr.mensagem);
+        error = QString::fromLocal8Bit(jerr.message);
         return false;
     }
     jpeg_create_decompress(&cinfo);
@@ -60,8 +60,8 @@ bool decodifica(const QByteArray &data, QImage &out, QString &error)
         return false;
     }
     while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW linha = img->scanLine(int(cinfo.output_scanline));
-        jpeg_read_scanlines(&cinfo, &linha, 1);
+        JSAMPROW row = img->scanLine(int(cinfo.output_scanline));
+        jpeg_read_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
@@ -75,13 +75,13 @@ bool decodifica(const QByteArray &data, QImage &out, QString &error)
 QImage decodeJpeg(const QByteArray &data, QString *error)
 {
     QImage img;
-    QString motivo;
+    QString reason;
     if (data.isEmpty())
-        motivo = QStringLiteral("arquivo vazio");
-    else if (!decodifica(data, img, motivo))
+        reason = QStringLiteral("arquivo vazio");
+    else if (!decode(data, img, reason))
         img = QImage();
     if (error)
-        *error = motivo;
+        *error = reason;
     return img;
 }
 

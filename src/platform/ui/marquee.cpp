@@ -20,8 +20,8 @@ void Marquee::setText(const QString &text)
 void Marquee::advance()
 {
     m_offset -= m_step;
-    const int largura = fontMetrics().horizontalAdvance(m_text);
-    if (m_offset + largura < 0)
+    const int textWidth = fontMetrics().horizontalAdvance(m_text);
+    if (m_offset + textWidth < 0)
         m_offset = width();
     update();
 }

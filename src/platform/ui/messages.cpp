@@ -11,10 +11,10 @@ namespace {
 MessageService *g_service = nullptr;
 
 // Order of the buttons as the platform lays them out.
-constexpr Button kOrdem[] = {Yes, No, Ok, Cancel, Abort, Retry, Ignore, All, NoToAll, YesToAll, Help, Close};
+constexpr Button kOrder[] = {Yes, No, Ok, Cancel, Abort, Retry, Ignore, All, NoToAll, YesToAll, Help, Close};
 
 // Where nobody installed a box: the message is not lost, and nothing is confirmed.
-class ServicoSemJanela : public MessageService {
+class WindowlessService : public MessageService {
 public:
     Answer show(const Message &message) override
     {
@@ -27,7 +27,7 @@ public:
 
 Button firstButton(Buttons buttons)
 {
-    for (const Button b : kOrdem)
+    for (const Button b : kOrder)
         if (buttons & b)
             return b;
     return NoButton;
@@ -35,8 +35,8 @@ Button firstButton(Buttons buttons)
 
 MessageService &messageService()
 {
-    static ServicoSemJanela semJanela;
-    return g_service ? *g_service : semJanela;
+    static WindowlessService windowless;
+    return g_service ? *g_service : windowless;
 }
 
 void setMessageService(MessageService *service) { g_service = service; }
@@ -77,9 +77,9 @@ QString captionOf(DlgType type)
     // the display name of a GUI application, read through its property so that this part
     // needs Qt Core only; a display name not set is the application's name
     if (const QCoreApplication *app = QCoreApplication::instance()) {
-        const QString nome = app->property("applicationDisplayName").toString();
-        if (!nome.isEmpty())
-            return nome;
+        const QString name = app->property("applicationDisplayName").toString();
+        if (!name.isEmpty())
+            return name;
     }
     return QCoreApplication::applicationName();
 }

@@ -57,14 +57,14 @@ Answer QtMessageService::show(const Message &message)
     }
     Buttons buttons = message.buttons ? message.buttons : Buttons(Ok);
     // every call of setStandardButtons makes the buttons anew: all at once, then their texts
-    QMessageBox::StandardButtons padroes;
+    QMessageBox::StandardButtons standardButtons;
     for (const auto &b : kButtons)
         if (buttons & b.button)
-            padroes |= b.standard;
-    box.setStandardButtons(padroes);
+            standardButtons |= b.standard;
+    box.setStandardButtons(standardButtons);
     for (const auto &b : kButtons)
-        if (QAbstractButton *botao = box.button(b.standard))
-            botao->setText(QString::fromUtf16(b.text));
+        if (QAbstractButton *button = box.button(b.standard))
+            button->setText(QString::fromUtf16(b.text));
     const Button fallback = (message.defaultButton & buttons) ? message.defaultButton : firstButton(buttons);
     for (const auto &b : kButtons)
         if (b.button == fallback)
@@ -79,8 +79,8 @@ Answer QtMessageService::show(const Message &message)
 
 void installQtMessageBoxes()
 {
-    static QtMessageService caixas;
-    setMessageService(&caixas);
+    static QtMessageService boxes;
+    setMessageService(&boxes);
 }
 
 } // namespace platform::ui

@@ -1,13 +1,13 @@
-#include "generator/json_array_writer.h"
+#include "platform/text/json_array_writer.h"
 
 #include <utility>
 
-namespace generator::json {
+namespace platform::json {
 
 namespace {
 constexpr char kHex[] = "0123456789ABCDEF";
 
-// Writes the escape of one UTF-16 unit the court does not take as it is and answers its end.
+// Writes the escape of one UTF-16 unit that is not written as it is and answers its end.
 char *writeEscape(char *p, char16_t u)
 {
     *p++ = '\\';
@@ -49,7 +49,7 @@ char *writeQuoted(char *p, QStringView text)
     *p++ = '"';
     for (const QChar c : text) {
         const char16_t u = c.unicode();
-        // the court reads ASCII only: controls and everything above DEL are escaped
+        // ASCII only: controls and everything above DEL are escaped
         if (u >= 32 && u <= 127 && u != u'"' && u != u'\\')
             *p++ = char(u);
         else
@@ -151,4 +151,4 @@ QByteArray StreamedArray::finish()
     return rest;
 }
 
-} // namespace generator::json
+} // namespace platform::json

@@ -1,7 +1,7 @@
 #pragma once
-// The remittance file of the JSON editions: one array of flat objects whose values are all
-// strings, written on one line in pure ASCII. Our own serialiser on purpose: members keep the
-// order (and the repetitions) in which the writer adds them, and the escapes are the court's.
+// A JSON file that is one array of flat objects whose values are all strings, written on one
+// line in pure ASCII. Our own serialiser on purpose: members keep the order (and the
+// repetitions) in which they are added, and everything outside printable ASCII is escaped.
 // Rows are serialised as they are added, straight into ASCII bytes (one byte per character).
 #include <QByteArray>
 #include <QByteArrayView>
@@ -9,7 +9,7 @@
 #include <QStringView>
 #include <functional>
 
-namespace generator::json {
+namespace platform::json {
 
 // A JSON string literal, quotes included. Escapes go by UTF-16 code unit, so a character
 // outside the basic plane comes out as its two escaped surrogates; hex digits are upper case.
@@ -39,7 +39,7 @@ class Array {
 public:
     void AddElement(const Object &element);
     int count() const { return m_count; }
-    // The line handed to GravaLinha: "[" objects "]", no blanks, "[]" without rows.
+    // The file's one line: "[" objects "]", no blanks, "[]" without rows.
     QString ToString() const;
     // The file's bytes: that line and CR LF. Plain ASCII, the same in any ANSI code page.
     QByteArray fileBytes() const;
@@ -67,4 +67,4 @@ private:
     int m_count = 0;
 };
 
-} // namespace generator::json
+} // namespace platform::json

@@ -1,15 +1,14 @@
-#include "generator/json_array_writer.h"
+#include "platform/text/json_array_writer.h"
 
-#include "platform/text/win1252.h"
 #include "support/qt_print.h"
 
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 
-using generator::json::Array;
-using generator::json::Object;
-using generator::json::quoted;
+using platform::json::Array;
+using platform::json::Object;
+using platform::json::quoted;
 
 TEST(JsonArrayWriter, EscapesEachCodeUnit)
 {
@@ -107,28 +106,27 @@ TEST(JsonArrayWriter, ElementIsCopiedWhenAdded)
 TEST(JsonArrayWriter, StreamedArrayPiecesMakeTheSameLine)
 {
     // small pieces, so that the line goes out in many of them
-    for (const int linhas : {0, 1, 2, 50}) {
-        Array inteiro;
-        QByteArray pedacos;
-        int chamadas = 0;
-        generator::json::StreamedArray aos(
+    for (const int rows : {0, 1, 2, 50}) {
+        Array whole;
+        QByteArray pieces;
+        int calls = 0;
+        platform::json::StreamedArray streamed(
             [&](QByteArrayView b) {
-                pedacos += b;
-                ++chamadas;
+                pieces += b;
+                ++calls;
             },
             16);
         Object o;
-        for (int i = 0; i < linhas; ++i) {
+        for (int i = 0; i < rows; ++i) {
             o.clear();
             o.AddPair(u"n"_s, QString::number(i)).AddPair(u"açã"_s, u"\"x\"\n"_s);
-            inteiro.AddElement(o);
-            aos.AddElement(o);
+            whole.AddElement(o);
+            streamed.AddElement(o);
         }
-        pedacos += aos.finish();
-        EXPECT_EQ(aos.count(), linhas);
-        EXPECT_EQ(QString::fromLatin1(pedacos), inteiro.ToString()) << linhas;
-        EXPECT_EQ(pedacos + "\r\n", inteiro.fileBytes()) << linhas;
-        EXPECT_EQ(chamadas > 0, linhas > 0) << linhas;
+        pieces += streamed.finish();
+        EXPECT_EQ(streamed.count(), rows);
+        EXPECT_EQ(QString::fromLatin1(pieces), whole.ToString()) << rows;
+        EXPECT_EQ(pieces + "\r\n", whole.fileBytes()) << rows;
+        EXPECT_EQ(calls > 0, rows > 0) << rows;
     }
 }
-
