@@ -332,7 +332,8 @@ void PrintTo(const LinhaJanela &l, std::ostream *os) { *os << "exercício " << l
 QStringList pendentesFixos()
 {
     QStringList r;
-    for (const generator::GrupoPlano &g : programa::motorDaEdicao(1999, nullptr)->edicao().plano())
+    const std::unique_ptr<TdmGerarBase> motor = programa::motorDaEdicao(1999, nullptr);
+    for (const generator::GrupoPlano &g : motor->edicao().plano())
         for (const generator::EntradaPlano &e : g.escritores)
             if (e.escritor.pendente)
                 r << e.escritor.tipo;

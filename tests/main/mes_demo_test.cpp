@@ -369,7 +369,8 @@ TEST_P(MesDemo, EachEntryOfThePlanAloneWritesOnlyItsFile)
     ASSERT_NE(edicao, nullptr);
     const QStringList demo = nomes();
     int rodadas = 0;
-    for (const generator::GrupoPlano &g : motorDe(d.ano)->edicao().plano())
+    const std::unique_ptr<TdmGerarBase> doPlano = motorDe(d.ano);
+    for (const generator::GrupoPlano &g : doPlano->edicao().plano())
         for (const generator::EntradaPlano &p : g.escritores) {
             const QString tipo = p.escritor.tipo;
             int ano = d.ano;

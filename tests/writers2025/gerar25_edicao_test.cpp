@@ -347,7 +347,11 @@ TEST(GerarDriver, AFailedStartUpCheckEndsWithItsMessage)
     const QString programa = QDir(inst.base()).absoluteFilePath(u".."_s);
     const Execucao e = driver({programa, u"1"_s, u"05"_s, destino.path() + u'/'});
     EXPECT_EQ(e.codigo, 1) << e.linhas.join(u'\n').toStdString();
-    EXPECT_EQ(e.linhas, QStringList{u"mensagem: Base de Dados com o plano de contas TCE/AM não encontrada "
-                                    u"TCE_PCASP.FDB!!! O Sistema será finalizado."_s});
+    // one line: the box, its line breaks as blanks, with the path it looked for
+    ASSERT_EQ(e.linhas.size(), 1) << e.linhas.join(u'\n').toStdString();
+    EXPECT_TRUE(e.linhas.at(0).startsWith(u"mensagem: Base de Dados com o plano de contas TCE/AM não encontrada "
+                                          u"TCE_PCASP.FDB!!! O Sistema será finalizado.  Caminho procurado: "_s +
+                                          inst.base() + u"TABDEF/TCE_PCASP.FDB "_s))
+        << e.linhas.at(0).toStdString();
     EXPECT_TRUE(QDir(destino.path()).entryList(QDir::Files).isEmpty());
 }
