@@ -23,6 +23,7 @@
 #include "platform/ui/desktop.h"
 #include "platform/ui/groupbar.h"
 #include "platform/ui/messages.h"
+#include "support/janela_gerar.h"
 #include "support/qt_print.h"
 
 #include <gtest/gtest.h>
@@ -97,22 +98,9 @@ void achado(TdmGerarBase &g)
 
 class GerarJanelaTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        setEncerraPrograma([](int) {});
-        TDM::setVerificaBibliotecaCliente(nullptr);
-        TFrmGerar25::setEscolhePasta([this](QWidget *, const QString &) {
-            ++dialogosPasta;
-            return QString(); // the user cancels
-        });
-    }
-    void TearDown() override
-    {
-        janela.reset();
-        dm.reset();
-        TFrmGerar25::setEscolhePasta(nullptr);
-        setEncerraPrograma(nullptr);
-    }
+    // the folder dialog's user cancels (ui.dialogosPasta counts them)
+    void SetUp() override { ui.inicia(); }
+    void TearDown() override { ui.encerra(); }
 
     // A writer of the tests' plan over TABEMPRESA (one row per entity), in the shape of the
     // real ones.
@@ -159,9 +147,7 @@ protected:
     {
         if (!dm)
             dm = std::make_unique<TDM>();
-        janela = std::make_unique<TFrmGerar25>(fabrica());
-        janela->setAttribute(Qt::WA_DontShowOnScreen);
-        janela->show();
+        ui.mostra(new TFrmGerar25(fabrica()));
     }
     // Entity, month and folder picked, then "&Gerar Arquivos".
     void gera(int mes = 5, int entidade = 0, const QString &pasta = {})
@@ -173,34 +159,11 @@ protected:
         janela->BtnOk->click();
     }
 
-    QStringList mensagens() const
-    {
-        QStringList r;
-        for (const auto &m : rec.shown())
-            r << m.text;
-        return r;
-    }
+    QStringList mensagens() const { return ui.mensagens(); }
     QStringList arquivos() const { return QDir(saida.path()).entryList(QDir::Files, QDir::Name); }
-    QStringList linhasLista() const
-    {
-        QStringList r;
-        for (int i = 0; i < janela->LstArqs->topLevelItemCount(); ++i)
-            r << janela->LstArqs->topLevelItem(i)->text(0);
-        return r;
-    }
+    QStringList linhasLista() const { return ui.listaArquivos(); }
     // TRAVADIARIO of an entity, read through the program's own connection.
-    QString travaDiario(int empresa = 1) const
-    {
-        platform::db::Query q(u"q"_s, &DM->Conexao);
-        q.setSQL(u"SELECT TRAVADIARIO FROM TABEMPRESA WHERE EMPRESA = :E"_s);
-        q.params().set(u"E"_s, empresa);
-        q.open();
-        const QString r = q.fieldByName(u"TRAVADIARIO"_s).isNull()
-                              ? u"<nulo>"_s
-                              : q.fieldByName(u"TRAVADIARIO"_s).asDate().toString(Qt::ISODate);
-        q.close();
-        return r;
-    }
+    QString travaDiario(int empresa = 1) const { return ui.travaDiario(empresa); }
     void mudaTrava(const QVariant &trava, int empresa = 1) const
     {
         platform::db::Params p;
@@ -232,12 +195,12 @@ protected:
 
     testapp::Instalacao inst;
     testsupport::TempDir saida;
-    platform::ui::RecordingMessageService rec;
-    platform::ui::ScopedMessageService guarda{rec};
-    std::unique_ptr<TDM> dm;
-    std::unique_ptr<TFrmGerar25> janela;
+    testsupport::JanelaGerar ui;
+    platform::ui::RecordingMessageService &rec = ui.rec;
+    std::unique_ptr<TDM> &dm = ui.dm;
+    std::unique_ptr<TFrmGerar25> &janela = ui.janela;
+    int &dialogosPasta = ui.dialogosPasta;
     std::map<QString, Comportamento> comportamentos;
-    int dialogosPasta = 0;
 };
 
 TEST_F(GerarJanelaTest, OpeningFillsTheListsAndTheChecklistFromTheGroups)

@@ -13,6 +13,7 @@
 #include "generator/log_erros.h"
 #include "support/fixture_db.h"
 #include "platform/ui/messages.h"
+#include "support/janela_gerar.h"
 #include "support/qt_print.h"
 
 #include <gtest/gtest.h>
@@ -20,11 +21,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDate>
 
 #include <algorithm>
 #include <bit>
 #include <limits>
 #include <map>
+#include <ostream>
 #include <set>
 
 using namespace Qt::StringLiterals;
@@ -303,3 +306,221 @@ TEST_F(EdicoesTest, ARefusedRunOfEveryEditionLeavesTheLastLog)
         }
     }
 }
+
+// ---------------------------------------------------------------- every edition's window
+
+namespace {
+
+// One edition's window on a program folder of its exercise: a run without findings locks the
+// journal to the month's end and leaves the unticked types' files alone; a cancel never locks.
+struct LinhaJanela {
+    int ano;
+    const char *receita;   // the exercise's database
+    const char *correcoes; // applied before, under tests/fixtures (none: nullptr)
+    qint64 entidade;
+    // the clean run: its month, the types unticked (the first has an older file that stays),
+    // some of the files it writes, the closing message's lock date
+    int mes;
+    QStringList desmarcados;
+    QStringList escritos;
+    const char *trava;
+};
+
+void PrintTo(const LinhaJanela &l, std::ostream *os) { *os << "exercício " << l.ano; }
+
+// The fixed-width edition's pending writers (they report themselves, so no lock).
+QStringList pendentesFixos()
+{
+    QStringList r;
+    const std::unique_ptr<TdmGerarBase> motor = programa::motorDaEdicao(1999, nullptr);
+    for (const generator::GrupoPlano &g : motor->edicao().plano())
+        for (const generator::EntradaPlano &e : g.escritores)
+            if (e.escritor.pendente)
+                r << e.escritor.tipo;
+    return r;
+}
+
+class JanelaDaEdicao : public ::testing::TestWithParam<LinhaJanela> {
+protected:
+    JanelaDaEdicao() : pasta(GetParam().ano, testsupport::prebuiltDb(QString::fromLatin1(GetParam().receita))) {}
+    void SetUp() override
+    {
+        if (GetParam().correcoes) {
+            QFile sql(testsupport::fixture(QString::fromLatin1(GetParam().correcoes)));
+            ASSERT_TRUE(sql.open(QIODevice::ReadOnly));
+            testsupport::isql(pasta.exercicio(), QString::fromUtf8(sql.readAll()));
+        }
+        ui.inicia();
+        ui.abrePrograma();
+    }
+    void TearDown() override { ui.encerra(); }
+    QString extensao() const { return GetParam().ano < 2000 ? u".rem"_s : u".json"_s; }
+
+    testsupport::InstalacaoDoAno pasta;
+    testsupport::TempDir saida;
+    testsupport::JanelaGerar ui;
+};
+
+std::string nomeDaLinha(const ::testing::TestParamInfo<LinhaJanela> &info)
+{
+    return "ano" + std::to_string(info.param.ano);
+}
+
+} // namespace
+
+// The run ends clean: the closing message says so with the lock, the journal is locked to the
+// month's last day, the saved log is empty, the ticked types' files are written, no file of the
+// work-plan events (in no list of the window) and the unticked type's older file as it was.
+TEST_P(JanelaDaEdicao, ACleanRunLocksTheJournalAndLeavesUntickedTypesAlone)
+{
+    const LinhaJanela &l = GetParam();
+    const QString antigo = saida.file(l.desmarcados.first().toLower() + extensao());
+    {
+        QFile f(antigo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("arquivo de outra geração");
+    }
+    ui.abreJanela(l.ano);
+    ui.marcaTodosMenos(l.desmarcados);
+    ui.gera(l.entidade, l.mes, saida.path() + u'/');
+    const QString trava = QString::fromLatin1(l.trava);
+    EXPECT_EQ(ui.mensagens(), QStringList{u"Arquivos Gerados com Sucesso!\rContabilidade travada até o dia %1!!!"_s.arg(
+                                  QDate::fromString(trava, Qt::ISODate).toString(u"dd/MM/yyyy"_s))});
+    EXPECT_EQ(ui.travaDiario(l.entidade), trava);
+    EXPECT_TRUE(ui.achadosSalvos().empty());
+    for (const QString &f : l.escritos)
+        EXPECT_TRUE(QFileInfo::exists(saida.file(f))) << f.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(saida.file(u"eventosplanotrabalho"_s + extensao())));
+    QFile f(antigo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("arquivo de outra geração"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    edicoes, JanelaDaEdicao,
+    ::testing::Values(
+        // the demo's March of entity 1 after its corrections
+        LinhaJanela{2025, "demo_contabil", "accounting/correcoes_marco.sql", 1, 3, {u"EMPENHO"_s},
+                    {u"acaogoverno.json"_s, u"transferenciavoluntaria.json"_s}, "2025-03-31"},
+        // the base 2024 database has no finding in January
+        LinhaJanela{2024, "contabil_2024", nullptr, 20, 1, {u"EMPENHO"_s},
+                    {u"acaogoverno.json"_s, u"transferenciavoluntaria.json"_s}, "2024-01-31"},
+        // the fixed-width writers' January without the types with findings and the pending ones
+        LinhaJanela{1999, "contabil_1999_escritores", nullptr, 19, 1,
+                    QStringList{u"DOTACAO"_s, u"MOVDOTMENSAL"_s, u"EMPENHO"_s} + pendentesFixos(),
+                    {u"contas.rem"_s, u"movconmensal.rem"_s}, "1999-01-31"}),
+    nomeDaLinha);
+
+namespace {
+
+// A cancel during a run of the edition's engine, under a window without widgets.
+struct CasoCancela {
+    const char *nome;
+    int ano;
+    const char *receita;
+    qint64 entidade;
+    const char *sql;          // run before (none: nullptr)
+    QStringList tipos;        // ticked
+    bool aposAchado;          // cancel once a finding is in the log; else as the first file opens
+    const char *naoEm;        // or when this file opens (then the log's last row names it)
+    QStringList anteriores;   // files written before the cancel
+    QStringList posteriores;  // files never made
+};
+
+void PrintTo(const CasoCancela &c, std::ostream *os) { *os << c.nome; }
+
+class CancelaNaEdicao : public ::testing::TestWithParam<CasoCancela> {
+protected:
+    CancelaNaEdicao() : pasta(GetParam().ano, testsupport::prebuiltDb(QString::fromLatin1(GetParam().receita))) {}
+    void SetUp() override
+    {
+        if (GetParam().sql)
+            testsupport::isql(pasta.exercicio(), QString::fromLatin1(GetParam().sql));
+        ui.inicia();
+        ui.abrePrograma();
+    }
+    void TearDown() override { ui.encerra(); }
+
+    testsupport::InstalacaoDoAno pasta;
+    testsupport::TempDir saida;
+    testsupport::JanelaGerar ui;
+};
+
+} // namespace
+
+// No closing message, the log saved with what the run found and the cancel, the journal not
+// locked, the later files never made; the selection and the side bar usable again.
+TEST_P(CancelaNaEdicao, ACancelNeverLocksTheJournal)
+{
+    const CasoCancela &c = GetParam();
+    const std::unique_ptr<TdmGerarBase> motor = programa::motorDaEdicao(c.ano, nullptr);
+    FakeTela tela;
+    tela.adicionaItem(generator::Combo::Mes, u"01 - Janeiro"_s, std::nullopt);
+    motor->tela = &tela;
+    motor->iniciaForm();
+    const ComboFake &ent = tela.combos[generator::Combo::Ent];
+    const auto it = std::find(ent.dados.begin(), ent.dados.end(), std::optional<qint64>(c.entidade));
+    ASSERT_NE(it, ent.dados.end());
+    tela.mudaIndice(generator::Combo::Ent, int(it - ent.dados.begin()));
+    tela.mudaIndice(generator::Combo::Mes, 0);
+    tela.pastaAtual = saida.path() + u'/';
+    tela.tipos(c.tipos);
+    bool cancelou = false;
+    tela.aoProcessarEventos = [&](int) {
+        if (cancelou || !motor->emExecucao() || motor->Arq.isEmpty())
+            return;
+        const bool agora = c.aposAchado ? motor->ErrosGeral > 0
+                           : c.naoEm    ? motor->Arq == QString::fromLatin1(c.naoEm)
+                                        : true;
+        if (agora) {
+            cancelou = true;
+            motor->Cancelar();
+        }
+    };
+    EXPECT_TRUE(motor->botaoGerar());
+    EXPECT_TRUE(cancelou);
+    EXPECT_TRUE(motor->PararProgresso);
+    for (const QString &m : tela.textosMensagens()) {
+        EXPECT_FALSE(m.startsWith(u"Arquivos Gerados com Sucesso!"_s)) << m.toStdString();
+        EXPECT_FALSE(m.startsWith(u"Existem Arquivos"_s)) << m.toStdString();
+    }
+    EXPECT_EQ(motor->ErrosGeral > 0, c.aposAchado);
+    // the saved log keeps the findings made before the cancel and ends saying it was cancelled
+    const std::vector<testgen::AchadoCompleto> salvos = ui.achadosSalvos();
+    ASSERT_EQ(int(salvos.size()), motor->ErrosGeral + 1);
+    EXPECT_EQ(std::get<2>(salvos.back()), u"GERAÇÃO CANCELADA PELO USUÁRIO"_s);
+    if (c.naoEm)
+        EXPECT_EQ(std::get<0>(salvos.back()), QString::fromLatin1(c.naoEm).toUpper());
+    EXPECT_EQ(ui.travaDiario(c.entidade), u"<nulo>"_s);
+    for (const QString &f : c.anteriores)
+        EXPECT_TRUE(QFileInfo::exists(saida.file(f))) << f.toStdString();
+    for (const QString &f : c.posteriores)
+        EXPECT_FALSE(QFileInfo::exists(saida.file(f))) << f.toStdString();
+    EXPECT_TRUE(tela.selecaoAtiva);
+    EXPECT_TRUE(tela.barraLateralAtiva);
+}
+
+namespace {
+
+const QStringList kTipos2024{u"ACAOGOVERNO"_s, u"PROGRAMATRABALHO"_s, u"DOTACAO"_s,
+                             u"MOVCONINICIAL"_s, u"MOVCONMENSAL"_s, u"UNIDADE"_s};
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    edicoes, CancelaNaEdicao,
+    ::testing::Values(
+        // the plan writers' findings of January (ACAOGOVERNO's first row)
+        CasoCancela{"ano2025_apos_achado", 2025, "contabil_escritores", 1, nullptr, kTipos2024, true, nullptr, {},
+                    {u"movconinicial.json"_s, u"unidade.json"_s}},
+        CasoCancela{"ano2024_sem_achado", 2024, "contabil_2024", 20,
+                    "UPDATE DESDIS SET FONTE_STN = '1.550.0000' WHERE FICHA = 20001; COMMIT;", kTipos2024, false,
+                    nullptr, {}, {u"movconinicial.json"_s, u"unidade.json"_s}},
+        // the allocation 20001 without source of funds: DOTACAO's finding
+        CasoCancela{"ano2024_apos_achado", 2024, "contabil_2024", 20,
+                    "UPDATE DESDIS SET FONTE_STN = NULL WHERE FICHA = 20001; COMMIT;", kTipos2024, true, nullptr, {},
+                    {u"movconinicial.json"_s, u"unidade.json"_s}},
+        CasoCancela{"ano1999_em_movconinicial", 1999, "contabil_1999_escritores", 19, nullptr,
+                    {u"CONTAS"_s, u"MOVCONINICIAL"_s, u"MOVCONMENSAL"_s, u"MOVCONFINAL"_s}, false, "movconinicial.rem",
+                    {u"contas.rem"_s}, {u"movconinicial.rem"_s, u"movconmensal.rem"_s, u"movconfinal.rem"_s}}),
+    [](const auto &info) { return std::string(info.param.nome); });

@@ -6,18 +6,23 @@
 // window offers and clicks "&Gerar Arquivos". The first run writes every file of the edition's
 // plan and reports the demo's findings on purpose; after the edition's corrections file the
 // month it mends ends clean and locks the journal.
+#include "app/BaseDados.h"
 #include "app/encerra_programa.h"
 #include "app/instalacao_teste.h"
 #include "support/fixture_db.h"
 #include "support/locale_br.h"
 #include "support/qt_print.h"
-#include "writers2025/gerar_driver_cliente.h"
+#include "support/gerar_driver_cliente.h"
+#include "support/janela_gerar.h"
+#include "generator/fake_tela.h"
+#include "main/programa.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -57,7 +62,8 @@ struct Edicao {
     const char *entidade; // of the demo month
     const char *janela;   // the generation window's object name
     const char *esperados; // the demo month's hand-checked files, under tests/fixtures
-    std::vector<Arquivo> arquivos; // in run order
+    // fixed width: each file's record length (0: the file is always empty); JSON: none
+    std::map<QString, int> comprimentos;
     std::vector<Achado> achados;
     std::vector<const char *> alheios; // texts of another entity's rows, in no file
     Correcao correcao;
@@ -65,19 +71,34 @@ struct Edicao {
 
 void PrintTo(const Edicao &e, std::ostream *os) { *os << "exercício " << e.ano; }
 
-// A JSON edition's files: OBRARESPONSAVEL writes the empty list and the transfers' schedule
-// nothing at all; every other file of the demo month has rows.
-std::vector<Arquivo> json(const QStringList &nomes)
+// What a file of the demo month holds. JSON: OBRARESPONSAVEL writes the empty list and the
+// transfers' schedule nothing at all; every other file has rows. Fixed width: rows of the
+// record length of its layout, or nothing (length 0); a file without a length is -1, which
+// no line has.
+Arquivo arquivoDemo(const QString &nome, const std::map<QString, int> &comprimentos)
 {
-    std::vector<Arquivo> r;
-    for (const QString &n : nomes) {
-        if (n == u"obraresponsavel.json"_s)
-            r.push_back({n, Conteudo::ListaVazia});
-        else if (n == u"cronogramatransferenciavoluntaria.json"_s)
-            r.push_back({n, Conteudo::Nada});
-        else
-            r.push_back({n});
+    if (!comprimentos.empty()) {
+        const auto it = comprimentos.find(nome);
+        const int c = it == comprimentos.end() ? -1 : it->second;
+        return {nome, c == 0 ? Conteudo::Nada : Conteudo::Registros, c};
     }
+    if (nome == u"obraresponsavel.json"_s)
+        return {nome, Conteudo::ListaVazia};
+    if (nome == u"cronogramatransferenciavoluntaria.json"_s)
+        return {nome, Conteudo::Nada};
+    return {nome};
+}
+
+// The edition's engine, as the program makes it for the exercise.
+std::unique_ptr<TdmGerarBase> motorDe(int ano) { return programa::motorDaEdicao(ano, nullptr); }
+
+// The files of a whole run of the demo month, in run order, as the edition's plan has them.
+std::vector<Arquivo> arquivosDe(const Edicao &d)
+{
+    const std::unique_ptr<TdmGerarBase> m = motorDe(d.ano);
+    std::vector<Arquivo> r;
+    for (const QString &n : testdriver::arquivosDoPlano(m->edicao().plano(), m->edicao().extensao().toLower(), d.ano))
+        r.push_back(arquivoDemo(n, d.comprimentos));
     return r;
 }
 
@@ -92,7 +113,7 @@ Edicao edicao2025()
         "20",
         "FrmGerar25",
         "accounting/expected_2025/entidade20_01/",
-        json(testdriver::arquivos2025()),
+        {},
         {
             {u"MOVDOTMENSAL.JSON"_s, 2, u"NÚMERO DO DECRETO NÃO PODE SER VAZIO"_s},
             {u"CONTRATO.JSON"_s, 3, u"DATA DE PUBLICAÇÃO DO ADITIVO TA 01/2025-FME NÃO PODE SER VAZIO"_s},
@@ -115,7 +136,7 @@ Edicao edicao2024()
         "20",
         "FrmGerar",
         "accounting/expected_2024/entidade20_01/",
-        json(testdriver::arquivos2024()),
+        {},
         // the commitment 00102 whose allocation has no source of funds, contract 0014/2024
         // whose allocation has no unit (the managers file reports every month), the
         // unpublished amendment, the adhesion without date and the two undated certificates
@@ -136,74 +157,66 @@ Edicao edicao2024()
     };
 }
 
-// The fixed-width files with the record length of each layout (a raw exercise counted in).
-// MOVCONDETALHE, PAGAMENTORETENCAOEMPENHO and ADIANTAMENTO (year gates of the 2024 run
-// resolved before 2000), RESPONSAVELCONTRATO and OBRARESPONSAVEL (no writer in this edition)
-// and EVENTOSPLANOTRABALHO (in no list of the window) are never written; INDICADORPROGRAMA and
-// CRONOGRAMATRANSFERENCIAVOLUNTARIA are always empty.
-std::vector<Arquivo> fixos()
+// The record length of each fixed-width file of the demo month (a raw exercise counted in; 0:
+// always empty, as INDICADORPROGRAMA and CRONOGRAMATRANSFERENCIAVOLUNTARIA). Which files a run
+// writes is the plan's: the year gates of the 2024 run resolved before 2000 leave out
+// MOVCONDETALHE, PAGAMENTORETENCAOEMPENHO and ADIANTAMENTO, this edition has no
+// RESPONSAVELCONTRATO nor OBRARESPONSAVEL, and EVENTOSPLANOTRABALHO is in no list of the window.
+std::map<QString, int> comprimentos1999()
 {
-    const auto rem = [](const char *nome, int comprimento) {
-        return Arquivo{QString::fromLatin1(nome), comprimento ? Conteudo::Registros : Conteudo::Nada, comprimento};
-    };
     return {
-        // ORÇAMENTO
-        rem("acaogoverno.rem", 548),
-        rem("programatrabalho.rem", 421),
-        rem("indicadorprograma.rem", 0),
-        rem("metaacaogovernopne.rem", 28),
-        rem("dotacao.rem", 96),
-        rem("movdotmensal.rem", 158),
-        rem("previsaoreceita.rem", 41),
-        // CONTÁBEIS
-        rem("contas.rem", 175),
-        rem("movconinicial.rem", 59),
-        rem("movconmensal.rem", 59),
-        rem("movconfinal.rem", 59),
-        // EXECUÇÃO ORÇAMENTÁRIA
-        rem("empenho.rem", 1256),
-        rem("estornoempenho.rem", 176),
-        rem("reforcoempenho.rem", 67),
-        rem("liquidacao.rem", 63),
-        rem("anulacaoliquidacao.rem", 54),
-        rem("notafiscal.rem", 433),
-        rem("cancelamentonotafiscal.rem", 194),
-        rem("liquidacaonotafiscal.rem", 85),
-        rem("pagamentomensal.rem", 155),
-        rem("anulacaopagamentomensal.rem", 61),
-        rem("retencaoempenho.rem", 97),
-        rem("liquidacaounidade.rem", 51),
-        rem("receitalancada.rem", 48),
-        rem("restosapagar.rem", 78),
-        rem("restosapagarmovimentacao.rem", 40),
-        // ATOS JURÍDICOS
-        rem("contrato.rem", 1054),
-        rem("itemadesaoata.rem", 433),
-        rem("adesaoatalicitacao.rem", 115),
-        rem("licitacao.rem", 354),
-        rem("itemlicitacao.rem", 421),
-        rem("licitacaohistorico.rem", 62),
-        rem("cotacao.rem", 106),
-        rem("licitacaodispensa.rem", 915),
-        rem("itemlicitacaodispensa.rem", 457),
-        rem("certidaolicitacao.rem", 112),
-        rem("certidaodispensa.rem", 112),
-        rem("participantelicitacao.rem", 99),
-        rem("contratoempenho.rem", 36),
-        rem("publicacao.rem", 76),
-        rem("adesaoataempenho.rem", 56),
-        rem("licitacaoempenho.rem", 39),
-        rem("dispensaempenho.rem", 39),
-        rem("transferenciavoluntaria.rem", 2074),
-        rem("cronogramatransferenciavoluntaria.rem", 0),
-        rem("convenentetv.rem", 130),
-        rem("certidaotv.rem", 90),
-        rem("transferenciavoluntariaempenho.rem", 62),
-        // OBRAS
-        rem("obra.rem", 944),
-        rem("obramedicao.rem", 328),
-        rem("obralocalizacao.rem", 490),
-        rem("unidade.rem", 418),
+        {u"acaogoverno.rem"_s, 548},
+        {u"programatrabalho.rem"_s, 421},
+        {u"indicadorprograma.rem"_s, 0},
+        {u"metaacaogovernopne.rem"_s, 28},
+        {u"dotacao.rem"_s, 96},
+        {u"movdotmensal.rem"_s, 158},
+        {u"previsaoreceita.rem"_s, 41},
+        {u"contas.rem"_s, 175},
+        {u"movconinicial.rem"_s, 59},
+        {u"movconmensal.rem"_s, 59},
+        {u"movconfinal.rem"_s, 59},
+        {u"empenho.rem"_s, 1256},
+        {u"estornoempenho.rem"_s, 176},
+        {u"reforcoempenho.rem"_s, 67},
+        {u"liquidacao.rem"_s, 63},
+        {u"anulacaoliquidacao.rem"_s, 54},
+        {u"notafiscal.rem"_s, 433},
+        {u"cancelamentonotafiscal.rem"_s, 194},
+        {u"liquidacaonotafiscal.rem"_s, 85},
+        {u"pagamentomensal.rem"_s, 155},
+        {u"anulacaopagamentomensal.rem"_s, 61},
+        {u"retencaoempenho.rem"_s, 97},
+        {u"liquidacaounidade.rem"_s, 51},
+        {u"receitalancada.rem"_s, 48},
+        {u"restosapagar.rem"_s, 78},
+        {u"restosapagarmovimentacao.rem"_s, 40},
+        {u"contrato.rem"_s, 1054},
+        {u"itemadesaoata.rem"_s, 433},
+        {u"adesaoatalicitacao.rem"_s, 115},
+        {u"licitacao.rem"_s, 354},
+        {u"itemlicitacao.rem"_s, 421},
+        {u"licitacaohistorico.rem"_s, 62},
+        {u"cotacao.rem"_s, 106},
+        {u"licitacaodispensa.rem"_s, 915},
+        {u"itemlicitacaodispensa.rem"_s, 457},
+        {u"certidaolicitacao.rem"_s, 112},
+        {u"certidaodispensa.rem"_s, 112},
+        {u"participantelicitacao.rem"_s, 99},
+        {u"contratoempenho.rem"_s, 36},
+        {u"publicacao.rem"_s, 76},
+        {u"adesaoataempenho.rem"_s, 56},
+        {u"licitacaoempenho.rem"_s, 39},
+        {u"dispensaempenho.rem"_s, 39},
+        {u"transferenciavoluntaria.rem"_s, 2074},
+        {u"cronogramatransferenciavoluntaria.rem"_s, 0},
+        {u"convenentetv.rem"_s, 130},
+        {u"certidaotv.rem"_s, 90},
+        {u"transferenciavoluntariaempenho.rem"_s, 62},
+        {u"obra.rem"_s, 944},
+        {u"obramedicao.rem"_s, 328},
+        {u"obralocalizacao.rem"_s, 490},
+        {u"unidade.rem"_s, 418},
     };
 }
 
@@ -215,7 +228,7 @@ Edicao edicao1999()
         "19",
         "FrmGerar",
         "accounting/expected_1999/entidade19_01/",
-        fixos(),
+        comprimentos1999(),
         // allocation 19402 (its allocation line and its change of January) and the commitment
         // 00013 on allocation 19412, all without source of funds
         {
@@ -237,24 +250,18 @@ Edicao edicao1999()
 // year as the exercise's (and as the 2025 one, which every program folder has).
 class MesDemo : public ::testing::TestWithParam<Edicao> {
 protected:
-    MesDemo() : inst(true, testsupport::prebuiltDb(QString::fromLatin1(GetParam().receita)))
-    {
-        const QString ano = QString::number(GetParam().ano);
-        if (exercicio() != inst.exercicio()) {
-            QDir().mkpath(inst.base() + u"ARQ"_s + ano);
-            testsupport::copyDatabase(testsupport::prebuiltDb(QString::fromLatin1(GetParam().receita)), exercicio());
-            inst.set(u"Ano"_s, ano);
-        }
-    }
+    MesDemo() : pasta(GetParam().ano, testsupport::prebuiltDb(QString::fromLatin1(GetParam().receita))) {}
     void SetUp() override
     {
         setEncerraPrograma([](int) {});
-        QFile::copy(testsupport::fixture(u"tabdef/AM_RECEITAS_2015.xml"_s), inst.base() + u"TABDEF/AM_RECEITAS_2015.xml"_s);
+        QFile::copy(testsupport::fixture(u"tabdef/AM_RECEITAS_2015.xml"_s),
+                    pasta.inst.base() + u"TABDEF/AM_RECEITAS_2015.xml"_s);
+        arquivos = arquivosDe(GetParam());
     }
     void TearDown() override { setEncerraPrograma(nullptr); }
 
-    QString exercicio() const { return inst.base() + u"ARQ%1/VOVERER%1.FDB"_s.arg(GetParam().ano); }
-    QString programa() const { return QDir(inst.base() + u".."_s).absolutePath() + u'/'; }
+    QString exercicio() const { return pasta.exercicio(); }
+    QString programa() const { return pasta.programa(); }
     Execucao gera(const char *entidade, const char *mes,
                   const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment()) const
     {
@@ -270,7 +277,7 @@ protected:
     QStringList nomes() const
     {
         QStringList r;
-        for (const Arquivo &a : GetParam().arquivos)
+        for (const Arquivo &a : arquivos)
             r << a.nome;
         return r;
     }
@@ -279,8 +286,9 @@ protected:
         return le(testsupport::fixture(QString::fromLatin1(GetParam().esperados) + nome));
     }
 
-    testapp::Instalacao inst;
+    testsupport::InstalacaoDoAno pasta;
     testsupport::TempDir saida;
+    std::vector<Arquivo> arquivos; // of a whole run, in run order
 };
 
 std::string nomeDoCaso(const ::testing::TestParamInfo<Edicao> &info) { return "ano" + std::to_string(info.param.ano); }
@@ -302,8 +310,16 @@ TEST_P(MesDemo, WritesEveryFileOfThePlan)
     QStringList ordenados = nomes();
     ordenados.sort();
     EXPECT_EQ(QDir(saida.path()).entryList(QDir::Files, QDir::Name), ordenados);
+    // the plan's set is the hand-checked folder's; fixed width: the lengths' table holds the same
+    EXPECT_EQ(ordenados, testdriver::arquivosEsperados(QString::fromLatin1(d.esperados)));
+    if (!d.comprimentos.empty()) {
+        QStringList comLargura;
+        for (const auto &[nome, comprimento] : d.comprimentos)
+            comLargura << nome;
+        EXPECT_EQ(comLargura, ordenados);
+    }
 
-    for (const Arquivo &a : d.arquivos) {
+    for (const Arquivo &a : arquivos) {
         SCOPED_TRACE(a.nome.toStdString());
         const QByteArray escrito = le(saida.file(a.nome));
         EXPECT_EQ(escrito, esperado(a.nome));
@@ -331,6 +347,66 @@ TEST_P(MesDemo, WritesEveryFileOfThePlan)
     EXPECT_EQ(achados, d.achados);
     EXPECT_TRUE(e.linhas.contains(u"achados: "_s + QString::number(achados.size()))) << e.linhas.join(u'\n').toStdString();
     EXPECT_TRUE(travaDiario(d.entidade).contains(u"SEM TRAVA"_s));
+}
+
+// Each entry of the edition's plan with its type alone ticked, on the demo's data for the
+// demo's entity and January, in the demo's exercise or, when its gate is shut then, in the
+// exercise of the edition where it opens: the run writes that file and no other (a pending
+// writer none), without error; a file of the demo month is byte for byte the one of the
+// whole run, so no writer leans on another having run before it.
+TEST_P(MesDemo, EachEntryOfThePlanAloneWritesOnlyItsFile)
+{
+    const Edicao &d = GetParam();
+    TDM::setVerificaBibliotecaCliente(nullptr);
+    platform::ui::RecordingMessageService rec;
+    platform::ui::ScopedMessageService guarda{rec};
+    const auto dm = std::make_unique<TDM>();
+    ASSERT_TRUE(rec.shown().empty()) << rec.shown()[0].text.toStdString();
+    const programa::Edicao *edicao = nullptr;
+    for (const programa::Edicao &e : programa::edicoes())
+        if (e.exercicios.abre(d.ano))
+            edicao = &e;
+    ASSERT_NE(edicao, nullptr);
+    const QStringList demo = nomes();
+    int rodadas = 0;
+    const std::unique_ptr<TdmGerarBase> doPlano = motorDe(d.ano);
+    for (const generator::GrupoPlano &g : doPlano->edicao().plano())
+        for (const generator::EntradaPlano &p : g.escritores) {
+            const QString tipo = p.escritor.tipo;
+            int ano = d.ano;
+            if (!p.porta.abre(ano))
+                ano = p.porta.ate < ano ? p.porta.ate : p.porta.de;
+            if (!edicao->exercicios.abre(ano))
+                continue; // never runs in this edition (tests/main/edicoes_test.cpp)
+            std::unique_ptr<TdmGerarBase> motor = motorDe(ano);
+            const QString arquivo = tipo.toLower() + motor->edicao().extensao().toLower();
+            SCOPED_TRACE(arquivo.toStdString() + " em " + std::to_string(ano));
+            testsupport::TempDir destino;
+            testgen::FakeTela tela;
+            tela.pastaAtual = destino.path() + u'/';
+            tela.tipos({tipo});
+            QStringList erros;
+            motor->tela = &tela;
+            motor->aoErro = [&erros](std::exception_ptr e) {
+                try {
+                    std::rethrow_exception(e);
+                } catch (const std::exception &x) {
+                    erros << QString::fromUtf8(x.what());
+                }
+            };
+            motor->reiniciaLog();
+            motor->cdsPPA.open();
+            motor->definePeriodo({QString::fromLatin1(d.entidade).toLongLong(), 1, ano});
+            ++rodadas;
+            ASSERT_TRUE(motor->executaGeracao([&] { motor->executaPlano(); })) << erros.join(u'|').toStdString();
+            EXPECT_TRUE(erros.isEmpty()) << erros.join(u'|').toStdString();
+            EXPECT_EQ(QDir(destino.path()).entryList(QDir::Files),
+                      p.escritor.pendente ? QStringList{} : QStringList{arquivo});
+            if (ano == d.ano && demo.contains(arquivo)) {
+                EXPECT_EQ(le(destino.file(arquivo)), esperado(arquivo));
+            }
+        }
+    EXPECT_GE(rodadas, int(demo.size()));
 }
 
 // The month the edition's corrections file mends, run again after it mended the data behind
@@ -372,7 +448,7 @@ TEST_P(MesDemoBrasil, WritesTheSameFilesUnderABrazilianDesktop)
     ASSERT_EQ(e.codigo, 0) << e.linhas.join(u'\n').toStdString();
     EXPECT_EQ(mensagens(e), QStringList{u"mensagem: Existem Arquivos Gerados com Erro!"_s});
     EXPECT_EQ(listados(e), nomes());
-    for (const Arquivo &a : GetParam().arquivos)
+    for (const Arquivo &a : arquivos)
         EXPECT_EQ(le(saida.file(a.nome)), esperado(a.nome)) << a.nome.toStdString();
 }
 

@@ -2,7 +2,7 @@
 // NULL, so the next 2025 run writes the program's own number for that liquidation.
 #include "screens/uDm_ConfigRestos.h"
 #include "writers2025/writers_empenho.h"
-#include "writers2025/writers_test_support.h"
+#include "support/escritores_teste.h"
 
 using namespace testgen;
 

@@ -4,7 +4,7 @@
 // time into a temporary folder, its file, the expected one and the findings read back.
 #include "writers2024/uDm_Gerar24.h"
 
-#include "generator/motor_teste.h"
+#include "support/escritores_teste.h"
 #include "writers2024/exercicio2024.h"
 
 #include <QFile>
@@ -23,16 +23,8 @@ protected:
     {
         rodaNoPeriodo(e, {empresa, mes, ano}, grupo);
     }
-    QByteArray arquivo(const QString &tipo) const
-    {
-        QFile f(saida.file(tipo.toLower() + QStringLiteral(".json")));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
-    }
-    static QByteArray esperado(const QString &nome)
-    {
-        QFile f(testsupport::fixture(QStringLiteral("accounting/expected_2024/") + nome));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<sem arquivo esperado>");
-    }
+    QByteArray arquivo(const QString &tipo) const { return conteudo(tipo.toLower() + QStringLiteral(".json")); }
+    static QByteArray esperado(const QString &nome) { return esperadoEm(QStringLiteral("expected_2024/"), nome); }
 };
 
 } // namespace test2024

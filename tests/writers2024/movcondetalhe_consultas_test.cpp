@@ -11,9 +11,9 @@
 #include "platform/db/connection.h"
 #include "platform/db/fieldconv.h"
 #include "support/fixture_db.h"
-#include "writers2025/resultado_consulta.h"
+#include "support/resultado_consulta.h"
 #include "writers2024/writers_contacorrente.h"
-#include "writers2025/writers_test_support.h"
+#include "support/escritores_teste.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "writers2024/writers_orcamento.h"
 #include "writers2024/writers_receita.h"
 
-#include "writers2025/writers_test_support.h"
+#include "support/escritores_teste.h"
 
 using namespace Qt::StringLiterals;
 using namespace testgen;

@@ -8,7 +8,7 @@
 #include "pcasp/uTPCASP.h"
 #include "pcasp/uTPCASP_ContaCorrente.h"
 #include "writers2024/exercicio2024.h"
-#include "writers2025/writers_test_support.h"
+#include "support/escritores_teste.h"
 
 #include <gtest/gtest.h>
 

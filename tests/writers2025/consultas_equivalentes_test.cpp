@@ -9,7 +9,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/fieldconv.h"
 #include "support/fixture_db.h"
-#include "writers2025/resultado_consulta.h"
+#include "support/resultado_consulta.h"
 #include "writers2024/writers_orcamento.h"
 #include "writers2024/writers_pagamento.h"
 #include "writers2025/writers_empenho.h"

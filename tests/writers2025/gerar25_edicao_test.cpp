@@ -5,13 +5,14 @@
 // their corrections, is tests/main/mes_demo_test.cpp's). The driver picks entity, month and
 // folder, ticks every group and type and clicks "&Gerar Arquivos"; the test reads the files,
 // the saved log and the journal lock afterwards.
-#include "gerar_driver_cliente.h"
+#include "support/gerar_driver_cliente.h"
 #include "app/encerra_programa.h"
 #include "app/instalacao_teste.h"
 #include "generator/log_erros.h"
 #include "platform/db/clientdataset.h"
 #include "support/fixture_db.h"
 #include "support/qt_print.h"
+#include "writers2025/uDm_Gerar25.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,8 @@ Execucao driver(const QStringList &args, const QProcessEnvironment &env = QProce
     return testdriver::roda(args, env);
 }
 
-const QStringList kArquivos = testdriver::arquivos2025();
+// Every file of a whole 2025 run, in run order, as the plan has them.
+QStringList arquivosDaEdicao() { return testdriver::arquivosDoPlano(TdmGerar25::Plano(), u".json"_s, 2025); }
 
 // file, row, problem, remedy
 using Achado = std::tuple<QString, int, QString, QString>;
@@ -97,10 +99,12 @@ TEST_F(EdicaoTest, MarchWritesEveryFileOfTheEdition)
         ASSERT_EQ(partes.size(), 2) << l.toStdString();
         EXPECT_EQ(partes.at(1).toLongLong(), QFileInfo(saida.file(partes.at(0))).size()) << l.toStdString();
     }
-    EXPECT_EQ(listados(e), kArquivos);
-    QStringList ordenados = kArquivos;
+    EXPECT_EQ(listados(e), arquivosDaEdicao());
+    QStringList ordenados = arquivosDaEdicao();
     ordenados.sort();
     EXPECT_EQ(QDir(saida.path()).entryList(QDir::Files, QDir::Name), ordenados);
+    // the set the plan gives, against the demo month's hand-checked folder
+    EXPECT_EQ(ordenados, testdriver::arquivosEsperados(u"accounting/expected_2025/entidade20_01"_s));
 
     // byte for byte: the hand-checked files of every writer with rows this month; "[]" for the
     // January-only plan files and the files without rows this month; the schedule holds
@@ -216,7 +220,7 @@ TEST_P(EdicaoOutrasTest, RunWritesEveryFileAndTheHandWrittenOnes)
         driver({programa(), QString::fromLatin1(c.entidade), QString::fromLatin1(c.mes), saida.path() + u'/'});
     ASSERT_EQ(e.codigo, 0) << e.linhas.join(u'\n').toStdString();
     EXPECT_EQ(mensagens(e), QStringList{u"mensagem: Existem Arquivos Gerados com Erro!"_s});
-    EXPECT_EQ(listados(e), kArquivos);
+    EXPECT_EQ(listados(e), arquivosDaEdicao());
     EXPECT_TRUE(e.linhas.contains(u"achados: "_s + QString::number(achadosSalvos().size())));
 
     QStringList comparados;
@@ -228,7 +232,7 @@ TEST_P(EdicaoOutrasTest, RunWritesEveryFileAndTheHandWrittenOnes)
     }
     if (!c.restoVazio)
         return;
-    for (const QString &arquivo : kArquivos) {
+    for (const QString &arquivo : arquivosDaEdicao()) {
         if (comparados.contains(arquivo))
             continue;
         const bool cronograma = arquivo == u"cronogramatransferenciavoluntaria.json"_s;
@@ -343,11 +347,11 @@ TEST(GerarDriver, AFailedStartUpCheckEndsWithItsMessage)
     const QString programa = QDir(inst.base()).absoluteFilePath(u".."_s);
     const Execucao e = driver({programa, u"1"_s, u"05"_s, destino.path() + u'/'});
     EXPECT_EQ(e.codigo, 1) << e.linhas.join(u'\n').toStdString();
-    // one message: the check's own sentence, then the path it looked for
+    // one line: the box, its line breaks as blanks, with the path it looked for
     ASSERT_EQ(e.linhas.size(), 1) << e.linhas.join(u'\n').toStdString();
-    EXPECT_TRUE(e.linhas[0].startsWith(u"mensagem: Base de Dados com o plano de contas TCE/AM não encontrada "
-                                       u"TCE_PCASP.FDB!!! O Sistema será finalizado."_s))
-        << e.linhas[0].toStdString();
-    EXPECT_TRUE(e.linhas[0].contains(u"/VOVERER_8/TABDEF/TCE_PCASP.FDB"_s)) << e.linhas[0].toStdString();
+    EXPECT_TRUE(e.linhas.at(0).startsWith(u"mensagem: Base de Dados com o plano de contas TCE/AM não encontrada "
+                                          u"TCE_PCASP.FDB!!! O Sistema será finalizado.  Caminho procurado: "_s +
+                                          inst.base() + u"TABDEF/TCE_PCASP.FDB "_s))
+        << e.linhas.at(0).toStdString();
     EXPECT_TRUE(QDir(destino.path()).entryList(QDir::Files).isEmpty());
 }

@@ -15,9 +15,10 @@
 #include "platform/db/sqlparams.h"
 #include "platform/ui/messages.h"
 #include "support/fixture_db.h"
+#include "support/janela_gerar.h"
 #include "support/qt_print.h"
 #include "writers2025/uDm_Gerar25.h"
-#include "writers_test_support.h"
+#include "support/escritores_teste.h"
 
 #include <gtest/gtest.h>
 
@@ -86,14 +87,9 @@ class GruposTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setEncerraPrograma([](int) {});
-        TDM::setVerificaBibliotecaCliente(nullptr);
-        TFrmGerar25::setEscolhePasta([](QWidget *, const QString &) { return QString(); });
-        dm = std::make_unique<TDM>();
-        ASSERT_TRUE(rec.shown().empty()) << mensagens().join(u'|').toStdString();
-        janela = std::make_unique<TFrmGerar25>([](int, QObject *dono) { return std::make_unique<TdmGerar25>(dono); });
-        janela->setAttribute(Qt::WA_DontShowOnScreen);
-        janela->show();
+        ui.inicia();
+        ui.abrePrograma();
+        ui.mostra(new TFrmGerar25([](int, QObject *dono) { return std::make_unique<TdmGerar25>(dono); }));
         ASSERT_TRUE(rec.shown().empty()) << mensagens().join(u'|').toStdString();
         // only these groups' types: the other groups off, and in the execution group only
         // RECEITALANCADA ticked, so that writers added later do not take part
@@ -108,13 +104,7 @@ protected:
         for (const QString &t : kTipos)
             ASSERT_GE(janela->indiceDe(generator::ListaMarcavel::REM, t), 0) << t.toStdString();
     }
-    void TearDown() override
-    {
-        janela.reset();
-        dm.reset();
-        TFrmGerar25::setEscolhePasta(nullptr);
-        setEncerraPrograma(nullptr);
-    }
+    void TearDown() override { ui.encerra(); }
 
     void desmarca(const char *tipo)
     {
@@ -126,23 +116,11 @@ protected:
     // Entity, month and folder picked, then "&Gerar Arquivos".
     void gera(int mes, int entidade = 1)
     {
-        const int i = janela->Cbent->findData(qint64(entidade));
-        ASSERT_GE(i, 0);
-        janela->Cbent->setCurrentIndex(i);
-        janela->CbMes->setCurrentIndex(mes - 1);
-        janela->EdPasta->setText(saida.path() + u'/');
-        rec.clear();
-        janela->BtnOk->click();
+        ui.gera(entidade, mes, saida.path() + u'/');
         ASSERT_TRUE(janela->geracaoConcluida()) << mensagens().join(u'|').toStdString();
     }
 
-    QStringList mensagens() const
-    {
-        QStringList r;
-        for (const auto &m : rec.shown())
-            r << m.text;
-        return r;
-    }
+    QStringList mensagens() const { return ui.mensagens(); }
     QStringList arquivos() const { return QDir(saida.path()).entryList(QDir::Files, QDir::Name); }
     QByteArray conteudo(const QString &nome) const
     {
@@ -160,13 +138,7 @@ protected:
         }
         return r;
     }
-    QStringList ordemLista() const
-    {
-        QStringList r;
-        for (int i = 0; i < janela->LstArqs->topLevelItemCount(); ++i)
-            r << janela->LstArqs->topLevelItem(i)->text(0);
-        return r;
-    }
+    QStringList ordemLista() const { return ui.listaArquivos(); }
 
     // The findings as the window's grid shows them (file, row, problem, remedy).
     std::vector<Achado> achadosGrade() const
@@ -180,33 +152,8 @@ protected:
         return r;
     }
     // The findings of the saved LOG_ERROS.XML, with the group of each.
-    std::vector<Achado> achadosSalvos(QStringList *grupos = nullptr) const
-    {
-        platform::db::ClientDataSet log(u"log"_s);
-        generator::carregaLog(log, PastaPrograma() + u"LOG_ERROS.XML"_s);
-        std::vector<Achado> r;
-        for (log.first(); !log.eof(); log.next()) {
-            const auto campo = [&](const char *n) { return log.fieldByName(QString::fromLatin1(n)).asString().trimmed(); };
-            r.emplace_back(campo("ARQUIVO"), int(log.fieldByName(u"REGISTRO"_s).asInteger()), campo("DESCRICAO"),
-                           campo("RESOLVER"));
-            if (grupos)
-                *grupos << campo("TIPOARQUIVO");
-        }
-        return r;
-    }
-
-    QString travaDiario(int empresa) const
-    {
-        platform::db::Query q(u"q"_s, &DM->Conexao);
-        q.setSQL(u"SELECT TRAVADIARIO FROM TABEMPRESA WHERE EMPRESA = :E"_s);
-        q.params().set(u"E"_s, empresa);
-        q.open();
-        const QString r = q.fieldByName(u"TRAVADIARIO"_s).isNull()
-                              ? u"<nulo>"_s
-                              : q.fieldByName(u"TRAVADIARIO"_s).asDate().toString(Qt::ISODate);
-        q.close();
-        return r;
-    }
+    std::vector<Achado> achadosSalvos(QStringList *grupos = nullptr) const { return ui.achadosSalvos(grupos); }
+    QString travaDiario(int empresa) const { return ui.travaDiario(empresa); }
 
     // Every file of the three groups against its hand-written one ("[]" where none is named).
     void comparaArquivos(const std::map<QString, QString> &esperados, const QStringList &ausentes = {})
@@ -225,10 +172,9 @@ protected:
 
     testapp::Instalacao inst{true, testgen::contabilComEscritores()};
     testsupport::TempDir saida;
-    platform::ui::RecordingMessageService rec;
-    platform::ui::ScopedMessageService guarda{rec};
-    std::unique_ptr<TDM> dm;
-    std::unique_ptr<TFrmGerar25> janela;
+    testsupport::JanelaGerar ui;
+    platform::ui::RecordingMessageService &rec = ui.rec;
+    std::unique_ptr<TFrmGerar25> &janela = ui.janela;
 };
 
 QStringList todosArquivos(const QStringList &tirados = {})

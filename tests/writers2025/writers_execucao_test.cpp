@@ -2,7 +2,7 @@
 // rows of seed_empenhos.sql: entity 15 generated, entity 16 the decoy.
 #include "writers2025/writers_empenho.h"
 
-#include "writers_test_support.h"
+#include "support/escritores_teste.h"
 
 using namespace Qt::StringLiterals;
 

@@ -3,7 +3,7 @@
 // database plus that seed), so that no other seed's processes mix with theirs.
 #include "writers2025/writers_licitacao.h"
 
-#include "writers_test_support.h"
+#include "support/escritores_teste.h"
 
 using namespace Qt::StringLiterals;
 

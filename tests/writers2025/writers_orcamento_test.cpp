@@ -2,7 +2,7 @@
 #include "writers2025/writers_orcamento.h"
 #include "writers2025/writers_receita.h"
 
-#include "writers_test_support.h"
+#include "support/escritores_teste.h"
 
 using namespace Qt::StringLiterals;
 

@@ -4,7 +4,7 @@
 
 #include "app/BaseDados.h"
 #include "platform/db/connection.h"
-#include "writers_test_support.h"
+#include "support/escritores_teste.h"
 
 using namespace Qt::StringLiterals;
 

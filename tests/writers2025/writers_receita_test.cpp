@@ -1,7 +1,7 @@
 // The revenue writers on the seed revenue: entity 1 generated, entity 2 the decoy.
 #include "writers2025/writers_receita.h"
 
-#include "writers_test_support.h"
+#include "support/escritores_teste.h"
 
 using namespace Qt::StringLiterals;
 

@@ -2,7 +2,7 @@
 // generated, entity 2 the decoy.
 #include "writers2025/writers_transferencias.h"
 
-#include "writers_test_support.h"
+#include "support/escritores_teste.h"
 
 #include <QFileInfo>
 

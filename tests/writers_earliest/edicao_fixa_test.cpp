@@ -9,6 +9,7 @@
 #include "generator/log_erros.h"
 #include "main/programa.h"
 #include "motor_fixo_teste.h"
+#include "support/janela_gerar.h"
 #include "support/qt_print.h"
 
 #include <QComboBox>
@@ -70,70 +71,39 @@ TEST(PlanoFixo, GroupsInTheEditionsOrderWithoutGates)
 
 namespace {
 
+// The window of the main window's side bar over the writers' program folder (the base's data
+// module; the window's boxes, the saved log and the lock read through the shared fixture).
 class EdicaoFixaTest : public testfixo::MotorFixoTest {
 protected:
     void SetUp() override
     {
         MotorFixoTest::SetUp();
-        TFrmGerar25::setEscolhePasta([](QWidget *, const QString &) { return QString(); });
+        ui.inicia();
     }
     void TearDown() override
     {
-        janela.reset();
-        TFrmGerar25::setEscolhePasta(nullptr);
+        ui.encerra();
         MotorFixoTest::TearDown();
     }
-    // The generation window the main window's side bar opens for the entity row's exercise.
-    void abreJanela()
-    {
-        janela.reset(qobject_cast<TFrmGerar25 *>(programa::janelas().geracao(1999)));
-        ASSERT_TRUE(janela);
-        janela->setAttribute(Qt::WA_DontShowOnScreen);
-        janela->show();
-        ASSERT_TRUE(rec.shown().empty()) << rec.shown()[0].text.toStdString();
-    }
+    void abreJanela() { ui.abreJanela(1999); }
     // Entity 19, the month, the folder, every type ticked but `desmarcados`; "&Gerar Arquivos".
     void gera(int mes, const QStringList &desmarcados = {})
     {
-        janela->Cbent->setCurrentIndex(janela->Cbent->findData(19));
-        janela->CbMes->setCurrentIndex(mes - 1);
-        janela->EdPasta->setText(saida.path() + u'/');
-        QListWidget *l = janela->CheckREM;
-        for (int i = 0; i < l->count(); ++i)
-            l->item(i)->setCheckState(desmarcados.contains(l->item(i)->text()) ? Qt::Unchecked : Qt::Checked);
-        rec.clear();
-        janela->BtnOk->click();
+        ui.marcaTodosMenos(desmarcados);
+        ui.gera(19, mes, saida.path() + u'/');
     }
-    QStringList mensagens() const
-    {
-        QStringList r;
-        for (const auto &m : rec.shown())
-            r << m.text;
-        return r;
-    }
+    QStringList mensagens() const { return ui.mensagens(); }
     std::vector<std::pair<QString, QString>> achadosSalvos() const
     {
-        platform::db::ClientDataSet log(u"log"_s);
-        generator::carregaLog(log, PastaPrograma() + u"LOG_ERROS.XML"_s);
         std::vector<std::pair<QString, QString>> r;
-        for (log.first(); !log.eof(); log.next())
-            r.emplace_back(log.fieldByName(u"ARQUIVO"_s).asString().trimmed(),
-                           log.fieldByName(u"DESCRICAO"_s).asString().trimmed());
+        for (const auto &[arquivo, linha, problema, remedio] : ui.achadosSalvos())
+            r.emplace_back(arquivo, problema);
         return r;
     }
-    QString travaDiario() const
-    {
-        platform::db::Query q(u"q"_s, &DM->Conexao);
-        q.setSQL(u"SELECT TRAVADIARIO FROM TABEMPRESA WHERE EMPRESA = 19"_s);
-        q.open();
-        const QString r = q.fieldByName(u"TRAVADIARIO"_s).isNull()
-                              ? u"<nulo>"_s
-                              : q.fieldByName(u"TRAVADIARIO"_s).asDate().toString(Qt::ISODate);
-        q.close();
-        return r;
-    }
+    QString travaDiario() const { return ui.travaDiario(19); }
 
-    std::unique_ptr<TFrmGerar25> janela;
+    testsupport::JanelaGerar ui;
+    std::unique_ptr<TFrmGerar25> &janela = ui.janela;
 };
 
 } // namespace
@@ -193,43 +163,4 @@ TEST_F(EdicaoFixaTest, The1999RunWritesTheAccountingFilesAndLocksOnlyWhenClean)
     EXPECT_EQ(arquivo(u"MOVCONFINAL"_s), esperado(u"movconfinal_02.rem"_s));
 }
 
-// A cancel during the run: no closing message, no lock, the file being written dropped and
-// the later ones never made; the window comes back.
-TEST_F(EdicaoFixaTest, ACancelNeverLocksTheJournal)
-{
-    tela.adicionaItem(generator::Combo::Mes, u"01 - Janeiro"_s, std::nullopt);
-    eng->iniciaForm();
-    const testgen::ComboFake &ent = tela.combos[generator::Combo::Ent];
-    const auto it = std::find(ent.dados.begin(), ent.dados.end(), std::optional<qint64>(19));
-    ASSERT_NE(it, ent.dados.end());
-    tela.mudaIndice(generator::Combo::Ent, int(it - ent.dados.begin()));
-    tela.mudaIndice(generator::Combo::Mes, 0);
-    tela.pastaAtual = saida.path() + u'/';
-    tela.tipos({u"CONTAS"_s, u"MOVCONINICIAL"_s, u"MOVCONMENSAL"_s, u"MOVCONFINAL"_s});
-    bool cancelou = false;
-    tela.aoProcessarEventos = [&](int) {
-        if (!cancelou && eng->emExecucao() && eng->Arq == u"movconinicial.rem"_s) {
-            cancelou = true;
-            eng->Cancelar();
-        }
-    };
-    EXPECT_TRUE(eng->botaoGerar());
-    EXPECT_TRUE(cancelou);
-    for (const QString &m : tela.textosMensagens()) {
-        EXPECT_FALSE(m.startsWith(u"Arquivos Gerados com Sucesso!"_s)) << m.toStdString();
-        EXPECT_FALSE(m.startsWith(u"Existem Arquivos"_s)) << m.toStdString();
-    }
-    EXPECT_EQ(travaDiario(), u"<nulo>"_s);
-    EXPECT_TRUE(QFileInfo::exists(saida.file(u"contas.rem"_s)));
-    // the saved log says the run was cancelled while MOVCONINICIAL was written
-    platform::db::ClientDataSet log(u"log"_s);
-    generator::carregaLog(log, PastaPrograma() + u"LOG_ERROS.XML"_s);
-    ASSERT_GT(log.recordCount(), 0);
-    log.last();
-    EXPECT_EQ(log.fieldByName(u"ARQUIVO"_s).asString().trimmed(), u"MOVCONINICIAL.REM"_s);
-    EXPECT_EQ(log.fieldByName(u"DESCRICAO"_s).asString().trimmed(), u"GERAÇÃO CANCELADA PELO USUÁRIO"_s);
-    for (const char16_t *f : {u"movconinicial.rem", u"movconmensal.rem", u"movconfinal.rem"})
-        EXPECT_FALSE(QFileInfo::exists(saida.file(QString::fromUtf16(f)))) << QString::fromUtf16(f).toStdString();
-    EXPECT_TRUE(tela.selecaoAtiva);
-    EXPECT_TRUE(tela.barraLateralAtiva);
-}
+// A cancel during the run is a row of every edition's cancel in tests/main/edicoes_test.cpp.

@@ -6,7 +6,7 @@
 #include "writers_earliest/uDm_Gerar.h"
 
 #include "app/instalacao_teste.h"
-#include "generator/motor_teste.h"
+#include "support/escritores_teste.h"
 #include "support/fixture_db.h"
 
 #include <gtest/gtest.h>
@@ -74,16 +74,8 @@ protected:
     {
         rodaNoPeriodo(e, {empresa, mes, 1999}, grupo);
     }
-    QByteArray arquivo(const QString &tipo) const
-    {
-        QFile f(saida.file(tipo.toLower() + QStringLiteral(".rem")));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
-    }
-    static QByteArray esperado(const QString &nome)
-    {
-        QFile f(testsupport::fixture(QStringLiteral("accounting/expected_1999/") + nome));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<sem arquivo esperado>");
-    }
+    QByteArray arquivo(const QString &tipo) const { return conteudo(tipo.toLower() + QStringLiteral(".rem")); }
+    static QByteArray esperado(const QString &nome) { return esperadoEm(QStringLiteral("expected_1999/"), nome); }
 };
 
 } // namespace testfixo
