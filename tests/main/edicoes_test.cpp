@@ -324,6 +324,7 @@ struct LinhaJanela {
     QStringList desmarcados;
     QStringList escritos;
     const char *trava;
+    bool semPendentes = false; // the plan's pending writers unticked too (read from the plan in the test)
 };
 
 void PrintTo(const LinhaJanela &l, std::ostream *os) { *os << "exercício " << l.ano; }
@@ -381,7 +382,7 @@ TEST_P(JanelaDaEdicao, ACleanRunLocksTheJournalAndLeavesUntickedTypesAlone)
         f.write("arquivo de outra geração");
     }
     ui.abreJanela(l.ano);
-    ui.marcaTodosMenos(l.desmarcados);
+    ui.marcaTodosMenos(l.semPendentes ? l.desmarcados + pendentesFixos() : l.desmarcados);
     ui.gera(l.entidade, l.mes, saida.path() + u'/');
     const QString trava = QString::fromLatin1(l.trava);
     EXPECT_EQ(ui.mensagens(), QStringList{u"Arquivos Gerados com Sucesso!\rContabilidade travada até o dia %1!!!"_s.arg(
@@ -407,8 +408,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {u"acaogoverno.json"_s, u"transferenciavoluntaria.json"_s}, "2024-01-31"},
         // the fixed-width writers' January without the types with findings and the pending ones
         LinhaJanela{1999, "contabil_1999_escritores", nullptr, 19, 1,
-                    QStringList{u"DOTACAO"_s, u"MOVDOTMENSAL"_s, u"EMPENHO"_s} + pendentesFixos(),
-                    {u"contas.rem"_s, u"movconmensal.rem"_s}, "1999-01-31"}),
+                    {u"DOTACAO"_s, u"MOVDOTMENSAL"_s, u"EMPENHO"_s}, {u"contas.rem"_s, u"movconmensal.rem"_s},
+                    "1999-01-31", true}),
     nomeDaLinha);
 
 namespace {
