@@ -256,8 +256,8 @@ TEST_F(EdicoesTest, ARefusedRunOfEveryEditionLeavesTheLastLog)
         SCOPED_TRACE(edicao.nome.toStdString());
         testsupport::TempDir saida;
         std::unique_ptr<TdmGerarBase> motor = edicao.cria(nullptr);
-        motor->Mexer = QString::number(std::clamp(2025, std::max(edicao.exercicios.de, 1900),
-                                                  std::min(edicao.exercicios.ate, 2100)));
+        motor->defineExercicio(
+            std::clamp(2025, std::max(edicao.exercicios.de, 1900), std::min(edicao.exercicios.ate, 2100)));
         // the last run's log, with its finding
         motor->reiniciaLog();
         generator::adicionaAchado(motor->CdsLog, {u"ERRO"_s, u"OBRAS"_s, u"OBRA"_s + motor->edicao().extensao(), 1,

@@ -200,6 +200,7 @@ TEST_F(Edicao2024Test, ACancelNeverLocksTheJournal)
         FakeTela tela;
         tela.adicionaItem(generator::Combo::Mes, u"01 - Janeiro"_s, std::nullopt);
         motor.tela = &tela;
+        motor.defineExercicio(2024);
         motor.iniciaForm();
         const ComboFake &ent = tela.combos[generator::Combo::Ent];
         const auto it = std::find(ent.dados.begin(), ent.dados.end(), std::optional<qint64>(20));

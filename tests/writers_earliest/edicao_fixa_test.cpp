@@ -198,6 +198,7 @@ TEST_F(EdicaoFixaTest, The1999RunWritesTheAccountingFilesAndLocksOnlyWhenClean)
 TEST_F(EdicaoFixaTest, ACancelNeverLocksTheJournal)
 {
     tela.adicionaItem(generator::Combo::Mes, u"01 - Janeiro"_s, std::nullopt);
+    eng->defineExercicio(1999);
     eng->iniciaForm();
     const testgen::ComboFake &ent = tela.combos[generator::Combo::Ent];
     const auto it = std::find(ent.dados.begin(), ent.dados.end(), std::optional<qint64>(19));
