@@ -103,6 +103,7 @@ Medida soMotor(const QString &saida)
     TDM dm;
     std::unique_ptr<TdmGerarBase> motor = programa::motorDaEdicao(2025, nullptr);
     TelaBench tela;
+    motor->defineExercicio(2025);
     motor->tela = &tela;
     motor->iniciaForm();
     tela.pastaAtual = saida + u'/';

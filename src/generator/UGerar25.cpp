@@ -598,6 +598,8 @@ void TFrmGerar25::FormShow()
     connect(DsLog, &QAbstractItemModel::dataChanged, &m_ajusteLinhas, [this] { agendaAjusteLinhas(true); });
     connect(DsLog, &QAbstractItemModel::rowsInserted, &m_ajusteLinhas, [this] { agendaAjusteLinhas(false); });
 
+    // the engine runs the year the edition was chosen by: it never reads the exercise again
+    m_motor->defineExercicio(MEXER);
     m_motor->tela = this;
     m_motor->iniciaForm();
 }

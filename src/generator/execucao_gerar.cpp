@@ -37,17 +37,6 @@ bool doisDigitos(const QString &s, int tamanho)
     return s.size() == tamanho && soDigitos.match(s).hasMatch();
 }
 
-// Reads the exercise of the entity row as the run keeps it.
-QString leMexer()
-{
-    TDM &dm = exigeDM();
-    dm.CdsCliente.close();
-    dm.CdsCliente.open();
-    const QString mexer = dm.CdsCliente.fieldByName(u"Mexer"_s).asString();
-    dm.CdsCliente.close();
-    return mexer;
-}
-
 // One write of the program that another user's transaction may hold up: its own read-committed
 // transaction that waits at most the lock timeout. Raises what the engine raised (after the
 // rollback); a lock conflict is told apart with isLockConflict.
@@ -226,8 +215,6 @@ void iniciaForm(TdmGerarBase &g)
     if (QCoreApplication::arguments().value(2).contains(u"design"_s))
         t.mostraAba(Aba::SQL, true);
 
-    g.Mexer = leMexer();
-
     // the entity number stays with its item: nothing is read back from the text
     TDM &dm = exigeDM();
     t.limpaCombo(Combo::Ent);
@@ -265,7 +252,7 @@ void iniciaForm(TdmGerarBase &g)
 
 // ---------------------------------------------------------------- checks of a run
 
-ParametrosRun verificaParametros(const TTela &t, const QString &mexer)
+ParametrosRun verificaParametros(const TTela &t, std::optional<int> exercicio)
 {
     ParametrosRun p;
     const std::optional<qint64> empresa = t.dado(Combo::Ent);
@@ -280,12 +267,11 @@ ParametrosRun verificaParametros(const TTela &t, const QString &mexer)
         return p;
     }
     p.periodo.mes = mes.toInt();
-    const std::optional<int> ano = exercicioValido(mexer);
-    if (!ano) {
-        p.erro = mensagemExercicioInvalido(mexer);
+    if (!exercicio) {
+        p.erro = u"O exercício não foi informado ao gerador. Feche a janela de geração e abra-a novamente."_s;
         return p;
     }
-    p.periodo.ano = *ano;
+    p.periodo.ano = *exercicio;
     return p;
 }
 
@@ -315,14 +301,13 @@ std::optional<QDate> dataTrava(const std::optional<QDate> &trava, int mes, int a
     return std::nullopt;
 }
 
-QString TravaDiario(const QString &Mes, const QString &COD)
+QString TravaDiario(const Periodo &p)
 {
-    if (!doisDigitos(Mes, 2) || Mes.toInt() < 1 || Mes.toInt() > 12)
-        throw platform::Exception(u"Mês de referência inválido: \"%1\"."_s.arg(Mes));
-    bool ok = false;
-    const qint64 empresa = platform::text::trimBlanks(COD).toLongLong(&ok);
-    if (!ok)
-        throw platform::Exception(u"Entidade inválida: \"%1\"."_s.arg(COD));
+    if (p.mes < 1 || p.mes > 12)
+        throw platform::Exception(u"Mês de referência inválido: %1."_s.arg(p.mes));
+    if (p.ano < 1 || p.ano > 9999)
+        throw platform::Exception(u"Exercício inválido: %1."_s.arg(p.ano));
+    const qint64 empresa = p.empresa;
 
     TDM &dm = exigeDM();
     auto &aux = dm.CdsAUXILIAR;
@@ -341,16 +326,8 @@ QString TravaDiario(const QString &Mes, const QString &COD)
         trava = aux.fieldByName(u"TRAVA"_s).asDate();
     aux.close();
 
-    aux.params().clear();
-    aux.setCommandText(u"SELECT MEXER FROM CADCLI"_s);
-    aux.open();
-    const QString mexer =
-        aux.eof() ? QString() : platform::text::trimBlanks(aux.fieldByName(u"MEXER"_s).asString()).toString();
-    aux.close();
-    if (!doisDigitos(mexer, 4))
-        throw platform::Exception(u"Exercício inválido: \"%1\"."_s.arg(mexer));
-
-    const std::optional<QDate> nova = dataTrava(trava, Mes.toInt(), mexer.toInt());
+    // the run's exercise, the one its files were written for: never the entity row's of now
+    const std::optional<QDate> nova = dataTrava(trava, p.mes, p.ano);
     if (!nova)
         return QString();
 
@@ -407,7 +384,7 @@ bool corpoRun(TdmGerarBase &g, const PlanoGeracao &plano)
         return false;
     }
     // month, entity and exercise are checked before anything is written
-    const ParametrosRun p = verificaParametros(t, g.Mexer);
+    const ParametrosRun p = verificaParametros(t, g.exercicio());
     if (!p.erro.isEmpty()) {
         t.mensagem(p.erro, DlgType::Warning);
         return false;
@@ -437,7 +414,6 @@ bool corpoRun(TdmGerarBase &g, const PlanoGeracao &plano)
     const qsizetype traco = itemEntidade.indexOf(u" - "_s);
     g.RelLog.identificacao = {p.periodo.empresa, traco >= 0 ? itemEntidade.mid(traco + 3) : QString(), p.periodo.mes,
                               p.periodo.ano};
-    const QString mes = u"%1"_s.arg(p.periodo.mes, 2, 10, QLatin1Char('0'));
 
     // running state
     t.ativaBarraLateral(false);
@@ -465,7 +441,7 @@ bool corpoRun(TdmGerarBase &g, const PlanoGeracao &plano)
             t.ativaAba(1);
             g.CdsLog.first();
         } else {
-            const QString trava = TravaDiario(mes, g.EMPRESA);
+            const QString trava = TravaDiario(g.periodo());
             t.mensagem(u"Arquivos Gerados com Sucesso!"_s + u'\r' + trava, DlgType::Information);
             t.mostraAba(Aba::Erros, true);
         }

@@ -30,23 +30,24 @@ void leINI(TTela &t);
 void gravaIni(const TTela &t);
 void iniciaForm(TdmGerarBase &g);
 
-// The values a run is made of, checked before anything is written. A bad value gives the
-// message that stops the run.
+// The values a run is made of, checked before anything is written: the window's entity and
+// month, and the exercise the window handed the engine when it opened (none: not handed). A bad
+// value gives the message that stops the run.
 struct ParametrosRun {
     Periodo periodo;
     QString erro; // empty: all good
 };
-ParametrosRun verificaParametros(const TTela &t, const QString &mexer);
+ParametrosRun verificaParametros(const TTela &t, std::optional<int> exercicio);
 // The entity row's exercise (MEXER) as a year: four digits, blanks around them aside; none
 // otherwise. The edition is chosen by it, so nothing else may stand in for a year.
 std::optional<int> exercicioValido(const QString &mexer);
 // The message for an exercise that is not one.
 QString mensagemExercicioInvalido(const QString &mexer);
 
-// The journal lock after a run without findings. Mes "01" to "12", COD the entity number.
-// Answers the lock message, or empty when the lock stays as it is; when another user holds
-// the entity's row past the lock timeout (or changed it meanwhile), mensagemTravaOcupada().
-QString TravaDiario(const QString &Mes, const QString &COD);
+// The journal lock after a run without findings, for the run's period: its entity, month and
+// exercise. Answers the lock message, or empty when the lock stays as it is; when another user
+// holds the entity's row past the lock timeout (or changed it meanwhile), mensagemTravaOcupada().
+QString TravaDiario(const Periodo &p);
 // The files were written but the journal could not be locked: another user holds the entity.
 QString mensagemTravaOcupada();
 // Opening the window could not clear the chart's empty court codes: another user holds them.

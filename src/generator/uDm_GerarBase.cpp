@@ -640,6 +640,12 @@ bool TdmGerarBase::executaGeracao(const std::function<void()> &corpo)
     return ok;
 }
 
+void TdmGerarBase::defineExercicio(int ano)
+{
+    m_exercicio = ano;
+    Mexer = QString::number(ano);
+}
+
 void TdmGerarBase::definePeriodo(const generator::Periodo &p)
 {
     m_periodo = p;

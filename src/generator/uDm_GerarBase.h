@@ -67,7 +67,7 @@ public:
 
     // ---- fields the writers and the run read and set
     QString erroCPFouCNPJ;
-    QString Mexer;             // exercise year of the entity row
+    QString Mexer;             // the exercise in decimal, the text of exercicio()
     QString ArqJSON;           // upper-case name of the current file ("EMPENHO.JSON", "EMPENHO.REM"), set by each writer
     QString EMPRESA;           // entity number in decimal, from the run's period
     QString MES;               // month as an SQL literal ('05'), from the run's period
@@ -97,7 +97,12 @@ public:
     // Its report; before printing, DM's logo and entity rows are read again.
     generator::TRelLog RelLog{CdsLog, [this] { RelLogBeforePrint(); }};
 
-    // ---- the run's period, checked once at its start; EMPRESA, MES and Mexer are its texts
+    // ---- the exercise and the run's period. The window reads the exercise once, when it
+    // opens, chooses the edition by it and hands it over here; every run takes that year as it
+    // is, never reading the entity row again. A run's period is checked once at its start;
+    // EMPRESA, MES and Mexer are its texts: SQL filters by EMPRESA, nothing reads the other two.
+    void defineExercicio(int ano);
+    std::optional<int> exercicio() const { return m_exercicio; }
     const generator::Periodo &periodo() const { return m_periodo; }
     void definePeriodo(const generator::Periodo &p);
 
@@ -212,6 +217,7 @@ private:
     void grava(QByteArrayView bytes, bool fimLinha);
 
     std::shared_ptr<const generator::TEdicaoGerar> m_edicao;
+    std::optional<int> m_exercicio;
     generator::Periodo m_periodo;
     // ARQUIVO: written through the checked save under a temporary name in the target folder,
     // and renamed to its own name only when its writer closes it; a failure or a cancel drops it

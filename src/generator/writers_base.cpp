@@ -263,12 +263,14 @@ Fonte textoCom(const char *inicio, const char *coluna, const char *fim)
 
 Fonte competencia()
 {
-    return [](const TdmGerarBase &g) { return g.Mexer + OnlyDigit(g.MES); };
+    return [](const TdmGerarBase &g) {
+        return QString::number(g.periodo().ano) + u"%1"_s.arg(g.periodo().mes, 2, 10, QLatin1Char('0'));
+    };
 }
 
 Fonte exercicio()
 {
-    return [](const TdmGerarBase &g) { return g.Mexer; };
+    return [](const TdmGerarBase &g) { return QString::number(g.periodo().ano); };
 }
 
 Condicao vazia(const char *nome)

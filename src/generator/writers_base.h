@@ -144,8 +144,8 @@ Fonte semEnter(const char *nome); // a text column without CR and LF (TiraEnter)
 Fonte semEnterDoPPA(const char *nome);
 // A fixed start, a column of the current row and a fixed end.
 Fonte textoCom(const char *inicio, const char *coluna, const char *fim = "");
-Fonte competencia(); // Mexer followed by the digits of MES
-Fonte exercicio();   // Mexer as the engine holds it
+Fonte competencia(); // the run's exercise followed by its month in two digits ("202505")
+Fonte exercicio();   // the run's exercise ("2025")
 
 // ---- conditions
 Condicao vazia(const char *nome);                             // empty after trimming blanks

@@ -8,13 +8,11 @@
 #include "platform/text/brformat.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
-#include <cstring>
-#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace generator::escritores {
@@ -173,78 +171,30 @@ Fonte data(const char *nome)
 
 namespace {
 
-using platform::db::FieldType;
-using platform::db::RecordLayout;
-using platform::db::RowId;
-
-// How a column's stored bytes are read by the in-memory steps below.
-enum class Leitura { Texto, Bytes, Inteiro16, Inteiro32, Inteiro64, Real, Slot };
-
-struct ColunaLida {
-    int indice;
-    Leitura leitura;
-    int tamanho = 0; // Slot: bytes of the slot
-};
-
-ColunaLida colunaLida(const platform::db::RowStore &s, int indice)
+// Whether two values of one column are alike as Firebird groups them: a NULL only with a NULL,
+// texts without their trailing blanks, a float by its bits (-0 apart from 0), any other value as
+// it compares.
+bool mesmoValor(const platform::db::Value &a, const platform::db::Value &b)
 {
-    const FieldType t = s.fieldDef(indice).type;
-    if (platform::db::isTextType(t))
-        return {indice, Leitura::Texto};
-    switch (t) {
-    case FieldType::Blob:
-        return {indice, Leitura::Bytes};
-    case FieldType::SmallInt:
-        return {indice, Leitura::Inteiro16};
-    case FieldType::Integer:
-        return {indice, Leitura::Inteiro32};
-    case FieldType::LargeInt:
-    case FieldType::Decimal: // units at the field's scale, the same for every row
-        return {indice, Leitura::Inteiro64};
-    case FieldType::Float:
-        return {indice, Leitura::Real};
-    default:
-        return {indice, Leitura::Slot, RecordLayout::slotSize(t)};
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    if (const QString *x = a.getIf<QString>()) {
+        const QString *y = b.getIf<QString>();
+        if (!y)
+            return false;
+        const auto semBrancos = [](const QString &t) {
+            qsizetype n = t.size();
+            while (n > 0 && t[n - 1] == u' ')
+                --n;
+            return QStringView(t).left(n);
+        };
+        return semBrancos(*x) == semBrancos(*y);
     }
-}
-
-// Whether a column of two records holds the same stored value: NULL only with NULL, a text
-// without its trailing blanks and kept in the same form, any other type byte for byte.
-bool mesmoValor(const RecordLayout &l, const std::uint8_t *a, const std::uint8_t *b, const ColunaLida &c)
-{
-    const bool na = l.isNull(a, c.indice), nb = l.isNull(b, c.indice);
-    if (na || nb)
-        return na == nb;
-    switch (c.leitura) {
-    case Leitura::Texto:
-    case Leitura::Bytes: {
-        bool ua = false, ub = false;
-        std::string_view x = l.bytes(a, c.indice, ua), y = l.bytes(b, c.indice, ub);
-        if (c.leitura == Leitura::Texto) {
-            x = RecordLayout::trimTrailingSpaces(x, ua);
-            y = RecordLayout::trimTrailingSpaces(y, ub);
-        }
-        return ua == ub && x == y;
+    if (const double *x = a.getIf<double>()) {
+        const double *y = b.getIf<double>();
+        return y && std::bit_cast<std::uint64_t>(*x) == std::bit_cast<std::uint64_t>(*y);
     }
-    case Leitura::Inteiro16:
-        return std::memcmp(l.slot(a, c.indice), l.slot(b, c.indice), 2) == 0;
-    case Leitura::Inteiro32:
-        return std::memcmp(l.slot(a, c.indice), l.slot(b, c.indice), 4) == 0;
-    case Leitura::Inteiro64:
-    case Leitura::Real:
-        return std::memcmp(l.slot(a, c.indice), l.slot(b, c.indice), 8) == 0;
-    case Leitura::Slot:
-        return std::memcmp(l.slot(a, c.indice), l.slot(b, c.indice), std::size_t(c.tamanho)) == 0;
-    }
-    return false;
-}
-
-template<class T>
-T lido(const std::uint8_t *p)
-{
-    T v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
+    return a == b;
 }
 
 } // namespace
@@ -253,58 +203,44 @@ Arranjo gruposVizinhos(QStringList somadas)
 {
     return [somadas = std::move(somadas)](platform::db::RowStore &s) {
         std::vector<int> soma;
-        std::vector<ColunaLida> chave;
+        std::vector<int> chave;
         for (const QString &c : somadas) {
             const int i = s.fieldIndex(c);
-            if (i < 0 || s.fieldDef(i).type != FieldType::Decimal)
+            if (i < 0 || s.fieldDef(i).type != platform::db::FieldType::Decimal)
                 throw std::logic_error("gruposVizinhos: a consulta não tem a coluna decimal " + c.toStdString());
             soma.push_back(i);
         }
         for (int i = 0; i < s.fieldCount(); ++i)
             if (std::find(soma.begin(), soma.end(), i) == soma.end())
-                chave.push_back(colunaLida(s, i));
-        const RecordLayout &l = s.layout();
+                chave.push_back(i);
 
-        // each run's sums in units at the column's scale, as SUM adds them (NULLs left out)
+        // each run's sums as SUM adds them: NULLs left out, NULL when every one is
         std::vector<platform::db::RowId> linhas;
-        std::vector<std::int64_t> somas(soma.size());
-        std::vector<char> temSoma(soma.size());
+        std::vector<std::optional<platform::Decimal>> somas(soma.size());
         const auto fechaGrupo = [&] {
             if (linhas.empty())
                 return;
             for (std::size_t j = 0; j < soma.size(); ++j)
-                if (temSoma[j])
-                    s.setDecimalInPlace(linhas.back(), soma[j],
-                                        platform::Decimal::fromUnits(somas[j], s.fieldDef(soma[j]).scale));
+                if (somas[j])
+                    s.setDecimalInPlace(linhas.back(), soma[j], *somas[j]);
         };
-        const std::uint8_t *anterior = nullptr;
-        for (RowId r = 0; r < s.rowCount(); ++r) {
+        platform::db::RowId anterior = 0; // the previous live row
+        for (platform::db::RowId r = 0; r < s.rowCount(); ++r) {
             if (!s.isLive(r))
                 continue;
-            const std::uint8_t *atual = s.record(r);
             bool mesmo = !linhas.empty();
             for (std::size_t k = 0; mesmo && k < chave.size(); ++k)
-                mesmo = mesmoValor(l, anterior, atual, chave[k]);
+                mesmo = mesmoValor(s.value(anterior, chave[k]), s.value(r, chave[k]));
             if (!mesmo) {
                 fechaGrupo();
                 linhas.push_back(r);
-                std::fill(temSoma.begin(), temSoma.end(), 0);
+                std::fill(somas.begin(), somas.end(), std::nullopt);
             }
-            anterior = atual;
+            anterior = r;
             for (std::size_t j = 0; j < soma.size(); ++j) {
-                if (l.isNull(atual, soma[j]))
-                    continue;
-                const std::int64_t u = lido<std::int64_t>(l.slot(atual, soma[j]));
-                if (!temSoma[j]) {
-                    somas[j] = u;
-                    temSoma[j] = 1;
-                } else if (std::int64_t t; !__builtin_add_overflow(somas[j], u, &t)) {
-                    somas[j] = t;
-                } else {
-                    // beyond 64 bits: the exact sum raises its overflow
-                    const int e = s.fieldDef(soma[j]).scale;
-                    somas[j] = (platform::Decimal::fromUnits(somas[j], e) + platform::Decimal::fromUnits(u, e)).units();
-                }
+                const platform::db::Value v = s.value(r, soma[j]);
+                if (const platform::Decimal *d = v.getIf<platform::Decimal>())
+                    somas[j] = somas[j] ? *somas[j] + *d : *d; // past 64 bits the sum raises its overflow
             }
         }
         fechaGrupo();

@@ -273,7 +273,7 @@ std::vector<int> indicesDe(const RowStore &s, const std::vector<const char *> &n
 
 } // namespace
 
-// Runs of alike neighbours straight from the stored bytes are the plain keys' runs: texts alike
+// Runs of alike neighbours, column by column, are the plain keys' runs: texts alike
 // without trailing blanks, a NULL alike only to a NULL (not to ''), -0 apart from 0 as the
 // stored bytes are, deleted rows skipped inside a run; the run's first row holds its sums (NULLs
 // left out, NULL when every one is). A sum past 64 bits raises as the exact sum does.

@@ -413,7 +413,8 @@ TEST_F(GerarJanelaTest, BadChoicesStopTheRunBeforeAnyFile)
         EXPECT_EQ(travaDiario(1), u"<nulo>"_s);
     }
 
-    // a month item that is not 01-12, an entity without its number, an exercise that is no year
+    // a month item that is not 01-12, an entity without its number (an exercise that is no year
+    // chooses no edition when the window opens: AnExerciseThatIsNoYearChoosesNoEdition)
     janela->CbMes->setItemText(4, u"xx - Maio"_s);
     gera(5);
     EXPECT_TRUE(mensagens().value(0).startsWith(u"Mês de referência inválido"_s)) << mensagens().join(u'|').toStdString();
@@ -421,9 +422,6 @@ TEST_F(GerarJanelaTest, BadChoicesStopTheRunBeforeAnyFile)
     janela->Cbent->addItem(u"1000 - SEM NÚMERO"_s);
     gera(5, 2);
     EXPECT_TRUE(mensagens().value(0).startsWith(u"Entidade inválida"_s)) << mensagens().join(u'|').toStdString();
-    janela->motor()->Mexer = u"25"_s;
-    gera(5);
-    EXPECT_TRUE(mensagens().value(0).startsWith(u"Exercício inválido"_s)) << mensagens().join(u'|').toStdString();
     EXPECT_TRUE(arquivos().isEmpty());
     EXPECT_EQ(travaDiario(1), u"<nulo>"_s);
 }
@@ -507,7 +505,6 @@ TEST_F(GerarJanelaTest, ARefusedRunLeavesTheLastLogByteForByte)
     ASSERT_TRUE(arquivoNoLugar.open(QIODevice::WriteOnly));
     arquivoNoLugar.close();
     const QString inexistente = u"Local onde o Arquivo será gerado Inexistente!"_s;
-    const QString mexer = janela->motor()->Mexer;
     struct Caso {
         const char *nome;
         QString mensagem; // the start of the refusal's message
@@ -529,8 +526,6 @@ TEST_F(GerarJanelaTest, ARefusedRunLeavesTheLastLogByteForByte)
          [&] { janela->CbMes->setItemText(4, u"xx - Maio"_s); }, [&] { janela->CbMes->setItemText(4, u"05 - Maio "_s); }},
         {"entidade sem número", u"Entidade inválida"_s, 2, {},
          [&] { janela->Cbent->addItem(u"1000 - SEM NÚMERO"_s); }, [&] { janela->Cbent->removeItem(2); }},
-        {"exercício que não é ano", u"Exercício inválido"_s, 0, {}, [&] { janela->motor()->Mexer = u"25"_s; },
-         [&] { janela->motor()->Mexer = mexer; }},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -644,36 +639,55 @@ TEST_F(GerarJanelaTest, TravaDiarioOnTheDatabase)
     dm = std::make_unique<TDM>();
     struct Caso {
         QVariant trava;
-        const char *mes;
+        int mes;
         QString travaDiario;
         QString mensagem;
     };
     const Caso casos[] = {
-        {QVariant(), "05", u"2025-05-31"_s, u"Contabilidade travada até o dia 31/05/2025!!!"_s},
-        {QDate(2025, 3, 15), "05", u"2025-03-15"_s, u"Contabilidade travada até o dia 15/03/2025!!!"_s},
-        {QDate(2025, 5, 10), "05", u"<nulo>"_s, QString()},
-        {QDate(2025, 7, 20), "05", u"<nulo>"_s, QString()},
-        {QDate(2024, 7, 20), "05", u"2024-07-20"_s, u"Contabilidade travada até o dia 20/07/2024!!!"_s},
-        {QDate(2026, 3, 15), "05", u"<nulo>"_s, QString()},
-        {QVariant(), "12", u"2025-12-31"_s, u"Contabilidade travada até o dia 31/12/2025!!!"_s},
+        {QVariant(), 5, u"2025-05-31"_s, u"Contabilidade travada até o dia 31/05/2025!!!"_s},
+        {QDate(2025, 3, 15), 5, u"2025-03-15"_s, u"Contabilidade travada até o dia 15/03/2025!!!"_s},
+        {QDate(2025, 5, 10), 5, u"<nulo>"_s, QString()},
+        {QDate(2025, 7, 20), 5, u"<nulo>"_s, QString()},
+        {QDate(2024, 7, 20), 5, u"2024-07-20"_s, u"Contabilidade travada até o dia 20/07/2024!!!"_s},
+        {QDate(2026, 3, 15), 5, u"<nulo>"_s, QString()},
+        {QVariant(), 12, u"2025-12-31"_s, u"Contabilidade travada até o dia 31/12/2025!!!"_s},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE((c.trava.isNull() ? u"vazio"_s : c.trava.toDate().toString(Qt::ISODate)).toStdString());
         mudaTrava(c.trava);
-        EXPECT_EQ(generator::TravaDiario(QString::fromLatin1(c.mes), u"1"_s), c.mensagem);
+        EXPECT_EQ(generator::TravaDiario({1, c.mes, 2025}), c.mensagem);
         EXPECT_EQ(travaDiario(1), c.travaDiario);
         EXPECT_EQ(travaDiario(2), u"<nulo>"_s);
     }
-    // February of a leap exercise
-    ASSERT_TRUE(ExecutaSQL(DM->Conexao, u"UPDATE CADCLI SET MEXER = '2028'"_s));
+    // February of a leap exercise: the run's exercise, whatever the entity row says
     mudaTrava(QVariant());
-    EXPECT_EQ(generator::TravaDiario(u"02"_s, u"1"_s), u"Contabilidade travada até o dia 29/02/2028!!!"_s);
+    EXPECT_EQ(generator::TravaDiario({1, 2, 2028}), u"Contabilidade travada até o dia 29/02/2028!!!"_s);
     EXPECT_EQ(travaDiario(1), u"2028-02-29"_s);
-    // bad month or entity text never reaches the database
-    for (const auto &[mes, cod] : {std::pair{"13", "1"}, {"5", "1"}, {"05", "1' OR '1'='1"}, {"05", ""}}) {
-        SCOPED_TRACE(std::string(mes) + " / " + cod);
-        EXPECT_THROW(generator::TravaDiario(QString::fromLatin1(mes), QString::fromLatin1(cod)), std::exception);
+    // a month or an exercise that is none never reaches the database
+    mudaTrava(QVariant());
+    for (const auto &[mes, ano] : {std::pair{13, 2025}, {0, 2025}, {5, 0}}) {
+        SCOPED_TRACE(testing::Message() << mes << " / " << ano);
+        EXPECT_THROW(generator::TravaDiario({1, mes, ano}), std::exception);
+        EXPECT_EQ(travaDiario(1), u"<nulo>"_s);
     }
+}
+
+// The window reads the exercise once, when it opens, and chooses the edition by it: a run of that
+// window is of that exercise whole, its files and its journal lock, even when the entity row's
+// MEXER has changed since (another desktop turning the year). Locking the month of the new year
+// would close a journal whose files were never generated.
+TEST_F(GerarJanelaTest, ARunKeepsTheExerciseItsWindowOpenedWith)
+{
+    QStringList lidos;
+    registra(u"OBRA"_s, [&](TdmGerarBase &g) { lidos << competencia()(g) + u'|' + exercicio()(g); });
+    abre();
+    ASSERT_EQ(janela->MEXER, 2025);
+    ASSERT_TRUE(ExecutaSQL(DM->Conexao, u"UPDATE CADCLI SET MEXER = '2026'"_s));
+    mudaTrava(QVariant());
+    gera(12);
+    EXPECT_EQ(mensagens(), QStringList{u"Arquivos Gerados com Sucesso!\rContabilidade travada até o dia 31/12/2025!!!"_s});
+    EXPECT_EQ(travaDiario(1), u"2025-12-31"_s);
+    EXPECT_EQ(lidos, QStringList{u"202512|2025"_s});
 }
 
 } // namespace

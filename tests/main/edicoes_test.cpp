@@ -259,8 +259,8 @@ TEST_F(EdicoesTest, ARefusedRunOfEveryEditionLeavesTheLastLog)
         SCOPED_TRACE(edicao.nome.toStdString());
         testsupport::TempDir saida;
         std::unique_ptr<TdmGerarBase> motor = edicao.cria(nullptr);
-        motor->Mexer = QString::number(std::clamp(2025, std::max(edicao.exercicios.de, 1900),
-                                                  std::min(edicao.exercicios.ate, 2100)));
+        motor->defineExercicio(
+            std::clamp(2025, std::max(edicao.exercicios.de, 1900), std::min(edicao.exercicios.ate, 2100)));
         // the last run's log, with its finding
         motor->reiniciaLog();
         generator::adicionaAchado(motor->CdsLog, {u"ERRO"_s, u"OBRAS"_s, u"OBRA"_s + motor->edicao().extensao(), 1,
@@ -304,6 +304,29 @@ TEST_F(EdicoesTest, ARefusedRunOfEveryEditionLeavesTheLastLog)
             log.close();
             EXPECT_TRUE(QDir(saida.path()).isEmpty());
         }
+
+        // an engine its window never handed the exercise: the run is refused, nothing read anew
+        SCOPED_TRACE("exercício não informado");
+        const std::unique_ptr<TdmGerarBase> semAno = edicao.cria(nullptr);
+        FakeTela tela;
+        tela.pastaAtual = saida.path() + u'/';
+        tela.adicionaItem(Combo::Mes, u"01 - Janeiro "_s, std::nullopt);
+        tela.mudaIndice(Combo::Mes, 0);
+        tela.adicionaItem(Combo::Ent, u"001 - PREFEITURA"_s, 1);
+        tela.mudaIndice(Combo::Ent, 0);
+        for (const generator::GrupoPlano &g : semAno->edicao().plano())
+            for (const generator::EntradaPlano &p : g.escritores)
+                tela.tipos({p.escritor.tipo});
+        semAno->tela = &tela;
+        EXPECT_FALSE(semAno->botaoGerar());
+        semAno->tela = nullptr;
+        ASSERT_EQ(tela.textosMensagens().size(), 1);
+        EXPECT_TRUE(tela.textosMensagens()[0].startsWith(u"O exercício não foi informado ao gerador."_s))
+            << tela.textosMensagens()[0].toStdString();
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        EXPECT_EQ(log.readAll(), antes);
+        log.close();
+        EXPECT_TRUE(QDir(saida.path()).isEmpty());
     }
 }
 
@@ -458,6 +481,7 @@ TEST_P(CancelaNaEdicao, ACancelNeverLocksTheJournal)
     FakeTela tela;
     tela.adicionaItem(generator::Combo::Mes, u"01 - Janeiro"_s, std::nullopt);
     motor->tela = &tela;
+    motor->defineExercicio(c.ano);
     motor->iniciaForm();
     const ComboFake &ent = tela.combos[generator::Combo::Ent];
     const auto it = std::find(ent.dados.begin(), ent.dados.end(), std::optional<qint64>(c.entidade));

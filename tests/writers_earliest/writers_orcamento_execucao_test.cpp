@@ -331,6 +331,7 @@ TEST_F(EscritoresFixosTest, RevenueWithoutCourtCodeLeavesTheFileEmptyAndTheJourn
     testgen::FakeTela t;
     t.adicionaItem(generator::Combo::Mes, u"01 - Janeiro"_s, std::nullopt);
     motor.tela = &t;
+    motor.defineExercicio(1999);
     motor.iniciaForm();
     const testgen::ComboFake &ent = t.combos[generator::Combo::Ent];
     const auto it = std::find(ent.dados.begin(), ent.dados.end(), std::optional<qint64>(19));

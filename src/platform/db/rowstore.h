@@ -10,10 +10,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace platform::db {
@@ -83,39 +81,7 @@ public:
     int bitmapOffset() const { return 4; }
     static int slotSize(FieldType t);
 
-    // Reading a record's bytes in place, for loops over many rows that compare or sum stored
-    // values without a Value per cell. A record may be nullptr (no version): every field NULL.
-    bool isNull(const std::uint8_t *record, int field) const
-    {
-        return !record || !(record[4 + (field >> 3)] & (1u << (field & 7)));
-    }
-    const std::uint8_t *slot(const std::uint8_t *record, int field) const { return record + slotOffset(field); }
-    // The bytes a text or blob field of a record holds (not NULL), `utf16` telling a text kept as
-    // UTF-16 (it had a character outside Windows-1252) from Windows-1252 bytes.
-    std::string_view bytes(const std::uint8_t *record, int field, bool &utf16) const
-    {
-        const std::uint8_t *s = slot(record, field);
-        std::uint32_t off, len;
-        std::memcpy(&off, s, sizeof off);
-        std::memcpy(&len, s + 4, sizeof len);
-        utf16 = (len & kUtf16Flag) != 0;
-        return std::string_view(reinterpret_cast<const char *>(record) + m_fixedSize + off, len & ~kUtf16Flag);
-    }
-    static constexpr std::uint32_t kUtf16Flag = 0x80000000u;
-
-    // A text's stored bytes without trailing spaces (two bytes each in a UTF-16 text), as the
-    // database compares texts.
-    static std::string_view trimTrailingSpaces(std::string_view t, bool utf16)
-    {
-        std::size_t n = t.size();
-        if (utf16)
-            while (n >= 2 && t[n - 2] == ' ' && t[n - 1] == '\0')
-                n -= 2;
-        else
-            while (n > 0 && t[n - 1] == ' ')
-                --n;
-        return t.substr(0, n);
-    }
+    static constexpr std::uint32_t kUtf16Flag = 0x80000000u; // in a text slot's length: kept as UTF-16
 
 private:
     std::vector<int> m_offsets;
@@ -165,7 +131,6 @@ public:
     FieldDef &fieldDefMutable(int i) { return m_fields[i]; }
     int fieldCount() const { return int(m_fields.size()); }
     int fieldIndex(const QString &name) const; // without regard to case, first match; -1
-    const RecordLayout &layout() const { return m_layout; }
 
     // Physical rows, deleted and dead ones included.
     RowId rowCount() const { return RowId(m_rows.size()); }
@@ -222,6 +187,9 @@ public:
     std::size_t memoryUsed() const;
 
 private:
+    friend class RecordBuilder;
+    const RecordLayout &layout() const { return m_layout; }
+
     struct Row {
         const std::uint8_t *current;
         const std::uint8_t *original; // nullptr: same as current (unmodified) or none (inserted)
