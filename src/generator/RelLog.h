@@ -22,7 +22,7 @@ public:
     {}
 
     // The report's before-print event (the engine's RelLogBeforePrint); printing itself, the
-    // screen preview, is the windows' (generator/visualiza_log.h).
+    // screen preview, is the windows' (generator_janela/visualiza_log.h).
     std::function<void()> BeforePrint;
     // Whose run the log is: the PDF is named after its entity and month.
     IdentificacaoLog identificacao;

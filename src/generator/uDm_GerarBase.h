@@ -164,7 +164,7 @@ public:
     void salvaLog(); // CdsLog into LOG_ERROS.XML
     QString arquivoLog() const { return getCaminhoLogXML() + QString::fromUtf16(generator::kLogErrosXml); }
     // The report's before-print step; "Imprimir" (the screen preview) is the window's,
-    // generator::imprimirLOG in generator/visualiza_log.h.
+    // generator::imprimirLOG in generator_janela/visualiza_log.h.
     void RelLogBeforePrint();
 
     // ---- runs

@@ -1,7 +1,7 @@
 #include "main/programa.h"
 
-#include "generator/UGerar25.h"
-#include "generator/visualiza_log.h"
+#include "generator_janela/UGerar25.h"
+#include "generator_janela/visualiza_log.h"
 #include "screens/UAnexo15.h"
 #include "screens/UConfigREC.h"
 #include "screens/UConfigRestos.h"

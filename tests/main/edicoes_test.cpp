@@ -7,7 +7,7 @@
 #include "app/BaseDados.h"
 #include "app/encerra_programa.h"
 #include "app/instalacao_teste.h"
-#include "generator/UGerar25.h"
+#include "generator_janela/UGerar25.h"
 #include "generator/fake_tela.h"
 #include "generator/itens_gerar.h"
 #include "generator/log_erros.h"

@@ -14,7 +14,7 @@
 #include "app/BaseDados.h"
 #include "app/TrataErros.h"
 #include "app/encerra_programa.h"
-#include "generator/UGerar25.h"
+#include "generator_janela/UGerar25.h"
 #include "main/programa.h"
 #include "platform/text/brformat.h"
 #include "platform/ui/messages.h"

@@ -8,7 +8,7 @@
 #include "app/TrataErros.h"
 #include "app/encerra_programa.h"
 #include "app/instalacao_teste.h"
-#include "generator/UGerar25.h"
+#include "generator_janela/UGerar25.h"
 #include "generator/log_erros.h"
 #include "main/programa.h"
 #include "platform/db/dataset.h"

@@ -8,7 +8,7 @@
 #include "app/BaseDados.h"
 #include "app/TrataErros.h"
 #include "app/encerra_programa.h"
-#include "generator/UGerar25.h"
+#include "generator_janela/UGerar25.h"
 #include "generator/fake_tela.h"
 #include "generator/log_erros.h"
 #include "main/programa.h"

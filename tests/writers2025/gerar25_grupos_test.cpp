@@ -4,7 +4,7 @@
 // entity 2 the decoy). The user picks entity, month and folder and clicks "&Gerar Arquivos";
 // the files are compared byte for byte with the hand-written ones, and the closing message,
 // the log (window grid and saved file) and TRAVADIARIO are checked.
-#include "generator/UGerar25.h"
+#include "generator_janela/UGerar25.h"
 
 #include "app/BaseDados.h"
 #include "app/Funcoes.h"

@@ -4,7 +4,7 @@
 // locked only by a run without findings, never after a cancel).
 #include "writers_earliest/uDm_Gerar.h"
 
-#include "generator/UGerar25.h"
+#include "generator_janela/UGerar25.h"
 #include "generator/itens_gerar.h"
 #include "generator/log_erros.h"
 #include "main/programa.h"

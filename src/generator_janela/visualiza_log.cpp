@@ -1,4 +1,4 @@
-#include "generator/visualiza_log.h"
+#include "generator_janela/visualiza_log.h"
 
 #include "platform/report/preview.h"
 #include "platform/text/exceptions.h"

@@ -11,7 +11,7 @@
 #include "generator/execucao_gerar.h"
 #include "generator/log_erros.h"
 #include "generator/uDm_GerarBase.h"
-#include "generator/visualiza_log.h"
+#include "generator_janela/visualiza_log.h"
 #include "platform/report/preview.h"
 #include "platform/text/inifile.h"
 #include "platform/ui/messages.h"

@@ -1,4 +1,4 @@
-#include "generator/UGerar25.h"
+#include "generator_janela/UGerar25.h"
 
 #include "app/BaseDados.h"
 #include "app/Funcoes.h"
@@ -7,7 +7,7 @@
 #include "app/uAppException.h"
 #include "generator/execucao_gerar.h"
 #include "generator/itens_gerar.h"
-#include "generator/visualiza_log.h"
+#include "generator_janela/visualiza_log.h"
 #include "platform/db/fieldconv.h"
 #include "platform/db/gridmodel.h"
 #include "platform/text/blank.h"

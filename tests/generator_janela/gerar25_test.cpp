@@ -1,7 +1,7 @@
 // The generation window and the run end to end on a fixture installation: the user picks
 // entity, month and folder and clicks "&Gerar Arquivos"; the engine the window asks of its
 // factory runs a plan of the tests' writers.
-#include "generator/UGerar25.h"
+#include "generator_janela/UGerar25.h"
 
 #include "app/BaseDados.h"
 #include "app/TrataErros.h"
