@@ -45,7 +45,7 @@ grep -q '^apt-get install .* \[noninteractive\] uid=0$' "$REGISTRO" || falha "co
 # not needed
 : > "$REGISTRO"
 saida=$(roda 0 --tests) || falha "--tests: $saida"
-grep -q '^apt-get install .* firebird3.0-server iproute2 \[noninteractive\] uid=0$' "$REGISTRO" ||
+grep -q '^apt-get install .* firebird3.0-server iproute2 clang-format \[noninteractive\] uid=0$' "$REGISTRO" ||
   falha "--tests sem o servidor: $(cat "$REGISTRO")"
 grep -q '^firebird3.0-server: para os testes do modo servidor' <<<"$saida" || falha "--tests sem o aviso: $saida"
 grep -q 'o serviço firebird3.0, .* não é usado por eles' <<<"$saida" || falha "--tests sem o aviso do serviço: $saida"
