@@ -69,7 +69,6 @@ QString parteSintetica(const char *nome, qint64 n, int ano)
     return t;
 }
 
-
 void constroiBase(const QString &base, qint64 n)
 {
     testsupport::runCreateDb(base, testsupport::accountingSql());
@@ -160,8 +159,9 @@ int main(int argc, char **argv)
         alvos.push_back(std::atoll(argv[i]));
     if (alvos.empty())
         alvos = {2000, 20000};
-    const double porLinha =
-        qEnvironmentVariableIsSet("FINDINGS_BENCH_POR_LINHA") ? qEnvironmentVariable("FINDINGS_BENCH_POR_LINHA").toDouble() : 0.046;
+    const double porLinha = qEnvironmentVariableIsSet("FINDINGS_BENCH_POR_LINHA")
+                                ? qEnvironmentVariable("FINDINGS_BENCH_POR_LINHA").toDouble()
+                                : 0.046;
     const qint64 nFixo = qEnvironmentVariableIntValue("FINDINGS_BENCH_N");
     const int passadas = std::max(1, qEnvironmentVariableIsSet("FINDINGS_BENCH_PASSADAS")
                                          ? qEnvironmentVariableIntValue("FINDINGS_BENCH_PASSADAS")

@@ -154,7 +154,6 @@ QString parteSintetica(const char *nome, const Escala &e)
     return t;
 }
 
-
 void constroiBase(const QString &base, const Escala &e)
 {
     QElapsedTimer t;

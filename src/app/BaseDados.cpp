@@ -47,8 +47,7 @@ bool abertoEmOutroPrograma(const platform::db::EDBEngineError &e) { return class
     const bool local = banco.startsWith(u'/');
     erroFatal(QStringLiteral("O banco de dados ") + banco + QStringLiteral(" já está aberto em outro programa ")
               + (local ? QStringLiteral("neste computador") : QStringLiteral("no computador do servidor"))
-              + QStringLiteral(".\n\n")
-              + QStringLiteral("Feche o outro programa e inicie o sistema novamente.\n\n")
+              + QStringLiteral(".\n\n") + QStringLiteral("Feche o outro programa e inicie o sistema novamente.\n\n")
               + QStringLiteral("O Sistema será finalizado."));
 }
 
@@ -194,7 +193,8 @@ void TDM::DataModuleCreate()
         const auto *db = dynamic_cast<const platform::db::EDBEngineError *>(&e);
         if (db && abertoEmOutroPrograma(*db))
             avisaAbertoEmOutroPrograma(Conexao.params().database);
-        const platform::IniFile ini(ArquivoLocal(camIniUsuario(QStringLiteral("Voverer.ini")), QStringLiteral("VOVERER.INI")));
+        const platform::IniFile ini(
+            ArquivoLocal(camIniUsuario(QStringLiteral("Voverer.ini")), QStringLiteral("VOVERER.INI")));
         erroFatal(MensagemFalhaConexao(ini.readString(QStringLiteral("VOVERER"), QStringLiteral("Servidor")).trimmed(),
                                        Conexao.params().database, e));
     }
@@ -260,9 +260,8 @@ QString MensagemFalhaConexao(const QString &servidor, const QString &database, c
         texto += QStringLiteral("Servidor: ") + host + QStringLiteral("\nBase de dados no servidor: ") + caminho
                  + QStringLiteral("\n\nMotivo: ") + motivo + QStringLiteral("\n\n");
         if (verifique.isEmpty())
-            texto += QStringLiteral("Verifique:\n")
-                     + QStringLiteral("- se o servidor Firebird está ligado e atende em ") + host
-                     + QStringLiteral(" (chave Servidor do VOVERER.INI: nome/porta);\n")
+            texto += QStringLiteral("Verifique:\n") + QStringLiteral("- se o servidor Firebird está ligado e atende em ")
+                     + host + QStringLiteral(" (chave Servidor do VOVERER.INI: nome/porta);\n")
                      + QStringLiteral("- se a base de dados existe nesse caminho no servidor (chaves Caminho_Base_Dados, "
                                       "terminada em \"/\", e Ano; SO_Servidor=LINUX para um servidor Linux);\n")
                      + QStringLiteral("- se o usuário do banco de dados do sistema está cadastrado no servidor com a mesma "

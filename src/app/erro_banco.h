@@ -17,7 +17,7 @@ enum class FalhaBanco {
     OutraVersao,
     TabelaAusente,
     ColunaAusente,
-    NaoEhFirebird,      // something else answers at the server's address
+    NaoEhFirebird,       // something else answers at the server's address
     ServidorSemResposta, // no server, the wrong name or port, the network down
     LoginRecusado,
     ArquivoInacessivel, // an I/O error on the file that says no more

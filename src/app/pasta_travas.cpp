@@ -129,8 +129,7 @@ std::string leConfiguracaoNoFilho()
     if (!completa)
         ::kill(pid, SIGKILL);
     int estado = 0;
-    while (::waitpid(pid, &estado, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid, &estado, 0) < 0 && errno == EINTR) {}
     if (!completa || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0)
         return {};
     return r;
@@ -281,8 +280,7 @@ PastaTravas PreparaPastaTravas(const ConfiguracaoMotor &config)
 QString MotivoFalhaPastaTravas(const platform::db::EDBEngineError &erro)
 {
     const auto &codigos = erro.errorCodes();
-    if (erro.errorCode() != kIscSysRequest
-        && std::find(codigos.begin(), codigos.end(), kIscSysRequest) == codigos.end())
+    if (erro.errorCode() != kIscSysRequest && std::find(codigos.begin(), codigos.end(), kIscSysRequest) == codigos.end())
         return QString();
     // the engine's text names the folder it could not use: "-/tmp/firebird/"
     const QString pasta = PastaTravasMotor();

@@ -392,8 +392,7 @@ void TfrmAppException::reconectaAposPerda()
         try {
             m_conexao->reconectar();
             refeita = true;
-        } catch (const std::exception &) {
-        }
+        } catch (const std::exception &) {}
     }
     if (refeita)
         caixa(QStringLiteral("A conexão com o servidor de banco de dados foi perdida (o servidor pode ter sido "

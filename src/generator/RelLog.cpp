@@ -247,8 +247,7 @@ Report TRelLog::relatorio() const
             !entidade.isEmpty())
             nome << entidade;
         const QVariant data = linhas->rowCount() ? linhas->value(0, u"DATA"_s) : QVariant();
-        nome << (data.isValid() && data.toDate().isValid() ? data.toDate() : r.printTime().date())
-                    .toString(u"dd-MM-yyyy"_s);
+        nome << (data.isValid() && data.toDate().isValid() ? data.toDate() : r.printTime().date()).toString(u"dd-MM-yyyy"_s);
     }
     const QString pasta = pastaDaRemessa();
     const QString arquivo = safeFileName(nome.join(u" - "_s)) + u".pdf"_s;

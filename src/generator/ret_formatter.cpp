@@ -25,7 +25,7 @@ QString cut(const QString &s, int width) { return width <= 0 ? QString() : s.lef
 // The digits of a code at out (room for tamanho): blanks, dots, slashes, x and dashes out, cut
 // to the width, zeros on the left up to it. One pass: it runs for most fields of every record.
 // For characters and for Windows-1252 bytes alike (the characters it drops are all ASCII).
-template <class C, class Texto>
+template<class C, class Texto>
 void keepDigits(const Texto &campo, C *out, qsizetype tamanho)
 {
     qsizetype n = 0;

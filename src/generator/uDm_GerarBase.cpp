@@ -120,8 +120,7 @@ generator::TTela &exigeTela(generator::TTela *tela)
 } // namespace
 
 TdmGerarBase::TdmGerarBase(std::shared_ptr<const generator::TEdicaoGerar> edicao, QObject *owner)
-    : TdmBase(owner), CDS(u"CDS"_s), cdsPPA(u"cdsPPA"_s), CdsLog(u"CdsLog"_s),
-      m_edicao(std::move(edicao))
+    : TdmBase(owner), CDS(u"CDS"_s), cdsPPA(u"cdsPPA"_s), CdsLog(u"CdsLog"_s), m_edicao(std::move(edicao))
 {
     if (!m_edicao)
         m_edicao = std::make_shared<generator::TEdicaoJson>();
@@ -328,8 +327,8 @@ void TdmGerarBase::Log(const QString &DESCRICAO, const QString &RESOLVER, int RE
     if (!CdsLog.active())
         generator::recriaLog(CdsLog);
     const generator::MomentoDoAchado agora = generator::momentoDoAchado();
-    generator::adicionaAchado(CdsLog, generator::Achado{tipoERRO, TipoREM, ArqJSON, REGISTRO, DESCRICAO, RESOLVER,
-                                                        agora.data, agora.hora});
+    generator::adicionaAchado(
+        CdsLog, generator::Achado{tipoERRO, TipoREM, ArqJSON, REGISTRO, DESCRICAO, RESOLVER, agora.data, agora.hora});
     CdsLog.setFiltered(false);
     CdsLog.setFilter(u" "_s);
     // a run may find thousands: as between rows, the window decides whether events are due
@@ -568,8 +567,8 @@ void TdmGerarBase::salvaLogInterrompido()
     QString remedio = i->remedio;
     if (i->descartado)
         remedio = u"O ARQUIVO %1 NÃO FOI GERADO. "_s.arg(i->arquivo) + remedio;
-    generator::adicionaAchado(CdsLog, generator::Achado{u"CANCELADO"_s, i->tipo, i->arquivo, 0, i->motivo, remedio,
-                                                        agora.data, agora.hora});
+    generator::adicionaAchado(
+        CdsLog, generator::Achado{u"CANCELADO"_s, i->tipo, i->arquivo, 0, i->motivo, remedio, agora.data, agora.hora});
     if (i->cancelada) {
         salvaLog();
     } else {
@@ -577,8 +576,7 @@ void TdmGerarBase::salvaLogInterrompido()
         // keeps the older file and adds no second box
         try {
             salvaLog();
-        } catch (const std::exception &) {
-        }
+        } catch (const std::exception &) {}
     }
     if (tela)
         tela->mostraAba(generator::Aba::Erros, true);
@@ -743,8 +741,8 @@ void TdmGerarBase::executaCancelamento()
     QString texto = u"Geração cancelada: a janela foi fechada antes do fim da geração.\n\n"_s;
     if (arquivosGerados() < m_arquivosPrevistos)
         texto += u"A pasta \"%1\" contém uma remessa incompleta (%2 de %3 arquivos). Não envie estes arquivos ao "
-                 u"TCE: gere os arquivos novamente para concluir a remessa."_s
-                     .arg(pasta, gerados, QString::number(m_arquivosPrevistos));
+                 u"TCE: gere os arquivos novamente para concluir a remessa."_s.arg(pasta, gerados,
+                                                                                   QString::number(m_arquivosPrevistos));
     else
         texto += u"Os %1 arquivos foram gravados na pasta \"%2\", mas a geração não chegou ao fim. Gere os "
                  u"arquivos novamente antes de enviá-los ao TCE."_s.arg(gerados, pasta);

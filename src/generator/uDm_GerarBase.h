@@ -67,12 +67,12 @@ public:
 
     // ---- fields the writers and the run read and set
     QString erroCPFouCNPJ;
-    QString Mexer;             // the exercise in decimal, the text of exercicio()
-    QString ArqJSON;           // upper-case name of the current file ("EMPENHO.JSON", "EMPENHO.REM"), set by each writer
-    QString EMPRESA;           // entity number in decimal, from the run's period
-    QString MES;               // month as an SQL literal ('05'), from the run's period
-    QString Arq;               // current file name in lower case, as on disk
-    QString TipoREM;           // group being run
+    QString Mexer;   // the exercise in decimal, the text of exercicio()
+    QString ArqJSON; // upper-case name of the current file ("EMPENHO.JSON", "EMPENHO.REM"), set by each writer
+    QString EMPRESA; // entity number in decimal, from the run's period
+    QString MES;     // month as an SQL literal ('05'), from the run's period
+    QString Arq;     // current file name in lower case, as on disk
+    QString TipoREM; // group being run
     QString tipoERRO;
     bool Advertencia = false; // nothing sets it: every finding is an error
     bool ExisteErro = false;
@@ -158,7 +158,7 @@ public:
         QString tipo;
         QString motivo;
         QString remedio;
-        bool cancelada = false; // by the user; otherwise by a failure
+        bool cancelada = false;  // by the user; otherwise by a failure
         bool descartado = false; // the file was being written and is dropped
     };
     void salvaLog(); // CdsLog into LOG_ERROS.XML
@@ -222,7 +222,7 @@ private:
     // ARQUIVO: written through the checked save under a temporary name in the target folder,
     // and renamed to its own name only when its writer closes it; a failure or a cancel drops it
     std::unique_ptr<platform::SafeFile> m_arquivo; // the open output file
-    qint64 m_inicioLinha = -1; // where a line begun by GravaTrecho starts; -1: none
+    qint64 m_inicioLinha = -1;                     // where a line begun by GravaTrecho starts; -1: none
     // the lines of what went into the file, so that its row need not read it back
     generator::ContaLinhas m_linhasGravadas;
     std::optional<int> m_linhasDoArquivo; // the closed file's lines, when known without reading it
@@ -232,7 +232,7 @@ private:
     bool m_cancelPedido = false;
     bool m_fecharPedido = false;
     bool m_cancelando = false;
-    bool m_descartado = false;  // the open file was dropped by a cancel or a failure
+    bool m_descartado = false;    // the open file was dropped by a cancel or a failure
     bool m_logDaExecucao = false; // the log was reset by the run going on
     std::optional<Interrupcao> m_interrupcao;
     int m_arquivosPrevistos = 0;

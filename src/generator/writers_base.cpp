@@ -154,9 +154,10 @@ void executaEscritor(TdmGerarBase &g, const Escritor &e)
         if (registro > 0)
             onde += u" (registro %1)"_s.arg(registro);
         throw platform::db::EDBEngineError(
-            onde + u": um texto do banco de dados tem um caractere que não existe no conjunto de caracteres "
-                   u"WIN1252 e não pode ser lido. Corrija o cadastro que contém esse caractere e gere o arquivo "
-                   u"novamente."_s,
+            onde
+                + u": um texto do banco de dados tem um caractere que não existe no conjunto de caracteres "
+                  u"WIN1252 e não pode ser lido. Corrija o cadastro que contém esse caractere e gere o arquivo "
+                  u"novamente."_s,
             erro.errorCode(), erro.sqlState(), erro.errorCodes());
     }
 }
@@ -252,7 +253,6 @@ Fonte texto(const char *valor) { return TextoFixo{utf8(valor)}; }
 Fonte vazio() { return TextoFixo{QString()}; }
 
 Fonte semEnter(const char *nome) { return ColunaSemEnter{LeituraDeColuna{CampoPorNome(utf8(nome))}}; }
-
 
 Fonte semEnterDoPPA(const char *nome) { return ColunaDoPPA{CampoPorNome(utf8(nome))}; }
 

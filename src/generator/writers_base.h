@@ -148,7 +148,7 @@ Fonte competencia(); // the run's exercise followed by its month in two digits (
 Fonte exercicio();   // the run's exercise ("2025")
 
 // ---- conditions
-Condicao vazia(const char *nome);                             // empty after trimming blanks
+Condicao vazia(const char *nome); // empty after trimming blanks
 
 // ---- edition differences, by key. Each raises std::logic_error naming the writer and the
 // key when the key is not among the writer's fields or stands there more than once, so a

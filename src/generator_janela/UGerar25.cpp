@@ -84,7 +84,7 @@ QStringList tiposDasListas()
 }
 
 // The groups' names as the runs record them.
-const QStringList kGruposRun = {u"ORÇAMENTO"_s, u"CONTÁBEIS"_s, u"CONTÁBIL"_s, u"EXECUÇÃO ORÇAMENTÁRIA"_s,
+const QStringList kGruposRun = {u"ORÇAMENTO"_s,      u"CONTÁBEIS"_s, u"CONTÁBIL"_s, u"EXECUÇÃO ORÇAMENTÁRIA"_s,
                                 u"ATOS JURÍDICOS"_s, u"OBRAS"_s};
 
 // The widget with its object name, by which the tests and the style sheets find it.

@@ -15,7 +15,7 @@ class QWidget;
 namespace platform::db {
 class ClientDataSet;
 class Connection;
-}
+} // namespace platform::db
 
 namespace screens {
 

@@ -241,7 +241,8 @@ std::vector<platform::db::RowId> somasDoDia(platform::db::RowStore &s)
 // The statement leaves VALOR_ASC_DIA, VALOR_RED_DIA at 0 and VL_ATUALIZADO without them.
 Consulta consultaMovDotMensal(const Periodo &p, const OpcoesConsulta &o, const OpcoesMovDotMensal &m)
 {
-    return consultaDoPeriodo(uR"(
+    return consultaDoPeriodo(
+        uR"(
         WITH
         CHG AS (
             SELECT A.NLANC, A.FICHA, A.VALOR, {eventoBA} AS TIPOEVENTODOTACAO,
@@ -299,15 +300,14 @@ Consulta consultaMovDotMensal(const Periodo &p, const OpcoesConsulta &o, const O
                  G.FONTE_STN, G.UNIDADE, G.TIPO_ALTER, CASE WHEN G.TIPO_ALTER = 2 THEN G.SEM_ACRESCIMO END DESC,
                  G.DTLAN, G.DECRETO, G.TIPOEVENTODOTACAO, G.CONTABIL
     )",
-                             {{u"fonteB", fonteDe(u"B"_s, o)},
-                              {u"eventoBA", eventoDotacao(u"B"_s, u"A"_s)},
-                              {u"contaB", contaDotacao(u"B"_s)},
-                              {u"tipoProjativ", tipoProjativ(u"PA"_s)},
-                              {u"doMes", sql::mesAno(u"C.DTLAN"_s)},
-                              {u"mesmaClasse", mesmaClassificacao(u"X"_s, u"B"_s, o)},
-                              {u"eventoXDesald",
-                               eventoDotacao(u"X"_s, u"DESALD"_s, m.reaberturaDaAtual ? u"B"_s : QString())}},
-                             p);
+        {{u"fonteB", fonteDe(u"B"_s, o)},
+         {u"eventoBA", eventoDotacao(u"B"_s, u"A"_s)},
+         {u"contaB", contaDotacao(u"B"_s)},
+         {u"tipoProjativ", tipoProjativ(u"PA"_s)},
+         {u"doMes", sql::mesAno(u"C.DTLAN"_s)},
+         {u"mesmaClasse", mesmaClassificacao(u"X"_s, u"B"_s, o)},
+         {u"eventoXDesald", eventoDotacao(u"X"_s, u"DESALD"_s, m.reaberturaDaAtual ? u"B"_s : QString())}},
+        p);
 }
 
 // vlAcrescimoReducao: the absolute amount of the group, less the opposite changes of the same
@@ -577,18 +577,12 @@ Escritor INDICADORPROGRAMA()
     // Rows by programme, then unit.
     e.consulta = [](const Periodo &p) { return consultaDoMes(consultaProgramas(), p); };
     e.campos = {
-        campo("codUnidadeOrcamentaria", "N", 6, col("UNIDADE")),
-        campo("numeroProgramaGoverno", "N", 4, col("PROGRAMA")),
-        campo("exercicioInicialPPA", "S", 4, anoPPA("ANOINI")),
-        campo("exercicioFinalPPA", "S", 4, anoPPA("ANOFIM")),
-        campo("codIndicador", "S", 10, numeroDoRegistro()),
-        campo("desIndicador", "S", 50, vazio()),
-        campo("dtIndicador", "S", 8, anoPPA("ANOINI", "0101")),
-        campo("indiceReferencia", "NDIR", 16, vazio()),
-        campo("indicesPrevistoFinalAno1PPA", "NDIR", 16, vazio()),
-        campo("indicesPrevistoFinalAno2PPA", "NDIR", 16, vazio()),
-        campo("indicesPrevistoFinalAno3PPA", "NDIR", 16, vazio()),
-        campo("indicesPrevistoFinalAno4PPA", "NDIR", 16, vazio()),
+        campo("codUnidadeOrcamentaria", "N", 6, col("UNIDADE")),   campo("numeroProgramaGoverno", "N", 4, col("PROGRAMA")),
+        campo("exercicioInicialPPA", "S", 4, anoPPA("ANOINI")),    campo("exercicioFinalPPA", "S", 4, anoPPA("ANOFIM")),
+        campo("codIndicador", "S", 10, numeroDoRegistro()),        campo("desIndicador", "S", 50, vazio()),
+        campo("dtIndicador", "S", 8, anoPPA("ANOINI", "0101")),    campo("indiceReferencia", "NDIR", 16, vazio()),
+        campo("indicesPrevistoFinalAno1PPA", "NDIR", 16, vazio()), campo("indicesPrevistoFinalAno2PPA", "NDIR", 16, vazio()),
+        campo("indicesPrevistoFinalAno3PPA", "NDIR", 16, vazio()), campo("indicesPrevistoFinalAno4PPA", "NDIR", 16, vazio()),
     };
     return e;
 }

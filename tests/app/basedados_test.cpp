@@ -216,7 +216,8 @@ TEST_F(BaseDadosTest, MissingChartOfAccountsDatabaseEndsTheProgramNamingThePath)
     EXPECT_TRUE(texto.startsWith(QStringLiteral(
         "Base de Dados com o plano de contas TCE/AM não encontrada TCE_PCASP.FDB!!! O Sistema será finalizado.\n\n")))
         << texto.toStdString();
-    EXPECT_TRUE(texto.contains(QStringLiteral("\nCaminho procurado: ") + inst.base() + QStringLiteral("TABDEF/TCE_PCASP.FDB\n")))
+    EXPECT_TRUE(
+        texto.contains(QStringLiteral("\nCaminho procurado: ") + inst.base() + QStringLiteral("TABDEF/TCE_PCASP.FDB\n")))
         << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("Caminho_Base_Dados_TABDEF")));
 }
@@ -271,7 +272,8 @@ TEST_F(BaseDadosTest, AChartOfAccountsDatabaseThatCannotBeOpenedSaysWhy)
         const QDir travas(travasDoOutro.path());
         for (int i = 0; i < 400 && travas.entryList({QStringLiteral("fb_lock_*")}, QDir::Files).isEmpty(); ++i)
             outro->waitForFinished(50);
-        ASSERT_FALSE(travas.entryList({QStringLiteral("fb_lock_*")}, QDir::Files).isEmpty()) << outro->readAll().toStdString();
+        ASSERT_FALSE(travas.entryList({QStringLiteral("fb_lock_*")}, QDir::Files).isEmpty())
+            << outro->readAll().toStdString();
     };
     todos.push_back({"em uso por outro programa", "está em uso por outro programa", emUso});
     for (const Caso &c : todos) {
@@ -317,8 +319,9 @@ TEST_F(BaseDadosTest, AnExerciseDatabaseThatIsNotOneSaysWhyInTheChartsWords)
         EXPECT_TRUE(texto.startsWith(QStringLiteral("Não foi possível conectar à base de dados do exercício.\n\n"
                                                     "Arquivo da base de dados: ")
                                      + inst.exercicio() + QStringLiteral("\n\nMotivo: o arquivo da base de dados ")
-                                     + QString::fromUtf8(r.predicado) + QStringLiteral("\n\nVerifique se as chaves "
-                                                                                       "Caminho_Base_Dados e Ano")))
+                                     + QString::fromUtf8(r.predicado)
+                                     + QStringLiteral("\n\nVerifique se as chaves "
+                                                      "Caminho_Base_Dados e Ano")))
             << texto.toStdString();
         EXPECT_FALSE(texto.contains(QStringLiteral("recusou a conexão"))) << texto.toStdString();
         EXPECT_FALSE(texto.contains(QStringLiteral("se o arquivo existe"))) << texto.toStdString();
@@ -348,8 +351,9 @@ TEST_F(BaseDadosTest, AServerThatIsNotFirebirdIsNamedAsSuch)
         ASSERT_EQ(rec.shown().size(), 1u);
         const QString texto = rec.shown()[0].text;
         const QString esperado = QStringLiteral("127.0.0.1/") + porta;
-        EXPECT_TRUE(texto.contains(QStringLiteral("Servidor: ") + esperado
-                                   + QStringLiteral("\nBase de dados no servidor: /dados/VOVERER_8/ARQ2025/VOVERER2025.FDB\n")))
+        EXPECT_TRUE(
+            texto.contains(QStringLiteral("Servidor: ") + esperado
+                           + QStringLiteral("\nBase de dados no servidor: /dados/VOVERER_8/ARQ2025/VOVERER2025.FDB\n")))
             << texto.toStdString();
         EXPECT_TRUE(texto.contains(QStringLiteral("Motivo: o servidor no endereço ") + esperado
                                    + QStringLiteral(" não respondeu como um servidor Firebird")))
@@ -368,20 +372,21 @@ TEST(MensagemFalhaConexao, NamesServerAndPathAndTheReasonNeverTheLogin)
         const char *motivo;
     };
     const Caso casos[] = {
-        {"servidor desligado", EDBEngineError(QStringLiteral("Unable to complete network request to host"), 335544721,
-                                              QString(), {335544721, 335544703}),
+        {"servidor desligado",
+         EDBEngineError(QStringLiteral("Unable to complete network request to host"), 335544721, QString(),
+                        {335544721, 335544703}),
          "o servidor não respondeu"},
-        {"senha errada", EDBEngineError(QStringLiteral("Your user name and password are not defined"), 335544472,
-                                        QString(), {335544472}),
+        {"senha errada",
+         EDBEngineError(QStringLiteral("Your user name and password are not defined"), 335544472, QString(), {335544472}),
          "recusou o usuário ou a senha"},
-        {"caminho errado", EDBEngineError(QStringLiteral("I/O error during \"open\" operation"), 335544344, QString(),
-                                          {335544344, 335544734}),
+        {"caminho errado",
+         EDBEngineError(QStringLiteral("I/O error during \"open\" operation"), 335544344, QString(), {335544344, 335544734}),
          "não foi encontrado ou não pôde ser aberto"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        const QString t = MensagemFalhaConexao(QStringLiteral("srv/3051"), QStringLiteral("srv/3051:/dados/ARQ2025/VOVERER2025.FDB"),
-                                               c.erro);
+        const QString t = MensagemFalhaConexao(QStringLiteral("srv/3051"),
+                                               QStringLiteral("srv/3051:/dados/ARQ2025/VOVERER2025.FDB"), c.erro);
         EXPECT_TRUE(t.contains(QStringLiteral("Servidor: srv/3051\n"))) << t.toStdString();
         EXPECT_TRUE(t.contains(QStringLiteral("Base de dados no servidor: /dados/ARQ2025/VOVERER2025.FDB\n")));
         EXPECT_TRUE(t.contains(QString::fromUtf8(c.motivo))) << t.toStdString();

@@ -308,9 +308,10 @@ TEST_F(ScriptsTest, ErrorsUnderATransactionRollBackAndNameTheScript)
     EXPECT_TRUE(r.pErrorScriptExec().endsWith(QLatin1String("\rErro script 81"))) << r.pErrorScriptExec().toStdString();
     r.closeCnx();
     EXPECT_EQ(valores(QStringLiteral("SELECT A FROM TESTE_ERR")), QStringList{QStringLiteral("1")});
-    EXPECT_FALSE(r.execScripts(QStringLiteral("INSERT INTO TESTE_ERR VALUES (3); ROLLBACK; INSERT INTO TESTE_ERR VALUES (4); "
-                                              "INSERT INTO TABELA_QUE_NAO_EXISTE VALUES (2);"),
-                               82, true, true, QString()));
+    EXPECT_FALSE(
+        r.execScripts(QStringLiteral("INSERT INTO TESTE_ERR VALUES (3); ROLLBACK; INSERT INTO TESTE_ERR VALUES (4); "
+                                     "INSERT INTO TABELA_QUE_NAO_EXISTE VALUES (2);"),
+                      82, true, true, QString()));
     r.closeCnx();
     EXPECT_EQ(valores(QStringLiteral("SELECT A FROM TESTE_ERR")), QStringList{QStringLiteral("1")});
     EXPECT_TRUE(r.execScripts(QStringLiteral("DELETE FROM TESTE_ERR;"), 83, true, true, QString()));

@@ -44,8 +44,8 @@ public:
     }
 
 private:
-    static constexpr const char *kVariaveis[] = {"FIREBIRD_LOCK", "FIREBIRD_TMP", "XDG_RUNTIME_DIR",
-                                                 "XDG_CACHE_HOME", "HOME", "TMPDIR"};
+    static constexpr const char *kVariaveis[] = {"FIREBIRD_LOCK",  "FIREBIRD_TMP", "XDG_RUNTIME_DIR",
+                                                 "XDG_CACHE_HOME", "HOME",         "TMPDIR"};
     std::vector<std::optional<QByteArray>> m_salvas;
 };
 
@@ -64,8 +64,8 @@ struct Caso {
     const char *cache;
     const char *home;
     std::function<void(const QString &d)> prepara;
-    const char *esperada;   // folder set, "" for none
-    const char *tmpDepois;  // FIREBIRD_TMP afterwards
+    const char *esperada;        // folder set, "" for none
+    const char *tmpDepois;       // FIREBIRD_TMP afterwards
     bool novaComPrefixo = false; // a fresh folder whose name starts with `esperada` + "-"
 };
 
@@ -80,8 +80,8 @@ TEST(PastaTravas, FolderByEnvironment)
     const QString uid = QString::number(::geteuid());
     const std::string tmpUid = "@/tmp/vazerav-firebird-" + uid.toStdString();
     const Caso casos[] = {
-        {"a lock folder named by the environment is kept, FIREBIRD_TMP untouched", "@/dada", nullptr, "@/run",
-         nullptr, "@/home", nullptr, "", nullptr},
+        {"a lock folder named by the environment is kept, FIREBIRD_TMP untouched", "@/dada", nullptr, "@/run", nullptr,
+         "@/home", nullptr, "", nullptr},
         {"the runtime folder", nullptr, nullptr, "@/run", nullptr, "@/home", nullptr, "@/run/vazerav-firebird",
          "@/run/vazerav-firebird"},
         {"FIREBIRD_TMP already set is kept", nullptr, "@/temporarios", "@/run", nullptr, "@/home", nullptr,
@@ -94,8 +94,7 @@ TEST(PastaTravas, FolderByEnvironment)
              ::chmod(QFile::encodeName(d + QStringLiteral("/run/vazerav-firebird")).constData(), 0777);
          },
          "@/run/vazerav-firebird", "@/run/vazerav-firebird"},
-        {"a symbolic link in its place is never followed: the cache folder", nullptr, nullptr, "@/run", nullptr,
-         "@/home",
+        {"a symbolic link in its place is never followed: the cache folder", nullptr, nullptr, "@/run", nullptr, "@/home",
          [](const QString &d) {
              QDir().mkpath(d + QStringLiteral("/alheia"));
              ::chmod(QFile::encodeName(d + QStringLiteral("/alheia")).constData(), 0755);
@@ -112,11 +111,10 @@ TEST(PastaTravas, FolderByEnvironment)
          "@/cache/vazerav-firebird", "@/cache/vazerav-firebird"},
         {"a relative runtime folder is ignored", nullptr, nullptr, "run", nullptr, "@/home", nullptr,
          "@/home/.cache/vazerav-firebird", "@/home/.cache/vazerav-firebird"},
-        {"no runtime folder nor home: the temporary folder, by user", nullptr, nullptr, nullptr, nullptr, nullptr,
-         nullptr, tmpUid.c_str(), tmpUid.c_str()},
+        {"no runtime folder nor home: the temporary folder, by user", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+         tmpUid.c_str(), tmpUid.c_str()},
         // never the engine's shared folder, where this user's attach would fail
-        {"the temporary name taken by another user: a fresh folder of our own", nullptr, nullptr, nullptr, nullptr,
-         nullptr,
+        {"the temporary name taken by another user: a fresh folder of our own", nullptr, nullptr, nullptr, nullptr, nullptr,
          [tmpUid](const QString &d) {
              const QString tomada = QString::fromStdString(tmpUid).replace(u'@', d);
              QDir().mkpath(tomada);
@@ -199,8 +197,8 @@ TEST(PastaTravas, ExclusiveModes)
         {{true, QStringLiteral("MultiProcess"), {}}, false},
         {{true, QStringLiteral("SuperClassic"), {}}, false},
         {{true, QStringLiteral("ThreadedShared"), {}}, false},
-        {{true, QStringLiteral("Turbo"), {}}, false},  // unknown: the safe side
-        {{false, QString(), {}}, false},                // unread: the safe side
+        {{true, QStringLiteral("Turbo"), {}}, false}, // unknown: the safe side
+        {{false, QString(), {}}, false},              // unread: the safe side
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.c.modo.toStdString() + (c.c.lida ? "" : " (unread)"));
@@ -222,11 +220,19 @@ TEST(PastaTravas, SharedModesUseOneFolderOrRefuse)
     };
     const QString conf = QStringLiteral("/etc/firebird/3.0/firebird.conf");
     const Caso casos[] = {
-        {"Classic, FIREBIRD_LOCK a folder the user can use", {true, QStringLiteral("Classic"), conf}, "@/comum",
-         [](const QString &d) { QDir().mkpath(d + QStringLiteral("/comum")); }, {}},
+        {"Classic, FIREBIRD_LOCK a folder the user can use",
+         {true, QStringLiteral("Classic"), conf},
+         "@/comum",
+         [](const QString &d) { QDir().mkpath(d + QStringLiteral("/comum")); },
+         {}},
         {"SuperClassic, FIREBIRD_LOCK not made yet in a folder the user can write (the engine makes it)",
-         {true, QStringLiteral("SuperClassic"), conf}, "@/comum", nullptr, {}},
-        {"Classic, FIREBIRD_LOCK a file", {true, QStringLiteral("Classic"), conf}, "@/arquivo",
+         {true, QStringLiteral("SuperClassic"), conf},
+         "@/comum",
+         nullptr,
+         {}},
+        {"Classic, FIREBIRD_LOCK a file",
+         {true, QStringLiteral("Classic"), conf},
+         "@/arquivo",
          [](const QString &d) {
              QFile f(d + QStringLiteral("/arquivo"));
              ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -234,9 +240,14 @@ TEST(PastaTravas, SharedModesUseOneFolderOrRefuse)
          {"ServerMode = Classic (arquivo /etc/firebird/3.0/firebird.conf)",
           "não pode usar a pasta @/arquivo, indicada na variável de ambiente FIREBIRD_LOCK",
           "ServerMode = Super no firebird.conf", "O Sistema será finalizado."}},
-        {"SuperClassic, FIREBIRD_LOCK under a missing folder", {true, QStringLiteral("SuperClassic"), conf},
-         "@/falta/travas", nullptr, {"ServerMode = SuperClassic", "não pode usar a pasta @/falta/travas"}},
-        {"configuration unread: shared, to be safe", {false, QString(), QString()}, "@/arquivo",
+        {"SuperClassic, FIREBIRD_LOCK under a missing folder",
+         {true, QStringLiteral("SuperClassic"), conf},
+         "@/falta/travas",
+         nullptr,
+         {"ServerMode = SuperClassic", "não pode usar a pasta @/falta/travas"}},
+        {"configuration unread: shared, to be safe",
+         {false, QString(), QString()},
+         "@/arquivo",
          [](const QString &d) {
              QFile f(d + QStringLiteral("/arquivo"));
              ASSERT_TRUE(f.open(QIODevice::WriteOnly));

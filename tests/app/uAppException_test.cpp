@@ -83,17 +83,20 @@ TEST_F(AppExceptionTest, TranslatesEachKindOfFailure)
     const QString coluna = QStringLiteral("Dynamic SQL Error\n-SQL error code = -206\n-Column unknown\n-C.NAO_EXISTE\n"
                                           "-At line 1, column 8");
     const QString danificado = QStringLiteral("file /dados/TCE_PCASP.FDB is not a valid database");
-    const QString versao = QStringLiteral("unsupported on-disk structure for file /dados/TCE_PCASP.FDB; found 11.2, support 12.0");
+    const QString versao =
+        QStringLiteral("unsupported on-disk structure for file /dados/TCE_PCASP.FDB; found 11.2, support 12.0");
     const Case cases[] = {
         {eng(ausente, {335544344, 335544734}), base,
          QStringLiteral("O banco de dados \"/nao/existe/VOVERER2025.FDB\" não foi encontrado.\n\nDetalhe: ") + ausente,
          Icon::Error},
         {eng(danificado, {335544323}), base,
          QStringLiteral("O banco de dados \"/dados/TCE_PCASP.FDB\" está danificado ou não é um banco de dados.\n\n"
-                        "Detalhe: ") + danificado,
+                        "Detalhe: ")
+             + danificado,
          Icon::Error},
         {eng(versao, {335544379}), base,
-         QStringLiteral("O banco de dados \"/dados/TCE_PCASP.FDB\" é de outra versão do Firebird e não pode ser aberto por esta.\n\nDetalhe: ")
+         QStringLiteral("O banco de dados \"/dados/TCE_PCASP.FDB\" é de outra versão do Firebird e não pode ser aberto por "
+                        "esta.\n\nDetalhe: ")
              + versao,
          Icon::Error},
         {eng(QStringLiteral("connection rejected by remote interface"), {335544421}), base,
@@ -102,11 +105,13 @@ TEST_F(AppExceptionTest, TranslatesEachKindOfFailure)
          Icon::Error},
         {eng(tabela, {335544569, 335544436, 335544580}), base,
          QStringLiteral("A tabela CONPLA_TCE não existe no banco de dados. Atualize a estrutura do banco de dados.\n\n"
-                        "Detalhe: ") + tabela,
+                        "Detalhe: ")
+             + tabela,
          Icon::Error},
         {eng(coluna, {335544569, 335544436, 335544578}), base,
          QStringLiteral("A coluna C.NAO_EXISTE não existe no banco de dados. Atualize a estrutura do banco de dados.\n\n"
-                        "Detalhe: ") + coluna,
+                        "Detalhe: ")
+             + coluna,
          Icon::Error},
         {dbe(u"QRCliente: Field 'EST' not found"), estrutura,
          QStringLiteral("O Campo \"EST\" não foi encontrado na tabela QRCliente!! \nAtualize a estrutura dos arquivos!!!\n"),
@@ -215,7 +220,8 @@ TEST_F(AppExceptionTest, EveryLostConnectionCodeGivesOnePortugueseBoxAndOneRecon
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.mensagem);
         conexao.reconexoes = 0;
-        const auto shown = trata(db::EDBEngineError(QString::fromUtf8(c.mensagem), c.codigo, QStringLiteral("08006"), c.codigos));
+        const auto shown =
+            trata(db::EDBEngineError(QString::fromUtf8(c.mensagem), c.codigo, QStringLiteral("08006"), c.codigos));
         EXPECT_EQ(conexao.reconexoes, 1);
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].text,

@@ -174,22 +174,20 @@ std::unique_ptr<RowStore> resultadoLargo()
 {
     using namespace platform::db;
     using test_support::campoDef;
-    return std::make_unique<RowStore>(QList<FieldDef>{campoDef("T", FieldType::String, 20), campoDef("C", FieldType::FixedChar, 12),
-                                                      campoDef("S", FieldType::SmallInt), campoDef("I", FieldType::Integer),
-                                                      campoDef("L", FieldType::LargeInt), campoDef("D", FieldType::Decimal, 0, 2),
-                                                      campoDef("E", FieldType::Decimal, 0, 4), campoDef("F", FieldType::Float),
-                                                      campoDef("V", FieldType::Decimal, 0, 2)});
+    return std::make_unique<RowStore>(QList<FieldDef>{
+        campoDef("T", FieldType::String, 20), campoDef("C", FieldType::FixedChar, 12), campoDef("S", FieldType::SmallInt),
+        campoDef("I", FieldType::Integer), campoDef("L", FieldType::LargeInt), campoDef("D", FieldType::Decimal, 0, 2),
+        campoDef("E", FieldType::Decimal, 0, 4), campoDef("F", FieldType::Float), campoDef("V", FieldType::Decimal, 0, 2)});
 }
 
 // One row of resultadoLargo from the pools, by the numbers in `escolha` (NULL where a pool's
 // last entry is picked).
 void linhaLarga(RowStore &s, const std::vector<int> &escolha)
 {
-    static const std::vector<QString> textos = {u""_s,         u"A"_s,          u"A "_s,         u"A  "_s,
-                                                u"A\t"_s,      u"AB"_s,         u"ABCDEFGH1"_s,  u"ABCDEFGH2"_s,
-                                                u"ABCDEFG"_s,  u"ABCDEFG "_s,   u"ABCDEFG\x01"_s, u"ação"_s,
-                                                u"ação  "_s,   u"€uro"_s,       u"Ωmega"_s,      u"Ωmega "_s,
-                                                u"ÿ"_s,        u"\u0081x"_s,    u"z"_s};
+    static const std::vector<QString> textos = {
+        u""_s,          u"A"_s,       u"A "_s,       u"A  "_s,         u"A\t"_s,  u"AB"_s,     u"ABCDEFGH1"_s,
+        u"ABCDEFGH2"_s, u"ABCDEFG"_s, u"ABCDEFG "_s, u"ABCDEFG\x01"_s, u"ação"_s, u"ação  "_s, u"€uro"_s,
+        u"Ωmega"_s,     u"Ωmega "_s,  u"ÿ"_s,        u"\u0081x"_s,     u"z"_s};
     static const std::vector<qint64> inteiros = {0, 1, -1, 7, -32768, 32767, 300};
     static const std::vector<qint64> unidades = {0, 1, -1, 100, -100, 12345, -99999, std::numeric_limits<qint64>::max()};
     static const std::vector<double> reais = {0.0, -0.0, 1.5, -1.5, 1e300, -1e-300, 2.0};
@@ -280,8 +278,8 @@ std::vector<int> indicesDe(const RowStore &s, const std::vector<const char *> &n
 TEST(GruposVizinhos, SameRunsAndSumsAsThePlainKeys)
 {
     std::mt19937 sorte(7);
-    for (const std::vector<const char *> &somadas : {std::vector<const char *>{"V"}, std::vector<const char *>{"V", "D"},
-                                                     std::vector<const char *>{}}) {
+    for (const std::vector<const char *> &somadas :
+         {std::vector<const char *>{"V"}, std::vector<const char *>{"V", "D"}, std::vector<const char *>{}}) {
         SCOPED_TRACE(testing::Message() << somadas.size() << " somadas");
         std::vector<std::vector<int>> escolhas;
         std::vector<int> e(9);

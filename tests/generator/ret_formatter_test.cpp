@@ -305,5 +305,3 @@ TEST(RetJson, FieldValuesAreReadAsTheDatasetShowsThem)
     for (const Value &v : {Value(Decimal::fromUnits(-4, 3)), Value(1000.1 - 1000.2), Value(QDate(2024, 2, 29))})
         EXPECT_EQ(text(v), platform::db::valueAsString(v));
 }
-
-

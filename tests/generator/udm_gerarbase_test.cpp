@@ -571,7 +571,6 @@ TEST_F(GeradorTest, FailuresInARunCloseTheFileAndBringTheWindowBack)
     EXPECT_EQ(tela->arquivos.at(0).imagem, ImagemArquivo::Gerado);
 }
 
-
 // A file is complete under its own name or not there at all: the older file of the name goes
 // when the new one starts, the new one is written under a temporary name and renamed when
 // its writer closes it, and a failure or a cancel drops it. No temporary file stays behind.
@@ -654,7 +653,8 @@ TEST_F(GeradorTest, ALargeFileIsCompleteUnderItsNameOrNotThereAtAll)
     const QString sql = u"WITH RECURSIVE N (I) AS (SELECT 0 FROM RDB$DATABASE UNION ALL "
                         "SELECT I + 1 FROM N WHERE I < %1) "
                         "SELECT 1 AS EMPRESA, A.I * %2 + B.I AS NUM, RPAD('NOME ', 80, 'X') AS NOME "
-                        "FROM N A CROSS JOIN N B ORDER BY 2"_s.arg(lado - 1).arg(lado);
+                        "FROM N A CROSS JOIN N B ORDER BY 2"_s.arg(lado - 1)
+                            .arg(lado);
     const int linhas = lado * lado;
     static const std::string obs(250, 'o');
     testgen::LimiteDeArquivo limite;
@@ -671,22 +671,19 @@ TEST_F(GeradorTest, ALargeFileIsCompleteUnderItsNameOrNotThereAtAll)
              if (g.CDS.recNo() == 100)
                  limite.aplica(6 << 20);
          },
-         "Não foi possível gravar o arquivo",
-         false},
+         "Não foi possível gravar o arquivo", false},
         {"cancelado no meio",
          [linhas](TdmGerarBase &g) {
              if (g.CDS.recNo() == linhas / 2)
                  g.Cancelar();
          },
-         nullptr,
-         false},
+         nullptr, false},
         {"erro de programa no meio",
          [linhas](TdmGerarBase &g) {
              if (g.CDS.recNo() == linhas / 2)
                  throw std::runtime_error("falha interna");
          },
-         "falha interna",
-         false},
+         "falha interna", false},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -722,9 +719,9 @@ TEST_F(GeradorTest, ALargeFileIsCompleteUnderItsNameOrNotThereAtAll)
         qsizetype p = 0;
         int n = 0;
         while (p < dentro.size()) {
-            const QByteArray esperado = "{\"empresa\":\"001\",\"nome\":\"NOME " + QByteArray(75, 'X') +
-                                        "\",\"num\":\"" + QByteArray::number(n).rightJustified(6, '0') +
-                                        "\",\"obs\":\"" + QByteArray::fromStdString(obs) + "\"}";
+            const QByteArray esperado = "{\"empresa\":\"001\",\"nome\":\"NOME " + QByteArray(75, 'X') + "\",\"num\":\""
+                                        + QByteArray::number(n).rightJustified(6, '0') + "\",\"obs\":\""
+                                        + QByteArray::fromStdString(obs) + "\"}";
             ASSERT_EQ(dentro.mid(p, esperado.size()), esperado) << "linha " << n;
             p += esperado.size();
             if (p < dentro.size()) {
@@ -1253,10 +1250,10 @@ TEST_F(GeradorTest, EveryFormOfSourceGivesTheSameFile)
     const QStringList linhas{
         linha.arg(u"'A' || ASCII_CHAR(231) || ASCII_CHAR(227) || 'o & co'"_s, u"12345.67"_s, u"-0.00005"_s,
                   u"'1999-05-31'"_s, u"-42"_s, u"1"_s),
-        linha.arg(u"'12.345/6-7 x' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'X'"_s, u"-0.01"_s, u"0.015"_s,
-                  u"'0999-12-31'"_s, u"7"_s, u"2"_s),
-        linha.arg(u"'\"q\" \\ b' || ASCII_CHAR(128) || ASCII_CHAR(138) || ASCII_CHAR(129) || ASCII_CHAR(9)"_s,
-                  u"NULL"_s, u"NULL"_s, u"NULL"_s, u"NULL"_s, u"3"_s),
+        linha.arg(u"'12.345/6-7 x' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'X'"_s, u"-0.01"_s, u"0.015"_s, u"'0999-12-31'"_s,
+                  u"7"_s, u"2"_s),
+        linha.arg(u"'\"q\" \\ b' || ASCII_CHAR(128) || ASCII_CHAR(138) || ASCII_CHAR(129) || ASCII_CHAR(9)"_s, u"NULL"_s,
+                  u"NULL"_s, u"NULL"_s, u"NULL"_s, u"3"_s),
         linha.arg(u"NULL"_s, u"0"_s, u"123456789012.345678"_s, u"'9999-12-31'"_s, u"0"_s, u"4"_s),
         linha.arg(u"''"_s, u"-92233720368547758.07"_s, u"-0.000001"_s, u"'1899-12-30'"_s, u"2147483647"_s, u"5"_s),
     };
@@ -1267,23 +1264,40 @@ TEST_F(GeradorTest, EveryFormOfSourceGivesTheSameFile)
         esc::Fonte fonte;
     };
     const std::vector<Leitura> leituras{
-        {"", "S", 5, esc::col("T")},            {"k\"\\é", "S", 3, esc::col("U")},
-        {"fS", "S", 50, esc::texto("UNIDADE Nº \"1\" ção")}, {"fL", "S", 10, esc::texto("Łódź x")},
-        {"fV", "V", 16, esc::vazio()},          {"fE", "", 0, esc::vazio()},
-        {"", "S", 8, esc::texto("fora")},       {"pS", "S", 4, esc::semEnterDoPPA("ANOINI")},
-        {"pN", "N", 3, esc::semEnterDoPPA("ANOINI")}, {"pF", "", 0, esc::semEnterDoPPA("ANOFIM")},
-        {"tS5", "S", 5, esc::col("T")},         {"tS40", "S", 40, esc::col("T")},
-        {"tS0", "S", 0, esc::col("T")},         {"tN6", "N", 6, esc::col("T")},
-        {"tI3", "I", 3, esc::col("T")},         {"tC10", "C", 10, esc::col("T")},
-        {"tC40", "C", 40, esc::col("T")},       {"t", "", 0, esc::col("T")},
-        {"tE40", "S", 40, esc::semEnter("T")},  {"tE8", "N", 8, esc::semEnter("T")},
-        {"tEC", "C", 40, esc::semEnter("T")},   {"uS3", "S", 3, esc::col("U")},
-        {"uN4", "N", 4, esc::col("U")},         {"uC9", "C", 9, esc::col("U")},
-        {"aV", "V", 16, esc::col("A")},         {"aS10", "S", 10, esc::col("A")},
-        {"aN6", "N", 6, esc::col("A")},         {"bV", "V", 16, esc::col("B")},
-        {"bV5", "V5", 16, esc::col("B")},       {"dD", "D", 8, esc::col("D")},
-        {"dS10", "S", 10, esc::col("D")},       {"iN5", "N", 5, esc::col("I")},
-        {"iV", "V", 16, esc::col("I")},         {"iS3", "S", 3, esc::semEnter("I")},
+        {"", "S", 5, esc::col("T")},
+        {"k\"\\é", "S", 3, esc::col("U")},
+        {"fS", "S", 50, esc::texto("UNIDADE Nº \"1\" ção")},
+        {"fL", "S", 10, esc::texto("Łódź x")},
+        {"fV", "V", 16, esc::vazio()},
+        {"fE", "", 0, esc::vazio()},
+        {"", "S", 8, esc::texto("fora")},
+        {"pS", "S", 4, esc::semEnterDoPPA("ANOINI")},
+        {"pN", "N", 3, esc::semEnterDoPPA("ANOINI")},
+        {"pF", "", 0, esc::semEnterDoPPA("ANOFIM")},
+        {"tS5", "S", 5, esc::col("T")},
+        {"tS40", "S", 40, esc::col("T")},
+        {"tS0", "S", 0, esc::col("T")},
+        {"tN6", "N", 6, esc::col("T")},
+        {"tI3", "I", 3, esc::col("T")},
+        {"tC10", "C", 10, esc::col("T")},
+        {"tC40", "C", 40, esc::col("T")},
+        {"t", "", 0, esc::col("T")},
+        {"tE40", "S", 40, esc::semEnter("T")},
+        {"tE8", "N", 8, esc::semEnter("T")},
+        {"tEC", "C", 40, esc::semEnter("T")},
+        {"uS3", "S", 3, esc::col("U")},
+        {"uN4", "N", 4, esc::col("U")},
+        {"uC9", "C", 9, esc::col("U")},
+        {"aV", "V", 16, esc::col("A")},
+        {"aS10", "S", 10, esc::col("A")},
+        {"aN6", "N", 6, esc::col("A")},
+        {"bV", "V", 16, esc::col("B")},
+        {"bV5", "V5", 16, esc::col("B")},
+        {"dD", "D", 8, esc::col("D")},
+        {"dS10", "S", 10, esc::col("D")},
+        {"iN5", "N", 5, esc::col("I")},
+        {"iV", "V", 16, esc::col("I")},
+        {"iS3", "S", 3, esc::semEnter("I")},
         // a source of the writer's own
         {"fS5", "S", 5, [](const TdmGerarBase &g) { return g.CDS.fieldByName(u"T"_s).asString(); }},
         {"fI", "S", 10, [](const TdmGerarBase &g) { return QString::number(g.CDS.recNo() * -7); }},
@@ -1323,13 +1337,25 @@ TEST_F(GeradorTest, EveryFormOfSourceGivesTheSameFile)
     const QByteArray direto = conteudo(u"dotacao.json"_s);
     EXPECT_EQ(direto, conteudo(u"movdotmensal.json"_s));
     // and what both give, for a few of the values
-    for (const char *trecho : {R"("tS5":"A\u00E7\u00E3o ")", R"("tC10":"Acao   co")", R"("tE40":"12.345/6-7 xX")",
-                               R"("tN6":"123456")", R"("uS3":"\u0141\u00F3d")", R"("aV":"12345.67")",
-                               R"("bV":"-0.00")", R"("bV":"0.02")", R"("dD":"09991231")", R"("aV":"-9223372036854775")",
-                               R"("tS40":"\"q\" \\ b\u20AC\u0160\u0081\t")", R"("dD":"00000000")", R"("iN5":"00042")",
+    for (const char *trecho : {R"("tS5":"A\u00E7\u00E3o ")",
+                               R"("tC10":"Acao   co")",
+                               R"("tE40":"12.345/6-7 xX")",
+                               R"("tN6":"123456")",
+                               R"("uS3":"\u0141\u00F3d")",
+                               R"("aV":"12345.67")",
+                               R"("bV":"-0.00")",
+                               R"("bV":"0.02")",
+                               R"("dD":"09991231")",
+                               R"("aV":"-9223372036854775")",
+                               R"("tS40":"\"q\" \\ b\u20AC\u0160\u0081\t")",
+                               R"("dD":"00000000")",
+                               R"("iN5":"00042")",
                                R"([{"k\"\\\u00E9":"abc","fS":"UNIDADE N\u00BA \"1\" \u00E7\u00E3o")",
-                               R"("fL":"\u0141\u00F3d\u017A x","fV":"0.00","fE":"")", R"("pS":"2022","pN":"202")",
-                               R"("pS":"2\u00E7\u00E3o","pN":"2\u00E7\u00E3")", R"("pS":"\u01419x8","pN":"\u014198")",
-                               R"("fS5":"A\u00E7\u00E3o ")", R"("fI":"-35")"})
+                               R"("fL":"\u0141\u00F3d\u017A x","fV":"0.00","fE":"")",
+                               R"("pS":"2022","pN":"202")",
+                               R"("pS":"2\u00E7\u00E3o","pN":"2\u00E7\u00E3")",
+                               R"("pS":"\u01419x8","pN":"\u014198")",
+                               R"("fS5":"A\u00E7\u00E3o ")",
+                               R"("fI":"-35")"})
         EXPECT_TRUE(direto.contains(trecho)) << trecho << '\n' << direto.toStdString();
 }

@@ -513,19 +513,35 @@ TEST_F(GerarJanelaTest, ARefusedRunLeavesTheLastLogByteForByte)
         std::function<void()> prepara = {}, desfaz = {};
     };
     const Caso casos[] = {
-        {"nenhum tipo marcado", u"Nenhum arquivo selecionado para gerar."_s, 0, {},
-         [&] { janela->CheckBoxREM->click(); }, [&] { janela->CheckBoxREM->click(); }},
-        {"grupo do escritor desmarcado", u"Nenhum arquivo selecionado para gerar."_s, 0, {},
-         [&] { janela->CkExecucao->click(); }, [&] { janela->CkExecucao->click(); }},
+        {"nenhum tipo marcado",
+         u"Nenhum arquivo selecionado para gerar."_s,
+         0,
+         {},
+         [&] { janela->CheckBoxREM->click(); },
+         [&] { janela->CheckBoxREM->click(); }},
+        {"grupo do escritor desmarcado",
+         u"Nenhum arquivo selecionado para gerar."_s,
+         0,
+         {},
+         [&] { janela->CkExecucao->click(); },
+         [&] { janela->CkExecucao->click(); }},
         {"nenhuma entidade", u"Selecione uma Entidade."_s, -1},
         {"pasta vazia", inexistente, 0, u""_s},
         {"pasta em branco", inexistente, 0, u"   "_s},
         {"pasta inexistente", inexistente, 0, saida.file(u"nao_existe"_s)},
         {"arquivo no lugar da pasta", inexistente, 0, saida.file(u"um_arquivo"_s)},
-        {"mês inválido", u"Mês de referência inválido"_s, 0, {},
-         [&] { janela->CbMes->setItemText(4, u"xx - Maio"_s); }, [&] { janela->CbMes->setItemText(4, u"05 - Maio "_s); }},
-        {"entidade sem número", u"Entidade inválida"_s, 2, {},
-         [&] { janela->Cbent->addItem(u"1000 - SEM NÚMERO"_s); }, [&] { janela->Cbent->removeItem(2); }},
+        {"mês inválido",
+         u"Mês de referência inválido"_s,
+         0,
+         {},
+         [&] { janela->CbMes->setItemText(4, u"xx - Maio"_s); },
+         [&] { janela->CbMes->setItemText(4, u"05 - Maio "_s); }},
+        {"entidade sem número",
+         u"Entidade inválida"_s,
+         2,
+         {},
+         [&] { janela->Cbent->addItem(u"1000 - SEM NÚMERO"_s); },
+         [&] { janela->Cbent->removeItem(2); }},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -1212,8 +1228,8 @@ TEST_F(GerarJanelaTest, FileColumnsFitTheirLongestNamesFromTheStart)
     for (int i = 0; i < k->count(); ++i)
         EXPECT_GE(k->gridSize().width(), k->sizeHintForIndex(k->model()->index(i, 0)).width())
             << k->item(i)->text().toStdString();
-    const QModelIndex longo = k->model()->index(
-        janela->indiceDe(generator::ListaMarcavel::REM, u"CRONOGRAMATRANSFERENCIAVOLUNTARIA"_s), 0);
+    const QModelIndex longo =
+        k->model()->index(janela->indiceDe(generator::ListaMarcavel::REM, u"CRONOGRAMATRANSFERENCIAVOLUNTARIA"_s), 0);
     EXPECT_GE(k->visualRect(longo).width(), fm.horizontalAdvance(u"CRONOGRAMATRANSFERENCIAVOLUNTARIA"_s));
 }
 
@@ -1358,7 +1374,7 @@ TEST_F(GerarJanelaTest, ARunReadsOneSnapshotWhateverAnotherDesktopCommitsMeanwhi
     gera(5);
     ASSERT_EQ(nomes.size(), 2) << nomes.join(u'|').toStdString();
     EXPECT_NE(nomes[0], u"NOME NOVO"_s);
-    EXPECT_EQ(nomes[1], nomes[0]); // both files name the entity alike
+    EXPECT_EQ(nomes[1], nomes[0]);             // both files name the entity alike
     EXPECT_FALSE(DM->Conexao.inTransaction()); // the snapshot ended with the run
     // the journal lock is a write of its own, after the snapshot
     EXPECT_EQ(mensagens(), QStringList{u"Arquivos Gerados com Sucesso!\rContabilidade travada até o dia 31/05/2025!!!"_s});
@@ -1485,7 +1501,8 @@ TEST_F(GerarJanelaTest, ARunWhoseLogOrSettingsCannotBeSavedNeitherLocksNorClaims
         gera(6);
         platform::SafeFile::system() = real;
         ASSERT_EQ(rec.shown().size(), 1u) << mensagens().join(u'|').toStdString();
-        EXPECT_TRUE(mensagens()[0].contains(u"Não foi possível gravar o arquivo \"%1\": não há espaço livre no disco"_s.arg(c.arquivo)))
+        EXPECT_TRUE(mensagens()[0].contains(
+            u"Não foi possível gravar o arquivo \"%1\": não há espaço livre no disco"_s.arg(c.arquivo)))
             << mensagens()[0].toStdString();
         EXPECT_EQ(travaDiario(1), u"<nulo>"_s);
         QFile depois(c.arquivo);
@@ -1515,8 +1532,12 @@ TEST_F(GerarJanelaTest, ARunRemovesOnlyTheFolderAKilledRunLeft)
     const QString desteComputador =
         platform::privateFolderPrefix().chopped(QString::number(QCoreApplication::applicationPid()).size() + 1);
     const QString velho = desteComputador + QString::number(morto) + u"-AFvkTJ"_s;
-    const QStringList alheios = {u"empenho.json.copiaA"_s, u"empenho.json.JanFev"_s, u"empenho.json.bkpOLD"_s,
-                                 u"empenho.json.v2Copy"_s, u"obra.json.AFvkTJ"_s, u"notas.txt"_s,
+    const QStringList alheios = {u"empenho.json.copiaA"_s,
+                                 u"empenho.json.JanFev"_s,
+                                 u"empenho.json.bkpOLD"_s,
+                                 u"empenho.json.v2Copy"_s,
+                                 u"obra.json.AFvkTJ"_s,
+                                 u"notas.txt"_s,
                                  u".vazerav-tmp-outro-pc-%1-AFvkTJ"_s.arg(morto)};
     const QString copiaDoLog = PastaPrograma() + u"LOG_ERROS.XML.BkpJan"_s;
     for (const QString &n : alheios + QStringList{velho + u"/obra.json"_s, copiaDoLog}) {
@@ -1536,8 +1557,7 @@ TEST_F(GerarJanelaTest, ARunRemovesOnlyTheFolderAKilledRunLeft)
     EXPECT_FALSE(velhoNaDotacao); // gone before the first file
     QStringList esperados = alheios + QStringList{u"dotacao.json"_s, u"empenho.json"_s, u"obra.json"_s};
     esperados.sort();
-    EXPECT_EQ(QDir(saida.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
-              esperados);
+    EXPECT_EQ(QDir(saida.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name), esperados);
     EXPECT_EQ(QFileInfo(copiaDoLog).size(), 1000);
     QFile::remove(copiaDoLog);
 }
@@ -1682,8 +1702,7 @@ class JanelaEntreLinhas : public TFrmGerar25 {
 public:
     JanelaEntreLinhas(generator::FabricaMotor fabrica, bool entreLinhas)
         : TFrmGerar25(std::move(fabrica)), m_entreLinhas(entreLinhas)
-    {
-    }
+    {}
     void processaEventosEntreLinhas() override
     {
         if (m_entreLinhas)
@@ -1710,15 +1729,27 @@ TEST_F(GerarJanelaTest, ClosingDuringARunSaysWhatTheFolderHoldsBeforeTheWindowGo
         QStringList arquivos;
         QString texto;
     } casos[] = {
-        {"no meio", u"MOVDOTMENSAL", false, {u"dotacao.json"_s},
-         inicio + u"A pasta \"%1\" contém uma remessa incompleta (1 de 3 arquivos). Não envie estes arquivos ao TCE: "
-                  u"gere os arquivos novamente para concluir a remessa."_s.arg(pasta)},
-        {"no primeiro", u"DOTACAO", false, {},
-         inicio + u"A pasta \"%1\" contém uma remessa incompleta (0 de 3 arquivos). Não envie estes arquivos ao TCE: "
-                  u"gere os arquivos novamente para concluir a remessa."_s.arg(pasta)},
-        {"depois do último", u"OBRA", true, {u"dotacao.json"_s, u"movdotmensal.json"_s, u"obra.json"_s},
-         inicio + u"Os 3 arquivos foram gravados na pasta \"%1\", mas a geração não chegou ao fim. Gere os arquivos "
-                  u"novamente antes de enviá-los ao TCE."_s.arg(pasta)},
+        {"no meio",
+         u"MOVDOTMENSAL",
+         false,
+         {u"dotacao.json"_s},
+         inicio
+             + u"A pasta \"%1\" contém uma remessa incompleta (1 de 3 arquivos). Não envie estes arquivos ao TCE: "
+               u"gere os arquivos novamente para concluir a remessa."_s.arg(pasta)},
+        {"no primeiro",
+         u"DOTACAO",
+         false,
+         {},
+         inicio
+             + u"A pasta \"%1\" contém uma remessa incompleta (0 de 3 arquivos). Não envie estes arquivos ao TCE: "
+               u"gere os arquivos novamente para concluir a remessa."_s.arg(pasta)},
+        {"depois do último",
+         u"OBRA",
+         true,
+         {u"dotacao.json"_s, u"movdotmensal.json"_s, u"obra.json"_s},
+         inicio
+             + u"Os 3 arquivos foram gravados na pasta \"%1\", mas a geração não chegou ao fim. Gere os arquivos "
+               u"novamente antes de enviá-los ao TCE."_s.arg(pasta)},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);

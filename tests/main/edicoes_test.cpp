@@ -263,9 +263,9 @@ TEST_F(EdicoesTest, ARefusedRunOfEveryEditionLeavesTheLastLog)
             std::clamp(2025, std::max(edicao.exercicios.de, 1900), std::min(edicao.exercicios.ate, 2100)));
         // the last run's log, with its finding
         motor->reiniciaLog();
-        generator::adicionaAchado(motor->CdsLog, {u"ERRO"_s, u"OBRAS"_s, u"OBRA"_s + motor->edicao().extensao(), 1,
-                                                  u"OBRA SEM CÓDIGO"_s, u"INFORME O CÓDIGO"_s, QDate(2025, 2, 3),
-                                                  QTime(10, 11, 12)});
+        generator::adicionaAchado(motor->CdsLog,
+                                  {u"ERRO"_s, u"OBRAS"_s, u"OBRA"_s + motor->edicao().extensao(), 1, u"OBRA SEM CÓDIGO"_s,
+                                   u"INFORME O CÓDIGO"_s, QDate(2025, 2, 3), QTime(10, 11, 12)});
         motor->salvaLog();
         QFile log(motor->arquivoLog());
         ASSERT_TRUE(log.open(QIODevice::ReadOnly));
@@ -385,10 +385,7 @@ protected:
     testsupport::JanelaGerar ui;
 };
 
-std::string nomeDaLinha(const ::testing::TestParamInfo<LinhaJanela> &info)
-{
-    return "ano" + std::to_string(info.param.ano);
-}
+std::string nomeDaLinha(const ::testing::TestParamInfo<LinhaJanela> &info) { return "ano" + std::to_string(info.param.ano); }
 
 } // namespace
 
@@ -420,20 +417,37 @@ TEST_P(JanelaDaEdicao, ACleanRunLocksTheJournalAndLeavesUntickedTypesAlone)
     EXPECT_EQ(f.readAll(), QByteArray("arquivo de outra geração"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    edicoes, JanelaDaEdicao,
-    ::testing::Values(
-        // the demo's March of entity 1 after its corrections
-        LinhaJanela{2025, "demo_contabil", "accounting/correcoes_marco.sql", 1, 3, {u"EMPENHO"_s},
-                    {u"acaogoverno.json"_s, u"transferenciavoluntaria.json"_s}, "2025-03-31"},
-        // the base 2024 database has no finding in January
-        LinhaJanela{2024, "contabil_2024", nullptr, 20, 1, {u"EMPENHO"_s},
-                    {u"acaogoverno.json"_s, u"transferenciavoluntaria.json"_s}, "2024-01-31"},
-        // the fixed-width writers' January without the types with findings and the pending ones
-        LinhaJanela{1999, "contabil_1999_escritores", nullptr, 19, 1,
-                    {u"DOTACAO"_s, u"MOVDOTMENSAL"_s, u"EMPENHO"_s}, {u"contas.rem"_s, u"movconmensal.rem"_s},
-                    "1999-01-31", true}),
-    nomeDaLinha);
+INSTANTIATE_TEST_SUITE_P(edicoes, JanelaDaEdicao,
+                         ::testing::Values(
+                             // the demo's March of entity 1 after its corrections
+                             LinhaJanela{2025,
+                                         "demo_contabil",
+                                         "accounting/correcoes_marco.sql",
+                                         1,
+                                         3,
+                                         {u"EMPENHO"_s},
+                                         {u"acaogoverno.json"_s, u"transferenciavoluntaria.json"_s},
+                                         "2025-03-31"},
+                             // the base 2024 database has no finding in January
+                             LinhaJanela{2024,
+                                         "contabil_2024",
+                                         nullptr,
+                                         20,
+                                         1,
+                                         {u"EMPENHO"_s},
+                                         {u"acaogoverno.json"_s, u"transferenciavoluntaria.json"_s},
+                                         "2024-01-31"},
+                             // the fixed-width writers' January without the types with findings and the pending ones
+                             LinhaJanela{1999,
+                                         "contabil_1999_escritores",
+                                         nullptr,
+                                         19,
+                                         1,
+                                         {u"DOTACAO"_s, u"MOVDOTMENSAL"_s, u"EMPENHO"_s},
+                                         {u"contas.rem"_s, u"movconmensal.rem"_s},
+                                         "1999-01-31",
+                                         true}),
+                         nomeDaLinha);
 
 namespace {
 
@@ -443,12 +457,12 @@ struct CasoCancela {
     int ano;
     const char *receita;
     qint64 entidade;
-    const char *sql;          // run before (none: nullptr)
-    QStringList tipos;        // ticked
-    bool aposAchado;          // cancel once a finding is in the log; else as the first file opens
-    const char *naoEm;        // or when this file opens (then the log's last row names it)
-    QStringList anteriores;   // files written before the cancel
-    QStringList posteriores;  // files never made
+    const char *sql;         // run before (none: nullptr)
+    QStringList tipos;       // ticked
+    bool aposAchado;         // cancel once a finding is in the log; else as the first file opens
+    const char *naoEm;       // or when this file opens (then the log's last row names it)
+    QStringList anteriores;  // files written before the cancel
+    QStringList posteriores; // files never made
 };
 
 void PrintTo(const CasoCancela &c, std::ostream *os) { *os << c.nome; }
@@ -527,25 +541,53 @@ TEST_P(CancelaNaEdicao, ACancelNeverLocksTheJournal)
 
 namespace {
 
-const QStringList kTipos2024{u"ACAOGOVERNO"_s, u"PROGRAMATRABALHO"_s, u"DOTACAO"_s,
-                             u"MOVCONINICIAL"_s, u"MOVCONMENSAL"_s, u"UNIDADE"_s};
+const QStringList kTipos2024{u"ACAOGOVERNO"_s,   u"PROGRAMATRABALHO"_s, u"DOTACAO"_s,
+                             u"MOVCONINICIAL"_s, u"MOVCONMENSAL"_s,     u"UNIDADE"_s};
 
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P(
-    edicoes, CancelaNaEdicao,
-    ::testing::Values(
-        // the plan writers' findings of January (ACAOGOVERNO's first row)
-        CasoCancela{"ano2025_apos_achado", 2025, "contabil_escritores", 1, nullptr, kTipos2024, true, nullptr, {},
-                    {u"movconinicial.json"_s, u"unidade.json"_s}},
-        CasoCancela{"ano2024_sem_achado", 2024, "contabil_2024", 20,
-                    "UPDATE DESDIS SET FONTE_STN = '1.550.0000' WHERE FICHA = 20001; COMMIT;", kTipos2024, false,
-                    nullptr, {}, {u"movconinicial.json"_s, u"unidade.json"_s}},
-        // the allocation 20001 without source of funds: DOTACAO's finding
-        CasoCancela{"ano2024_apos_achado", 2024, "contabil_2024", 20,
-                    "UPDATE DESDIS SET FONTE_STN = NULL WHERE FICHA = 20001; COMMIT;", kTipos2024, true, nullptr, {},
-                    {u"movconinicial.json"_s, u"unidade.json"_s}},
-        CasoCancela{"ano1999_em_movconinicial", 1999, "contabil_1999_escritores", 19, nullptr,
-                    {u"CONTAS"_s, u"MOVCONINICIAL"_s, u"MOVCONMENSAL"_s, u"MOVCONFINAL"_s}, false, "movconinicial.rem",
-                    {u"contas.rem"_s}, {u"movconinicial.rem"_s, u"movconmensal.rem"_s, u"movconfinal.rem"_s}}),
-    [](const auto &info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(edicoes, CancelaNaEdicao,
+                         ::testing::Values(
+                             // the plan writers' findings of January (ACAOGOVERNO's first row)
+                             CasoCancela{"ano2025_apos_achado",
+                                         2025,
+                                         "contabil_escritores",
+                                         1,
+                                         nullptr,
+                                         kTipos2024,
+                                         true,
+                                         nullptr,
+                                         {},
+                                         {u"movconinicial.json"_s, u"unidade.json"_s}},
+                             CasoCancela{"ano2024_sem_achado",
+                                         2024,
+                                         "contabil_2024",
+                                         20,
+                                         "UPDATE DESDIS SET FONTE_STN = '1.550.0000' WHERE FICHA = 20001; COMMIT;",
+                                         kTipos2024,
+                                         false,
+                                         nullptr,
+                                         {},
+                                         {u"movconinicial.json"_s, u"unidade.json"_s}},
+                             // the allocation 20001 without source of funds: DOTACAO's finding
+                             CasoCancela{"ano2024_apos_achado",
+                                         2024,
+                                         "contabil_2024",
+                                         20,
+                                         "UPDATE DESDIS SET FONTE_STN = NULL WHERE FICHA = 20001; COMMIT;",
+                                         kTipos2024,
+                                         true,
+                                         nullptr,
+                                         {},
+                                         {u"movconinicial.json"_s, u"unidade.json"_s}},
+                             CasoCancela{"ano1999_em_movconinicial",
+                                         1999,
+                                         "contabil_1999_escritores",
+                                         19,
+                                         nullptr,
+                                         {u"CONTAS"_s, u"MOVCONINICIAL"_s, u"MOVCONMENSAL"_s, u"MOVCONFINAL"_s},
+                                         false,
+                                         "movconinicial.rem",
+                                         {u"contas.rem"_s},
+                                         {u"movconinicial.rem"_s, u"movconmensal.rem"_s, u"movconfinal.rem"_s}}),
+                         [](const auto &info) { return std::string(info.param.nome); });

@@ -58,9 +58,9 @@ struct Correcao {
 
 struct Edicao {
     int ano;
-    const char *receita;  // the fixture recipe of the exercise database
-    const char *entidade; // of the demo month
-    const char *janela;   // the generation window's object name
+    const char *receita;   // the fixture recipe of the exercise database
+    const char *entidade;  // of the demo month
+    const char *janela;    // the generation window's object name
     const char *esperados; // the demo month's hand-checked files, under tests/fixtures
     // fixed width: each file's record length (0: the file is always empty); JSON: none
     std::map<QString, int> comprimentos;
@@ -265,8 +265,8 @@ protected:
     Execucao gera(const char *entidade, const char *mes,
                   const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment()) const
     {
-        return testdriver::roda(
-            {programa(), QString::fromLatin1(entidade), QString::fromLatin1(mes), saida.path() + u'/'}, env);
+        return testdriver::roda({programa(), QString::fromLatin1(entidade), QString::fromLatin1(mes), saida.path() + u'/'},
+                                env);
     }
     std::vector<Achado> achadosSalvos() const { return testdriver::achadosSalvos(programa()); }
     QString travaDiario(const char *entidade) const

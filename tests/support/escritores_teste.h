@@ -169,7 +169,8 @@ protected:
     }
     std::unique_ptr<TdmGerarBase> criaMotor() override
     {
-        auto m = std::make_unique<TdmGerarBase>(std::make_shared<generator::TEdicaoJson>(generator::PlanoGeracao{}, &pcaspGlobal));
+        auto m = std::make_unique<TdmGerarBase>(
+            std::make_shared<generator::TEdicaoJson>(generator::PlanoGeracao{}, &pcaspGlobal));
         m->Mexer = u"2025"_s;
         m->EMPRESA = u"1"_s;
         return m;

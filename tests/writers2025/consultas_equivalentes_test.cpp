@@ -326,10 +326,9 @@ TEST_P(PlanoBordasTest, GivesTheLayoutsRows)
         int empresa;
         const char *unidade, *programa, *valor;
     } orcamento[] = {
-        {1, "'01'", "0070", "NULL"},  {1, "'01'", "0071", "NULL"},  {1, "'01'", "0072", "10.00"},
-        {1, "'02'", "0072", "10.00"}, {1, "'01'", "0073", "3.00"},  {1, "NULL", "0074", "4.00"},
-        {1, "'01'", "0075", "5.00"},  {2, "'01'", "0072", "10.00"}, {1, "'01'", "0076", "8.00"},
-        {1, "NULL", "0072", "2.00"},
+        {1, "'01'", "0070", "NULL"}, {1, "'01'", "0071", "NULL"}, {1, "'01'", "0072", "10.00"}, {1, "'02'", "0072", "10.00"},
+        {1, "'01'", "0073", "3.00"}, {1, "NULL", "0074", "4.00"}, {1, "'01'", "0075", "5.00"},  {2, "'01'", "0072", "10.00"},
+        {1, "'01'", "0076", "8.00"}, {1, "NULL", "0072", "2.00"},
     };
     for (const auto &l : orcamento)
         conn.execute(desorc.arg(l.empresa).arg(QLatin1StringView(l.unidade), QLatin1StringView(l.programa),
@@ -350,9 +349,8 @@ TEST_P(PlanoBordasTest, GivesTheLayoutsRows)
     const Periodo p = periodo(1, ano());
     const Escritor trabalho = writers2025::PROGRAMATRABALHO(), indicador = writers2025::INDICADORPROGRAMA();
     EXPECT_GT(comparaMesmasLinhas(conn, trabalho.consulta(p), literal::programaTrabalho(p), trabalho.arranjo), 0);
-    EXPECT_GT(comparaMesmasLinhas(conn, indicador.consulta(p), literal::programas(p), indicador.arranjo,
-                                  kColunasDoIndicador),
-              0);
+    EXPECT_GT(
+        comparaMesmasLinhas(conn, indicador.consulta(p), literal::programas(p), indicador.arranjo, kColunasDoIndicador), 0);
 }
 
 // The layout's INDICADORPROGRAMA: the union of the distinct joins of the budget lines and

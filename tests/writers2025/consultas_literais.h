@@ -44,9 +44,8 @@ inline QString eventoDotacao(const QString &x, const QString &y, const QString &
     const QString dotacao = u"(%1.DOTAC <> 0 OR (%1.DOTAC = 0 AND %1.CREDITO = 'OR'))"_s.arg(x);
     const QString especialSemReabertura =
         u"%1.DOTAC = 0 AND %1.CREDITO = 'ES' AND COALESCE(%1.REABERTURA, 'N') = 'N'"_s.arg(x);
-    const QString especial200040 =
-        u"%1.DOTAC = 0 AND %1.CREDITO = 'ES' AND COALESCE(%2.REABERTURA, 'N') = 'N'"_s.arg(
-            x, reabertura200040.isEmpty() ? x : reabertura200040);
+    const QString especial200040 = u"%1.DOTAC = 0 AND %1.CREDITO = 'ES' AND COALESCE(%2.REABERTURA, 'N') = 'N'"_s.arg(
+        x, reabertura200040.isEmpty() ? x : reabertura200040);
     QString porLancamento;
     for (const auto &[ie, codigo] : {std::pair{2, "200032"}, {3, "200033"}, {1, "200035"}, {4, "200036"}})
         porLancamento += u"WHEN %1.IE = %2 AND %3 THEN '%4' "_s.arg(y).arg(ie).arg(dotacao, QLatin1String(codigo));

@@ -350,8 +350,8 @@ TEST(GerarDriver, AFailedStartUpCheckEndsWithItsMessage)
     // one line: the box, its line breaks as blanks, with the path it looked for
     ASSERT_EQ(e.linhas.size(), 1) << e.linhas.join(u'\n').toStdString();
     EXPECT_TRUE(e.linhas.at(0).startsWith(u"mensagem: Base de Dados com o plano de contas TCE/AM não encontrada "
-                                          u"TCE_PCASP.FDB!!! O Sistema será finalizado.  Caminho procurado: "_s +
-                                          inst.base() + u"TABDEF/TCE_PCASP.FDB "_s))
+                                          u"TCE_PCASP.FDB!!! O Sistema será finalizado.  Caminho procurado: "_s
+                                          + inst.base() + u"TABDEF/TCE_PCASP.FDB "_s))
         << e.linhas.at(0).toStdString();
     EXPECT_TRUE(QDir(destino.path()).entryList(QDir::Files).isEmpty());
 }

@@ -376,5 +376,6 @@ TEST_F(EscritoresFixosTest, AFindingQuotingAControlCharacterIsSavedWithAStandIn)
     // what the main window's "Log de Erros" reads back
     generator::carregaLog(eng->CdsLog, eng->arquivoLog());
     EXPECT_EQ(achados(), esperados);
-    EXPECT_EQ(arquivo(u"LIQUIDACAO"_s), QByteArray("LQ\x01" "9\x07 \r\n"));
+    EXPECT_EQ(arquivo(u"LIQUIDACAO"_s), QByteArray("LQ\x01"
+                                                   "9\x07 \r\n"));
 }

@@ -106,7 +106,7 @@ private:
     enum class Source { Definitions, Command, Attached };
     void installView(const RowStore &store); // raises for a bad filter or index
     RowFilter textFilter(const RowStore &store) const;
-    void reapply();                          // after a change of filter or index while open
+    void reapply(); // after a change of filter or index while open
     void findKeyFields(RowStore &store);
 
     Source m_source = Source::Definitions;

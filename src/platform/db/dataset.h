@@ -144,8 +144,8 @@ public:
     // Current row.
     bool hasCurrentRow() const { return m_pos >= 0 && m_pos < int(m_view.size()); }
     RowId currentRow() const { return m_view[std::size_t(m_pos)]; } // only when hasCurrentRow()
-    RowState rowState() const; // state of the current row (Inserted while inserting)
-    bool gotoRow(RowId row);   // makes a visible row current
+    RowState rowState() const;                                      // state of the current row (Inserted while inserting)
+    bool gotoRow(RowId row);                                        // makes a visible row current
 
     // Rows and change log.
     std::shared_ptr<RowStore> store() const { return m_store; }

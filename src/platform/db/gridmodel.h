@@ -21,7 +21,7 @@ struct GridColumn {
     bool editable = true; // the field's own read-only flag also counts
     Qt::Alignment alignment = {};
     QStringList pickList = {}; // offered while editing (platform::ui::PickListDelegate); empty: a plain editor
-    int maxLength = 0; // characters an edit may hold; 0: the field's width
+    int maxLength = 0;         // characters an edit may hold; 0: the field's width
 };
 
 class DataSetModel : public QAbstractTableModel {
@@ -89,7 +89,7 @@ private:
     QList<int> m_fieldIdx;
     bool m_readOnly = false;
     bool m_deferred = false;
-    int m_shownRows = 0;       // while deferred: the rows the views were told of
+    int m_shownRows = 0;        // while deferred: the rows the views were told of
     bool m_pendingView = false; // while deferred: the rows changed in number or order
     bool m_pendingData = false; // while deferred: values or state changed
 };

@@ -325,7 +325,11 @@ TEST(DataPacket, CharactersXmlCannotCarryGiveWayToAStandIn)
         QString texto, esperado;
     };
     const Caso casos[] = {
-        {"chr(1) e chr(7)", QStringLiteral("a\x01" "b\x07" "c"), QStringLiteral("a?b?c")},
+        {"chr(1) e chr(7)",
+         QStringLiteral("a\x01"
+                        "b\x07"
+                        "c"),
+         QStringLiteral("a?b?c")},
         {"chr(0) e chr(31)", QString(QChar(0)) + QStringLiteral("x\x1f"), QStringLiteral("?x?")},
         {"tab, LF e CR ficam", QStringLiteral("a\tb\nc\rd"), QStringLiteral("a\tb\nc\rd")},
         {"acentos e euro ficam", QStringLiteral("AÇÃO €"), QStringLiteral("AÇÃO €")},
@@ -348,7 +352,8 @@ TEST(DataPacket, CharactersXmlCannotCarryGiveWayToAStandIn)
         ASSERT_NO_THROW(p.saveToFile(path));
         const DataPacket lido = DataPacket::loadFromFile(path);
         ASSERT_EQ(lido.rows.size(), 1);
-        EXPECT_TRUE(lido.rows[0].values[0] == Value(c.esperado) || (c.esperado.isEmpty() && lido.rows[0].values[0].isNull()));
+        EXPECT_TRUE(lido.rows[0].values[0] == Value(c.esperado)
+                    || (c.esperado.isEmpty() && lido.rows[0].values[0].isNull()));
     }
     EXPECT_EQ(replaceNonXmlCharacters(QStringLiteral("a\x01"), QLatin1Char(' ')), QStringLiteral("a "));
 }

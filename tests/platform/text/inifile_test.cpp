@@ -168,13 +168,13 @@ TEST(IniFile, EncodingIsDetectedAndKeptOnWrite)
     struct Caso {
         const char *nome;
         QByteArray antes;
-        QString lido;        // Caminho_Base_Dados as read
-        QString novoAno;     // the value written to Ano
-        QByteArray gravado;  // the file afterwards
+        QString lido;       // Caminho_Base_Dados as read
+        QString novoAno;    // the value written to Ano
+        QByteArray gravado; // the file afterwards
     };
     const Caso casos[] = {
-        {"UTF-8 sem marca", "[VOVERER]\r\nAno=2025\r\nCaminho_Base_Dados=" + pastaUtf8 + "\r\n", pasta, QStringLiteral("2026"),
-         "[VOVERER]\r\nAno=2026\r\nCaminho_Base_Dados=" + pastaUtf8 + "\r\n"},
+        {"UTF-8 sem marca", "[VOVERER]\r\nAno=2025\r\nCaminho_Base_Dados=" + pastaUtf8 + "\r\n", pasta,
+         QStringLiteral("2026"), "[VOVERER]\r\nAno=2026\r\nCaminho_Base_Dados=" + pastaUtf8 + "\r\n"},
         {"UTF-8 com marca", "\xEF\xBB\xBF[VOVERER]\r\nAno=2025\r\nCaminho_Base_Dados=" + pastaUtf8 + "\r\n", pasta,
          QStringLiteral("2026"), "\xEF\xBB\xBF[VOVERER]\r\nAno=2026\r\nCaminho_Base_Dados=" + pastaUtf8 + "\r\n"},
         {"Windows-1252", "[VOVERER]\r\nAno=2025\r\nCaminho_Base_Dados=" + pastaAnsi + "\r\n", pasta, QStringLiteral("2026"),
