@@ -11,6 +11,7 @@
 //           of the bimester's sheet, read back through the same engine)
 // Exit code 0 when the fill ran to its end (whatever it said), 1 when the program could not
 // start or the workbook could not be read back, 2 for bad arguments.
+#include "support/driver_saida.h"
 #include "app/BaseDados.h"
 #include "app/encerra_programa.h"
 #include "app/uDMImg.h"
@@ -32,20 +33,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QTextStream &saida()
-{
-    static QTextStream s(stdout);
-    return s;
-}
-
-void imprimeMensagens(const platform::ui::RecordingMessageService &rec)
-{
-    for (const auto &m : rec.shown()) {
-        QString t = m.text;
-        t.replace(u"\r\n"_s, u" "_s).replace(u'\r', u' ').replace(u'\n', u' ');
-        saida() << "mensagem: " << t << Qt::endl;
-    }
-}
+using testdriver::imprimeMensagens;
+using testdriver::saida;
 
 } // namespace
 

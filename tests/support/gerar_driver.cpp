@@ -11,6 +11,7 @@
 //   arquivo: <file> <size in bytes>
 // Exit code 0 when the run reached its end; 1 when it did not (a check that ends the program,
 // at start or during the run, prints its messages and gives 1 too); 2 for bad arguments.
+#include "support/driver_saida.h"
 #include "app/BaseDados.h"
 #include "app/TrataErros.h"
 #include "app/encerra_programa.h"
@@ -36,20 +37,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QTextStream &saida()
-{
-    static QTextStream s(stdout);
-    return s;
-}
-
-void imprimeMensagens(const platform::ui::RecordingMessageService &rec)
-{
-    for (const auto &m : rec.shown()) {
-        QString t = m.text;
-        t.replace(u"\r\n"_s, u" "_s).replace(u'\r', u' ').replace(u'\n', u' ');
-        saida() << "mensagem: " << t << Qt::endl;
-    }
-}
+using testdriver::imprimeMensagens;
+using testdriver::saida;
 
 } // namespace
 
