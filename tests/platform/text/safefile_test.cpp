@@ -282,8 +282,9 @@ TEST_F(SafeFileTest, AKilledRunsFolderGoesAndNothingElse)
         escreve(n + u"/dentro"_s, "x");
     }
     const bool raiz = ::geteuid() == 0;
-    if (raiz)
+    if (raiz) {
         ASSERT_EQ(::chown(QFile::encodeName(pasta.file(deOutroUsuario)).constData(), 65534, 65534), 0);
+    }
     testsupport::TempDir outra;
     ASSERT_TRUE(QFile(outra.file(u"guardado"_s)).open(QIODevice::WriteOnly));
     ASSERT_TRUE(QFile::link(outra.path(), pasta.file(link)));
