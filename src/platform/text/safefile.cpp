@@ -5,9 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <cerrno>
+#include <mutex>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -42,6 +44,21 @@ bool writeAll(int fd, const char *data, qint64 size)
         size -= n;
     }
     return true;
+}
+
+// A killed process's private folders go at the first save into their folder: one listing of a
+// folder per process (a share answers each slowly); a run's start and a fill clean theirs anew.
+void removeStaleTemporariesOnce(const QString &folder)
+{
+    static std::mutex guard;
+    static QSet<QString> done;
+    {
+        const std::lock_guard lock(guard);
+        if (done.contains(folder))
+            return;
+        done.insert(folder);
+    }
+    removeStaleTemporaries(folder);
 }
 } // namespace
 
@@ -119,7 +136,7 @@ bool SafeFile::open()
     }
     const QFileInfo info(target);
     m_name = QFile::encodeName(info.fileName());
-    removeStaleTemporaries(info.absolutePath());
+    removeStaleTemporariesOnce(info.absolutePath());
     m_folder = std::make_unique<PrivateFolder>(info.absolutePath());
     const auto failure = [this](auto why) {
         closeFile();
