@@ -234,16 +234,14 @@ QString MensagemFalhaConexao(const QString &servidor, const QString &database, c
         motivo = oArquivo + QStringLiteral("não foi encontrado ou não pôde ser aberto.");
         break;
     case FalhaBanco::Danificado:
-        motivo = oArquivo + predicadoFalhaBanco(falha);
-        verifique = QStringLiteral("Verifique se as chaves Caminho_Base_Dados e Ano do VOVERER.INI apontam para a base "
-                                   "de dados do exercício; se apontam, ela precisa ser recuperada ou restaurada de uma "
-                                   "cópia de segurança.");
-        break;
     case FalhaBanco::OutraVersao:
         motivo = oArquivo + predicadoFalhaBanco(falha);
         verifique = QStringLiteral("Verifique se as chaves Caminho_Base_Dados e Ano do VOVERER.INI apontam para a base "
-                                   "de dados do exercício; se apontam, ela precisa ser convertida para a versão do "
-                                   "Firebird em uso (cópia de segurança e restauração).");
+                                   "de dados do exercício; se apontam, ela precisa ser ")
+                    + (falha == FalhaBanco::Danificado
+                           ? QStringLiteral("recuperada ou restaurada de uma cópia de segurança.")
+                           : QStringLiteral("convertida para a versão do Firebird em uso (cópia de segurança e "
+                                            "restauração)."));
         break;
     case FalhaBanco::EmUso:
         motivo = oArquivo + predicadoFalhaBanco(falha);

@@ -195,13 +195,6 @@ void gravaIni(const TTela &t)
     ini.writeBool(secao, u"CKEXEC"_s, t.marcada(Caixa::Execucao));
 }
 
-// A run killed midway leaves its files' private folders in the output folder; the next run
-// removes those of its user made on this computer, and nothing else.
-static void removeTemporariosDoPlano(TdmGerarBase &g, const PlanoGeracao &)
-{
-    platform::removeStaleTemporaries(g.getCaminho());
-}
-
 // ---------------------------------------------------------------- opening the window
 
 void iniciaForm(TdmGerarBase &g)
@@ -394,7 +387,9 @@ bool corpoRun(TdmGerarBase &g, const PlanoGeracao &plano)
     g.ErrosTabelas.fill(QString());
     g.Lista.fill(QString());
     gravaIni(t);
-    removeTemporariosDoPlano(g, plano);
+    // a run killed midway leaves its files' private folders in the output folder: those of
+    // this user made on this computer go, and nothing else
+    platform::removeStaleTemporaries(g.getCaminho());
 
     // the checked period: EMPRESA, MES and Mexer follow from it, and the year gates
     g.definePeriodo(p.periodo);
