@@ -3,7 +3,7 @@
 // database (tests/fixtures/sintetica, as generation_bench does) large enough for about that many
 // findings and runs the whole 2025 month of entity 1, January, twice on a program folder of its
 // own:
-//   - the engine alone: botaoGerar on a window without widgets (tests/generator/fake_tela.h), all
+//   - the engine alone: botaoGerar on a window without widgets (tests/support/fake_tela.h), all
 //     types ticked;
 //   - the real window offscreen (TFrmGerar25, 1366 x 768), all types ticked, "&Gerar Arquivos".
 // The two sides take turns, twice each (FINDINGS_BENCH_PASSADAS=K: K times), and the better
@@ -17,9 +17,9 @@
 #include "bench_isql.h"
 #include "app/BaseDados.h"
 #include "app/encerra_programa.h"
-#include "app/instalacao_teste.h"
+#include "support/instalacao_teste.h"
 #include "generator_janela/UGerar25.h"
-#include "generator/fake_tela.h"
+#include "support/fake_tela.h"
 #include "main/programa.h"
 #include "platform/db/connection.h"
 #include "platform/text/exceptions.h"

@@ -3,7 +3,7 @@
 #include "app/encerra_programa.h"
 #include "app/login_banco.h"
 #include "app/uDm_Base.h"
-#include "instalacao_teste.h"
+#include "support/instalacao_teste.h"
 #include "platform/db/errors.h"
 #include "platform/ui/messages.h"
 #include "support/qt_print.h"

@@ -1,7 +1,7 @@
 // The entity parameter object on fixture databases: column repair, record, multi-entity test.
 #include "app/classe_cadcli.h"
 #include "app/login_banco.h"
-#include "instalacao_teste.h"
+#include "support/instalacao_teste.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "support/qt_print.h"

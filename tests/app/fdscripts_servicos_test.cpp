@@ -1,7 +1,7 @@
 // The runner's maintenance services on fixture databases, through the local engine's service
 // manager: backup and restore round trip, validation, sweep, progress lines and errors.
 #include "app/Voverer_FDScripts_Utils.h"
-#include "instalacao_teste.h"
+#include "support/instalacao_teste.h"
 #include "platform/db/fieldconv.h"
 #include "platform/db/ib_error.h"
 

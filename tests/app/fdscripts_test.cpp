@@ -1,7 +1,7 @@
 // The script runner: connection texts, connection parameters, scripts with several
 // statements and terminators, versions, connected programs.
 #include "app/Voverer_FDScripts_Utils.h"
-#include "instalacao_teste.h"
+#include "support/instalacao_teste.h"
 #include "platform/db/fieldconv.h"
 
 #include <firebird/Interface.h>

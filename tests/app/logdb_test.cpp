@@ -3,7 +3,7 @@
 #include "app/Intercept_FireDAC.h"
 #include "app/Funcoes.h"
 #include "app/LogDB_Classe.h"
-#include "instalacao_teste.h"
+#include "support/instalacao_teste.h"
 #include "platform/db/fieldconv.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "app/UPrincipal.h"
 #include "app/encerra_programa.h"
 #include "app/uDMImg.h"
-#include "instalacao_teste.h"
+#include "support/instalacao_teste.h"
 #include "platform/text/inifile.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/groupbar.h"

@@ -1,7 +1,7 @@
 // The apply-error translator: every test that matches shows its box; the general box only
 // when none did. The lock and discount tests read the exercise database of the settings.
 #include "app/Tratar_Erro.h"
-#include "instalacao_teste.h"
+#include "support/instalacao_teste.h"
 #include "platform/ui/messages.h"
 #include "support/qt_print.h"
 

@@ -2,7 +2,7 @@
 #include "app/BaseDados.h"
 #include "app/encerra_programa.h"
 #include "app/uDm_Base.h"
-#include "instalacao_teste.h"
+#include "support/instalacao_teste.h"
 #include "platform/ui/messages.h"
 #include "support/qt_print.h"
 

@@ -4,7 +4,7 @@
 #include "app/Intercept_FireDAC.h"
 #include "app/LogDB_Classe.h"
 #include "app/uDm_Log.h"
-#include "instalacao_teste.h"
+#include "support/instalacao_teste.h"
 #include "platform/db/fieldconv.h"
 
 #include <QLocale>

@@ -4,9 +4,9 @@
 
 #include "app/BaseDados.h"
 #include "app/encerra_programa.h"
-#include "app/instalacao_teste.h"
-#include "generator/fake_tela.h"
-#include "generator/limite_arquivo.h"
+#include "support/instalacao_teste.h"
+#include "support/fake_tela.h"
+#include "support/limite_arquivo.h"
 #include "generator/writers_base.h"
 #include "generator/writers_comum.h"
 #include "platform/text/brformat.h"
@@ -576,7 +576,7 @@ TEST_F(GeradorTest, FailuresInARunCloseTheFileAndBringTheWindowBack)
 // its writer closes it, and a failure or a cancel drops it. No temporary file stays behind.
 TEST_F(GeradorTest, AFileIsCompleteUnderItsNameOrNotThereAtAll)
 {
-    testgen::LimiteDeArquivo limite;
+    testsupport::LimiteDeArquivo limite;
     const struct Caso {
         const char *nome;
         std::vector<Campo> extras;
@@ -657,7 +657,7 @@ TEST_F(GeradorTest, ALargeFileIsCompleteUnderItsNameOrNotThereAtAll)
                             .arg(lado);
     const int linhas = lado * lado;
     static const std::string obs(250, 'o');
-    testgen::LimiteDeArquivo limite;
+    testsupport::LimiteDeArquivo limite;
     int editadas = 0;
     const struct Caso {
         const char *nome;

@@ -8,7 +8,7 @@
 #include "app/UPrincipal.h"
 #include "app/Funcoes.h"
 #include "app/encerra_programa.h"
-#include "app/instalacao_teste.h"
+#include "support/instalacao_teste.h"
 #include "generator/execucao_gerar.h"
 #include "generator/itens_gerar.h"
 #include "generator/writers_base.h"

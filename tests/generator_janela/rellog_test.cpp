@@ -7,7 +7,7 @@
 #include "app/Funcoes.h"
 #include "app/UPrincipal.h"
 #include "app/encerra_programa.h"
-#include "app/instalacao_teste.h"
+#include "support/instalacao_teste.h"
 #include "generator/execucao_gerar.h"
 #include "generator/log_erros.h"
 #include "generator/uDm_GerarBase.h"

@@ -6,9 +6,9 @@
 
 #include "app/BaseDados.h"
 #include "app/encerra_programa.h"
-#include "app/instalacao_teste.h"
+#include "support/instalacao_teste.h"
 #include "generator_janela/UGerar25.h"
-#include "generator/fake_tela.h"
+#include "support/fake_tela.h"
 #include "generator/itens_gerar.h"
 #include "generator/log_erros.h"
 #include "support/fixture_db.h"

@@ -8,13 +8,13 @@
 // month it mends ends clean and locks the journal.
 #include "app/BaseDados.h"
 #include "app/encerra_programa.h"
-#include "app/instalacao_teste.h"
+#include "support/instalacao_teste.h"
 #include "support/fixture_db.h"
 #include "support/locale_br.h"
 #include "support/qt_print.h"
 #include "support/gerar_driver_cliente.h"
 #include "support/janela_gerar.h"
-#include "generator/fake_tela.h"
+#include "support/fake_tela.h"
 #include "main/programa.h"
 
 #include <gtest/gtest.h>

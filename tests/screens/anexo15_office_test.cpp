@@ -9,7 +9,7 @@
 #include "app/BaseDados.h"
 #include "app/UPrincipal.h"
 #include "app/encerra_programa.h"
-#include "app/instalacao_teste.h"
+#include "support/instalacao_teste.h"
 #include "app/uDMImg.h"
 #include "platform/text/staletemporaries.h"
 #include "platform/ui/messages.h"

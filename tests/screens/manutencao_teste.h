@@ -4,7 +4,7 @@
 // a main data module opened on them. Messages are recorded instead of shown.
 #include "app/BaseDados.h"
 #include "app/encerra_programa.h"
-#include "app/instalacao_teste.h"
+#include "support/instalacao_teste.h"
 #include "platform/db/connection.h"
 #include "platform/db/fieldconv.h"
 #include "platform/ui/messages.h"

@@ -5,8 +5,8 @@
 // beside the hand-written expected one, and the findings as a table.
 #include "app/BaseDados.h"
 #include "app/encerra_programa.h"
-#include "app/instalacao_teste.h"
-#include "generator/fake_tela.h"
+#include "support/instalacao_teste.h"
+#include "support/fake_tela.h"
 #include "generator/itens_gerar.h"
 #include "generator/periodo.h"
 #include "generator/uDm_GerarBase.h"

@@ -7,7 +7,7 @@
 #include "app/BaseDados.h"
 #include "app/TrataErros.h"
 #include "app/encerra_programa.h"
-#include "app/instalacao_teste.h"
+#include "support/instalacao_teste.h"
 #include "generator_janela/UGerar25.h"
 #include "generator/log_erros.h"
 #include "main/programa.h"

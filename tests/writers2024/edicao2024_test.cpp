@@ -9,7 +9,7 @@
 #include "app/TrataErros.h"
 #include "app/encerra_programa.h"
 #include "generator_janela/UGerar25.h"
-#include "generator/fake_tela.h"
+#include "support/fake_tela.h"
 #include "generator/log_erros.h"
 #include "main/programa.h"
 #include "platform/db/dataset.h"

@@ -3,7 +3,7 @@
 // the 2025 layout has, then the seeds of tests/fixtures/accounting/ex2024) and a program folder
 // whose settings file says Ano=2024, so that the database and the local exercise folder are
 // ARQ2024's.
-#include "app/instalacao_teste.h"
+#include "support/instalacao_teste.h"
 #include "support/fixture_db.h"
 
 #include <QDir>

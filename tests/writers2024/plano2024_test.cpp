@@ -4,7 +4,7 @@
 
 #include "app/TrataErros.h"
 
-#include "generator/fake_tela.h"
+#include "support/fake_tela.h"
 #include "generator/itens_gerar.h"
 #include "generator/writers_base.h"
 #include "support/fixture_db.h"

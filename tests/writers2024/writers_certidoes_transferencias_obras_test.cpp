@@ -4,7 +4,7 @@
 // the decoy. Each file byte for byte against its hand-checked one, the findings as tables.
 #include "writers2024/motor2024_teste.h"
 
-#include "generator/fake_tela.h"
+#include "support/fake_tela.h"
 #include "generator/writers_base.h"
 #include "support/qt_print.h"
 

@@ -6,7 +6,7 @@
 
 #include "app/BaseDados.h"
 #include "app/encerra_programa.h"
-#include "generator/fake_tela.h"
+#include "support/fake_tela.h"
 #include "generator/writers_base.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/messages.h"

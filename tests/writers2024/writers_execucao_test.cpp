@@ -8,7 +8,7 @@
 
 #include "app/BaseDados.h"
 #include "app/encerra_programa.h"
-#include "generator/fake_tela.h"
+#include "support/fake_tela.h"
 #include "generator/log_erros.h"
 #include "generator/writers_base.h"
 #include "platform/ui/messages.h"

@@ -7,7 +7,7 @@
 // the saved log and the journal lock afterwards.
 #include "support/gerar_driver_cliente.h"
 #include "app/encerra_programa.h"
-#include "app/instalacao_teste.h"
+#include "support/instalacao_teste.h"
 #include "generator/log_erros.h"
 #include "platform/db/clientdataset.h"
 #include "support/fixture_db.h"

@@ -10,7 +10,7 @@
 #include "app/Funcoes.h"
 #include "app/TrataErros.h"
 #include "app/encerra_programa.h"
-#include "app/instalacao_teste.h"
+#include "support/instalacao_teste.h"
 #include "generator/log_erros.h"
 #include "platform/db/sqlparams.h"
 #include "platform/ui/messages.h"

@@ -4,7 +4,7 @@
 #include "writers_earliest/edicao_fixa.h"
 #include "writers_earliest/leiaute.h"
 
-#include "generator/limite_arquivo.h"
+#include "support/limite_arquivo.h"
 #include "motor_fixo_teste.h"
 #include "support/qt_print.h"
 
@@ -33,7 +33,7 @@ protected:
     }
 };
 
-using testgen::LimiteDeArquivo;
+using testsupport::LimiteDeArquivo;
 
 const char *const kDuasLinhas =
     "SELECT 19 AS EMPRESA, CAST(12345678901234567.8 AS NUMERIC(18,2)) AS VALOR FROM RDB$DATABASE "

@@ -5,7 +5,7 @@
 // read back.
 #include "writers_earliest/uDm_Gerar.h"
 
-#include "app/instalacao_teste.h"
+#include "support/instalacao_teste.h"
 #include "support/escritores_teste.h"
 #include "support/fixture_db.h"
 

@@ -6,7 +6,7 @@
 #include "writers_earliest/writers_execucao.h"
 #include "writers_earliest/writers_orcamento.h"
 
-#include "generator/fake_tela.h"
+#include "support/fake_tela.h"
 #include "generator/log_erros.h"
 #include "motor_fixo_teste.h"
 #include "app/BaseDados.h"
