@@ -303,6 +303,7 @@ void TDM::ConexaoBeforeConnect(platform::db::Connection &c)
         QDir().mkdir(VarLocalServidor); // one level, as the suite does
 
     c.params().database = CaminhoDB(QStringLiteral("B")) + QStringLiteral("VOVERER") + ano + QStringLiteral(".FDB");
+    AnoBase = ano;
     c.params().trimChar = true;
     aplicaLogin(c);
     // a file opened here goes through this process's engine and its lock folder; a server's

@@ -47,6 +47,9 @@ public:
     pcasp::IPCASPPtr PCASP_OBJ;
     QString VarLocalServidor;
     QString VarLocalArquivos;
+    // The settings' Ano that named the exercise's database Conexao opens (VOVERER<Ano>.FDB):
+    // the one exercise whose files a run may write.
+    QString AnoBase;
 
     // The report's logo and entity rows, read again.
     void RelLogBeforePrint();

@@ -245,7 +245,7 @@ void iniciaForm(TdmGerarBase &g)
 
 // ---------------------------------------------------------------- checks of a run
 
-ParametrosRun verificaParametros(const TTela &t, std::optional<int> exercicio)
+ParametrosRun verificaParametros(const TTela &t, std::optional<int> exercicio, const QString &anoBase)
 {
     ParametrosRun p;
     const std::optional<qint64> empresa = t.dado(Combo::Ent);
@@ -262,6 +262,15 @@ ParametrosRun verificaParametros(const TTela &t, std::optional<int> exercicio)
     p.periodo.mes = mes.toInt();
     if (!exercicio) {
         p.erro = u"O exercício não foi informado ao gerador. Feche a janela de geração e abra-a novamente."_s;
+        return p;
+    }
+    // an entity row of another year (a slip of another tool) would have the run write that
+    // year's files from this database and lock its journal up to that year
+    if (exercicioValido(anoBase) != exercicio) {
+        const QString base = platform::text::trimBlanks(anoBase).toString();
+        p.erro = u"O exercício da entidade (%1) não é o da base de dados aberta (%2, chave Ano do VOVERER.INI). "
+                 "Nenhum arquivo foi gerado: corrija o exercício no cadastro da entidade ou abra o sistema com a base "
+                 "de dados do exercício %1."_s.arg(QString::number(*exercicio), base.isEmpty() ? u"sem ano"_s : base);
         return p;
     }
     p.periodo.ano = *exercicio;
@@ -377,7 +386,7 @@ bool corpoRun(TdmGerarBase &g, const PlanoGeracao &plano)
         return false;
     }
     // month, entity and exercise are checked before anything is written
-    const ParametrosRun p = verificaParametros(t, g.exercicio());
+    const ParametrosRun p = verificaParametros(t, g.exercicio(), dm.AnoBase);
     if (!p.erro.isEmpty()) {
         t.mensagem(p.erro, DlgType::Warning);
         return false;

@@ -31,13 +31,14 @@ void gravaIni(const TTela &t);
 void iniciaForm(TdmGerarBase &g);
 
 // The values a run is made of, checked before anything is written: the window's entity and
-// month, and the exercise the window handed the engine when it opened (none: not handed). A bad
-// value gives the message that stops the run.
+// month, and the exercise the window handed the engine when it opened (none: not handed), which
+// must be the year of the database the program opened (`anoBase`, the settings' Ano that named
+// its file). A bad value gives the message that stops the run.
 struct ParametrosRun {
     Periodo periodo;
     QString erro; // empty: all good
 };
-ParametrosRun verificaParametros(const TTela &t, std::optional<int> exercicio);
+ParametrosRun verificaParametros(const TTela &t, std::optional<int> exercicio, const QString &anoBase);
 // The entity row's exercise (MEXER) as a year: four digits, blanks around them aside; none
 // otherwise. The edition is chosen by it, so nothing else may stand in for a year.
 std::optional<int> exercicioValido(const QString &mexer);

@@ -482,7 +482,7 @@ TEST_F(GerarJanelaTest, NothingTickedWritesNothingAndDoesNotLock)
 
 // A run refused before it starts leaves the last run's log byte for byte: "Log de Erros" goes
 // on showing the findings of the files still in the folder, and a refusal before any run
-// makes no log.
+// makes no log. It writes no file and locks no journal.
 TEST_F(GerarJanelaTest, ARefusedRunLeavesTheLastLogByteForByte)
 {
     const QString arquivoLog = PastaPrograma() + u"LOG_ERROS.XML"_s;
@@ -505,6 +505,17 @@ TEST_F(GerarJanelaTest, ARefusedRunLeavesTheLastLogByteForByte)
     ASSERT_TRUE(arquivoNoLugar.open(QIODevice::WriteOnly));
     arquivoNoLugar.close();
     const QString inexistente = u"Local onde o Arquivo será gerado Inexistente!"_s;
+    // the window opened again, every group ticked (a refused run may have saved one unticked)
+    const auto abreComExercicio = [&](const QString &mexer) {
+        ASSERT_TRUE(ExecutaSQL(DM->Conexao, u"UPDATE CADCLI SET MEXER = '%1'"_s.arg(mexer)));
+        abre();
+        ASSERT_EQ(janela->MEXER, mexer.toInt());
+        for (QCheckBox *caixa : {janela->CkContab, janela->CkOrcam, janela->CkExecucao, janela->CkJurid, janela->CkObras})
+            if (!caixa->isChecked())
+                caixa->click();
+    };
+    const QStringList arquivosAntes = arquivos();
+    const QString travaAntes = travaDiario();
     struct Caso {
         const char *nome;
         QString mensagem; // the start of the refusal's message
@@ -542,6 +553,13 @@ TEST_F(GerarJanelaTest, ARefusedRunLeavesTheLastLogByteForByte)
          {},
          [&] { janela->Cbent->addItem(u"1000 - SEM NÚMERO"_s); },
          [&] { janela->Cbent->removeItem(2); }},
+        // the window opened on an entity row of another year than the database's (Ano=2025)
+        {"exercício de outra base",
+         u"O exercício da entidade (2100) não é o da base de dados aberta (2025, chave Ano do VOVERER.INI)."_s,
+         0,
+         {},
+         [&] { abreComExercicio(u"2100"_s); },
+         [&] { abreComExercicio(u"2025"_s); }},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -553,6 +571,8 @@ TEST_F(GerarJanelaTest, ARefusedRunLeavesTheLastLogByteForByte)
         ASSERT_EQ(rec.shown().size(), 1u) << mensagens().join(u'|').toStdString();
         EXPECT_TRUE(mensagens().at(0).startsWith(c.mensagem)) << mensagens().at(0).toStdString();
         EXPECT_EQ(conteudo(), antes);
+        EXPECT_EQ(arquivos(), arquivosAntes);
+        EXPECT_EQ(travaDiario(), travaAntes);
         EXPECT_TRUE(janela->PnSelecao->isEnabled());
     }
 

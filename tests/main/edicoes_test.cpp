@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QDate>
 
 #include <algorithm>
@@ -252,15 +253,23 @@ TEST_F(EdicoesTest, TheProgramsWindowsAskTheEngineOfTheExercise)
 }
 
 // Every edition's run refuses before it starts, and a refused run leaves the last run's log
-// byte for byte.
+// byte for byte and writes no file.
 TEST_F(EdicoesTest, ARefusedRunOfEveryEditionLeavesTheLastLog)
 {
+    dm.reset(); // each edition's program opens the database of an exercise of that edition
     for (const programa::Edicao &edicao : programa::edicoes()) {
         SCOPED_TRACE(edicao.nome.toStdString());
+        const int ano = std::clamp(2025, std::max(edicao.exercicios.de, 1900), std::min(edicao.exercicios.ate, 2100));
+        // a year of the same edition whose database the program did not open
+        const int outroAno = edicao.exercicios.abre(ano + 1) ? ano + 1 : ano - 1;
+        ASSERT_TRUE(edicao.exercicios.abre(outroAno));
+        testsupport::InstalacaoDoAno pasta(ano, testapp::Modelos::contabil());
+        const auto fecha = qScopeGuard([&] { dm.reset(); });
+        dm = std::make_unique<TDM>();
+        ASSERT_TRUE(rec.shown().empty()) << rec.shown()[0].text.toStdString();
         testsupport::TempDir saida;
         std::unique_ptr<TdmGerarBase> motor = edicao.cria(nullptr);
-        motor->defineExercicio(
-            std::clamp(2025, std::max(edicao.exercicios.de, 1900), std::min(edicao.exercicios.ate, 2100)));
+        motor->defineExercicio(ano);
         // the last run's log, with its finding
         motor->reiniciaLog();
         generator::adicionaAchado(motor->CdsLog,
@@ -276,13 +285,19 @@ TEST_F(EdicoesTest, ARefusedRunOfEveryEditionLeavesTheLastLog)
         const struct Caso {
             const char *nome;
             bool entidade, tipos;
-            QString mensagem;
+            QString mensagem; // its start
+            int exercicio;    // the one the window handed the engine
         } casos[] = {
-            {"nenhuma entidade", false, true, u"Selecione uma Entidade."_s},
-            {"nenhum tipo marcado", true, false, u"Nenhum arquivo selecionado para gerar."_s},
+            {"nenhuma entidade", false, true, u"Selecione uma Entidade."_s, ano},
+            {"nenhum tipo marcado", true, false, u"Nenhum arquivo selecionado para gerar."_s, ano},
+            {"exercício de outra base", true, true,
+             u"O exercício da entidade (%1) não é o da base de dados aberta (%2, chave Ano do VOVERER.INI)."_s.arg(outroAno)
+                 .arg(ano),
+             outroAno},
         };
         for (const Caso &c : casos) {
             SCOPED_TRACE(c.nome);
+            motor->defineExercicio(c.exercicio);
             FakeTela tela;
             tela.pastaAtual = saida.path() + u'/';
             tela.adicionaItem(Combo::Mes, u"01 - Janeiro "_s, std::nullopt);
@@ -298,7 +313,8 @@ TEST_F(EdicoesTest, ARefusedRunOfEveryEditionLeavesTheLastLog)
             motor->tela = &tela;
             EXPECT_FALSE(motor->botaoGerar());
             motor->tela = nullptr;
-            EXPECT_EQ(tela.textosMensagens(), QStringList{c.mensagem});
+            ASSERT_EQ(tela.textosMensagens().size(), 1);
+            EXPECT_TRUE(tela.textosMensagens()[0].startsWith(c.mensagem)) << tela.textosMensagens()[0].toStdString();
             ASSERT_TRUE(log.open(QIODevice::ReadOnly));
             EXPECT_EQ(log.readAll(), antes);
             log.close();
