@@ -5,6 +5,7 @@
 #include "main/programa.h"
 
 #include "app/BaseDados.h"
+#include "app/Funcoes.h"
 #include "app/encerra_programa.h"
 #include "support/instalacao_teste.h"
 #include "generator_janela/UGerar25.h"
@@ -431,6 +432,32 @@ TEST_P(JanelaDaEdicao, ACleanRunLocksTheJournalAndLeavesUntickedTypesAlone)
     QFile f(antigo);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("arquivo de outra geração"));
+}
+
+// The window reads the exercise once, when it opens: a run of it is of that exercise whole, its
+// files and its journal lock, even when the entity row's MEXER has changed since (another
+// desktop turning the year). Locking the month of the next year would close a journal whose
+// files were never generated.
+TEST_P(JanelaDaEdicao, ARunKeepsTheExerciseItsWindowOpenedWith)
+{
+    const LinhaJanela &l = GetParam();
+    ui.abreJanela(l.ano);
+    ASSERT_EQ(ui.janela->MEXER, l.ano);
+    ASSERT_TRUE(ExecutaSQL(DM->Conexao, u"UPDATE CADCLI SET MEXER = '%1'"_s.arg(l.ano + 1)));
+    // one type of the clean run is enough
+    const QString tipo = l.escritos.first().section(u'.', 0, 0).toUpper();
+    QStringList outros;
+    for (int i = 0; i < ui.janela->CheckREM->count(); ++i)
+        if (ui.janela->CheckREM->item(i)->text() != tipo)
+            outros << ui.janela->CheckREM->item(i)->text();
+    ASSERT_EQ(outros.size(), ui.janela->CheckREM->count() - 1) << tipo.toStdString();
+    ui.marcaTodosMenos(outros);
+    ui.gera(l.entidade, l.mes, saida.path() + u'/');
+    const QString trava = QString::fromLatin1(l.trava);
+    EXPECT_EQ(ui.mensagens(), QStringList{u"Arquivos Gerados com Sucesso!\rContabilidade travada até o dia %1!!!"_s.arg(
+                                  QDate::fromString(trava, Qt::ISODate).toString(u"dd/MM/yyyy"_s))});
+    EXPECT_EQ(ui.travaDiario(l.entidade), trava);
+    EXPECT_TRUE(QFileInfo::exists(saida.file(l.escritos.first()))) << l.escritos.first().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(edicoes, JanelaDaEdicao,
