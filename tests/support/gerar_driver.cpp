@@ -6,7 +6,8 @@
 // (01-12) and the target folder, ticks the five groups and every type, clicks
 // "&Gerar Arquivos" and waits for the end. Prints one line per fact:
 //   janela: <the window's object name, FrmGerar or FrmGerar25>
-//   mensagem: <each message box, the closing one among them>
+//   abertura: <each message box of the window's opening, a warning that did not stop it>
+//   mensagem: <each message box of the run, the closing one among them>
 //   achados: <number of findings>
 //   arquivo: <file> <size in bytes>
 // Exit code 0 when the run reached its end; 1 when it did not (a check that ends the program,
@@ -117,6 +118,8 @@ int main(int argc, char **argv)
             janela.CheckBoxREM->click();
 
         saida() << "janela: " << janela.objectName() << Qt::endl;
+        // a warning of the opening (a chart row another user holds) is a fact of its own
+        imprimeMensagens(rec, "abertura");
         rec.clear();
         janela.BtnOk->click();
         QCoreApplication::processEvents();
