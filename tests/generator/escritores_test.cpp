@@ -7,7 +7,7 @@
 #include "platform/db/fieldconv.h"
 #include "platform/db/rowstore.h"
 #include "platform/text/exceptions.h"
-#include "support/campo_def.h"
+#include "support/field_def.h"
 #include "support/qt_print.h"
 
 #include <gtest/gtest.h>
@@ -173,11 +173,11 @@ using platform::db::RowStore;
 std::unique_ptr<RowStore> resultadoLargo()
 {
     using namespace platform::db;
-    using test_support::campoDef;
+    using testsupport::fieldDef;
     return std::make_unique<RowStore>(QList<FieldDef>{
-        campoDef("T", FieldType::String, 20), campoDef("C", FieldType::FixedChar, 12), campoDef("S", FieldType::SmallInt),
-        campoDef("I", FieldType::Integer), campoDef("L", FieldType::LargeInt), campoDef("D", FieldType::Decimal, 0, 2),
-        campoDef("E", FieldType::Decimal, 0, 4), campoDef("F", FieldType::Float), campoDef("V", FieldType::Decimal, 0, 2)});
+        fieldDef("T", FieldType::String, 20), fieldDef("C", FieldType::FixedChar, 12), fieldDef("S", FieldType::SmallInt),
+        fieldDef("I", FieldType::Integer), fieldDef("L", FieldType::LargeInt), fieldDef("D", FieldType::Decimal, 0, 2),
+        fieldDef("E", FieldType::Decimal, 0, 4), fieldDef("F", FieldType::Float), fieldDef("V", FieldType::Decimal, 0, 2)});
 }
 
 // One row of resultadoLargo from the pools, by the numbers in `escolha` (NULL where a pool's

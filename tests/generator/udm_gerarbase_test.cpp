@@ -6,7 +6,7 @@
 #include "app/encerra_programa.h"
 #include "support/instalacao_teste.h"
 #include "support/fake_tela.h"
-#include "support/limite_arquivo.h"
+#include "support/file_size_limit.h"
 #include "generator/writers_base.h"
 #include "generator/writers_comum.h"
 #include "platform/text/brformat.h"
@@ -576,7 +576,7 @@ TEST_F(GeradorTest, FailuresInARunCloseTheFileAndBringTheWindowBack)
 // its writer closes it, and a failure or a cancel drops it. No temporary file stays behind.
 TEST_F(GeradorTest, AFileIsCompleteUnderItsNameOrNotThereAtAll)
 {
-    testsupport::LimiteDeArquivo limite;
+    testsupport::FileSizeLimit limite;
     const struct Caso {
         const char *nome;
         std::vector<Campo> extras;
@@ -609,7 +609,7 @@ TEST_F(GeradorTest, AFileIsCompleteUnderItsNameOrNotThereAtAll)
          // after the last row the array is written whole: the limit is set just before
          [&limite](TdmGerarBase &g) {
              if (g.CDS.recNo() == g.CDS.recordCount())
-                 limite.aplica(16);
+                 limite.apply(16);
          },
          {},
          "Não foi possível gravar o arquivo",
@@ -621,7 +621,7 @@ TEST_F(GeradorTest, AFileIsCompleteUnderItsNameOrNotThereAtAll)
         ASSERT_NO_FATAL_FAILURE(novaRodadaSobreAntigo(6)); // two rows
         tela->aoProcessarEventos = c.evento;
         const bool ok = roda({{u"ORÇAMENTO"_s, Caixa::Orcam, {escritor(u"DOTACAO"_s, c.porLinha, kEmpresas, c.extras)}}});
-        limite.restaura();
+        limite.restore();
         ASSERT_NO_FATAL_FAILURE(confereDesfecho(ok, c.erro));
         ASSERT_EQ(tela->arquivos.size(), 1u);
         if (c.completo) {
@@ -657,7 +657,7 @@ TEST_F(GeradorTest, ALargeFileIsCompleteUnderItsNameOrNotThereAtAll)
                             .arg(lado);
     const int linhas = lado * lado;
     static const std::string obs(250, 'o');
-    testsupport::LimiteDeArquivo limite;
+    testsupport::FileSizeLimit limite;
     int editadas = 0;
     const struct Caso {
         const char *nome;
@@ -669,7 +669,7 @@ TEST_F(GeradorTest, ALargeFileIsCompleteUnderItsNameOrNotThereAtAll)
         {"disco cheio no meio",
          [&limite](TdmGerarBase &g) {
              if (g.CDS.recNo() == 100)
-                 limite.aplica(6 << 20);
+                 limite.apply(6 << 20);
          },
          "Não foi possível gravar o arquivo", false},
         {"cancelado no meio",
@@ -699,7 +699,7 @@ TEST_F(GeradorTest, ALargeFileIsCompleteUnderItsNameOrNotThereAtAll)
                                Caixa::Orcam,
                                {escritor(u"DOTACAO"_s, porLinha, sql,
                                          {campo("num", "N", 6, col("NUM")), campo("obs", "C", 250, texto(obs.c_str()))})}}});
-        limite.restaura();
+        limite.restore();
         ASSERT_NO_FATAL_FAILURE(confereDesfecho(ok, c.erro));
         EXPECT_EQ(abertosNaPasta(), QStringList()); // neither the older file nor the new one stays open
         ASSERT_EQ(tela->arquivos.size(), 1u);

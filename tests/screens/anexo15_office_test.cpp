@@ -15,7 +15,7 @@
 #include "platform/ui/messages.h"
 #include "support/fixture_db.h"
 #include "support/qt_print.h"
-#include "support/troca_por_link.h"
+#include "support/link_swapper.h"
 
 #include <gtest/gtest.h>
 
@@ -345,11 +345,11 @@ TEST_F(Anexo15Office, AnEntrySwappedForALinkInTheFolderIsNeverFollowed)
     for (int vez = 0; vez < 3; ++vez) {
         SCOPED_TRACE(vez);
         rec.clear();
-        testsupport::TrocaPorLink colega(dir.path(), segredo, arquivosDaPasta());
-        ASSERT_TRUE(colega.observando());
+        testsupport::LinkSwapper colega(dir.path(), segredo, arquivosDaPasta());
+        ASSERT_TRUE(colega.watching());
         const Resultado r = anexo15::Preenche(caminho, 1, ambiente);
-        colega.para();
-        EXPECT_GE(colega.trocas(), 1);
+        colega.stop();
+        EXPECT_GE(colega.swaps(), 1);
         EXPECT_EQ(le(segredo), antes);
         struct stat st {};
         ASSERT_EQ(::stat(QFile::encodeName(segredo).constData(), &st), 0);

@@ -4,7 +4,7 @@
 #include "writers_earliest/edicao_fixa.h"
 #include "writers_earliest/leiaute.h"
 
-#include "support/limite_arquivo.h"
+#include "support/file_size_limit.h"
 #include "motor_fixo_teste.h"
 #include "support/qt_print.h"
 
@@ -33,7 +33,7 @@ protected:
     }
 };
 
-using testsupport::LimiteDeArquivo;
+using testsupport::FileSizeLimit;
 
 const char *const kDuasLinhas =
     "SELECT 19 AS EMPRESA, CAST(12345678901234567.8 AS NUMERIC(18,2)) AS VALOR FROM RDB$DATABASE "
@@ -110,13 +110,13 @@ TEST_F(ArquivoFixoTest, AFileThatCannotBeWrittenWholeIsNotLeftBehind)
         eng->TipoREM = u"CONTÁBEIS"_s;
         Escritor e = teste(c.selecao, {campo("texto", "S", 200, texto("REGISTRO"))});
         // the limit from the first record on, once the database has been read
-        LimiteDeArquivo limite;
+        FileSizeLimit limite;
         e.edita = [&limite](TdmGerarBase &g) {
             if (g.CDS.recNo() == 1)
-                limite.aplica(1000);
+                limite.apply(1000);
         };
         const bool ok = eng->executaGeracao([&] { executaEscritor(*eng, e); });
-        limite.restaura();
+        limite.restore();
         EXPECT_FALSE(ok);
         ASSERT_EQ(erros.size(), 1);
         EXPECT_TRUE(erros[0].contains(u"Não foi possível gravar o arquivo"_s)) << erros[0].toStdString();

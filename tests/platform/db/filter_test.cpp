@@ -1,5 +1,5 @@
 #include "platform/db/filter.h"
-#include "support/campo_def.h"
+#include "support/field_def.h"
 #include "support/qt_print.h"
 
 #include <gtest/gtest.h>

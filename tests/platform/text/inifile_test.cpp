@@ -1,7 +1,7 @@
 #include "platform/text/exceptions.h"
 #include "platform/text/inifile.h"
 #include "support/fixture_db.h"
-#include "support/limite_arquivo.h"
+#include "support/file_size_limit.h"
 
 #include "support/qt_print.h"
 
@@ -219,8 +219,8 @@ TEST(IniFile, AFullDiskRaisesAndKeepsTheOlderFile)
     const QByteArray original = "[ZEVIZUV]\r\nCAMINHO=D:\\Remessa\r\n";
     writeAll(path, original);
     IniFile ini(path);
-    testsupport::LimiteDeArquivo limite;
-    limite.aplica(8);
+    testsupport::FileSizeLimit limite;
+    limite.apply(8);
     try {
         ini.writeString(QStringLiteral("ZEVIZUV"), QStringLiteral("CAMINHO"), QStringLiteral("E:\\Outra"));
         ADD_FAILURE() << "sem erro";
@@ -229,7 +229,7 @@ TEST(IniFile, AFullDiskRaisesAndKeepsTheOlderFile)
                                               "o arquivo excede o tamanho máximo permitido")
                                    .arg(path));
     }
-    limite.restaura();
+    limite.restore();
     EXPECT_EQ(readAll(path), original);
     EXPECT_EQ(ini.readString(QStringLiteral("ZEVIZUV"), QStringLiteral("CAMINHO")), QStringLiteral("D:\\Remessa"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("DIDAVIVOZIZU.INI")});

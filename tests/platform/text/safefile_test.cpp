@@ -7,9 +7,9 @@
 #include "platform/text/staletemporaries.h"
 
 #include "support/fixture_db.h"
-#include "support/limite_arquivo.h"
+#include "support/file_size_limit.h"
 #include "support/qt_print.h"
-#include "support/troca_por_link.h"
+#include "support/link_swapper.h"
 
 #include <gtest/gtest.h>
 
@@ -162,11 +162,11 @@ TEST_F(SafeFileTest, AFullDiskOrAFailedSyncIsReportedAndNeverCommitted)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         escreve(u"saida.json"_s, "antigo");
-        testsupport::LimiteDeArquivo limite;
+        testsupport::FileSizeLimit limite;
         SafeFile a(caminho());
         ASSERT_TRUE(a.open());
         if (c.limite)
-            limite.aplica(c.limite);
+            limite.apply(c.limite);
         Falsa::erro = c.erroSincronia;
         if (c.erroSincronia)
             SafeFile::system().fdatasync = &Falsa::fdatasync;
@@ -174,7 +174,7 @@ TEST_F(SafeFileTest, AFullDiskOrAFailedSyncIsReportedAndNeverCommitted)
         while (aceitos < c.pedacos && a.write(pedaco(1000, int(aceitos))))
             ++aceitos;
         EXPECT_FALSE(a.commit());
-        limite.restaura();
+        limite.restore();
         SafeFile::system() = real;
         EXPECT_TRUE(a.failed());
         EXPECT_EQ(a.errorString(), QString::fromUtf8(c.motivo));
@@ -194,8 +194,8 @@ TEST_F(SafeFileTest, SaveFileRaisesOnAFullDiskAndKeepsTheOlderFile)
     escreve(u"saida.json"_s, "antigo");
     platform::saveFile(caminho(), "novo");
     EXPECT_EQ(conteudo(), QByteArray("novo"));
-    testsupport::LimiteDeArquivo limite;
-    limite.aplica(2);
+    testsupport::FileSizeLimit limite;
+    limite.apply(2);
     try {
         platform::saveFile(caminho(), "maior que o limite");
         ADD_FAILURE() << "sem erro";
@@ -203,7 +203,7 @@ TEST_F(SafeFileTest, SaveFileRaisesOnAFullDiskAndKeepsTheOlderFile)
         EXPECT_EQ(e.message(),
                   u"Não foi possível gravar o arquivo \"%1\": o arquivo excede o tamanho máximo permitido"_s.arg(caminho()));
     }
-    limite.restaura();
+    limite.restore();
     EXPECT_EQ(conteudo(), QByteArray("novo"));
     EXPECT_EQ(arquivos(), QStringList({u"saida.json"_s}));
 }
@@ -387,15 +387,15 @@ TEST_F(SafeFileTest, AnEntrySwappedForALinkIsNeverFollowed)
     int feitas = 0;
     QByteArray esperado = "antigo";
     for (int i = 0; i < 20; ++i) {
-        testsupport::TrocaPorLink outro(pasta.path(), segredo, {u"saida.json"_s});
-        ASSERT_TRUE(outro.observando());
+        testsupport::LinkSwapper outro(pasta.path(), segredo, {u"saida.json"_s});
+        ASSERT_TRUE(outro.watching());
         const QByteArray novo = "novo " + QByteArray::number(i);
         SafeFile a(caminho());
         // the swap comes before the open ends (refused) or after it, while the file is written
         if (a.open()) {
-            for (int espera = 0; espera < 200 && outro.trocas() == 0; ++espera)
+            for (int espera = 0; espera < 200 && outro.swaps() == 0; ++espera)
                 ::usleep(10000);
-            EXPECT_EQ(outro.trocas(), 1);
+            EXPECT_EQ(outro.swaps(), 1);
             EXPECT_TRUE(a.write(novo));
             EXPECT_TRUE(a.commit()) << qPrintable(a.errorString());
             esperado = novo;
@@ -403,7 +403,7 @@ TEST_F(SafeFileTest, AnEntrySwappedForALinkIsNeverFollowed)
         }
         EXPECT_EQ(conteudo(), esperado);
         a.cancel();
-        outro.para();
+        outro.stop();
         EXPECT_FALSE(QFileInfo(caminho()).isSymLink());
         QFile f(segredo);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
