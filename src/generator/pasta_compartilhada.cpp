@@ -42,7 +42,7 @@ QString nomeGrupo(gid_t gid)
 QString dono(const struct stat &st)
 {
     return u"do usuário %1 (grupo %2, permissões %3)"_s.arg(nomeUsuario(st.st_uid), nomeGrupo(st.st_gid),
-                                                             QString::asprintf("%04o", unsigned(st.st_mode & 07777)));
+                                                            QString::asprintf("%04o", unsigned(st.st_mode & 07777)));
 }
 
 QString conselho(const QString &pasta)
@@ -81,7 +81,7 @@ QString recusaArquivoCompartilhado(const QString &arquivo)
             return QString();
         return u"Não foi possível gravar o arquivo \"%1\": a pasta \"%2\" é %3 e o usuário %4 não pode gravar nela. "
                u"Nada foi gerado. "_s.arg(caminho, pasta, dono(stPasta), esteUsuario)
-            + conselho(pasta);
+               + conselho(pasta);
     }
     if (pasta != pastaDoArquivo)
         return QString();
@@ -105,7 +105,7 @@ QString recusaArquivoCompartilhado(const QString &arquivo)
         return QString();
     return u"Não foi possível gravar o arquivo \"%1\": ele é %2, na pasta \"%3\", %4, e o usuário %5 não pode "
            u"substituí-lo. Nada foi gerado. "_s.arg(caminho, dono(st), pasta, dono(stPasta), esteUsuario)
-        + conselho(pasta);
+           + conselho(pasta);
 }
 
 } // namespace generator
