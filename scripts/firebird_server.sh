@@ -9,7 +9,8 @@
 # kept in DIR/sysdba, readable by its owner only) and the program's database login
 # (VAZERAV_DB_USER / VAZERAV_DB_PASSWORD, the suite's defaults otherwise). It runs as the user
 # who starts it, who must own the databases it serves. DIR must be that user's own and
-# writable by nobody else. Needs the packages firebird3.0-server and firebird3.0-utils.
+# writable by nobody else, and every folder above it root's or that user's and writable by no
+# one else (or with the sticky bit, as /tmp). Needs the packages firebird3.0-server and firebird3.0-utils.
 set -euo pipefail
 # everything made here (the password file first) is its owner's alone from the start
 umask 077
@@ -29,6 +30,36 @@ seguranca_sql=/usr/share/firebird/3.0/security.sql
 seguranca_pacote=/var/lib/firebird/3.0/system/security3.fdb
 
 porta_ocupada() { ss -Hltn "sport = :$1" 2>/dev/null | grep -q .; }
+
+# The folder is used by its path to the end (the server keeps its lock folder and security
+# database there), so no one else may be able to put another folder in its place: every folder
+# above it must be root's or the user's and not writable by others, unless it has the sticky
+# bit (as /tmp: there only an entry's owner moves it). Checked on the physical path; a folder
+# still to be made is checked from the nearest one that exists.
+caminho_seguro() {
+  local p=$1 uid modo eu
+  eu=$(id -u)
+  while :; do
+    read -r uid modo < <(stat -c '%u %a' -- "$p")
+    modo=$((8#$modo))
+    if { [ "$uid" -ne 0 ] && [ "$uid" -ne "$eu" ]; } || { ((modo & 8#022)) && ! ((modo & 8#1000)); }; then
+      echo "a pasta do servidor deve estar em pastas que somente root ou o usuário que o inicia podem alterar" \
+        "(ou com o sticky bit, como /tmp): $p pertence a $(stat -c %U -- "$p") com modo $(stat -c %a -- "$p")" >&2
+      return 1
+    fi
+    [ "$p" != / ] || return 0
+    p=$(dirname "$p")
+  done
+}
+# DIR itself: the user's own, writable by nobody else (a link could stand where the password
+# file goes), in a path no one else can change
+pasta_segura() {
+  if [ ! -O "$dir" ] || [ -n "$(find "$dir" -maxdepth 0 -perm /022)" ]; then
+    echo "a pasta do servidor deve ser do usuário que o inicia e não gravável por outros: $dir" >&2
+    return 1
+  fi
+  caminho_seguro "$(dirname "$dir")"
+}
 
 para() {
   local pid
@@ -53,6 +84,11 @@ case "$acao" in
   stop)
     [ $# -le 3 ] || uso
     case "${3:-}" in "" | --keep) ;; *) uso ;; esac
+    # the process named in the pid file is signalled: only from a folder no one else controls
+    if [ -d "$dir" ]; then
+      dir=$(cd "$dir" && pwd -P)
+      pasta_segura || exit 1
+    fi
     para
     [ "${3:-}" = --keep ] || rm -f "$dir/sysdba" "$dir/security3.fdb"
     exit 0
@@ -68,13 +104,14 @@ isql=$(command -v isql-fb || command -v isql || true)
 command -v ss >/dev/null || { echo "ss não encontrado (pacote iproute2)" >&2; exit 1; }
 
 [ $# -le 3 ] || uso
+# nothing is made in a path others could change
+existente=$(dirname "$dir")
+while [ ! -e "$existente" ]; do existente=$(dirname "$existente"); done
+[ -d "$existente" ] || { echo "não é uma pasta: $existente" >&2; exit 1; }
+caminho_seguro "$(cd "$existente" && pwd -P)" || exit 1
 mkdir -p "$dir"
 dir=$(cd "$dir" && pwd -P)
-# a folder someone else can write could hold a link in place of the password file
-if [ ! -O "$dir" ] || [ -n "$(find "$dir" -maxdepth 0 -perm /022)" ]; then
-  echo "a pasta do servidor deve ser do usuário que o inicia e não gravável por outros: $dir" >&2
-  exit 1
-fi
+pasta_segura || exit 1
 [ ! -e "$dir/pid" ] || { echo "já há um servidor nesta pasta: $dir" >&2; exit 1; }
 
 porta=${3:-}

@@ -3,6 +3,7 @@
 #include "app/BaseDados.h"
 #include "app/Funcoes.h"
 #include "app/TrataErros.h"
+#include "generator/pasta_compartilhada.h"
 #include "generator/uDm_GerarBase.h"
 #include "platform/db/sqlparams.h"
 #include "platform/text/blank.h"
@@ -390,6 +391,15 @@ bool corpoRun(TdmGerarBase &g, const PlanoGeracao &plano)
     if (!p.erro.isEmpty()) {
         t.mensagem(p.erro, DlgType::Warning);
         return false;
+    }
+
+    // the exercise folder and the program folder may be shared with colleagues: a file of theirs
+    // this user may not replace stops the run here, before anything is written
+    for (const QString &arquivo : {arquivoIni(), g.arquivoLog()}) {
+        if (const QString recusa = recusaArquivoCompartilhado(arquivo); !recusa.isEmpty()) {
+            t.mensagem(recusa, DlgType::Error);
+            return false;
+        }
     }
 
     // the last run's file lists emptied, the choices saved, the temporaries a killed run left removed

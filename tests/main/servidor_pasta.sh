@@ -4,14 +4,18 @@
 # SYSDBA password file is never wider than 0600 (a stand-in for chmod notes the mode of every
 # file narrowed after it was written) and nothing in the folder is open to other users; the
 # password logs in as SYSDBA; stop removes the password file and the security database, and
-# keeps them with --keep; a folder other users can write is refused, with nothing made in it.
+# keeps them with --keep; a folder other users can write is refused, with nothing made in it, and
+# so is one inside a folder others may write without the sticky bit (start and stop).
 set -euo pipefail
 src=$1
 script=$src/scripts/firebird_server.sh
 tmp=$(cd "$(mktemp -d)" && pwd -P)
 pasta=$tmp/fb
 limpa() {
-  bash "$script" stop "$pasta" >/dev/null 2>&1 || true
+  # (and a server wrongly started under the open folder below)
+  for p in "$pasta" "$tmp/publica/fb" "$tmp/publica/nova/fb"; do
+    [ ! -d "$p" ] || bash "$script" stop "$p" >/dev/null 2>&1 || true
+  done
   rm -rf "$tmp"
 }
 trap limpa EXIT
@@ -66,4 +70,24 @@ mkdir "$aberta"
 saida=$(bash "$script" start "$aberta" 2>&1) && falha "pasta gravável por outros aceita: $saida"
 grep -qF "não gravável por outros" <<<"$saida" || falha "pasta aberta: $saida"
 [ -z "$(ls -A "$aberta")" ] || falha "pasta aberta: arquivos criados: $(ls -A "$aberta")"
+# a folder whose parent others may write (without the sticky bit): between the check and the
+# server's use the folder could be swapped for another user's; refused, and nothing made in it.
+# Under the sticky bit (as /tmp) only the folder's owner could move it: accepted.
+publica=$tmp/publica
+mkdir "$publica"
+"$real_chmod" 0777 "$publica"
+for dentro in "$publica/fb" "$publica/nova/fb"; do
+  saida=$(bash "$script" start "$dentro" 2>&1) && falha "pasta sob $publica aceita: $saida"
+  grep -qF "sticky bit" <<<"$saida" || falha "pasta sob $publica: $saida"
+  [ -z "$(ls -A "$publica")" ] || falha "pasta sob $publica: criado $(ls -A "$publica")"
+done
+mkdir "$publica/fb"
+saida=$(bash "$script" start "$publica/fb" 2>&1) && falha "pasta já feita sob $publica aceita: $saida"
+grep -qF "sticky bit" <<<"$saida" || falha "pasta já feita sob $publica: $saida"
+saida=$(bash "$script" stop "$publica/fb" 2>&1) && falha "stop numa pasta sob $publica aceito: $saida"
+rmdir "$publica/fb"
+"$real_chmod" 1777 "$publica"
+pasta=$publica/fb
+saida=$(inicia) || falha "pasta sob uma pasta com sticky bit recusada: $saida"
+bash "$script" stop "$pasta" || falha "stop falhou"
 echo ok

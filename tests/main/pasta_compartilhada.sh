@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# pasta_compartilhada.sh GERAR_DRIVER SOURCE_DIR EXERCISE.FDB CHART.FDB EXERCISE2024.FDB EXERCISE1999.FDB
+# One demo folder, program and databases, for two users of one computer, in a common group
+# (gid 4243) with set-group-ID folders: a colleague (uid 4242) runs a month first under umask
+# 022, so the run's files are hers and 0644; the second user (nobody) is refused before
+# anything is written, with the file, its owner and what the folder needs; once the files are
+# group-writable and both work under umask 002, each replaces the other's files, which keep the
+# group and stay group-writable. Root only (exit code 77, skipped, otherwise).
+set -euo pipefail
+driver=$1
+src=$2
+ignora() { echo "ignorado: $*"; exit 77; }
+[ "$(id -u)" -eq 0 ] || ignora "só root dá pastas a outros usuários"
+command -v setpriv >/dev/null 2>&1 || ignora "sem setpriv (util-linux) para trocar de usuário"
+colega=4242
+comum=4243
+nobody=$(id -u nobody 2>/dev/null) || ignora "não há o usuário nobody"
+setpriv --reuid="$colega" --regid="$comum" --clear-groups true 2>/dev/null || ignora "setpriv não troca de usuário aqui"
+
+tmp=$(cd "$(mktemp -d)" && pwd -P)
+trap 'rm -rf "$tmp"' EXIT
+chmod 755 "$tmp"
+falha() { echo "$*"; exit 1; }
+
+(cd "$tmp" && bash "$src/scripts/make_demo.sh" demo "$3" "$4" "$5" "$6" >/dev/null)
+cp "$driver" "$tmp/gerar_driver"
+demo=$tmp/demo
+ini=$demo/VOVERER_8/ARQ2025/DIDAVIVOZIZU.INI
+log=$demo/LOG_ERROS.XML
+rm -f "$ini" "$log"
+mkdir -p "$tmp/casa-colega" "$tmp/casa-nobody" "$tmp/saida-colega" "$tmp/saida-nobody"
+chown "$colega:$comum" "$tmp/casa-colega" "$tmp/saida-colega"
+chown "$nobody:$comum" "$tmp/casa-nobody" "$tmp/saida-nobody"
+# the administrator's part: a common group, group write, set-group-ID folders
+chown -R "$colega:$comum" "$demo"
+chmod -R g+rwX "$demo"
+find "$demo" -type d -exec chmod g+s {} +
+
+# a build with the sanitizers: their options reach the users' runs too, with a copy of a
+# suppressions file they name that the users can read
+sanitizadores=()
+for v in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
+  valor=${!v:-}
+  [ -n "$valor" ] || continue
+  if [[ $valor =~ (^|:)suppressions=([^:]+) ]]; then
+    cp "${BASH_REMATCH[2]}" "$tmp/$v.supp"
+    chmod 644 "$tmp/$v.supp"
+    valor=${valor/"suppressions=${BASH_REMATCH[2]}"/"suppressions=$tmp/$v.supp"}
+  fi
+  sanitizadores+=("$v=$valor")
+done
+
+# roda USER UMASK: one month of the demo as that user, in the common group
+roda() {
+  local quem=$1 mascara=$2 uid
+  [ "$quem" = colega ] && uid=$colega || uid=$nobody
+  setpriv --reuid="$uid" --regid="$comum" --groups="$comum" \
+    env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$tmp/casa-$quem" QT_QPA_PLATFORM=offscreen "${sanitizadores[@]}" \
+    sh -c 'umask "$1" && shift && exec "$@"' sh "$mascara" \
+    "$tmp/gerar_driver" "$demo" 20 01 "$tmp/saida-$quem" 2>"$tmp/erro-$quem.log"
+}
+estado() { stat -c '%u:%g %a' -- "$1"; }
+
+# the colleague first, under umask 022
+saida=$(roda colega 022) || falha "a colega não gerou: $saida $(cat "$tmp/erro-colega.log")"
+[ -s "$tmp/saida-colega/empenho.json" ] || falha "a colega não gerou empenho.json: $saida"
+[ "$(estado "$ini")" = "$colega:$comum 644" ] || falha "DIDAVIVOZIZU.INI da colega: $(estado "$ini")"
+[ "$(estado "$log")" = "$colega:$comum 644" ] || falha "LOG_ERROS.XML da colega: $(estado "$log")"
+
+# the second user: refused with the file, its owner and what the folder needs; nothing written
+cp -p "$ini" "$tmp/ini.antes"
+cp -p "$log" "$tmp/log.antes"
+saida=$(roda nobody 022) && falha "o segundo usuário gerou sobre os arquivos da colega: $saida"
+mensagem=$(grep '^mensagem: ' <<<"$saida") || falha "sem mensagem: $saida $(cat "$tmp/erro-nobody.log")"
+for parte in "\"$ini\"" "do usuário $colega" "permissões 0644" "o usuário nobody" "Nada foi gerado." \
+             "grupo comum" "set-group-ID" "chmod 2775" "umask 002"; do
+  grep -qF -- "$parte" <<<"$mensagem" || falha "a recusa não diz \"$parte\": $mensagem"
+done
+cmp -s "$ini" "$tmp/ini.antes" && [ "$(estado "$ini")" = "$colega:$comum 644" ] ||
+  falha "DIDAVIVOZIZU.INI mudou: $(estado "$ini")"
+cmp -s "$log" "$tmp/log.antes" && [ "$(estado "$log")" = "$colega:$comum 644" ] ||
+  falha "LOG_ERROS.XML mudou: $(estado "$log")"
+[ -z "$(ls -A "$tmp/saida-nobody")" ] || falha "arquivos gerados: $(ls -A "$tmp/saida-nobody")"
+
+# the files made group-writable, both users under umask 002: each replaces the other's
+chmod g+w "$ini" "$log"
+for quem in nobody colega; do
+  saida=$(roda "$quem" 002) || falha "$quem não gerou com umask 002: $saida $(cat "$tmp/erro-$quem.log")"
+  [ -s "$tmp/saida-$quem/empenho.json" ] || falha "$quem não gerou empenho.json: $saida"
+  [ "$quem" = colega ] && uid=$colega || uid=$nobody
+  for f in "$ini" "$log"; do
+    [ "$(estado "$f")" = "$uid:$comum 664" ] || falha "$f depois de $quem: $(estado "$f")"
+  done
+done
+echo ok
