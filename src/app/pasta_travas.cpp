@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -12,6 +13,9 @@
 #include <chrono>
 #include <fcntl.h>
 #include <grp.h>
+#include <pwd.h>
+#include <set>
+#include <cstring>
 #include <optional>
 #include <poll.h>
 #include <signal.h>
@@ -141,62 +145,227 @@ ConfiguracaoMotor interpreta(const std::string &s)
     const QList<QByteArray> partes = QByteArray::fromStdString(s).split('\n');
     if (partes.size() != 3 || partes[0] != "1")
         return c;
-    c.lida = true;
+    c.raiz = QDir::cleanPath(QFile::decodeName(partes[2]));
+    c.problema = ProblemaConfiguracaoMotor(c.raiz);
+    // the engine takes its defaults for a file it cannot read: not the mode the administrator set
+    c.lida = c.problema.isEmpty();
     c.modo = QString::fromLocal8Bit(partes[1]).trimmed();
-    const QString conf = QDir(QFile::decodeName(partes[2])).filePath(QStringLiteral("firebird.conf"));
+    const QString conf = QDir(c.raiz).filePath(QStringLiteral("firebird.conf"));
     const QString real = QFileInfo(conf).canonicalFilePath(); // the system's is a link into /etc
     c.arquivo = real.isEmpty() ? QDir::cleanPath(conf) : real;
     return c;
 }
 
-// Whether this user can keep lock files there. A missing folder the engine makes (one level).
-// In the shared temporary folder a symbolic link is never taken.
-bool pastaUtilizavel(const QString &pasta, bool semElo)
+// --- the shared folder of Classic and SuperClassic ------------------------------------------
+//
+// A lock folder is accepted for a local database D when:
+//  1. it exists, is a folder and not a symbolic link: a missing one would be made by this
+//     process's engine in this user's name, and a link lets whoever owns it move the lock files;
+//  2. this process may read, write and enter it;
+//  3. nobody outside D's writers may change it (the engine makes its lock files there by path,
+//     so a writer could plant links or delete them under a running writer):
+//     - its owner is root or the engine's user, or this user while nobody else may write D;
+//     - when its group may write, that group is root's or the engine's, or each of its members
+//       may write D;
+//     - others may write it only when everyone may write D;
+//  4. every user who may write D may use it, else two of them could end up in two folders.
+// D's writers are its owner (when the owner may write), its group's members (the group file's
+// list and every user whose primary group it is) when the group may write, this process when
+// it may, or everyone. Root is trusted throughout. ACLs are not looked at.
+
+struct Writers {
+    bool everyone = false;
+    std::set<uid_t> users; // without root
+};
+
+std::optional<passwd> userById(uid_t uid, std::vector<char> &buf)
 {
-    const QByteArray p = QFile::encodeName(pasta);
-    struct stat st {};
-    const int r = semElo ? ::lstat(p.constData(), &st) : ::stat(p.constData(), &st);
-    if (r == 0)
-        return S_ISDIR(st.st_mode) && ::access(p.constData(), R_OK | W_OK | X_OK) == 0;
-    if (errno != ENOENT)
+    buf.resize(16384);
+    passwd pw{};
+    passwd *r = nullptr;
+    if (::getpwuid_r(uid, &pw, buf.data(), buf.size(), &r) != 0 || !r)
+        return std::nullopt;
+    return pw;
+}
+
+std::optional<uid_t> uidByName(const char *name)
+{
+    std::vector<char> buf(16384);
+    passwd pw{};
+    passwd *r = nullptr;
+    if (::getpwnam_r(name, &pw, buf.data(), buf.size(), &r) != 0 || !r)
+        return std::nullopt;
+    return pw.pw_uid;
+}
+
+QString userName(uid_t uid)
+{
+    std::vector<char> buf;
+    const auto pw = userById(uid, buf);
+    return pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(uid);
+}
+
+QString groupName(gid_t gid)
+{
+    std::vector<char> buf(16384);
+    group gr{};
+    group *r = nullptr;
+    if (::getgrgid_r(gid, &gr, buf.data(), buf.size(), &r) != 0 || !r)
+        return QString::number(gid);
+    return QString::fromLocal8Bit(gr.gr_name);
+}
+
+// The group's members: those the group file lists and those whose primary group it is
+std::set<uid_t> groupMembers(gid_t gid)
+{
+    std::set<uid_t> r;
+    std::vector<std::string> names;
+    {
+        std::vector<char> buf(65536);
+        group gr{};
+        group *g = nullptr;
+        if (::getgrgid_r(gid, &gr, buf.data(), buf.size(), &g) == 0 && g)
+            for (char **m = g->gr_mem; m && *m; ++m)
+                names.emplace_back(*m);
+    }
+    for (const std::string &n : names)
+        if (const auto uid = uidByName(n.c_str()))
+            r.insert(*uid);
+    ::setpwent();
+    while (const passwd *pw = ::getpwent())
+        if (pw->pw_gid == gid)
+            r.insert(pw->pw_uid);
+    ::endpwent();
+    return r;
+}
+
+bool inGroup(uid_t uid, gid_t gid)
+{
+    std::vector<char> buf;
+    const auto pw = userById(uid, buf);
+    if (!pw)
         return false;
-    const QByteArray pai = QFile::encodeName(QFileInfo(pasta).path());
-    return ::stat(pai.constData(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(pai.constData(), W_OK | X_OK) == 0;
+    if (pw->pw_gid == gid)
+        return true;
+    int n = 64;
+    std::vector<gid_t> groups(static_cast<size_t>(n));
+    if (::getgrouplist(pw->pw_name, pw->pw_gid, groups.data(), &n) < 0) {
+        groups.resize(size_t(n));
+        if (::getgrouplist(pw->pw_name, pw->pw_gid, groups.data(), &n) < 0)
+            return false;
+    }
+    return std::find(groups.begin(), groups.begin() + n, gid) != groups.begin() + n;
 }
 
-QString grupoDa(const QString &pasta)
+// Whether `uid` may read, write and enter the folder by its mode, as the kernel decides
+bool mayUse(uid_t uid, const struct stat &st)
 {
-    struct stat st {};
-    if (::lstat(QFile::encodeName(pasta).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return QString();
-    const group *g = ::getgrgid(st.st_gid);
-    return g && st.st_gid != 0 ? QString::fromLocal8Bit(g->gr_name) : QString();
+    if (uid == 0)
+        return true;
+    if (uid == st.st_uid)
+        return (st.st_mode & S_IRWXU) == S_IRWXU;
+    if (inGroup(uid, st.st_gid))
+        return (st.st_mode & S_IRWXG) == S_IRWXG;
+    return (st.st_mode & S_IRWXO) == S_IRWXO;
 }
 
-QString mensagemRecusa(const ConfiguracaoMotor &c, const QString &pasta, bool nomeada)
+Writers writersOf(const QByteArray &path, const struct stat &st, uid_t self)
 {
-    const QString arquivo = c.arquivo.isEmpty() ? QStringLiteral("firebird.conf") : c.arquivo;
+    Writers w;
+    w.everyone = st.st_mode & S_IWOTH;
+    if (st.st_mode & S_IWUSR)
+        w.users.insert(st.st_uid);
+    if (st.st_mode & S_IWGRP)
+        w.users.merge(groupMembers(st.st_gid));
+    if (::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) == 0)
+        w.users.insert(self);
+    w.users.erase(0);
+    return w;
+}
+
+struct Engine {
+    std::optional<uid_t> uid;
+    std::optional<gid_t> gid;
+};
+
+Engine engineUser()
+{
+    std::vector<char> buf(16384);
+    passwd pw{};
+    passwd *r = nullptr;
+    if (::getpwnam_r("firebird", &pw, buf.data(), buf.size(), &r) != 0 || !r)
+        return {};
+    return {pw.pw_uid, pw.pw_gid};
+}
+
+QString modeText(mode_t m) { return QStringLiteral("%1").arg(uint(m & 07777), 4, 8, QChar(u'0')); }
+
+// A group of several users: not root's, nor one user's own
+bool commonGroup(gid_t gid) { return gid != 0 && groupMembers(gid).size() > 1; }
+
+QString refusal(const ConfiguracaoMotor &c, const QString &folder, bool named, const QString &fault, const QString &database,
+                std::optional<gid_t> databaseGroup)
+{
+    const QString file = c.arquivo.isEmpty() ? QStringLiteral("firebird.conf") : c.arquivo;
     QString t = c.lida ? QStringLiteral("O Firebird deste computador está configurado com ServerMode = %1 (arquivo %2). "
                                         "Nesse modo, todos os programas que abrem a mesma base de dados precisam usar "
-                                        "uma só pasta de travas do Firebird")
-                             .arg(c.modo, arquivo)
+                                        "uma só pasta de travas do Firebird, que só os usuários dessa base de dados "
+                                        "possam alterar.")
+                             .arg(c.modo, file)
                        : QStringLiteral("Não foi possível ler o ServerMode do Firebird deste computador (arquivo %1). "
                                         "Por segurança, todos os programas que abrem a mesma base de dados precisam "
-                                        "então usar uma só pasta de travas do Firebird")
-                             .arg(arquivo);
-    t += QStringLiteral(", e este usuário não pode usar a pasta ") + pasta
-         + (nomeada ? QStringLiteral(", indicada na variável de ambiente FIREBIRD_LOCK.")
-                    : QStringLiteral(", a do próprio Firebird (a variável de ambiente FIREBIRD_LOCK não indica outra)."));
-    t += QStringLiteral(" Com outra pasta, a base de dados poderia ser danificada.\n\nSOLUÇÃO:\n");
-    const QString grupo = grupoDa(pasta);
-    t += QStringLiteral("Peça ao administrador do computador que dê a este usuário acesso à pasta ") + pasta
-         + (grupo.isEmpty() ? QString() : QStringLiteral(" (incluindo-o no grupo ") + grupo + u')')
-         + QStringLiteral(", ou que indique na variável de ambiente FIREBIRD_LOCK uma pasta comum a todos os usuários "
-                          "da base de dados, ou que use ServerMode = Super no firebird.conf.\n\nO Sistema será finalizado.");
+                                        "então usar uma só pasta de travas do Firebird, que só os usuários dessa base "
+                                        "de dados possam alterar.")
+                             .arg(file);
+    t += QStringLiteral("\n\nBase de dados: ") + database + QStringLiteral("\nPasta de travas: ") + folder
+         + (named ? QStringLiteral(" (indicada na variável de ambiente FIREBIRD_LOCK)")
+                  : QStringLiteral(" (a do próprio Firebird; a variável de ambiente FIREBIRD_LOCK não indica outra)"));
+    struct stat st {};
+    if (::lstat(QFile::encodeName(folder).constData(), &st) == 0)
+        t += QStringLiteral("\nDono: ") + userName(st.st_uid) + QStringLiteral(", grupo ") + groupName(st.st_gid)
+             + QStringLiteral(", modo ") + modeText(st.st_mode);
+    t += QStringLiteral("\n\nMotivo: ") + fault
+         + QStringLiteral(" Com outra pasta, ou com uma pasta que outros possam alterar, a base de dados poderia ser "
+                          "danificada.\n\nSOLUÇÃO:\n");
+    // never a user's personal group: the folder would be that user's to give away
+    const bool common = databaseGroup && commonGroup(*databaseGroup);
+    const QString grupo = common ? groupName(*databaseGroup) : QStringLiteral("GRUPO");
+    t += QStringLiteral("Peça ao administrador do computador que crie a cada inicialização uma pasta de travas ")
+         + (common ? QStringLiteral("do grupo da base de dados (") + grupo + u')'
+                   : QStringLiteral("de um grupo comum aos usuários da base de dados (GRUPO abaixo; a base de dados "
+                                    "deve ser desse grupo, com gravação para o grupo)"))
+         + QStringLiteral(" e a indique na variável de ambiente FIREBIRD_LOCK de todos esses usuários: por exemplo, a "
+                          "linha \"d /run/vazerav-firebird 2770 root ")
+         + grupo
+         + QStringLiteral(" -\" em /etc/tmpfiles.d/vazerav-firebird.conf (dono root, esse grupo, modo 2770) e a linha "
+                          "FIREBIRD_LOCK=/run/vazerav-firebird em /etc/environment. Ou, sem FIREBIRD_LOCK, que inclua "
+                          "esses usuários no grupo firebird (o que também lhes dá acesso às bases de dados do servidor "
+                          "Firebird deste computador) e crie a cada inicialização a pasta ")
+         + QString::fromLatin1(kPastaTravasDoMotor)
+         + QStringLiteral(" do usuário e grupo firebird, modo 0770. Ou que use ServerMode = Super no firebird.conf."
+                          "\n\nO Sistema será finalizado.");
     return t;
 }
 
 } // namespace
+
+QString ProblemaConfiguracaoMotor(const QString &raiz)
+{
+    const QString origem =
+        qEnvironmentVariableIsEmpty("FIREBIRD") ? QString() : QStringLiteral(", indicada na variável de ambiente FIREBIRD,");
+    struct stat st {};
+    const QByteArray r = QFile::encodeName(raiz);
+    if (::stat(r.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return QStringLiteral("a pasta de configuração do Firebird %1%2 não existe ou não é uma pasta.").arg(raiz, origem);
+    const QString conf = QDir(raiz).filePath(QStringLiteral("firebird.conf"));
+    const int fd = ::open(QFile::encodeName(conf).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return QStringLiteral("o arquivo de configuração do Firebird %1 (na pasta %2%3) não pode ser lido por este "
+                              "usuário: %4.")
+            .arg(conf, raiz, origem, QString::fromLocal8Bit(::strerror(errno)));
+    ::close(fd);
+    return QString();
+}
 
 ConfiguracaoMotor LeConfiguracaoMotor()
 {
@@ -242,16 +411,9 @@ PastaTravas PreparaPastaTravas() { return PreparaPastaTravas(LeConfiguracaoMotor
 PastaTravas PreparaPastaTravas(const ConfiguracaoMotor &config)
 {
     PastaTravas r;
-    const bool nomeada = !qEnvironmentVariableIsEmpty("FIREBIRD_LOCK");
-    if (!ModoExclusivo(config)) {
-        // one folder for every process: a private one here would let two processes write the
-        // same file unaware of each other
-        const QString pasta = PastaTravasMotor();
-        if (!pastaUtilizavel(pasta, !nomeada))
-            r.recusa = mensagemRecusa(config, pasta, nomeada);
-        return r;
-    }
-    if (nomeada)
+    // in a shared mode one folder for every process (RecusaPastaTravas checks it): a private one
+    // here would let two processes write the same file unaware of each other
+    if (!ModoExclusivo(config) || !qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
         return r;
     auto define = [&r](const QString &pasta) {
         const QByteArray nativo = QFile::encodeName(pasta);
@@ -277,25 +439,134 @@ PastaTravas PreparaPastaTravas(const ConfiguracaoMotor &config)
     return r;
 }
 
+QString RecusaPastaTravas(const QString &banco) { return RecusaPastaTravas(LeConfiguracaoMotor(), banco); }
+
+QString RecusaPastaTravas(const ConfiguracaoMotor &config, const QString &banco)
+{
+    if (!config.problema.isEmpty()) {
+        QString t = QStringLiteral("A configuração do Firebird deste computador não pôde ser lida: ") + config.problema
+                    + QStringLiteral(" Sem ela, o Firebird trabalharia com os seus valores padrão, não com os do "
+                                     "administrador (como o ServerMode), e a base de dados ")
+                    + banco + QStringLiteral(" não será aberta.\n\nSOLUÇÃO:\n");
+        if (!qEnvironmentVariableIsEmpty("FIREBIRD"))
+            t += QStringLiteral("Corrija ou remova a variável de ambiente FIREBIRD (sem ela, o Firebird usa a pasta da "
+                                "sua instalação). ");
+        t += QStringLiteral("Peça ao administrador do computador que deixe o arquivo firebird.conf dessa pasta legível "
+                            "para os usuários do sistema.\n\nO Sistema será finalizado.");
+        return t;
+    }
+    if (ModoExclusivo(config))
+        return QString();
+    const QString folder = PastaTravasMotor();
+    const bool named = !qEnvironmentVariableIsEmpty("FIREBIRD_LOCK");
+    const QByteArray f = QFile::encodeName(folder);
+    const QByteArray d = QFile::encodeName(banco);
+    struct stat db {};
+    const bool dbKnown = ::stat(d.constData(), &db) == 0;
+    const std::optional<gid_t> dbGroup = dbKnown ? std::optional(db.st_gid) : std::nullopt;
+    const auto refuse = [&](const QString &fault) { return refusal(config, folder, named, fault, banco, dbGroup); };
+
+    struct stat st {};
+    if (::lstat(f.constData(), &st) != 0) {
+        if (errno == ENOENT)
+            return refuse(QStringLiteral("a pasta de travas não existe. Este sistema não deixa o Firebird criá-la: "
+                                         "criada por um usuário, ela seria dele, e os demais usuários da base de "
+                                         "dados não poderiam usá-la (ou ele poderia alterar as travas deles)."));
+        return refuse(QStringLiteral("este usuário não pode consultar a pasta de travas (%1).")
+                          .arg(QString::fromLocal8Bit(::strerror(errno))));
+    }
+    if (S_ISLNK(st.st_mode))
+        return refuse(QStringLiteral("a pasta de travas é um link simbólico (para %1): quem o criou pode trocar as "
+                                     "travas de lugar.")
+                          .arg(QFileInfo(folder).symLinkTarget()));
+    if (!S_ISDIR(st.st_mode))
+        return refuse(QStringLiteral("a pasta de travas não é uma pasta."));
+    if (::faccessat(AT_FDCWD, f.constData(), R_OK | W_OK | X_OK, AT_EACCESS) != 0)
+        return refuse(QStringLiteral("este usuário não pode ler e gravar na pasta de travas."));
+    if (!dbKnown)
+        return QString(); // the attach says what is wrong with the file
+
+    const uid_t self = ::geteuid();
+    const Engine engine = engineUser();
+    const Writers writers = writersOf(d, db, self);
+    const auto isWriter = [&](uid_t u) { return u == 0 || writers.everyone || writers.users.count(u) > 0; };
+    const bool trustedOwner = st.st_uid == 0 || st.st_uid == engine.uid;
+    const bool selfAlone =
+        !writers.everyone && std::all_of(writers.users.begin(), writers.users.end(), [self](uid_t u) { return u == self; });
+    if (!trustedOwner && !(st.st_uid == self && selfAlone))
+        return refuse(st.st_uid == self
+                          ? QStringLiteral("a pasta de travas pertence a este usuário, mas outros usuários também podem "
+                                           "gravar a base de dados.")
+                          : QStringLiteral("a pasta de travas pertence a outro usuário (%1); só o root ou o usuário "
+                                           "firebird podem ser donos dela.")
+                                .arg(userName(st.st_uid)));
+    if ((st.st_mode & S_IWGRP) && st.st_gid != 0 && st.st_gid != engine.gid) {
+        const std::set<uid_t> members = groupMembers(st.st_gid);
+        const auto outsider = std::find_if_not(members.begin(), members.end(), isWriter);
+        if (outsider != members.end())
+            return refuse(QStringLiteral("o grupo %1 pode alterar a pasta de travas, e %2, desse grupo, não pode "
+                                         "gravar a base de dados.")
+                              .arg(groupName(st.st_gid), userName(*outsider)));
+    }
+    if ((st.st_mode & S_IWOTH) && !writers.everyone)
+        return refuse(QStringLiteral("qualquer usuário pode alterar a pasta de travas, e nem todos podem gravar a base "
+                                     "de dados."));
+    if (writers.everyone && (st.st_mode & S_IRWXO) != S_IRWXO)
+        return refuse(QStringLiteral("qualquer usuário pode gravar a base de dados, e nem todos podem usar a pasta de "
+                                     "travas."));
+    for (const uid_t u : writers.users)
+        if (u != self && !mayUse(u, st))
+            return refuse(QStringLiteral("%1 pode gravar a base de dados e não pode usar a pasta de travas: com outra "
+                                         "pasta, não veria os programas deste usuário.")
+                              .arg(userName(u)));
+    return QString();
+}
+
 QString MotivoFalhaPastaTravas(const platform::db::EDBEngineError &erro)
 {
+    // the folder itself ("operating system directive access failed ... -<folder>/") or a lock
+    // file in it ("I/O error during "open" operation for file "<folder>/fb_init"")
+    constexpr long kIscIoError = 335544344, kIscOpenError = 335544734;
     const auto &codigos = erro.errorCodes();
-    if (erro.errorCode() != kIscSysRequest && std::find(codigos.begin(), codigos.end(), kIscSysRequest) == codigos.end())
+    const auto tem = [&](long c) {
+        return erro.errorCode() == c || std::find(codigos.begin(), codigos.end(), c) != codigos.end();
+    };
+    if (!tem(kIscSysRequest) && !tem(kIscIoError) && !tem(kIscOpenError))
         return QString();
-    // the engine's text names the folder it could not use: "-/tmp/firebird/"
     const QString pasta = PastaTravasMotor();
-    bool nomeiaPasta = false;
+    static const QRegularExpression entreAspas(QStringLiteral(R"re(file\s+"([^"]+)")re"));
+    QStringList nomes;
     for (QString linha : erro.message().split(u'\n')) {
         linha = linha.trimmed();
         if (linha.startsWith(u'-'))
             linha.remove(0, 1);
-        if (!linha.isEmpty() && (QDir::cleanPath(linha) == pasta || linha.startsWith(pasta + u'/')))
-            nomeiaPasta = true;
+        const QRegularExpressionMatch m = entreAspas.match(linha);
+        nomes << (m.hasMatch() ? m.captured(1) : linha);
     }
-    if (!nomeiaPasta)
+    QString arquivo;
+    bool nomeiaPasta = false;
+    for (const QString &nome : nomes) {
+        if (nome.isEmpty() || !QDir::isAbsolutePath(nome))
+            continue;
+        const QString limpo = QDir::cleanPath(nome);
+        if (limpo == pasta)
+            nomeiaPasta = true;
+        else if (limpo.startsWith(pasta + u'/') && arquivo.isEmpty())
+            arquivo = limpo;
+    }
+    if (!nomeiaPasta && arquivo.isEmpty())
         return QString();
-    return QStringLiteral("o Firebird não pôde usar a sua pasta de travas ") + pasta
-           + (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")
-                  ? QStringLiteral(" (a do próprio Firebird; a variável de ambiente FIREBIRD_LOCK pode indicar outra).")
-                  : QStringLiteral(" (indicada na variável de ambiente FIREBIRD_LOCK)."));
+    const QString qual =
+        qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")
+            ? QStringLiteral(" (a do próprio Firebird; a variável de ambiente FIREBIRD_LOCK pode indicar outra).")
+            : QStringLiteral(" (indicada na variável de ambiente FIREBIRD_LOCK).");
+    if (arquivo.isEmpty())
+        return QStringLiteral("o Firebird não pôde usar a sua pasta de travas ") + pasta + qual;
+    QString dono;
+    struct stat st {};
+    if (::lstat(QFile::encodeName(arquivo).constData(), &st) == 0)
+        dono = QStringLiteral(" (dono ") + userName(st.st_uid) + QStringLiteral(", grupo ") + groupName(st.st_gid)
+               + QStringLiteral(", modo ") + modeText(st.st_mode) + u')';
+    return QStringLiteral("o Firebird não pôde abrir o arquivo de travas ") + arquivo + dono
+           + QStringLiteral(", da sua pasta de travas ") + pasta + qual;
 }

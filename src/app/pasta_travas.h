@@ -7,8 +7,9 @@
 // default, the engine keeps each database file to one process, so each user may have a private
 // folder of their own. In Classic and SuperClassic it shares the file between processes and
 // coordinates them only through the lock folder: two processes with different folders write the
-// same file without seeing each other and damage it. There every process that opens the database
-// must use the one shared folder, and a user who cannot use it is refused.
+// same file without seeing each other and damage it, and whoever may change the folder may
+// delete or replace the lock files under them. There every process that opens the database must
+// use one shared folder that only the database's users may change, or it is refused.
 #include "platform/db/errors.h"
 
 #include <QString>
@@ -18,7 +19,14 @@ struct ConfiguracaoMotor {
     bool lida = false; // false when it could not be read
     QString modo;      // ServerMode as written; empty for the engine's default (Super)
     QString arquivo;   // the firebird.conf the engine reads
+    QString raiz;      // the engine's configuration folder
+    QString problema;  // what is wrong with that folder or file, in Portuguese; empty when nothing
 };
+
+// What keeps the engine from reading its configuration in `raiz` (its folder missing, its
+// firebird.conf unreadable): the engine then runs on its defaults, not on the administrator's
+// settings. A Portuguese sentence naming the folder or file; empty when it can read it.
+QString ProblemaConfiguracaoMotor(const QString &raiz);
 
 // Reads it once per process and keeps the answer. The engine fixes its lock folder when its
 // configuration is first read, so without FIREBIRD_LOCK the reading runs in a child process.
@@ -36,7 +44,6 @@ QString PastaTravasMotor();
 
 struct PastaTravas {
     QString definida; // the private folder now in FIREBIRD_LOCK; empty when none was set
-    QString recusa;   // why local databases may not be opened, in Portuguese; empty when they may
 };
 
 // Runs before the engine's first attach. When FIREBIRD_LOCK is not set and the engine's mode is
@@ -44,15 +51,22 @@ struct PastaTravas {
 // folder, mode 0700: "vazerav-firebird" under the runtime folder ($XDG_RUNTIME_DIR), else under
 // the cache folder ($XDG_CACHE_HOME, else ~/.cache), else "vazerav-firebird-<uid>" in the
 // temporary folder, else (that name taken by another user) a new "vazerav-firebird-<uid>-XXXXXX"
-// there. In a shared mode it sets nothing and checks that this user can use the shared folder
-// (FIREBIRD_LOCK's, else the engine's own); when not, `recusa` names the setting and the folder.
+// there. In a shared mode it sets nothing: RecusaPastaTravas checks the shared folder.
 PastaTravas PreparaPastaTravas();
 PastaTravas PreparaPastaTravas(const ConfiguracaoMotor &config);
+
+// Before a local database is attached: in a shared mode, why this process may not open `banco`
+// with the lock folder in force (FIREBIRD_LOCK's, else the engine's own), in Portuguese, naming
+// the folder, its owner and mode and what an administrator does; empty when it may, and always
+// in an exclusive mode. The rule is written at its definition.
+QString RecusaPastaTravas(const QString &banco);
+QString RecusaPastaTravas(const ConfiguracaoMotor &config, const QString &banco);
 
 // Makes the folder when missing (one level) and answers whether it is now a folder of the
 // current user, not a symbolic link, with mode 0700 (set when it was wider).
 bool PastaPrivada(const QString &pasta);
 
-// The reason for a failed attach when the engine could not use its lock folder (its text names
-// the folder), naming the folder and FIREBIRD_LOCK; empty for any other failure.
+// The reason for a failed attach when the engine could not use its lock folder or a lock file in
+// it (its text names the folder or the file), naming them and FIREBIRD_LOCK; empty for any other
+// failure.
 QString MotivoFalhaPastaTravas(const platform::db::EDBEngineError &erro);

@@ -13,6 +13,8 @@
 
 #include <functional>
 #include <optional>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,8 +46,8 @@ public:
     }
 
 private:
-    static constexpr const char *kVariaveis[] = {"FIREBIRD_LOCK",  "FIREBIRD_TMP", "XDG_RUNTIME_DIR",
-                                                 "XDG_CACHE_HOME", "HOME",         "TMPDIR"};
+    static constexpr const char *kVariaveis[] = {"FIREBIRD_LOCK", "FIREBIRD_TMP", "XDG_RUNTIME_DIR", "XDG_CACHE_HOME",
+                                                 "HOME",          "TMPDIR",       "FIREBIRD"};
     std::vector<std::optional<QByteArray>> m_salvas;
 };
 
@@ -69,7 +71,16 @@ struct Caso {
     bool novaComPrefixo = false; // a fresh folder whose name starts with `esperada` + "-"
 };
 
-const ConfiguracaoMotor kSuper{true, QStringLiteral("Super"), QStringLiteral("/etc/firebird/3.0/firebird.conf")};
+ConfiguracaoMotor motor(const QString &modo, bool lida = true)
+{
+    ConfiguracaoMotor c;
+    c.lida = lida;
+    c.modo = modo;
+    c.arquivo = QStringLiteral("/etc/firebird/3.0/firebird.conf");
+    return c;
+}
+
+const ConfiguracaoMotor kSuper = motor(QStringLiteral("Super"));
 
 QString troca(const char *s, const QString &d) { return s ? QString::fromUtf8(s).replace(u'@', d) : QString(); }
 
@@ -143,7 +154,6 @@ TEST(PastaTravas, FolderByEnvironment)
 
         const PastaTravas r = PreparaPastaTravas(kSuper);
         const QString pasta = r.definida;
-        EXPECT_TRUE(r.recusa.isEmpty());
         if (c.novaComPrefixo) {
             EXPECT_TRUE(pasta.startsWith(troca(c.esperada, d) + u'-')) << pasta.toStdString();
             EXPECT_EQ(qEnvironmentVariable("FIREBIRD_TMP"), pasta);
@@ -189,16 +199,16 @@ TEST(PastaTravas, ExclusiveModes)
         ConfiguracaoMotor c;
         bool exclusivo;
     } casos[] = {
-        {{true, QString(), {}}, true}, // the engine's default
-        {{true, QStringLiteral("Super"), {}}, true},
-        {{true, QStringLiteral("super"), {}}, true},
-        {{true, QStringLiteral("ThreadedDedicated"), {}}, true},
-        {{true, QStringLiteral("Classic"), {}}, false},
-        {{true, QStringLiteral("MultiProcess"), {}}, false},
-        {{true, QStringLiteral("SuperClassic"), {}}, false},
-        {{true, QStringLiteral("ThreadedShared"), {}}, false},
-        {{true, QStringLiteral("Turbo"), {}}, false}, // unknown: the safe side
-        {{false, QString(), {}}, false},              // unread: the safe side
+        {motor(QString()), true}, // the engine's default
+        {motor(QStringLiteral("Super")), true},
+        {motor(QStringLiteral("super")), true},
+        {motor(QStringLiteral("ThreadedDedicated")), true},
+        {motor(QStringLiteral("Classic")), false},
+        {motor(QStringLiteral("MultiProcess")), false},
+        {motor(QStringLiteral("SuperClassic")), false},
+        {motor(QStringLiteral("ThreadedShared")), false},
+        {motor(QStringLiteral("Turbo")), false}, // unknown: the safe side
+        {motor(QString(), false), false},        // unread: the safe side
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.c.modo.toStdString() + (c.c.lida ? "" : " (unread)"));
@@ -207,96 +217,293 @@ TEST(PastaTravas, ExclusiveModes)
 }
 
 // Classic and SuperClassic: never a private folder (two processes would write one file unaware
-// of each other); the shared one is used when this user can, else a refusal that names the
-// setting and the folder.
-TEST(PastaTravas, SharedModesUseOneFolderOrRefuse)
+// of each other), and nothing set.
+TEST(PastaTravas, SharedModesSetNothing)
 {
-    struct Caso {
-        const char *nome;
-        ConfiguracaoMotor config;
-        const char *lock; // "@" the case's folder; nullptr unset
-        std::function<void(const QString &d)> prepara;
-        std::vector<const char *> recusa; // texts the refusal holds; empty: no refusal
-    };
-    const QString conf = QStringLiteral("/etc/firebird/3.0/firebird.conf");
-    const Caso casos[] = {
-        {"Classic, FIREBIRD_LOCK a folder the user can use",
-         {true, QStringLiteral("Classic"), conf},
-         "@/comum",
-         [](const QString &d) { QDir().mkpath(d + QStringLiteral("/comum")); },
-         {}},
-        {"SuperClassic, FIREBIRD_LOCK not made yet in a folder the user can write (the engine makes it)",
-         {true, QStringLiteral("SuperClassic"), conf},
-         "@/comum",
-         nullptr,
-         {}},
-        {"Classic, FIREBIRD_LOCK a file",
-         {true, QStringLiteral("Classic"), conf},
-         "@/arquivo",
-         [](const QString &d) {
-             QFile f(d + QStringLiteral("/arquivo"));
-             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-         },
-         {"ServerMode = Classic (arquivo /etc/firebird/3.0/firebird.conf)",
-          "não pode usar a pasta @/arquivo, indicada na variável de ambiente FIREBIRD_LOCK",
-          "ServerMode = Super no firebird.conf", "O Sistema será finalizado."}},
-        {"SuperClassic, FIREBIRD_LOCK under a missing folder",
-         {true, QStringLiteral("SuperClassic"), conf},
-         "@/falta/travas",
-         nullptr,
-         {"ServerMode = SuperClassic", "não pode usar a pasta @/falta/travas"}},
-        {"configuration unread: shared, to be safe",
-         {false, QString(), QString()},
-         "@/arquivo",
-         [](const QString &d) {
-             QFile f(d + QStringLiteral("/arquivo"));
-             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-         },
-         {"Não foi possível ler o ServerMode", "não pode usar a pasta @/arquivo"}},
-    };
-    for (const Caso &c : casos) {
-        SCOPED_TRACE(c.nome);
+    for (const char *modo : {"Classic", "SuperClassic"}) {
+        SCOPED_TRACE(modo);
         testsupport::TempDir dir;
-        const QString d = dir.path();
-        QDir().mkpath(d + QStringLiteral("/run"));
-        if (c.prepara)
-            c.prepara(d);
         Ambiente amb;
-        Ambiente::define("FIREBIRD_LOCK", troca(c.lock, d));
+        Ambiente::define("FIREBIRD_LOCK", QString());
         Ambiente::define("FIREBIRD_TMP", QString());
-        Ambiente::define("XDG_RUNTIME_DIR", d + QStringLiteral("/run"));
-        Ambiente::define("HOME", d + QStringLiteral("/home"));
-        Ambiente::define("TMPDIR", d + QStringLiteral("/run"));
-
-        const PastaTravas r = PreparaPastaTravas(c.config);
+        Ambiente::define("XDG_RUNTIME_DIR", dir.path());
+        const PastaTravas r = PreparaPastaTravas(motor(QString::fromLatin1(modo)));
         EXPECT_TRUE(r.definida.isEmpty());
-        EXPECT_EQ(qEnvironmentVariable("FIREBIRD_LOCK"), troca(c.lock, d));
+        EXPECT_FALSE(qEnvironmentVariableIsSet("FIREBIRD_LOCK"));
         EXPECT_FALSE(qEnvironmentVariableIsSet("FIREBIRD_TMP"));
-        EXPECT_TRUE(QDir(d + QStringLiteral("/run")).isEmpty()) << "a private folder was made";
-        if (c.recusa.empty())
-            EXPECT_TRUE(r.recusa.isEmpty()) << r.recusa.toStdString();
-        for (const char *t : c.recusa)
-            EXPECT_TRUE(r.recusa.contains(troca(t, d))) << t << "\n" << r.recusa.toStdString();
-    }
-
-    // without FIREBIRD_LOCK the engine's own folder, whichever this user may do there
-    Ambiente amb;
-    testsupport::TempDir dir;
-    Ambiente::define("FIREBIRD_LOCK", QString());
-    Ambiente::define("XDG_RUNTIME_DIR", dir.path());
-    const PastaTravas r = PreparaPastaTravas({true, QStringLiteral("Classic"), conf});
-    EXPECT_TRUE(r.definida.isEmpty());
-    EXPECT_FALSE(qEnvironmentVariableIsSet("FIREBIRD_LOCK"));
-    EXPECT_TRUE(QDir(dir.path()).isEmpty());
-    EXPECT_EQ(PastaTravasMotor(), QStringLiteral("/tmp/firebird"));
-    if (!r.recusa.isEmpty()) {
-        EXPECT_TRUE(r.recusa.contains(QStringLiteral("não pode usar a pasta /tmp/firebird, a do próprio Firebird")));
-        EXPECT_TRUE(r.recusa.contains(QStringLiteral("FIREBIRD_LOCK")));
+        EXPECT_TRUE(QDir(dir.path()).isEmpty());
+        EXPECT_EQ(PastaTravasMotor(), QStringLiteral("/tmp/firebird"));
     }
 }
 
-// The engine's refusal of its lock folder ("operating system directive access failed") is about
-// the folder, not the database file: the message names the folder.
+namespace {
+
+// The effective user and group of the process for a while (root only), without supplementary
+// groups: the check asks the kernel for this process's own rights.
+class ComoUsuario {
+public:
+    ComoUsuario(uid_t uid, gid_t gid)
+    {
+        m_grupos.resize(size_t(::getgroups(0, nullptr)));
+        m_grupos.resize(size_t(::getgroups(int(m_grupos.size()), m_grupos.data())));
+        ok = ::setgroups(0, nullptr) == 0 && ::setegid(gid) == 0 && ::seteuid(uid) == 0;
+    }
+    ~ComoUsuario()
+    {
+        if (::seteuid(0) != 0 || ::setegid(0) != 0 || ::setgroups(m_grupos.size(), m_grupos.data()) != 0)
+            std::abort(); // the rest of the suite would run as another user
+    }
+    bool ok = false;
+
+private:
+    std::vector<gid_t> m_grupos;
+};
+
+struct Conta {
+    uid_t uid;
+    gid_t gid;
+};
+
+std::optional<Conta> conta(const char *nome)
+{
+    const passwd *p = ::getpwnam(nome);
+    if (!p)
+        return std::nullopt;
+    return Conta{p->pw_uid, p->pw_gid};
+}
+
+std::optional<gid_t> grupo(const char *nome)
+{
+    const group *g = ::getgrnam(nome);
+    return g ? std::optional(g->gr_gid) : std::nullopt;
+}
+
+} // namespace
+
+// The shared folder's rule, for a local database: the folder exists, is no link, only the
+// database's writers (or root and the engine's user and group) may change it, and every writer
+// of the database may use it; else a refusal naming the folder, its owner and mode and the way
+// out, before the engine is touched. Users of a Debian system: nobody (group nogroup), daemon
+// (group daemon, not in nogroup), firebird.
+TEST(PastaTravas, SharedFolderOnlyTheDatabasesUsersMayChange)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root: the cases hand folders and files to other users";
+    const auto nobody = conta("nobody"), daemon = conta("daemon"), firebird = conta("firebird");
+    const auto nogroup = grupo("nogroup"), gDaemon = grupo("daemon"), gFirebird = grupo("firebird");
+    if (!nobody || !daemon || !firebird || !nogroup || !gDaemon || !gFirebird)
+        GTEST_SKIP() << "needs the users nobody, daemon and firebird and the groups nogroup, daemon and firebird";
+
+    struct Dono {
+        uid_t uid;
+        gid_t gid;
+        mode_t modo;
+    };
+    enum Pasta { Feita, Falta, Elo, Arquivo };
+    struct Caso {
+        const char *nome;
+        bool comoNobody; // else as root
+        Pasta pasta;
+        Dono travas;
+        Dono banco;
+        std::vector<QString> recusa; // texts the refusal holds ("@" the case's folder); empty: accepted
+    };
+    const QString naoAltera = QStringLiteral("só os usuários dessa base de dados possam alterar");
+    const Caso casos[] = {
+        {"a folder of root and the database's group, 2770",
+         true,
+         Feita,
+         {0, *nogroup, 02770},
+         {nobody->uid, *nogroup, 0660},
+         {}},
+        {"the engine's user and group, 0770, on root's database",
+         false,
+         Feita,
+         {firebird->uid, *gFirebird, 0770},
+         {0, 0, 0660},
+         {}},
+        {"the user's own 0700 folder while nobody else may write the database",
+         true,
+         Feita,
+         {nobody->uid, *nogroup, 0700},
+         {nobody->uid, *nogroup, 0640},
+         {}},
+        {"everyone may write the database and the folder", true, Feita, {0, 0, 01777}, {nobody->uid, *nogroup, 0666}, {}},
+        {"missing: never made in this user's name",
+         true,
+         Falta,
+         {0, 0, 0},
+         {nobody->uid, *nogroup, 0660},
+         {QStringLiteral("Pasta de travas: @/travas (indicada na variável de ambiente FIREBIRD_LOCK)"),
+          QStringLiteral("a pasta de travas não existe")}},
+        {"a symbolic link to a good folder",
+         true,
+         Elo,
+         {0, *nogroup, 02770},
+         {nobody->uid, *nogroup, 0660},
+         {QStringLiteral("é um link simbólico (para @/alvo)")}},
+        {"a file",
+         true,
+         Arquivo,
+         {nobody->uid, *nogroup, 0600},
+         {nobody->uid, *nogroup, 0660},
+         {QStringLiteral("não é uma pasta")}},
+        {"a folder this user cannot use",
+         true,
+         Feita,
+         {0, 0, 0700},
+         {nobody->uid, *nogroup, 0660},
+         {QStringLiteral("Dono: root, grupo root, modo 0700"), QStringLiteral("não pode ler e gravar")}},
+        {"a colleague's 0777 folder",
+         true,
+         Feita,
+         {daemon->uid, *gDaemon, 0777},
+         {nobody->uid, *nogroup, 0660},
+         {QStringLiteral("Dono: daemon, grupo daemon, modo 0777"), QStringLiteral("pertence a outro usuário (daemon)")}},
+        {"the user's own 0700 folder, the database writable by its group",
+         true,
+         Feita,
+         {nobody->uid, *nogroup, 0700},
+         {nobody->uid, *gDaemon, 0660},
+         {QStringLiteral("modo 0700"), QStringLiteral("outros usuários também podem gravar a base de dados")}},
+        {"root's folder that anyone may write",
+         true,
+         Feita,
+         {0, *nogroup, 01777},
+         {nobody->uid, *nogroup, 0660},
+         {QStringLiteral("modo 1777"), QStringLiteral("qualquer usuário pode alterar a pasta")}},
+        {"a group that may change the folder and not write the database",
+         false,
+         Feita,
+         {0, *gDaemon, 02770},
+         {nobody->uid, *nogroup, 0660},
+         {QStringLiteral("o grupo daemon pode alterar a pasta de travas")}},
+        {"a writer of the database who cannot use the folder",
+         true,
+         Feita,
+         {0, *nogroup, 02770},
+         {daemon->uid, *nogroup, 0660},
+         {QStringLiteral("daemon pode gravar a base de dados e não pode usar")}},
+        {"the engine's folder, the database's writers outside its group",
+         false,
+         Feita,
+         {firebird->uid, *gFirebird, 0770},
+         {nobody->uid, *nogroup, 0660},
+         {QStringLiteral("pode gravar a base de dados e não pode usar a pasta de travas")}},
+    };
+    for (const char *modo : {"Classic", "SuperClassic"}) {
+        const ConfiguracaoMotor config = motor(QString::fromLatin1(modo));
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(std::string(modo) + ": " + c.nome);
+            testsupport::TempDir dir;
+            const QString d = dir.path();
+            ASSERT_EQ(::chmod(QFile::encodeName(d).constData(), 0755), 0);
+            const QString travas = d + QStringLiteral("/travas");
+            const QString banco = d + QStringLiteral("/BANCO.FDB");
+            const auto poe = [](const QString &p, const Dono &o) {
+                const QByteArray n = QFile::encodeName(p);
+                ASSERT_EQ(::lchown(n.constData(), o.uid, o.gid), 0);
+                ASSERT_EQ(::chmod(n.constData(), o.modo), 0);
+            };
+            {
+                QFile f(banco);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write("0123456789");
+            }
+            poe(banco, c.banco);
+            switch (c.pasta) {
+            case Feita:
+                ASSERT_TRUE(QDir().mkdir(travas));
+                poe(travas, c.travas);
+                break;
+            case Elo:
+                ASSERT_TRUE(QDir().mkdir(d + QStringLiteral("/alvo")));
+                poe(d + QStringLiteral("/alvo"), c.travas);
+                ASSERT_TRUE(QFile::link(d + QStringLiteral("/alvo"), travas));
+                break;
+            case Arquivo: {
+                QFile f(travas);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.close();
+                poe(travas, c.travas);
+                break;
+            }
+            case Falta:
+                break;
+            }
+            Ambiente amb;
+            Ambiente::define("FIREBIRD_LOCK", travas);
+            QString r;
+            if (c.comoNobody) {
+                ComoUsuario como(nobody->uid, *nogroup);
+                ASSERT_TRUE(como.ok);
+                r = RecusaPastaTravas(config, banco);
+            } else {
+                r = RecusaPastaTravas(config, banco);
+            }
+            if (c.recusa.empty()) {
+                EXPECT_TRUE(r.isEmpty()) << r.toStdString();
+                continue;
+            }
+            for (const QString &t : c.recusa)
+                EXPECT_TRUE(r.contains(QString(t).replace(u'@', d))) << t.toStdString() << "\n" << r.toStdString();
+            // the setting, the database and the way out; never a user's personal group
+            for (const QString &t :
+                 {QStringLiteral("ServerMode = ") + QString::fromLatin1(modo), naoAltera,
+                  QStringLiteral("Base de dados: ") + banco, QStringLiteral("d /run/vazerav-firebird 2770 root "),
+                  QStringLiteral("o que também lhes dá acesso às bases de dados do servidor"),
+                  QStringLiteral("O Sistema será finalizado.")})
+                EXPECT_TRUE(r.contains(t)) << t.toStdString() << "\n" << r.toStdString();
+            EXPECT_FALSE(r.contains(QStringLiteral("grupo daemon)"))) << r.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(travas) && c.pasta == Falta) << "the folder was made";
+        }
+    }
+
+    // the mode that keeps each file to one process: no check at all
+    testsupport::TempDir dir;
+    Ambiente amb;
+    Ambiente::define("FIREBIRD_LOCK", dir.file(QStringLiteral("falta")));
+    EXPECT_TRUE(RecusaPastaTravas(kSuper, dir.file(QStringLiteral("BANCO.FDB"))).isEmpty());
+}
+
+// A configuration the engine cannot read leaves it on its defaults: named, with its folder or
+// file, before any local database is opened, whatever the mode read.
+TEST(PastaTravas, UnreadableConfigurationIsNamed)
+{
+    testsupport::TempDir dir;
+    const QString d = dir.path();
+    Ambiente amb;
+    qputenv("FIREBIRD", QFile::encodeName(d + QStringLiteral("/nao_existe")));
+    const QString falta = ProblemaConfiguracaoMotor(d + QStringLiteral("/nao_existe"));
+    EXPECT_TRUE(falta.contains(QStringLiteral("a pasta de configuração do Firebird ") + d
+                               + QStringLiteral("/nao_existe, indicada na variável de ambiente FIREBIRD,")))
+        << falta.toStdString();
+
+    QDir().mkdir(d + QStringLiteral("/raiz"));
+    // the system's firebird.conf is a link into /etc: one whose target is gone
+    QFile::link(d + QStringLiteral("/sumiu.conf"), d + QStringLiteral("/raiz/firebird.conf"));
+    const QString ilegivel = ProblemaConfiguracaoMotor(d + QStringLiteral("/raiz"));
+    EXPECT_TRUE(ilegivel.contains(QStringLiteral("o arquivo de configuração do Firebird ") + d
+                                  + QStringLiteral("/raiz/firebird.conf")))
+        << ilegivel.toStdString();
+
+    QFile conf(d + QStringLiteral("/sumiu.conf"));
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+    conf.close();
+    EXPECT_TRUE(ProblemaConfiguracaoMotor(d + QStringLiteral("/raiz")).isEmpty());
+
+    ConfiguracaoMotor c = motor(QString(), false);
+    c.problema = falta;
+    const QString r = RecusaPastaTravas(c, d + QStringLiteral("/BANCO.FDB"));
+    for (const QString &t : {falta, QStringLiteral("Corrija ou remova a variável de ambiente FIREBIRD"),
+                             QStringLiteral("O Sistema será finalizado.")})
+        EXPECT_TRUE(r.contains(t)) << t.toStdString() << "\n" << r.toStdString();
+    qunsetenv("FIREBIRD");
+}
+
+// The engine's refusal of its lock folder ("operating system directive access failed") or of a
+// lock file in it (one an administrator's isql-fb or gfix run as root left to firebird:firebird
+// 0660) is about the folder, not the database file: the message names the folder or the file.
 TEST(PastaTravas, EngineRefusingTheLockFolderIsNamed)
 {
     using platform::db::EDBEngineError;
@@ -305,20 +512,48 @@ TEST(PastaTravas, EngineRefusingTheLockFolderIsNamed)
                                   + u'/',
                               codigo, QString(), {codigo, 335544355});
     };
+    auto arquivo = [](const QString &nome) {
+        return EDBEngineError(QStringLiteral("I/O error during \"open\" operation for file \"") + nome
+                                  + QStringLiteral("\"\n-Error while trying to open file\n-Permission denied"),
+                              335544344, QStringLiteral("08001"), {335544344, 335544734});
+    };
     Ambiente amb;
     Ambiente::define("FIREBIRD_LOCK", QStringLiteral("/srv/travas"));
     EXPECT_EQ(MotivoFalhaPastaTravas(recusa(QStringLiteral("/srv/travas"))),
               QStringLiteral("o Firebird não pôde usar a sua pasta de travas /srv/travas (indicada na variável de "
                              "ambiente FIREBIRD_LOCK)."));
     EXPECT_TRUE(MotivoFalhaPastaTravas(recusa(QStringLiteral("/srv/outra"))).isEmpty());
-    EXPECT_TRUE(MotivoFalhaPastaTravas(recusa(QStringLiteral("/srv/travas"), 335544344)).isEmpty());
+    EXPECT_TRUE(MotivoFalhaPastaTravas(recusa(QStringLiteral("/srv/travas"), 335544472)).isEmpty());
+    EXPECT_TRUE(MotivoFalhaPastaTravas(arquivo(QStringLiteral("/srv/travasX/fb_init"))).isEmpty());
+    EXPECT_TRUE(MotivoFalhaPastaTravas(arquivo(QStringLiteral("/home/contador/BANCO.FDB"))).isEmpty());
+    EXPECT_EQ(MotivoFalhaPastaTravas(arquivo(QStringLiteral("/srv/travas/fb_init"))),
+              QStringLiteral("o Firebird não pôde abrir o arquivo de travas /srv/travas/fb_init, da sua pasta de "
+                             "travas /srv/travas (indicada na variável de ambiente FIREBIRD_LOCK)."));
 
     const QString banco = QStringLiteral("/home/contador/VOVERER_8/ARQ2025/VOVERER2025.FDB");
-    const QString t = MensagemFalhaConexao(QString(), banco, recusa(QStringLiteral("/srv/travas")));
-    EXPECT_TRUE(t.contains(QStringLiteral("Arquivo da base de dados: ") + banco)) << t.toStdString();
-    EXPECT_TRUE(t.contains(QStringLiteral("pasta de travas /srv/travas"))) << t.toStdString();
-    EXPECT_FALSE(t.contains(QStringLiteral("335544373"))) << t.toStdString();
-    EXPECT_FALSE(t.contains(QStringLiteral("lê-lo e gravá-lo"))) << t.toStdString();
+    for (const auto &[erro, nomeado] :
+         {std::pair{recusa(QStringLiteral("/srv/travas")), QStringLiteral("pasta de travas /srv/travas")},
+          std::pair{arquivo(QStringLiteral("/srv/travas/fb_init")),
+                    QStringLiteral("arquivo de travas /srv/travas/fb_init")}}) {
+        const QString t = MensagemFalhaConexao(QString(), banco, erro);
+        SCOPED_TRACE(t.toStdString());
+        EXPECT_TRUE(t.contains(QStringLiteral("Arquivo da base de dados: ") + banco));
+        EXPECT_TRUE(t.contains(nomeado));
+        EXPECT_FALSE(t.contains(QStringLiteral("335544")));
+        EXPECT_FALSE(t.contains(QStringLiteral("lê-lo e gravá-lo")));
+        EXPECT_FALSE(t.contains(QStringLiteral("não foi encontrado ou não pôde ser aberto")));
+    }
+
+    // a lock file that exists: its owner and mode
+    testsupport::TempDir dir;
+    Ambiente::define("FIREBIRD_LOCK", dir.path());
+    QFile init(dir.file(QStringLiteral("fb_init")));
+    ASSERT_TRUE(init.open(QIODevice::WriteOnly));
+    init.close();
+    ::chmod(QFile::encodeName(init.fileName()).constData(), 0660);
+    EXPECT_TRUE(MotivoFalhaPastaTravas(arquivo(init.fileName()))
+                    .contains(QStringLiteral(", grupo ") + QString::fromLocal8Bit(::getgrgid(::getegid())->gr_name)
+                              + QStringLiteral(", modo 0660)")));
 
     // the engine's own folder
     Ambiente::define("FIREBIRD_LOCK", QString());
