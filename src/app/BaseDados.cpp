@@ -4,7 +4,7 @@
 #include "app/encerra_programa.h"
 #include "app/login_banco.h"
 #include "app/erro_banco.h"
-#include "app/pasta_travas.h"
+#include "app/lock_folder.h"
 #include "pcasp/uTPCASP.h"
 #include "pcasp/uTPCASPDataVoverer.h"
 #include "platform/db/errors.h"
@@ -82,7 +82,7 @@ void recusaPastaTravas(const QString &banco)
     const qsizetype doisPontos = banco.indexOf(u':');
     if (doisPontos >= 0 && doisPontos != 1)
         return;
-    if (const QString recusa = RecusaPastaTravas(banco); !recusa.isEmpty())
+    if (const QString recusa = lockFolderRefusal(banco); !recusa.isEmpty())
         erroFatal(recusa);
 }
 
@@ -277,7 +277,7 @@ QString MensagemFalhaConexao(const QString &servidor, const QString &database, c
                                       "senha.");
         else
             texto += verifique;
-    } else if (const QString travas = db ? MotivoFalhaPastaTravas(*db) : QString(); !travas.isEmpty()) {
+    } else if (const QString travas = db ? lockFolderFailure(*db) : QString(); !travas.isEmpty()) {
         // not the file's permissions: the engine's lock folder or a lock file in it
         texto += QStringLiteral("Arquivo da base de dados: ") + database + QStringLiteral("\n\nMotivo: ") + travas
                  + QStringLiteral("\n\nVerifique se este usuário pode ler e gravar nessa pasta e nos arquivos de travas "
@@ -298,7 +298,7 @@ QString MensagemFalhaConexao(const QString &servidor, const QString &database, c
 void TDM::ConexaoBeforeConnect(platform::db::Connection &c)
 {
     // the start routine did it already; this covers a module made without it
-    PreparaPastaTravas();
+    prepareLockFolder();
     if (!BibliotecaClienteDisponivel())
         erroFatal(QStringLiteral("Um arquivo DLL necessário para o correto funcionamento do sistema não foi encontrado (")
                   + QLatin1String(kBibliotecaCliente) + QStringLiteral(") !!! \n\nSOLUÇÃO:\n")

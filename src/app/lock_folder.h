@@ -15,35 +15,35 @@
 #include <QString>
 
 // The engine's configuration as the client library reads it (honouring $FIREBIRD).
-struct ConfiguracaoMotor {
-    bool lida = false; // false when it could not be read
-    QString modo;      // ServerMode as written; empty for the engine's default (Super)
-    QString arquivo;   // the firebird.conf the engine reads
-    QString raiz;      // the engine's configuration folder
-    QString problema;  // what is wrong with that folder or file, in Portuguese; empty when nothing
+struct EngineConfig {
+    bool read = false;  // false when it could not be read
+    QString serverMode; // ServerMode as written; empty for the engine's default (Super)
+    QString file;       // the firebird.conf the engine reads
+    QString root;       // the engine's configuration folder
+    QString problem;    // what is wrong with that folder or file, in Portuguese; empty when nothing
 };
 
-// What keeps the engine from reading its configuration in `raiz` (its folder missing, its
+// What keeps the engine from reading its configuration in `root` (its folder missing, its
 // firebird.conf unreadable): the engine then runs on its defaults, not on the administrator's
 // settings. A Portuguese sentence naming the folder or file; empty when it can read it.
-QString ProblemaConfiguracaoMotor(const QString &raiz);
+QString engineConfigProblem(const QString &root);
 
 // Reads it once per process and keeps the answer. The engine fixes its lock folder when its
 // configuration is first read, so without FIREBIRD_LOCK the reading runs in a child process.
-ConfiguracaoMotor LeConfiguracaoMotor();
+EngineConfig readEngineConfig();
 
 // Whether the engine keeps each database file to one process: Super (or its other name
 // ThreadedDedicated), and the default. Any other name counts as shared.
-bool ModoExclusivo(const ConfiguracaoMotor &c);
+bool exclusiveMode(const EngineConfig &c);
 
 // The engine's own lock folder when FIREBIRD_LOCK is not set (fixed in the engine, not $TMPDIR).
-extern const char *const kPastaTravasDoMotor;
+extern const char *const kEngineLockFolder;
 
 // The lock folder the engine uses: FIREBIRD_LOCK, else its own.
-QString PastaTravasMotor();
+QString engineLockFolder();
 
-struct PastaTravas {
-    QString definida; // the private folder now in FIREBIRD_LOCK; empty when none was set
+struct LockFolder {
+    QString privateFolder; // the private folder now in FIREBIRD_LOCK; empty when none was set
 };
 
 // Runs before the engine's first attach. When FIREBIRD_LOCK is not set and the engine's mode is
@@ -51,22 +51,22 @@ struct PastaTravas {
 // folder, mode 0700: "vazerav-firebird" under the runtime folder ($XDG_RUNTIME_DIR), else under
 // the cache folder ($XDG_CACHE_HOME, else ~/.cache), else "vazerav-firebird-<uid>" in the
 // temporary folder, else (that name taken by another user) a new "vazerav-firebird-<uid>-XXXXXX"
-// there. In a shared mode it sets nothing: RecusaPastaTravas checks the shared folder.
-PastaTravas PreparaPastaTravas();
-PastaTravas PreparaPastaTravas(const ConfiguracaoMotor &config);
+// there. In a shared mode it sets nothing: lockFolderRefusal checks the shared folder.
+LockFolder prepareLockFolder();
+LockFolder prepareLockFolder(const EngineConfig &config);
 
-// Before a local database is attached: in a shared mode, why this process may not open `banco`
+// Before a local database is attached: in a shared mode, why this process may not open `database`
 // with the lock folder in force (FIREBIRD_LOCK's, else the engine's own), in Portuguese, naming
 // the folder, its owner and mode and what an administrator does; empty when it may, and always
 // in an exclusive mode. The rule is written at its definition.
-QString RecusaPastaTravas(const QString &banco);
-QString RecusaPastaTravas(const ConfiguracaoMotor &config, const QString &banco);
+QString lockFolderRefusal(const QString &database);
+QString lockFolderRefusal(const EngineConfig &config, const QString &database);
 
 // Makes the folder when missing (one level) and answers whether it is now a folder of the
 // current user, not a symbolic link, with mode 0700 (set when it was wider).
-bool PastaPrivada(const QString &pasta);
+bool makePrivateFolder(const QString &folder);
 
 // The reason for a failed attach when the engine could not use its lock folder or a lock file in
 // it (its text names the folder or the file), naming them and FIREBIRD_LOCK; empty for any other
 // failure.
-QString MotivoFalhaPastaTravas(const platform::db::EDBEngineError &erro);
+QString lockFolderFailure(const platform::db::EDBEngineError &error);

@@ -1,4 +1,4 @@
-#include "app/pasta_travas.h"
+#include "app/lock_folder.h"
 
 #include <firebird/Interface.h>
 
@@ -24,61 +24,61 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-const char *const kPastaTravasDoMotor = "/tmp/firebird";
+const char *const kEngineLockFolder = "/tmp/firebird";
 
 namespace {
 
-const QString kNome = QStringLiteral("vazerav-firebird");
+const QString kName = QStringLiteral("vazerav-firebird");
 constexpr long kIscSysRequest = 335544373; // operating system directive %s failed
 
-QString variavel(const char *nome)
+QString absoluteFolderIn(const char *name)
 {
-    const QString v = qEnvironmentVariable(nome);
+    const QString v = qEnvironmentVariable(name);
     // only an absolute folder counts, as the XDG rules say
     return QDir::isAbsolutePath(v) ? QDir::cleanPath(v) : QString();
 }
 
-QString pastaTemporaria() { return QDir::cleanPath(QDir::tempPath()); }
+QString tempFolder() { return QDir::cleanPath(QDir::tempPath()); }
 
-QString nomeTemporario() { return pastaTemporaria() + u'/' + kNome + u'-' + QString::number(::geteuid()); }
+QString tempName() { return tempFolder() + u'/' + kName + u'-' + QString::number(::geteuid()); }
 
-QStringList candidatas()
+QStringList candidates()
 {
     QStringList r;
-    const QString runtime = variavel("XDG_RUNTIME_DIR");
+    const QString runtime = absoluteFolderIn("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty())
-        r << runtime + u'/' + kNome;
-    QString cache = variavel("XDG_CACHE_HOME");
-    if (cache.isEmpty() && !variavel("HOME").isEmpty())
-        cache = variavel("HOME") + QStringLiteral("/.cache");
+        r << runtime + u'/' + kName;
+    QString cache = absoluteFolderIn("XDG_CACHE_HOME");
+    if (cache.isEmpty() && !absoluteFolderIn("HOME").isEmpty())
+        cache = absoluteFolderIn("HOME") + QStringLiteral("/.cache");
     if (!cache.isEmpty())
-        r << cache + u'/' + kNome;
-    r << nomeTemporario();
+        r << cache + u'/' + kName;
+    r << tempName();
     return r;
 }
 
 // "1\n<ServerMode>\n<root folder>", as the client library reads them; empty when it cannot
-std::string leConfiguracaoAqui()
+std::string readConfigHere()
 {
     Firebird::IMaster *master = Firebird::fb_get_master_interface();
-    Firebird::IConfigManager *gerente = master ? master->getConfigManager() : nullptr;
-    Firebird::IFirebirdConf *conf = gerente ? gerente->getFirebirdConf() : nullptr;
+    Firebird::IConfigManager *manager = master ? master->getConfigManager() : nullptr;
+    Firebird::IFirebirdConf *conf = manager ? manager->getFirebirdConf() : nullptr;
     if (!conf)
         return {};
-    std::string modo;
-    const unsigned chave = conf->getKey("ServerMode");
-    if (chave != ~0u) {
-        const char *v = conf->asString(chave);
-        modo = v ? v : "";
+    std::string mode;
+    const unsigned key = conf->getKey("ServerMode");
+    if (key != ~0u) {
+        const char *v = conf->asString(key);
+        mode = v ? v : "";
     }
     conf->release();
-    const char *raiz = gerente->getRootDirectory();
-    return "1\n" + modo + '\n' + (raiz ? raiz : "");
+    const char *root = manager->getRootDirectory();
+    return "1\n" + mode + '\n' + (root ? root : "");
 }
 
 // The same in a child process, so that this one's engine has read nothing yet and takes the
 // lock folder set afterwards. A child that does not answer within seconds counts as unread.
-std::string leConfiguracaoNoFilho()
+std::string readConfigInChild()
 {
     int fd[2];
     if (::pipe2(fd, O_CLOEXEC) != 0)
@@ -91,28 +91,28 @@ std::string leConfiguracaoNoFilho()
     }
     if (pid == 0) {
         ::close(fd[0]);
-        const std::string s = leConfiguracaoAqui();
-        size_t feito = 0;
-        while (feito < s.size()) {
-            const ssize_t n = ::write(fd[1], s.data() + feito, s.size() - feito);
+        const std::string s = readConfigHere();
+        size_t written = 0;
+        while (written < s.size()) {
+            const ssize_t n = ::write(fd[1], s.data() + written, s.size() - written);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0)
                 ::_exit(1);
-            feito += size_t(n);
+            written += size_t(n);
         }
         ::_exit(0);
     }
     ::close(fd[1]);
     std::string r;
-    bool completa = false;
-    const auto prazo = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool complete = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     for (;;) {
-        const auto resta = std::chrono::duration_cast<std::chrono::milliseconds>(prazo - std::chrono::steady_clock::now());
-        if (resta.count() <= 0)
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
             break;
         pollfd p{fd[0], POLLIN, 0};
-        const int pr = ::poll(&p, 1, int(resta.count()));
+        const int pr = ::poll(&p, 1, int(left.count()));
         if (pr < 0 && errno == EINTR)
             continue;
         if (pr <= 0)
@@ -124,35 +124,35 @@ std::string leConfiguracaoNoFilho()
         if (n < 0)
             break;
         if (n == 0) {
-            completa = true;
+            complete = true;
             break;
         }
         r.append(buf, size_t(n));
     }
     ::close(fd[0]);
-    if (!completa)
+    if (!complete)
         ::kill(pid, SIGKILL);
-    int estado = 0;
-    while (::waitpid(pid, &estado, 0) < 0 && errno == EINTR) {}
-    if (!completa || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0)
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    if (!complete || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return {};
     return r;
 }
 
-ConfiguracaoMotor interpreta(const std::string &s)
+EngineConfig parseConfig(const std::string &s)
 {
-    ConfiguracaoMotor c;
-    const QList<QByteArray> partes = QByteArray::fromStdString(s).split('\n');
-    if (partes.size() != 3 || partes[0] != "1")
+    EngineConfig c;
+    const QList<QByteArray> parts = QByteArray::fromStdString(s).split('\n');
+    if (parts.size() != 3 || parts[0] != "1")
         return c;
-    c.raiz = QDir::cleanPath(QFile::decodeName(partes[2]));
-    c.problema = ProblemaConfiguracaoMotor(c.raiz);
+    c.root = QDir::cleanPath(QFile::decodeName(parts[2]));
+    c.problem = engineConfigProblem(c.root);
     // the engine takes its defaults for a file it cannot read: not the mode the administrator set
-    c.lida = c.problema.isEmpty();
-    c.modo = QString::fromLocal8Bit(partes[1]).trimmed();
-    const QString conf = QDir(c.raiz).filePath(QStringLiteral("firebird.conf"));
+    c.read = c.problem.isEmpty();
+    c.serverMode = QString::fromLocal8Bit(parts[1]).trimmed();
+    const QString conf = QDir(c.root).filePath(QStringLiteral("firebird.conf"));
     const QString real = QFileInfo(conf).canonicalFilePath(); // the system's is a link into /etc
-    c.arquivo = real.isEmpty() ? QDir::cleanPath(conf) : real;
+    c.file = real.isEmpty() ? QDir::cleanPath(conf) : real;
     return c;
 }
 
@@ -303,15 +303,15 @@ QString modeText(mode_t m) { return QStringLiteral("%1").arg(uint(m & 07777), 4,
 // A group of several users: not root's, nor one user's own
 bool commonGroup(gid_t gid) { return gid != 0 && groupMembers(gid).size() > 1; }
 
-QString refusal(const ConfiguracaoMotor &c, const QString &folder, bool named, const QString &fault, const QString &database,
+QString refusal(const EngineConfig &c, const QString &folder, bool named, const QString &fault, const QString &database,
                 std::optional<gid_t> databaseGroup)
 {
-    const QString file = c.arquivo.isEmpty() ? QStringLiteral("firebird.conf") : c.arquivo;
-    QString t = c.lida ? QStringLiteral("O Firebird deste computador está configurado com ServerMode = %1 (arquivo %2). "
+    const QString file = c.file.isEmpty() ? QStringLiteral("firebird.conf") : c.file;
+    QString t = c.read ? QStringLiteral("O Firebird deste computador está configurado com ServerMode = %1 (arquivo %2). "
                                         "Nesse modo, todos os programas que abrem a mesma base de dados precisam usar "
                                         "uma só pasta de travas do Firebird, que só os usuários dessa base de dados "
                                         "possam alterar.")
-                             .arg(c.modo, file)
+                             .arg(c.serverMode, file)
                        : QStringLiteral("Não foi possível ler o ServerMode do Firebird deste computador (arquivo %1). "
                                         "Por segurança, todos os programas que abrem a mesma base de dados precisam "
                                         "então usar uma só pasta de travas do Firebird, que só os usuários dessa base "
@@ -329,19 +329,19 @@ QString refusal(const ConfiguracaoMotor &c, const QString &folder, bool named, c
                           "danificada.\n\nSOLUÇÃO:\n");
     // never a user's personal group: the folder would be that user's to give away
     const bool common = databaseGroup && commonGroup(*databaseGroup);
-    const QString grupo = common ? groupName(*databaseGroup) : QStringLiteral("GRUPO");
+    const QString groupText = common ? groupName(*databaseGroup) : QStringLiteral("GRUPO");
     t += QStringLiteral("Peça ao administrador do computador que crie a cada inicialização uma pasta de travas ")
-         + (common ? QStringLiteral("do grupo da base de dados (") + grupo + u')'
+         + (common ? QStringLiteral("do grupo da base de dados (") + groupText + u')'
                    : QStringLiteral("de um grupo comum aos usuários da base de dados (GRUPO abaixo; a base de dados "
                                     "deve ser desse grupo, com gravação para o grupo)"))
          + QStringLiteral(" e a indique na variável de ambiente FIREBIRD_LOCK de todos esses usuários: por exemplo, a "
                           "linha \"d /run/vazerav-firebird 2770 root ")
-         + grupo
+         + groupText
          + QStringLiteral(" -\" em /etc/tmpfiles.d/vazerav-firebird.conf (dono root, esse grupo, modo 2770) e a linha "
                           "FIREBIRD_LOCK=/run/vazerav-firebird em /etc/environment. Ou, sem FIREBIRD_LOCK, que inclua "
                           "esses usuários no grupo firebird (o que também lhes dá acesso às bases de dados do servidor "
                           "Firebird deste computador) e crie a cada inicialização a pasta ")
-         + QString::fromLatin1(kPastaTravasDoMotor)
+         + QString::fromLatin1(kEngineLockFolder)
          + QStringLiteral(" do usuário e grupo firebird, modo 0770. Ou que use ServerMode = Super no firebird.conf."
                           "\n\nO Sistema será finalizado.");
     return t;
@@ -349,52 +349,52 @@ QString refusal(const ConfiguracaoMotor &c, const QString &folder, bool named, c
 
 } // namespace
 
-QString ProblemaConfiguracaoMotor(const QString &raiz)
+QString engineConfigProblem(const QString &root)
 {
-    const QString origem =
+    const QString source =
         qEnvironmentVariableIsEmpty("FIREBIRD") ? QString() : QStringLiteral(", indicada na variável de ambiente FIREBIRD,");
     struct stat st {};
-    const QByteArray r = QFile::encodeName(raiz);
+    const QByteArray r = QFile::encodeName(root);
     if (::stat(r.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return QStringLiteral("a pasta de configuração do Firebird %1%2 não existe ou não é uma pasta.").arg(raiz, origem);
-    const QString conf = QDir(raiz).filePath(QStringLiteral("firebird.conf"));
+        return QStringLiteral("a pasta de configuração do Firebird %1%2 não existe ou não é uma pasta.").arg(root, source);
+    const QString conf = QDir(root).filePath(QStringLiteral("firebird.conf"));
     const int fd = ::open(QFile::encodeName(conf).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return QStringLiteral("o arquivo de configuração do Firebird %1 (na pasta %2%3) não pode ser lido por este "
                               "usuário: %4.")
-            .arg(conf, raiz, origem, QString::fromLocal8Bit(::strerror(errno)));
+            .arg(conf, root, source, QString::fromLocal8Bit(::strerror(errno)));
     ::close(fd);
     return QString();
 }
 
-ConfiguracaoMotor LeConfiguracaoMotor()
+EngineConfig readEngineConfig()
 {
     // once: the engine reads its configuration once per process too
-    static std::optional<ConfiguracaoMotor> lida;
-    if (!lida) {
+    static std::optional<EngineConfig> cached;
+    if (!cached) {
         // with FIREBIRD_LOCK set the engine's lock folder is decided already: reading here is harmless
-        lida = interpreta(qEnvironmentVariableIsEmpty("FIREBIRD_LOCK") ? leConfiguracaoNoFilho() : leConfiguracaoAqui());
+        cached = parseConfig(qEnvironmentVariableIsEmpty("FIREBIRD_LOCK") ? readConfigInChild() : readConfigHere());
     }
-    return *lida;
+    return *cached;
 }
 
-bool ModoExclusivo(const ConfiguracaoMotor &c)
+bool exclusiveMode(const EngineConfig &c)
 {
-    if (!c.lida)
+    if (!c.read)
         return false;
-    return c.modo.isEmpty() || c.modo.compare(u"Super", Qt::CaseInsensitive) == 0
-           || c.modo.compare(u"ThreadedDedicated", Qt::CaseInsensitive) == 0;
+    return c.serverMode.isEmpty() || c.serverMode.compare(u"Super", Qt::CaseInsensitive) == 0
+           || c.serverMode.compare(u"ThreadedDedicated", Qt::CaseInsensitive) == 0;
 }
 
-QString PastaTravasMotor()
+QString engineLockFolder()
 {
     const QString v = qEnvironmentVariable("FIREBIRD_LOCK");
-    return v.isEmpty() ? QString::fromLatin1(kPastaTravasDoMotor) : QDir::cleanPath(v);
+    return v.isEmpty() ? QString::fromLatin1(kEngineLockFolder) : QDir::cleanPath(v);
 }
 
-bool PastaPrivada(const QString &pasta)
+bool makePrivateFolder(const QString &folder)
 {
-    const QByteArray p = QFile::encodeName(pasta);
+    const QByteArray p = QFile::encodeName(folder);
     if (::mkdir(p.constData(), 0700) != 0 && errno != EEXIST)
         return false;
     struct stat st {};
@@ -406,48 +406,48 @@ bool PastaPrivada(const QString &pasta)
     return ::access(p.constData(), R_OK | W_OK | X_OK) == 0;
 }
 
-PastaTravas PreparaPastaTravas() { return PreparaPastaTravas(LeConfiguracaoMotor()); }
+LockFolder prepareLockFolder() { return prepareLockFolder(readEngineConfig()); }
 
-PastaTravas PreparaPastaTravas(const ConfiguracaoMotor &config)
+LockFolder prepareLockFolder(const EngineConfig &config)
 {
-    PastaTravas r;
-    // in a shared mode one folder for every process (RecusaPastaTravas checks it): a private one
+    LockFolder r;
+    // in a shared mode one folder for every process (lockFolderRefusal checks it): a private one
     // here would let two processes write the same file unaware of each other
-    if (!ModoExclusivo(config) || !qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
+    if (!exclusiveMode(config) || !qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
         return r;
-    auto define = [&r](const QString &pasta) {
-        const QByteArray nativo = QFile::encodeName(pasta);
-        qputenv("FIREBIRD_LOCK", nativo);
+    auto useFolder = [&r](const QString &folder) {
+        const QByteArray native = QFile::encodeName(folder);
+        qputenv("FIREBIRD_LOCK", native);
         if (qEnvironmentVariableIsEmpty("FIREBIRD_TMP"))
-            qputenv("FIREBIRD_TMP", nativo);
-        r.definida = pasta;
+            qputenv("FIREBIRD_TMP", native);
+        r.privateFolder = folder;
     };
-    for (const QString &pasta : candidatas()) {
+    for (const QString &folder : candidates()) {
         // the cache folder itself may not exist yet in a fresh home
-        const QString pai = QFileInfo(pasta).path();
-        if (!QFileInfo(pai).isDir() && !QDir().mkpath(pai))
+        const QString parent = QFileInfo(folder).path();
+        if (!QFileInfo(parent).isDir() && !QDir().mkpath(parent))
             continue;
-        if (PastaPrivada(pasta)) {
-            define(pasta);
+        if (makePrivateFolder(folder)) {
+            useFolder(folder);
             return r;
         }
     }
     // the name in the temporary folder taken (by another user, say): a fresh one of our own
-    QByteArray modelo = QFile::encodeName(nomeTemporario() + QStringLiteral("-XXXXXX"));
-    if (::mkdtemp(modelo.data()))
-        define(QFile::decodeName(modelo));
+    QByteArray pattern = QFile::encodeName(tempName() + QStringLiteral("-XXXXXX"));
+    if (::mkdtemp(pattern.data()))
+        useFolder(QFile::decodeName(pattern));
     return r;
 }
 
-QString RecusaPastaTravas(const QString &banco) { return RecusaPastaTravas(LeConfiguracaoMotor(), banco); }
+QString lockFolderRefusal(const QString &database) { return lockFolderRefusal(readEngineConfig(), database); }
 
-QString RecusaPastaTravas(const ConfiguracaoMotor &config, const QString &banco)
+QString lockFolderRefusal(const EngineConfig &config, const QString &database)
 {
-    if (!config.problema.isEmpty()) {
-        QString t = QStringLiteral("A configuração do Firebird deste computador não pôde ser lida: ") + config.problema
+    if (!config.problem.isEmpty()) {
+        QString t = QStringLiteral("A configuração do Firebird deste computador não pôde ser lida: ") + config.problem
                     + QStringLiteral(" Sem ela, o Firebird trabalharia com os seus valores padrão, não com os do "
                                      "administrador (como o ServerMode), e a base de dados ")
-                    + banco + QStringLiteral(" não será aberta.\n\nSOLUÇÃO:\n");
+                    + database + QStringLiteral(" não será aberta.\n\nSOLUÇÃO:\n");
         if (!qEnvironmentVariableIsEmpty("FIREBIRD"))
             t += QStringLiteral("Corrija ou remova a variável de ambiente FIREBIRD (sem ela, o Firebird usa a pasta da "
                                 "sua instalação). ");
@@ -455,16 +455,16 @@ QString RecusaPastaTravas(const ConfiguracaoMotor &config, const QString &banco)
                             "para os usuários do sistema.\n\nO Sistema será finalizado.");
         return t;
     }
-    if (ModoExclusivo(config))
+    if (exclusiveMode(config))
         return QString();
-    const QString folder = PastaTravasMotor();
+    const QString folder = engineLockFolder();
     const bool named = !qEnvironmentVariableIsEmpty("FIREBIRD_LOCK");
     const QByteArray f = QFile::encodeName(folder);
-    const QByteArray d = QFile::encodeName(banco);
+    const QByteArray d = QFile::encodeName(database);
     struct stat db {};
     const bool dbKnown = ::stat(d.constData(), &db) == 0;
     const std::optional<gid_t> dbGroup = dbKnown ? std::optional(db.st_gid) : std::nullopt;
-    const auto refuse = [&](const QString &fault) { return refusal(config, folder, named, fault, banco, dbGroup); };
+    const auto refuse = [&](const QString &fault) { return refusal(config, folder, named, fault, database, dbGroup); };
 
     struct stat st {};
     if (::lstat(f.constData(), &st) != 0) {
@@ -522,51 +522,51 @@ QString RecusaPastaTravas(const ConfiguracaoMotor &config, const QString &banco)
     return QString();
 }
 
-QString MotivoFalhaPastaTravas(const platform::db::EDBEngineError &erro)
+QString lockFolderFailure(const platform::db::EDBEngineError &error)
 {
     // the folder itself ("operating system directive access failed ... -<folder>/") or a lock
     // file in it ("I/O error during "open" operation for file "<folder>/fb_init"")
     constexpr long kIscIoError = 335544344, kIscOpenError = 335544734;
-    const auto &codigos = erro.errorCodes();
-    const auto tem = [&](long c) {
-        return erro.errorCode() == c || std::find(codigos.begin(), codigos.end(), c) != codigos.end();
+    const auto &codes = error.errorCodes();
+    const auto has = [&](long c) {
+        return error.errorCode() == c || std::find(codes.begin(), codes.end(), c) != codes.end();
     };
-    if (!tem(kIscSysRequest) && !tem(kIscIoError) && !tem(kIscOpenError))
+    if (!has(kIscSysRequest) && !has(kIscIoError) && !has(kIscOpenError))
         return QString();
-    const QString pasta = PastaTravasMotor();
-    static const QRegularExpression entreAspas(QStringLiteral(R"re(file\s+"([^"]+)")re"));
-    QStringList nomes;
-    for (QString linha : erro.message().split(u'\n')) {
-        linha = linha.trimmed();
-        if (linha.startsWith(u'-'))
-            linha.remove(0, 1);
-        const QRegularExpressionMatch m = entreAspas.match(linha);
-        nomes << (m.hasMatch() ? m.captured(1) : linha);
+    const QString folder = engineLockFolder();
+    static const QRegularExpression quoted(QStringLiteral(R"re(file\s+"([^"]+)")re"));
+    QStringList names;
+    for (QString line : error.message().split(u'\n')) {
+        line = line.trimmed();
+        if (line.startsWith(u'-'))
+            line.remove(0, 1);
+        const QRegularExpressionMatch m = quoted.match(line);
+        names << (m.hasMatch() ? m.captured(1) : line);
     }
-    QString arquivo;
-    bool nomeiaPasta = false;
-    for (const QString &nome : nomes) {
-        if (nome.isEmpty() || !QDir::isAbsolutePath(nome))
+    QString lockFile;
+    bool namesFolder = false;
+    for (const QString &name : names) {
+        if (name.isEmpty() || !QDir::isAbsolutePath(name))
             continue;
-        const QString limpo = QDir::cleanPath(nome);
-        if (limpo == pasta)
-            nomeiaPasta = true;
-        else if (limpo.startsWith(pasta + u'/') && arquivo.isEmpty())
-            arquivo = limpo;
+        const QString clean = QDir::cleanPath(name);
+        if (clean == folder)
+            namesFolder = true;
+        else if (clean.startsWith(folder + u'/') && lockFile.isEmpty())
+            lockFile = clean;
     }
-    if (!nomeiaPasta && arquivo.isEmpty())
+    if (!namesFolder && lockFile.isEmpty())
         return QString();
-    const QString qual =
+    const QString which =
         qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")
             ? QStringLiteral(" (a do próprio Firebird; a variável de ambiente FIREBIRD_LOCK pode indicar outra).")
             : QStringLiteral(" (indicada na variável de ambiente FIREBIRD_LOCK).");
-    if (arquivo.isEmpty())
-        return QStringLiteral("o Firebird não pôde usar a sua pasta de travas ") + pasta + qual;
-    QString dono;
+    if (lockFile.isEmpty())
+        return QStringLiteral("o Firebird não pôde usar a sua pasta de travas ") + folder + which;
+    QString owner;
     struct stat st {};
-    if (::lstat(QFile::encodeName(arquivo).constData(), &st) == 0)
-        dono = QStringLiteral(" (dono ") + userName(st.st_uid) + QStringLiteral(", grupo ") + groupName(st.st_gid)
-               + QStringLiteral(", modo ") + modeText(st.st_mode) + u')';
-    return QStringLiteral("o Firebird não pôde abrir o arquivo de travas ") + arquivo + dono
-           + QStringLiteral(", da sua pasta de travas ") + pasta + qual;
+    if (::lstat(QFile::encodeName(lockFile).constData(), &st) == 0)
+        owner = QStringLiteral(" (dono ") + userName(st.st_uid) + QStringLiteral(", grupo ") + groupName(st.st_gid)
+                + QStringLiteral(", modo ") + modeText(st.st_mode) + u')';
+    return QStringLiteral("o Firebird não pôde abrir o arquivo de travas ") + lockFile + owner
+           + QStringLiteral(", da sua pasta de travas ") + folder + which;
 }
