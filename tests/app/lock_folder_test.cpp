@@ -1,6 +1,7 @@
 // The embedded engine's lock folder: which private folder a user gets where the engine's mode
-// keeps each file to one process, when the environment is left alone, the refusal where the mode
-// shares files between processes, and the folder named when the engine refuses it.
+// keeps each file to one process, when the environment is left alone, which shared folder a local
+// database may be opened with where the mode shares files between processes, the folder or lock
+// file named when the engine refuses it, and an engine configuration it cannot read.
 #include "app/BaseDados.h"
 #include "app/lock_folder.h"
 #include "support/fixture_db.h"
