@@ -4,7 +4,7 @@
 #include "app/encerra_programa.h"
 #include "app/login_banco.h"
 #include "app/erro_banco.h"
-#include "app/pasta_travas.h"
+#include "app/lock_folder.h"
 #include "pcasp/uTPCASP.h"
 #include "pcasp/uTPCASPDataVoverer.h"
 #include "platform/db/errors.h"
@@ -73,6 +73,17 @@ void pcaspInacessivel()
     }
     erroFatal(QStringLiteral("Base de Dados com o plano de contas TCE/AM ") + kTcePcasp
               + QStringLiteral(" não pôde ser aberta!!! O Sistema será finalizado.\n\n") + motivo);
+}
+
+// a file opened here goes through this process's engine and its lock folder; a server's engine
+// keeps its own
+void recusaPastaTravas(const QString &banco)
+{
+    const qsizetype doisPontos = banco.indexOf(u':');
+    if (doisPontos >= 0 && doisPontos != 1)
+        return;
+    if (const QString recusa = lockFolderRefusal(banco); !recusa.isEmpty())
+        erroFatal(recusa);
 }
 
 void aplicaLogin(platform::db::Connection &c)
@@ -266,11 +277,14 @@ QString MensagemFalhaConexao(const QString &servidor, const QString &database, c
                                       "senha.");
         else
             texto += verifique;
-    } else if (const QString travas = db ? MotivoFalhaPastaTravas(*db) : QString(); !travas.isEmpty()) {
-        // not the file's permissions: the engine's lock folder
+    } else if (const QString travas = db ? lockFolderFailure(*db) : QString(); !travas.isEmpty()) {
+        // not the file's permissions: the engine's lock folder or a lock file in it
         texto += QStringLiteral("Arquivo da base de dados: ") + database + QStringLiteral("\n\nMotivo: ") + travas
-                 + QStringLiteral("\n\nVerifique se este usuário pode ler e gravar nessa pasta, ou indique outra na "
-                                  "variável de ambiente FIREBIRD_LOCK.");
+                 + QStringLiteral("\n\nVerifique se este usuário pode ler e gravar nessa pasta e nos arquivos de travas "
+                                  "dela. Um programa do Firebird executado como root com essa pasta (isql-fb, gfix) "
+                                  "deixa nela arquivos do usuário e do grupo firebird, modo 0660, que os demais usuários "
+                                  "não podem abrir: com todos os programas que usam a pasta fechados, o administrador "
+                                  "pode apagá-los.");
     } else {
         texto += QStringLiteral("Arquivo da base de dados: ") + database + QStringLiteral("\n\nMotivo: ") + motivo
                  + QStringLiteral("\n\n")
@@ -284,7 +298,7 @@ QString MensagemFalhaConexao(const QString &servidor, const QString &database, c
 void TDM::ConexaoBeforeConnect(platform::db::Connection &c)
 {
     // the start routine did it already; this covers a module made without it
-    const PastaTravas travas = PreparaPastaTravas();
+    prepareLockFolder();
     if (!BibliotecaClienteDisponivel())
         erroFatal(QStringLiteral("Um arquivo DLL necessário para o correto funcionamento do sistema não foi encontrado (")
                   + QLatin1String(kBibliotecaCliente) + QStringLiteral(") !!! \n\nSOLUÇÃO:\n")
@@ -306,18 +320,15 @@ void TDM::ConexaoBeforeConnect(platform::db::Connection &c)
     AnoBase = ano;
     c.params().trimChar = true;
     aplicaLogin(c);
-    // a file opened here goes through this process's engine and its lock folder; a server's
-    // engine keeps its own
-    const qsizetype doisPontos = c.params().database.indexOf(u':');
-    if ((doisPontos < 0 || doisPontos == 1) && !travas.recusa.isEmpty())
-        erroFatal(travas.recusa);
+    recusaPastaTravas(c.params().database);
 }
 
 void TDM::ConexaoPCASPBeforeConnect(platform::db::Connection &c)
 {
+    c.params().database = CaminhoDB(QStringLiteral("TB")) + kTcePcasp;
+    recusaPastaTravas(c.params().database);
     // a test connection first: a reference database that cannot be opened ends the program
     pcaspInacessivel();
-    c.params().database = CaminhoDB(QStringLiteral("TB")) + kTcePcasp;
     c.params().trimChar = false;
     aplicaLogin(c);
 }

@@ -5,7 +5,7 @@
 #include "app/UPrincipal.h"
 #include "app/VovererApplication.h"
 #include "app/encerra_programa.h"
-#include "app/pasta_travas.h"
+#include "app/lock_folder.h"
 #include "app/uAppException.h"
 #include "app/uDMImg.h"
 #include "app/uDm_Base.h"
@@ -108,7 +108,7 @@ int main(int argc, char **argv)
 {
     // the embedded engine's lock folder, before it loads: the user's own where its mode allows
     // (its configuration is read here, in a child process, while this one has a single thread)
-    PreparaPastaTravas();
+    prepareLockFolder();
     bloqueiaSinais();
     VovererApplication app(argc, argv);
     // every box of the program, the engine's too, is a Qt message box

@@ -7,12 +7,16 @@
 # (the test driver, which starts the same data module) is refused, with a lock folder of its own
 # and with the same one, says in Portuguese that the database is open in another program and
 # ends; once the program has left, the driver runs a month on it.
-# Classic (a firebird.conf of the test's own, through FIREBIRD): the engine shares the file and
-# coordinates processes only through the lock folder. Two users' programs with one shared
-# FIREBIRD_LOCK each see the other's attachment; without FIREBIRD_LOCK a user who cannot use the
-# engine's own folder is refused with a message naming ServerMode, FIREBIRD_LOCK and the folder,
-# never given a private one. A lock folder the user cannot use is named in the message, in both
-# modes. The two-user rows run as root (setpriv to daemon and nobody); elsewhere they are skipped.
+# Classic and SuperClassic (a firebird.conf of the test's own, through FIREBIRD): the engine
+# shares the file and coordinates processes only through the lock folder. Each mode runs the same
+# rows: two users' programs with one shared FIREBIRD_LOCK of the database's group each see the
+# other's attachment; a colleague's 0777 folder, the user's own 0700 folder on a database its
+# group may write, a folder the user cannot use and a missing /tmp/firebird are refused before
+# the engine runs, naming the folder, its owner and mode (a lock-file link planted in the
+# colleague's folder leaves its target as it was; nothing is made in /tmp). In every mode a lock
+# file the user cannot open is named, not the database; an engine configuration that cannot be
+# read is named too. The two-user rows run as root (setpriv to daemon and nobody); elsewhere
+# they are skipped.
 set -euo pipefail
 prog=$1
 driver=$2
@@ -80,7 +84,7 @@ como_a=(setpriv --reuid="$(id -u daemon)" --regid="$grupo" --clear-groups)
 como_b=(setpriv --reuid="$(id -u nobody)" --regid="$grupo" --clear-groups)
 umask 007
 cp "$driver" "$tmp/gerar_driver"
-mkdir -p "$tmp/casa_a" "$tmp/casa_b" "$tmp/run_a" "$tmp/run_b" "$tmp/travas" "$tmp/travas_root" "$tmp/saida2"
+mkdir -p "$tmp/casa_a" "$tmp/casa_b" "$tmp/run_a" "$tmp/run_b" "$tmp/travas_root" "$tmp/saida2"
 rm -rf "$tmp/saida"/*
 chown -R nobody:"$grupo" "$tmp"
 chmod -R g+rwX "$tmp"
@@ -90,17 +94,20 @@ chown root:root "$tmp/travas_root"
 chmod 700 "$tmp/travas_root"
 "${como_b[@]}" test -w "$banco" || falha "nobody não alcança $banco"
 
-# Classic, on a configuration root of the test's own: links to the package's files, intl/ a copy
+# configuration roots of the test's own, one per shared mode: links to the package's files, intl/
+# a copy, firebird.conf with the mode
 biblioteca=/usr/lib/x86_64-linux-gnu/firebird/3.0
-raiz=$tmp/raiz
-mkdir -p "$raiz/intl"
-for f in "$biblioteca"/*; do
-  case "$(basename "$f")" in firebird.conf | intl) continue ;; esac
-  ln -s "$(readlink -f "$f")" "$raiz/$(basename "$f")"
-done
-for f in "$biblioteca"/intl/*; do cp "$(readlink -f "$f")" "$raiz/intl/"; done
-{ cat "$(readlink -f "$biblioteca/firebird.conf")"; printf '\nServerMode = Classic\n'; } > "$raiz/firebird.conf"
-chmod -R a+rX "$raiz"
+faz_raiz() { # faz_raiz FOLDER MODE
+  mkdir -p "$1/intl"
+  for f in "$biblioteca"/*; do
+    case "$(basename "$f")" in firebird.conf | intl) continue ;; esac
+    ln -s "$(readlink -f "$f")" "$1/$(basename "$f")"
+  done
+  for f in "$biblioteca"/intl/*; do cp "$(readlink -f "$f")" "$1/intl/"; done
+  { cat "$(readlink -f "$biblioteca/firebird.conf")"; printf '\nServerMode = %s\n' "$2"; } > "$1/firebird.conf"
+  chown -R root:root "$1"
+  chmod -R a+rX "$1"
+}
 
 limpo=(env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin QT_QPA_PLATFORM=offscreen)
 # setpriv and env exec: $! is the program itself
@@ -120,54 +127,143 @@ encerra() {
   for p in "${pids[@]}"; do kill -TERM "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done
   pids=()
 }
-
-# one shared lock folder: both programs hold the database, and each user sees both attachments
-"${usuario_a[@]}" FIREBIRD="$raiz" FIREBIRD_LOCK="$tmp/travas" "$tmp/demo/VAZERAV2018" >"$tmp/programa.log" 2>&1 &
-pids+=($!)
-segura "${pids[0]}"
-"${usuario_b[@]}" FIREBIRD="$raiz" FIREBIRD_LOCK="$tmp/travas" "$tmp/demo/VAZERAV2018" >>"$tmp/programa.log" 2>&1 &
-pids+=($!)
-segura "${pids[1]}"
-for u in a b; do
-  [ "$u" = a ] && quem=("${usuario_a[@]}") || quem=("${usuario_b[@]}")
-  lista=$("${quem[@]}" FIREBIRD="$raiz" FIREBIRD_LOCK="$tmp/travas" isql-fb -q -user SYSDBA "$banco" \
-            <<<'select mon$server_pid from mon$attachments;' 2>&1) || falha "isql-fb ($u): $lista"
-  for p in "${pids[@]}"; do
-    grep -qw "$p" <<<"$lista" || falha "o usuário $u não vê a conexão do programa $p: $lista"
+# recusado ROW PROGRAM_ENV... -- TEXT...: nobody's run is refused with every TEXT, and writes nothing
+recusado() {
+  local linha=$1 ambiente=() trecho
+  shift
+  while [ "$1" != -- ]; do ambiente+=("$1"); shift; done
+  shift
+  saida=$("${usuario_b[@]}" "${ambiente[@]}" "$tmp/gerar_driver" "$tmp/demo" 20 01 "$tmp/saida2" 2>"$tmp/erro.log") \
+    && rc=0 || rc=$?
+  [ "$rc" -eq 1 ] || falha "$linha: gerar_driver terminou com $rc: $saida"
+  for trecho in "$@"; do
+    grep -qF -- "$trecho" <<<"$saida" || falha "$linha: falta \"$trecho\" em: $saida"
   done
-done
-encerra
+  [ -z "$(ls -A "$tmp/saida2")" ] || falha "$linha: arquivos gerados por uma cópia recusada"
+}
+# the engine's lock file of a database: fb_lock_ and its device and inode as 8 bytes each,
+# least significant first, in hex
+nome_trava() {
+  local n
+  for n in $(stat -L -c '%d %i' "$1"); do
+    printf '%016x' "$n" | sed 's/../& /g' | awk '{for (i = NF; i >= 1; i--) printf "%s", $i}'
+  done | sed 's/^/fb_lock_/'
+}
 
-# no FIREBIRD_LOCK: the engine's own folder. root's program holds the database there; nobody,
-# who cannot use that folder (root and the firebird group only), is refused, not given its own
-if [ -d /tmp/firebird ] && [ ! -L /tmp/firebird ] && ! "${como_b[@]}" test -w /tmp/firebird -a -x /tmp/firebird; then
-  env -u FIREBIRD_LOCK FIREBIRD="$raiz" XDG_RUNTIME_DIR="$tmp/run1" "$tmp/demo/VAZERAV2018" >"$tmp/programa.log" 2>&1 &
+for modo in Classic SuperClassic; do
+  raiz=$tmp/raiz_$modo
+  faz_raiz "$raiz" "$modo"
+  motor=(FIREBIRD="$raiz")
+
+  # one shared lock folder of the database's group, owned by root: both programs hold the
+  # database, and each user sees both attachments
+  travas=$tmp/travas_$modo
+  mkdir "$travas" && chown root:"$grupo" "$travas" && chmod 2770 "$travas"
+  "${usuario_a[@]}" "${motor[@]}" FIREBIRD_LOCK="$travas" "$tmp/demo/VAZERAV2018" >"$tmp/programa.log" 2>&1 &
   pids+=($!)
   segura "${pids[0]}"
-  saida=$("${usuario_b[@]}" FIREBIRD="$raiz" "$tmp/gerar_driver" "$tmp/demo" 20 01 "$tmp/saida2" 2>"$tmp/erro.log") \
-    && rc=0 || rc=$?
-  [ "$rc" -eq 1 ] || falha "Classic sem FIREBIRD_LOCK: gerar_driver terminou com $rc: $saida"
-  for trecho in "ServerMode = Classic" "$raiz/firebird.conf" "não pode usar a pasta /tmp/firebird" FIREBIRD_LOCK \
-                "O Sistema será finalizado."; do
-    grep -qF "$trecho" <<<"$saida" || falha "Classic sem FIREBIRD_LOCK: falta \"$trecho\" em: $saida"
+  "${usuario_b[@]}" "${motor[@]}" FIREBIRD_LOCK="$travas" "$tmp/demo/VAZERAV2018" >>"$tmp/programa.log" 2>&1 &
+  pids+=($!)
+  segura "${pids[1]}"
+  # a program holds the file a moment before its attachment answers the monitoring tables
+  for u in a b; do
+    [ "$u" = a ] && quem=("${usuario_a[@]}") || quem=("${usuario_b[@]}")
+    for _ in $(seq 1 20); do
+      lista=$("${quem[@]}" "${motor[@]}" FIREBIRD_LOCK="$travas" isql-fb -q -user SYSDBA "$banco" \
+                <<<'select mon$server_pid from mon$attachments;' 2>&1) || falha "$modo: isql-fb ($u): $lista"
+      faltam=0
+      for p in "${pids[@]}"; do grep -qw "$p" <<<"$lista" || faltam=1; done
+      [ "$faltam" -eq 0 ] && break
+      sleep 0.5
+    done
+    for p in "${pids[@]}"; do
+      grep -qw "$p" <<<"$lista" || falha "$modo: o usuário $u não vê a conexão do programa $p: $lista"
+    done
   done
-  [ ! -e "$tmp/run_b/vazerav-firebird" ] || falha "Classic: pasta de travas privada criada para nobody"
-  [ -z "$(ls -A "$tmp/saida2")" ] || falha "arquivos gerados por uma cópia recusada"
-  kill -0 "${pids[0]}" 2>/dev/null || falha "o programa caiu com a cópia recusada"
   encerra
-else
-  echo "ignorado: /tmp/firebird ausente ou aberta a nobody; a linha Classic sem FIREBIRD_LOCK não roda"
-fi
 
-# a lock folder named in FIREBIRD_LOCK that nobody cannot use: Classic refuses before the engine,
-# Super's engine refuses it; either way the message names the folder, not the file's permissions
-for modo in Classic Super; do
-  if [ "$modo" = Classic ]; then motor=(FIREBIRD="$raiz"); esperado="não pode usar a pasta $tmp/travas_root, indicada na variável de ambiente FIREBIRD_LOCK"
-  else motor=(); esperado="não pôde usar a sua pasta de travas $tmp/travas_root (indicada na variável de ambiente FIREBIRD_LOCK)"; fi
-  saida=$("${usuario_b[@]}" "${motor[@]}" FIREBIRD_LOCK="$tmp/travas_root" "$tmp/gerar_driver" "$tmp/demo" 20 01 \
-            "$tmp/saida2" 2>"$tmp/erro.log") && rc=0 || rc=$?
-  [ "$rc" -eq 1 ] || falha "$modo com FIREBIRD_LOCK alheia: gerar_driver terminou com $rc: $saida"
-  grep -qF "$esperado" <<<"$saida" || falha "$modo com FIREBIRD_LOCK alheia: mensagem inesperada: $saida"
-  [ -z "$(ls -A "$tmp/saida2")" ] || falha "arquivos gerados por uma cópia recusada"
+  # a colleague's folder that anyone may write, with links planted at the lock files' names to
+  # private files of this user: refused before the engine touches them
+  alheia=$tmp/alheia_$modo
+  mkdir "$alheia" && chown daemon:daemon "$alheia" && chmod 0777 "$alheia"
+  for alvo in segredo_init segredo_trava; do
+    printf '0123456789' > "$tmp/casa_b/$alvo"
+    chown nobody "$tmp/casa_b/$alvo" && chmod 600 "$tmp/casa_b/$alvo"
+    cp -p "$tmp/casa_b/$alvo" "$tmp/$alvo.original"
+  done
+  "${como_a[@]}" ln -s "$tmp/casa_b/segredo_init" "$alheia/fb_init"
+  "${como_a[@]}" ln -s "$tmp/casa_b/segredo_trava" "$alheia/$(nome_trava "$banco")"
+  recusado "$modo, pasta 0777 de outro usuário" "${motor[@]}" FIREBIRD_LOCK="$alheia" -- \
+    "ServerMode = $modo" "Pasta de travas: $alheia (indicada na variável de ambiente FIREBIRD_LOCK)" \
+    "Dono: daemon, grupo daemon, modo 0777" "pertence a outro usuário (daemon)" "O Sistema será finalizado."
+  for alvo in segredo_init segredo_trava; do
+    cmp -s "$tmp/casa_b/$alvo" "$tmp/$alvo.original" || falha "$modo: o arquivo $alvo mudou pelo link plantado"
+    [ "$(stat -c %U:%a "$tmp/casa_b/$alvo")" = nobody:600 ] || falha "$modo: $alvo: $(stat -c %U:%a "$tmp/casa_b/$alvo")"
+  done
+
+  # the user's own 0700 folder while the database's group may write it: refused
+  propria=$tmp/propria_$modo
+  mkdir "$propria" && chown nobody "$propria" && chmod 0700 "$propria"
+  recusado "$modo, pasta 0700 do usuário" "${motor[@]}" FIREBIRD_LOCK="$propria" -- \
+    "Pasta de travas: $propria" "modo 0700" "outros usuários também podem gravar a base de dados"
+  [ -z "$(ls -A "$propria")" ] || falha "$modo: o motor usou a pasta 0700 do usuário"
+
+  # a folder named in FIREBIRD_LOCK that nobody cannot use: refused before the engine, naming it
+  recusado "$modo, FIREBIRD_LOCK alheia" "${motor[@]}" FIREBIRD_LOCK="$tmp/travas_root" -- \
+    "Pasta de travas: $tmp/travas_root (indicada na variável de ambiente FIREBIRD_LOCK)" \
+    "este usuário não pode ler e gravar na pasta de travas"
+
+  # no /tmp/firebird yet (an empty /tmp in a mount namespace of this row's own, the test's folder
+  # bound back in place): nobody, without FIREBIRD_LOCK, is refused and creates nothing there
+  if unshare -m true 2>/dev/null; then
+    # shellcheck disable=SC2016
+    saida=$(unshare -m bash -c '
+      set -e
+      tmp=$1; shift
+      mount --make-rprivate /
+      mount --bind "$tmp" /mnt
+      mount -t tmpfs -o mode=1777 tmpfs /tmp
+      mkdir -p "$tmp" && mount --bind /mnt "$tmp"
+      antes=$(ls -A /tmp)
+      "$@" 2>/dev/null && rc=0 || rc=$?
+      echo "rc=$rc"
+      [ ! -e /tmp/firebird ] && [ "$(ls -A /tmp)" = "$antes" ] && echo "/tmp intacta" || { echo "/tmp:"; ls -la /tmp; }
+    ' - "$tmp" "${usuario_b[@]}" "${motor[@]}" "$tmp/gerar_driver" "$tmp/demo" 20 01 "$tmp/saida2")
+    for trecho in "ServerMode = $modo" "Pasta de travas: /tmp/firebird (a do próprio Firebird" \
+                  "a pasta de travas não existe" "rc=1" "/tmp intacta"; do
+      grep -qF -- "$trecho" <<<"$saida" || falha "$modo sem /tmp/firebird: falta \"$trecho\" em: $saida"
+    done
+  else
+    echo "ignorado: sem unshare -m, a linha $modo sem /tmp/firebird não roda"
+  fi
 done
+
+# a lock file in a good folder that this user cannot open (an administrator's isql-fb run as root
+# there leaves it to firebird:firebird 0660): the message names that file, not the database, in
+# every mode
+for modo in Classic SuperClassic Super; do
+  if [ "$modo" = Super ]; then motor=(); else motor=(FIREBIRD="$tmp/raiz_$modo"); fi
+  travas=$tmp/init_$modo
+  mkdir "$travas" && chown root:"$grupo" "$travas" && chmod 2770 "$travas"
+  : > "$travas/fb_init" && chown firebird:firebird "$travas/fb_init" && chmod 0660 "$travas/fb_init"
+  recusado "$modo, fb_init do firebird" "${motor[@]}" FIREBIRD_LOCK="$travas" -- \
+    "o Firebird não pôde abrir o arquivo de travas $travas/fb_init (dono firebird, grupo firebird, modo 0660)" \
+    "da sua pasta de travas $travas (indicada na variável de ambiente FIREBIRD_LOCK)"
+  grep -qF "não foi encontrado ou não pôde ser aberto" <<<"$saida" && falha "$modo: fb_init culpa a base de dados: $saida"
+done
+
+# Super's engine refuses a FIREBIRD_LOCK that nobody cannot use: the message names the folder
+recusado "Super, FIREBIRD_LOCK alheia" FIREBIRD_LOCK="$tmp/travas_root" -- \
+  "não pôde usar a sua pasta de travas $tmp/travas_root (indicada na variável de ambiente FIREBIRD_LOCK)"
+
+# the engine's configuration it cannot read: FIREBIRD naming a missing folder, a firebird.conf
+# this user cannot read; each named before the database is opened
+recusado "FIREBIRD ausente" FIREBIRD="$tmp/nao_existe" FIREBIRD_LOCK="$tmp/travas_Classic" -- \
+  "a pasta de configuração do Firebird $tmp/nao_existe, indicada na variável de ambiente FIREBIRD, não existe" \
+  "Corrija ou remova a variável de ambiente FIREBIRD"
+grep -qF "335544325" <<<"$saida" && falha "FIREBIRD ausente: erro do motor em vez da configuração: $saida"
+faz_raiz "$tmp/raiz_fechada" Classic
+chmod 600 "$tmp/raiz_fechada/firebird.conf"
+recusado "firebird.conf ilegível" FIREBIRD="$tmp/raiz_fechada" FIREBIRD_LOCK="$tmp/travas_Classic" -- \
+  "o arquivo de configuração do Firebird $tmp/raiz_fechada/firebird.conf" "não pode ser lido por este usuário"
 echo ok

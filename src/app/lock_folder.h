@@ -1,0 +1,72 @@
+#pragma once
+// The embedded Firebird engine's lock folder. Unless the environment names one, the engine keeps
+// its lock files in a system folder that only root and the firebird group may write, and every
+// other user gets "Permission denied" at the first attach.
+//
+// What a lock folder may be depends on the engine's ServerMode (firebird.conf). In Super, the
+// default, the engine keeps each database file to one process, so each user may have a private
+// folder of their own. In Classic and SuperClassic it shares the file between processes and
+// coordinates them only through the lock folder: two processes with different folders write the
+// same file without seeing each other and damage it, and whoever may change the folder may
+// delete or replace the lock files under them. There every process that opens the database must
+// use one shared folder that only the database's users may change, or it is refused.
+#include "platform/db/errors.h"
+
+#include <QString>
+
+// The engine's configuration as the client library reads it (honouring $FIREBIRD).
+struct EngineConfig {
+    bool read = false;  // false when it could not be read
+    QString serverMode; // ServerMode as written; empty for the engine's default (Super)
+    QString file;       // the firebird.conf the engine reads
+    QString root;       // the engine's configuration folder
+    QString problem;    // what is wrong with that folder or file, in Portuguese; empty when nothing
+};
+
+// What keeps the engine from reading its configuration in `root` (its folder missing, its
+// firebird.conf unreadable): the engine then runs on its defaults, not on the administrator's
+// settings. A Portuguese sentence naming the folder or file; empty when it can read it.
+QString engineConfigProblem(const QString &root);
+
+// Reads it once per process and keeps the answer. The engine fixes its lock folder when its
+// configuration is first read, so without FIREBIRD_LOCK the reading runs in a child process.
+EngineConfig readEngineConfig();
+
+// Whether the engine keeps each database file to one process: Super (or its other name
+// ThreadedDedicated), and the default. Any other name counts as shared.
+bool exclusiveMode(const EngineConfig &c);
+
+// The engine's own lock folder when FIREBIRD_LOCK is not set (fixed in the engine, not $TMPDIR).
+extern const char *const kEngineLockFolder;
+
+// The lock folder the engine uses: FIREBIRD_LOCK, else its own.
+QString engineLockFolder();
+
+struct LockFolder {
+    QString privateFolder; // the private folder now in FIREBIRD_LOCK; empty when none was set
+};
+
+// Runs before the engine's first attach. When FIREBIRD_LOCK is not set and the engine's mode is
+// exclusive, sets it (and FIREBIRD_TMP, when that is not set either) to the user's private
+// folder, mode 0700: "vazerav-firebird" under the runtime folder ($XDG_RUNTIME_DIR), else under
+// the cache folder ($XDG_CACHE_HOME, else ~/.cache), else "vazerav-firebird-<uid>" in the
+// temporary folder, else (that name taken by another user) a new "vazerav-firebird-<uid>-XXXXXX"
+// there. In a shared mode it sets nothing: lockFolderRefusal checks the shared folder.
+LockFolder prepareLockFolder();
+LockFolder prepareLockFolder(const EngineConfig &config);
+
+// Before a local database is attached: in a shared mode, why this process may not open `database`
+// with the lock folder in force (FIREBIRD_LOCK's, else the engine's own), in Portuguese, naming
+// the folder, its owner and mode and what an administrator does; empty when it may, and always
+// in an exclusive mode. The rule is written at its definition.
+QString lockFolderRefusal(const QString &database);
+QString lockFolderRefusal(const EngineConfig &config, const QString &database);
+
+// Makes the folder when missing (one level) and answers whether it is now a folder of the
+// current user, not a symbolic link, with mode 0700 (set when it was wider).
+bool makePrivateFolder(const QString &folder);
+
+// The reason for a failed attach when the engine could not use its lock folder or a lock file in
+// it (its text names the folder or the file), naming them and FIREBIRD_LOCK; empty for any other
+// failure.
+QString lockFolderFailure(const platform::db::EDBEngineError &error);
