@@ -6,7 +6,8 @@
 # what happens there. A fill as root under a strict umask, the first office on that cache, leaves
 # it readable to all; an ordinary user (nobody) then fills the demo workbook; with the cache made
 # private to root (as an older version left it), the user's fill names the folder and what the
-# administrator does, and the office's failed start leaves nothing of the user's in /tmp.
+# administrator does, and the office's failed start leaves nothing of the user's in /tmp; the
+# demo's script (make_demo_anexo15.sh) says it in one line.
 # Exit code 77 (skipped, with the reason) where it cannot run as root in a namespace.
 set -euo pipefail
 ignora() { echo "ignorado: $*"; exit 77; }
@@ -89,4 +90,16 @@ esperada="mensagem: O LibreOffice não pôde ser iniciado: a pasta de extensões
 grep -qF "$esperada" <<<"$saida" || falha "sem a mensagem que nomeia a pasta: $saida"
 grep -qF "chmod -R a+rX $cache" <<<"$saida" || falha "sem o que o administrador faz: $saida"
 [ -z "$(restos)" ] || falha "o início que falhou deixou em /tmp: $(restos)"
+
+# the demo's own script says it in one line, without the office's trace
+fonte=$w/usuario/fonte
+mkdir -p "$fonte/scripts" "$fonte/tests/fixtures/screens" "$w/usuario/nova"
+cp "$src/scripts/make_demo_anexo15.sh" "$fonte/scripts/"
+cp "$src/tests/fixtures/screens/anexo15_modelo.fods" "$fonte/tests/fixtures/screens/"
+chown -R nobody:"$(id -g nobody)" "$fonte" "$w/usuario/nova"
+aviso=$(cd "$w/usuario" && setpriv --reuid="$(id -u nobody)" --regid="$(id -g nobody)" --clear-groups \
+          env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$w/usuario/casa" bash "$fonte/scripts/make_demo_anexo15.sh" \
+          "$w/usuario/nova" 2>&1)
+[ "$(wc -l <<<"$aviso")" -eq 1 ] && grep -qF "\"$cache\" não pode ser lida por este usuário" <<<"$aviso" \
+  && grep -qF "chmod -R a+rX $cache" <<<"$aviso" || falha "make_demo_anexo15.sh: $aviso"
 echo ok
