@@ -41,6 +41,9 @@ const QString kMsgAberta = QStringLiteral("A planilha está aberta em outro prog
 const QString kMsgOutroGrupo =
     QStringLiteral("A planilha pertence a um grupo do qual você não faz parte; gravá-la mudaria o grupo e tiraria o "
                    "acesso dos colegas.");
+// the checked save's own words for such a link
+const QString kMsgLinkAlheio =
+    QStringLiteral("A planilha não pode ser gravada: o nome é um link simbólico de outro usuário.");
 const QString kMotivoNaoExcel97 = QStringLiteral("o arquivo não é uma pasta de trabalho do Excel 97-2003");
 
 QString MsgErro(const QString &motivo)
@@ -130,6 +133,29 @@ Usuario usuarioAtual()
             u.grupos.push_back(g[size_t(i)]);
     }
     return u;
+}
+
+// The file the fill replaces, as the checked save finds it: the name, or where the user's own
+// links at it lead. A link another user made (in a shared folder) would aim the fill at a file
+// of the user's: refused, with the reason in `recusa`.
+QString Destino(const QString &caminho, QString &recusa)
+{
+    QString alvo = QFileInfo(caminho).absoluteFilePath();
+    // as the system follows links
+    for (int links = 0; links <= 40; ++links) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(alvo).constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return alvo;
+        if (st.st_uid != ::geteuid()) {
+            recusa = kMsgLinkAlheio;
+            return QString();
+        }
+        alvo = QFileInfo(alvo).symLinkTarget();
+        if (alvo.isEmpty())
+            break;
+    }
+    recusa = kMsgProtegida;
+    return QString();
 }
 
 // Why the workbook must not be replaced, before anything opens it; empty when it may.
@@ -350,10 +376,14 @@ Resultado Preenche(const QString &caminho, int bimestre, const Ambiente &ambient
         platform::ui::messageBox(kMsgCaminho, kCaptionAtencao, Icon::Error);
         return Resultado::CaminhoInvalido;
     }
-    // a link is followed: the file it names is the one replaced
-    const QString alvo = QFileInfo(caminho).canonicalFilePath();
-    LimpaRestos(QFileInfo(alvo).absolutePath());
-    if (const QString recusa = Recusa(alvo); !recusa.isEmpty()) {
+    // the user's own link is followed: the file it names is the one replaced
+    QString recusa;
+    const QString alvo = Destino(caminho, recusa);
+    if (!alvo.isEmpty()) {
+        LimpaRestos(QFileInfo(alvo).absolutePath());
+        recusa = Recusa(alvo);
+    }
+    if (!recusa.isEmpty()) {
         platform::ui::messageBox(recusa, kCaptionAtencao, Icon::Error);
         return Resultado::Recusada;
     }

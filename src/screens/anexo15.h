@@ -91,7 +91,8 @@ QString ArquivoDeTrava(const QString &caminho);
 // How a fill ended.
 enum class Resultado {
     CaminhoInvalido, // path empty or no file: nothing opened
-    Recusada,        // protected, open in an office, or of a group not the user's: nothing opened
+    Recusada,        // protected, open in an office, of a group not the user's, or named by another user's
+                     // link: nothing opened
     Preenchida,      // rows written, saved, opened
     SemDados,        // no row for the bimester: saved unchanged, opened
     SemAba,          // no sheet of the computed name: saved unchanged, opened
@@ -106,7 +107,7 @@ Resultado Preenche(const QString &caminho, int bimestre, const Ambiente &ambient
 
 // The messages of the fill.
 extern const QString kMsgCaminho, kMsgSemDados, kMsgSucesso, kMsgErro, kCaptionAtencao, kMsgProtegida, kMsgAberta,
-    kMsgOutroGrupo, kMotivoNaoExcel97;
+    kMsgOutroGrupo, kMsgLinkAlheio, kMotivoNaoExcel97;
 // The error message with the reason below it.
 QString MsgErro(const QString &motivo);
 QString MsgSemAba(const QString &nomeAba);

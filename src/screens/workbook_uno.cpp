@@ -38,6 +38,7 @@
 #include <rtl/bootstrap.hxx>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -52,6 +53,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <ftw.h>
 #include <initializer_list>
 #include <mutex>
 #include <sys/prctl.h>
@@ -214,16 +216,61 @@ auto uno(Vigia &vigia, const char *acao, F &&f) -> decltype(f())
 // Whether a process of the user still runs (one of another user counts as running).
 bool processoVivo(qint64 pid) { return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno != ESRCH); }
 
-// Removes the office's pipe, which an office that was killed leaves in place.
-void removePipe(const QString &conexao)
+// Removes one of the office's pipes, which an office that was killed or failed to start leaves
+// in place. Its folder is fixed in the office's runtime (/tmp, or /var/tmp where /tmp cannot be
+// written), whatever TMPDIR says.
+void removePipe(const QString &nome)
 {
     for (const char *raiz : {"/tmp", "/var/tmp"}) {
-        const QByteArray caminho = QFile::encodeName(
-            QStringLiteral("%1/OSL_PIPE_%2_%3").arg(QString::fromLatin1(raiz)).arg(::geteuid()).arg(conexao));
+        const QByteArray caminho =
+            QFile::encodeName(QStringLiteral("%1/OSL_PIPE_%2_%3").arg(QString::fromLatin1(raiz)).arg(::geteuid()).arg(nome));
         struct stat st {};
         if (::lstat(caminho.constData(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == ::geteuid())
             ::unlink(caminho.constData());
     }
+}
+
+// The pipe by which a second office of the same profile hands its work to the first: the office
+// names it after the MD5 of the profile's URL in UTF-16, each byte in hex without its leading zero.
+QString pipeDoPerfil(const QString &perfil)
+{
+    const QString endereco = QUrl::fromLocalFile(perfil).toString(QUrl::FullyEncoded);
+    const QByteArray md5 = QCryptographicHash::hash(
+        QByteArrayView(reinterpret_cast<const char *>(endereco.utf16()), endereco.size() * qsizetype(sizeof(char16_t))),
+        QCryptographicHash::Md5);
+    QString nome = QStringLiteral("SingleOfficeIPC_");
+    for (const char b : md5)
+        nome += QString::number(uchar(b), 16);
+    return nome;
+}
+
+// An entry of a tree that this user cannot read (a folder also not enter): stops the walk.
+int fechada(const char *caminho, const struct stat *, int tipo, struct FTW *)
+{
+    switch (tipo) {
+    case FTW_DNR:
+    case FTW_NS:
+        return 1;
+    case FTW_D:
+        return ::access(caminho, R_OK | X_OK) == 0 ? 0 : 1;
+    case FTW_F:
+        return ::access(caminho, R_OK) == 0 ? 0 : 1;
+    default:
+        return 0;
+    }
+}
+
+// The folder where the office unpacks the extensions installed for every user: the
+// installation's share/uno_packages/cache (on Debian a link into /var/spool/libreoffice). An
+// office that cannot read it aborts at its start. That folder when some entry of it is closed to
+// this user; empty otherwise.
+QString cacheIlegivel(const QString &programa)
+{
+    const QString cache =
+        QFileInfo(QFileInfo(programa).canonicalPath() + QStringLiteral("/../share/uno_packages/cache")).canonicalFilePath();
+    if (cache.isEmpty() || ::nftw(QFile::encodeName(cache).constData(), fechada, 16, FTW_PHYS) <= 0)
+        return QString();
+    return cache;
 }
 
 // What a fill of a program that was killed left behind: its office profile and the office's
@@ -480,6 +527,14 @@ private:
                     if (codigo != kReinicio || inicios >= 3) {
                         m_vigia->processo(0);
                         m_processo.reset();
+                        if (const QString cache = cacheIlegivel(m_opcoes.program); !cache.isEmpty())
+                            throw EngineUnavailable(
+                                QStringLiteral("O LibreOffice não pôde ser iniciado: a pasta de extensões compartilhadas "
+                                               "\"%1\" não pode ser lida por este usuário; a planilha não foi alterada."
+                                               "\n\nPeça ao administrador do computador que a libere a todos os "
+                                               "usuários: chmod -R a+rX %1")
+                                    .arg(cache)
+                                    .toStdString());
                         throw EngineUnavailable(
                             QStringLiteral("O LibreOffice encerrou ao iniciar (código %1); a planilha não foi alterada.")
                                 .arg(codigo)
@@ -533,6 +588,8 @@ private:
              QStringLiteral("--accept=pipe,name=%1;urp;StarOffice.ComponentContext").arg(conexao)});
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
         ambiente.insert(QStringLiteral("SAL_USE_VCLPLUGIN"), QStringLiteral("svp"));
+        // the office's temporaries (its lu*.tmp folder) go with its private profile
+        ambiente.insert(QStringLiteral("TMPDIR"), m_perfil->path());
         m_processo->setProcessEnvironment(ambiente);
         m_processo->setStandardOutputFile(QProcess::nullDevice());
         m_processo->setStandardErrorFile(QProcess::nullDevice());
@@ -543,9 +600,11 @@ private:
             sigemptyset(&nenhum);
             sigprocmask(SIG_SETMASK, &nenhum, nullptr);
             prctl(PR_SET_PDEATHSIG, SIGKILL);
-            // the office's pipe takes the mode of the umask, and whoever may connect to it may
-            // run programs as the user: the user alone
-            ::umask(077);
+            // Run as root, the office creates folders that every user's office reads (the
+            // installation's extension cache): they get the installation's own modes, never the
+            // user's alone. Its pipe stays the user's: connecting needs write access, which the
+            // umask takes from the others; its files stay in the private profile folder.
+            ::umask(022);
         });
         m_processo->start();
         if (!m_processo->waitForStarted(10000)) {
@@ -579,6 +638,8 @@ private:
         if (!m_conexao.isEmpty())
             removePipe(m_conexao);
         m_conexao.clear();
+        if (m_perfil)
+            removePipe(pipeDoPerfil(m_perfil->path()));
         m_perfil.reset();
     }
 

@@ -31,6 +31,7 @@
 #include <QTimer>
 #include <QProcess>
 #include <QToolButton>
+#include <QUrl>
 #include <csignal>
 #include <cstring>
 #include <sys/socket.h>
@@ -455,6 +456,13 @@ TEST_F(Anexo15Office, AnOfficeThatStopsAnsweringIsEndedAndTheOriginalStays)
                        QDir::System | QDir::Files | QDir::Hidden);
     };
     const QStringList pipesAntes = pipes();
+    // the shared office's: another user may not connect (that needs write access)
+    EXPECT_FALSE(pipesAntes.isEmpty());
+    for (const QString &p : pipesAntes) {
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(QStringLiteral("/tmp/") + p).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0022, 0u) << qPrintable(p);
+    }
     qputenv("ANEXO15_MUDO_PID", QFile::encodeName(pid));
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -548,7 +556,8 @@ TEST_F(OfficeFalha, MissingSilentAndDyingOfficesGiveClearMessages)
     EXPECT_EQ(le(vezes), QByteArray("x\nx\n"));
 }
 
-// The office runs with a umask of its own (its pipe is the user's alone), and a fill removes
+// The office runs with a umask of its own (what it creates for all users stays readable to
+// them; its pipe takes connections from the user alone), and a fill removes
 // what a killed program left in the temporary folder: its office profile and the office's
 // pipe, only those of a process that no longer runs.
 TEST_F(OfficeFalha, TheOfficeRunsPrivateAndAKilledProgramsLeftoversGo)
@@ -581,13 +590,24 @@ TEST_F(OfficeFalha, TheOfficeRunsPrivateAndAKilledProgramsLeftoversGo)
     ASSERT_TRUE(socketEm(pipeMorto));
     ASSERT_TRUE(socketEm(pipeVivo));
 
-    // the stand-in tells the umask it was given, whatever the program's
+    // the stand-in tells the umask it was given, whatever the program's, its temporary folder
+    // and its profile
     const QString mascara = dir.file(QStringLiteral("umask"));
+    const QString temporaria = dir.file(QStringLiteral("tmpdir"));
+    const QString perfil = dir.file(QStringLiteral("perfil"));
     const mode_t anterior = ::umask(0);
-    const QString texto = falha(programa(QStringLiteral("umask > '%1'\nexit 3").arg(mascara)));
+    const QString texto = falha(programa(QStringLiteral("umask > '%1'\nprintf %s \"$TMPDIR\" > '%2'\n"
+                                                        "printf %s \"$1\" > '%3'\nexit 3")
+                                             .arg(mascara, temporaria, perfil)));
     ::umask(anterior);
     EXPECT_EQ(texto, QStringLiteral("O LibreOffice encerrou ao iniciar (código 3); a planilha não foi alterada."));
-    EXPECT_EQ(le(mascara).trimmed(), QByteArray("0077"));
+    EXPECT_EQ(le(mascara).trimmed(), QByteArray("0022"));
+    // its temporaries go into its private profile, and with it
+    const QString pastaTemporaria = QFile::decodeName(le(temporaria));
+    EXPECT_EQ(QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(pastaTemporaria).toString(QUrl::FullyEncoded),
+              QFile::decodeName(le(perfil)));
+    EXPECT_FALSE(pastaTemporaria.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(pastaTemporaria));
 
     EXPECT_FALSE(QFileInfo::exists(perfilMorto));
     EXPECT_FALSE(QFileInfo::exists(pipeMorto));

@@ -593,7 +593,10 @@ TEST_F(Anexo15Preenche, AProtectedOrOpenWorkbookIsRefusedBeforeAnythingOpensIt)
         const char *nome;
         std::function<void(Anexo15Preenche &)> prepara;
         QString mensagem;
+        bool soRaiz = false; // makes a file of another user's
     };
+    testsupport::TempDir casa;
+    const QString particular = casa.file(QStringLiteral("minha planilha.xls"));
     const Caso casos[] = {
         // read-only for everyone: refused whoever asks, the superuser too
         {"somente leitura",
@@ -605,9 +608,22 @@ TEST_F(Anexo15Preenche, AProtectedOrOpenWorkbookIsRefusedBeforeAnythingOpensIt)
         {"aberta no escritório",
          [](Anexo15Preenche &t) { escreve(t.dir.file(QStringLiteral(".~lock.anexo.xls#")), "Ana,estacao,ana,15.12.2026;"); },
          QStringLiteral("Atenção: A planilha está aberta em outro programa; feche-a e tente de novo.")},
+        // a colleague's link at the workbook's name in a shared folder, to a private workbook of
+        // the user's elsewhere: the checked save's rule, before the office starts
+        {"link de outro usuário",
+         [&](Anexo15Preenche &t) {
+             escreve(particular, "a planilha particular do usuário");
+             ASSERT_EQ(::chmod(QFile::encodeName(particular).constData(), 0600), 0);
+             ASSERT_TRUE(QFile::remove(t.caminho));
+             ASSERT_TRUE(QFile::link(particular, t.caminho));
+             ASSERT_EQ(::lchown(QFile::encodeName(t.caminho).constData(), 65534, 65534), 0);
+         },
+         QStringLiteral("Atenção: A planilha não pode ser gravada: o nome é um link simbólico de outro usuário."), true},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
+        if (c.soRaiz && ::geteuid() != 0)
+            continue;
         SetUp();
         fonte = {linha(13)};
         motores = 0;
