@@ -1,4 +1,5 @@
 #include "app/pasta_travas.h"
+#include "platform/file/privatefolder.h"
 
 #include <firebird/Interface.h>
 
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <grp.h>
+#include <memory>
 #include <optional>
 #include <poll.h>
 #include <signal.h>
@@ -34,7 +36,9 @@ QString variavel(const char *nome)
     return QDir::isAbsolutePath(v) ? QDir::cleanPath(v) : QString();
 }
 
-QString pastaTemporaria() { return QDir::cleanPath(QDir::tempPath()); }
+// the temporary folder only where no one else may rename entries (else the runtime or cache
+// folder in its place); empty when there is none
+QString pastaTemporaria() { return platform::safeTemporaryFolder().path; }
 
 QString nomeTemporario() { return pastaTemporaria() + u'/' + kNome + u'-' + QString::number(::geteuid()); }
 
@@ -49,7 +53,8 @@ QStringList candidatas()
         cache = variavel("HOME") + QStringLiteral("/.cache");
     if (!cache.isEmpty())
         r << cache + u'/' + kNome;
-    r << nomeTemporario();
+    if (!pastaTemporaria().isEmpty())
+        r << nomeTemporario();
     return r;
 }
 
@@ -270,10 +275,19 @@ PastaTravas PreparaPastaTravas(const ConfiguracaoMotor &config)
             return r;
         }
     }
-    // the name in the temporary folder taken (by another user, say): a fresh one of our own
-    QByteArray modelo = QFile::encodeName(nomeTemporario() + QStringLiteral("-XXXXXX"));
-    if (::mkdtemp(modelo.data()))
-        define(QFile::decodeName(modelo));
+    // the name in the temporary folder taken (by another user, say): a private folder of the
+    // program's, kept to the process's end; a killed run's goes at the next start
+    const platform::TemporaryFolder temporaria = platform::safeTemporaryFolder();
+    if (temporaria.path.isEmpty()) {
+        r.recusa = QStringLiteral("Não há pasta para as travas do Firebird deste usuário: ") + temporaria.refusal
+                   + QStringLiteral(".\n\nO Sistema será finalizado.");
+        return r;
+    }
+    static std::unique_ptr<platform::PrivateFolder> ultima;
+    platform::removeStaleTemporaries(temporaria.path);
+    ultima = std::make_unique<platform::PrivateFolder>(temporaria.path, platform::PrivateFolder::OtherPrograms);
+    if (ultima->isValid())
+        define(ultima->path());
     return r;
 }
 

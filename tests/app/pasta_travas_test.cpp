@@ -3,6 +3,7 @@
 // shares files between processes, and the folder named when the engine refuses it.
 #include "app/BaseDados.h"
 #include "app/pasta_travas.h"
+#include "platform/file/privatefolder.h"
 #include "support/fixture_db.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,7 @@ TEST(PastaTravas, FolderByEnvironment)
 {
     const QString uid = QString::number(::geteuid());
     const std::string tmpUid = "@/tmp/vazerav-firebird-" + uid.toStdString();
+    const std::string privada = "@/tmp/" + platform::privateFolderPrefix().chopped(1).toStdString();
     const Caso casos[] = {
         {"a lock folder named by the environment is kept, FIREBIRD_TMP untouched", "@/dada", nullptr, "@/run", nullptr,
          "@/home", nullptr, "", nullptr},
@@ -114,7 +116,8 @@ TEST(PastaTravas, FolderByEnvironment)
         {"no runtime folder nor home: the temporary folder, by user", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
          tmpUid.c_str(), tmpUid.c_str()},
         // never the engine's shared folder, where this user's attach would fail
-        {"the temporary name taken by another user: a fresh folder of our own", nullptr, nullptr, nullptr, nullptr, nullptr,
+        {"the name in the temporary folder taken by another user: a private folder of the program's", nullptr, nullptr,
+         nullptr, nullptr, nullptr,
          [tmpUid](const QString &d) {
              const QString tomada = QString::fromStdString(tmpUid).replace(u'@', d);
              QDir().mkpath(tomada);
@@ -123,7 +126,7 @@ TEST(PastaTravas, FolderByEnvironment)
              else // not ours either way: a link in its place
                  ASSERT_TRUE(QDir(tomada).removeRecursively() && QFile::link(d, tomada));
          },
-         tmpUid.c_str(), tmpUid.c_str(), true},
+         privada.c_str(), privada.c_str(), true},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);

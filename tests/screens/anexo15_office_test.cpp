@@ -11,7 +11,7 @@
 #include "app/encerra_programa.h"
 #include "app/instalacao_teste.h"
 #include "app/uDMImg.h"
-#include "platform/text/staletemporaries.h"
+#include "platform/file/privatefolder.h"
 #include "platform/ui/messages.h"
 #include "support/fixture_db.h"
 #include "support/qt_print.h"

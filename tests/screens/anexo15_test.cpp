@@ -4,7 +4,7 @@
 #include "screens/anexo15.h"
 
 #include "app/Intercept_FireDAC.h"
-#include "platform/text/staletemporaries.h"
+#include "platform/file/privatefolder.h"
 #include "platform/ui/messages.h"
 #include "support/fixture_db.h"
 #include "support/qt_print.h"
