@@ -43,8 +43,9 @@ struct PastaTravas {
 // exclusive, sets it (and FIREBIRD_TMP, when that is not set either) to the user's private
 // folder, mode 0700: "vazerav-firebird" under the runtime folder ($XDG_RUNTIME_DIR), else under
 // the cache folder ($XDG_CACHE_HOME, else ~/.cache), else "vazerav-firebird-<uid>" in the
-// temporary folder, else (that name taken by another user) a new "vazerav-firebird-<uid>-XXXXXX"
-// there. In a shared mode it sets nothing and checks that this user can use the shared folder
+// temporary folder (one where no one else may rename entries: platform::safeTemporaryFolder),
+// else (that name taken by another user) a private folder of the program's there, kept to the
+// process's end; with no such folder, `recusa` says why. In a shared mode it sets nothing and checks that this user can use the shared folder
 // (FIREBIRD_LOCK's, else the engine's own); when not, `recusa` names the setting and the folder.
 PastaTravas PreparaPastaTravas();
 PastaTravas PreparaPastaTravas(const ConfiguracaoMotor &config);

@@ -46,6 +46,7 @@
 #include <QLabel>
 
 #include <cerrno>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <QLineEdit>
@@ -1540,7 +1541,8 @@ TEST_F(GerarJanelaTest, ARunRemovesOnlyTheFolderAKilledRunLeft)
                                  u"notas.txt"_s,
                                  u".vazerav-tmp-outro-pc-%1-AFvkTJ"_s.arg(morto)};
     const QString copiaDoLog = PastaPrograma() + u"LOG_ERROS.XML.BkpJan"_s;
-    for (const QString &n : alheios + QStringList{velho + u"/obra.json"_s, copiaDoLog}) {
+    for (const QString &n :
+         alheios + QStringList{velho + u'/' + QString::fromLatin1(platform::PrivateFolder::fileName()), copiaDoLog}) {
         const QString p = QFileInfo(n).isAbsolute() ? n : saida.file(n);
         QDir().mkpath(QFileInfo(p).absolutePath());
         QFile f(p);
@@ -1560,6 +1562,37 @@ TEST_F(GerarJanelaTest, ARunRemovesOnlyTheFolderAKilledRunLeft)
     EXPECT_EQ(QDir(saida.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name), esperados);
     EXPECT_EQ(QFileInfo(copiaDoLog).size(), 1000);
     QFile::remove(copiaDoLog);
+}
+
+// A run removes the older remittance file and the older log at its start; the files that take
+// their names keep their group and mode (a group-shared 0640 file stays the group's, closed to
+// everyone else).
+TEST_F(GerarJanelaTest, ARunKeepsTheGroupAndModeOfTheFilesItReplaces)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "dar os arquivos a outro grupo pede o superusuário";
+    const gid_t grupo = ::getegid() + 4343;
+    const QStringList arquivos = {saida.file(u"obra.json"_s), PastaPrograma() + u"LOG_ERROS.XML"_s};
+    for (const QString &p : arquivos) {
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("antigo");
+        f.close();
+        ASSERT_EQ(::chown(QFile::encodeName(p).constData(), uid_t(-1), grupo), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(p).constData(), 0640), 0);
+    }
+    registra(u"OBRA"_s);
+    abre();
+    gera(5);
+    EXPECT_EQ(mensagens().value(0).left(29), u"Arquivos Gerados com Sucesso!"_s);
+    for (const QString &p : arquivos) {
+        SCOPED_TRACE(p.toStdString());
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(p).constData(), &st), 0);
+        EXPECT_NE(QFileInfo(p).size(), 6);
+        EXPECT_EQ(st.st_gid, grupo);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+    }
 }
 
 // ---------------------------------------------------------------- opening, narrow screens, closing mid-run

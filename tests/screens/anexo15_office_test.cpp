@@ -562,9 +562,16 @@ TEST_F(OfficeFalha, TheOfficeRunsPrivateAndAKilledProgramsLeftoversGo)
     const qint64 vivo = QCoreApplication::applicationPid();
 
     const QString tmp = QDir::tempPath();
-    const QString perfilMorto = tmp + QStringLiteral("/vazerav-office-%1-Ab12Cd").arg(morto);
-    const QString perfilVivo = tmp + QStringLiteral("/vazerav-office-%1-Ef34Gh").arg(vivo);
-    ASSERT_TRUE(QDir().mkpath(perfilMorto + QStringLiteral("/user")));
+    const QString desteComputador = platform::privateFolderPrefix().chopped(QString::number(vivo).size() + 1);
+    const QString perfilMorto = tmp + u'/' + desteComputador + QString::number(morto) + QStringLiteral("-Ab12Cd");
+    const QString perfilVivo = tmp + u'/' + platform::privateFolderPrefix() + QStringLiteral("Ef34Gh");
+    {
+        // the profile of a killed program: a private folder of the program's, under its number
+        platform::PrivateFolder perfil(tmp, platform::PrivateFolder::OtherPrograms);
+        ASSERT_TRUE(perfil.isValid()) << perfil.errorString().toStdString();
+        ASSERT_TRUE(QDir().mkpath(perfil.path() + QStringLiteral("/user")));
+        ASSERT_TRUE(QDir().rename(perfil.path(), perfilMorto));
+    }
     ASSERT_TRUE(QDir().mkpath(perfilVivo));
     // an office's pipe is a socket in /tmp named after the user and the pipe
     const auto socketEm = [](const QString &caminho) {

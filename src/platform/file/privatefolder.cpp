@@ -78,7 +78,7 @@ pid_t processOf(const QString &name)
 // File systems that may store no Unix modes: FAT, exFAT, NTFS (both drivers), SMB/CIFS, FUSE
 // (exFAT and NTFS drivers, views with fixed modes). Only a hint: one of them that shows the
 // mode mkdtemp gave keeps modes after all.
-bool mayLackModes(int fd)
+bool diskMayLackModes(int fd)
 {
     struct statfs fs {};
     if (::fstatfs(fd, &fs) != 0)
@@ -184,13 +184,31 @@ bool removeFolder(int parentFd, const QByteArray &name, const struct stat &expec
     return ::unlinkat(parentFd, name.constData(), AT_REMOVEDIR) == 0;
 }
 
-// The folder's owner holds a shared lock for its life; a clean-up that cannot take it alone
-// leaves the folder. Where the disk keeps no locks the process number decides alone.
-bool lockedByItsOwner(int fd)
+// Whether another open file holds a lock on `fd`'s file. A disk that keeps no locks of this
+// kind (an error other than a conflict) tells nothing: false.
+bool lockedElsewhere(int fd)
 {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
         return false;
-    return errno == EWOULDBLOCK || errno == EINTR;
+    // a share answers a conflict with EACCES as well
+    return errno == EWOULDBLOCK || errno == EAGAIN || errno == EACCES || errno == EINTR;
+}
+
+// The folder's owner holds a shared lock on it for its life, and the checked save a lock on its
+// file (a network folder locks files through its server, where a folder's lock stays on the
+// computer): a clean-up that cannot take them leaves the folder. Where the disk keeps no locks
+// the process number decides alone.
+bool lockedByItsOwner(int dirFd)
+{
+    if (lockedElsewhere(dirFd))
+        return true;
+    const int file = ::openat(dirFd, PrivateFolder::fileName().constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0)
+        return false;
+    struct stat st {};
+    const bool locked = ::fstat(file, &st) == 0 && S_ISREG(st.st_mode) && lockedElsewhere(file);
+    ::close(file);
+    return locked;
 }
 
 } // namespace
@@ -249,9 +267,10 @@ PrivateFolder::PrivateFolder(const QString &parent, Contents contents)
     }
     // still the folder just made: this user's, closed to everyone else; on a disk without modes
     // every folder shows one fixed mode and owner, and the one just made is still empty
+    m_mayLackModes = diskMayLackModes(fd);
     if (st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) {
         m_keepsModes = false;
-        if (!mayLackModes(fd) || !entries(fd).empty()) {
+        if (!m_mayLackModes || !entries(fd).empty()) {
             ::close(fd);
             failure(EPERM, u"a pasta temporária do programa não ficou só do usuário"_s);
             return;

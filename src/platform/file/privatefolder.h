@@ -7,7 +7,7 @@
 // goes through the folder's descriptor, so a folder others can write cannot swap a file or a
 // link in.
 //
-// The owner holds a lock on the folder for its life. A killed run leaves its folder; a later
+// The owner holds a lock on the folder for its life (and the checked save on its file). A killed run leaves its folder; a later
 // run removes those of its own user made on this computer whose process is gone and whose lock
 // is free, and of their contents only what the program put there: the checked save's file (a
 // name of the program's own), or everything in a folder made for other programs' files, which
@@ -55,6 +55,9 @@ public:
     QString path() const { return m_path; }
     // Whether its disk stores Unix modes and owners (above).
     bool keepsModes() const { return m_keepsModes; }
+    // Whether its disk is of a kind that may store no modes, or only some (FAT under a mask
+    // that keeps the folder the user's): a mode it cannot store is refused there.
+    bool mayLackModes() const { return m_mayLackModes; }
 
     // The name of the checked save's file inside a OneFile folder.
     static const QByteArray &fileName();
@@ -73,6 +76,7 @@ private:
     int m_error = 0;
     QString m_reason;
     bool m_keepsModes = true;
+    bool m_mayLackModes = false;
 };
 
 // The name every private folder of this process starts with: the prefix, this computer's

@@ -13,6 +13,7 @@
 #include <mutex>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -202,6 +203,8 @@ bool SafeFile::open()
                     O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (m_fd < 0)
         return failure(errno);
+    // held to the end: a clean-up on another computer of this name leaves the folder alone
+    ::flock(m_fd, LOCK_EX | LOCK_NB);
     m_buffer.reserve(kBuffer);
     return true;
 }
@@ -270,7 +273,8 @@ bool SafeFile::keepOwnerAndMode()
         if (::fchown(m_fd, owner, older.group) != 0 && errno != EPERM)
             return fail(errno);
     const mode_t mode = (older.mode & 0770) | (older.mode & 0007 & ~currentUmask());
-    if (::fchmod(m_fd, mode) != 0)
+    // a FAT disk whose mask keeps the folder private takes no group bits
+    if (::fchmod(m_fd, mode) != 0 && !(errno == EPERM && m_folder->mayLackModes()))
         return fail(errno);
     return true;
 }

@@ -122,9 +122,19 @@ TEST(PrivateFolderTest, TheCleanUpRemovesOnlyWhatTheProgramMade)
     const int trava = ::open(QFile::encodeName(viva).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(trava, 0);
     ASSERT_EQ(::flock(trava, LOCK_SH), 0);
+    // the same through a network folder, whose server keeps the lock on the file being saved
+    const QString vivaNaRede = pasta.file(nomeMorto(morto, "Re1234"));
+    ASSERT_TRUE(QDir().mkdir(vivaNaRede));
+    const QString sendoGravado = vivaNaRede + u'/' + QString::fromLatin1(PrivateFolder::fileName());
+    escreve(sendoGravado, "sendo gravado");
+    const int travaNaRede = ::open(QFile::encodeName(sendoGravado).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(travaNaRede, 0);
+    ASSERT_EQ(::flock(travaNaRede, LOCK_EX), 0);
 
     EXPECT_EQ(platform::removeStaleTemporaries(pasta.path()), 3);
     ::close(trava);
+    ::close(travaNaRede);
+    EXPECT_EQ(conteudo(vivaNaRede), QStringList({QString::fromLatin1(PrivateFolder::fileName())}));
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         const QString p = pasta.file(nomeMorto(morto, c.aleatorio));
