@@ -481,9 +481,11 @@ TEST_F(Anexo15Office, AnOfficeThatStopsAnsweringIsEndedAndTheOriginalStays)
         QStringList esperado{QStringLiteral("Anexo XV 2025.xls"), QStringLiteral("office.pid"),
                              QStringLiteral("soffice.sh")};
         EXPECT_EQ(arquivosDaPasta(), esperado);
-        // nor in the temporary folder, where the office wrote
-        EXPECT_EQ(QDir::temp().entryList({platform::privateFolderPrefix() + u'*'}, QDir::AllEntries | QDir::Hidden),
-                  QStringList());
+        // nor in the temporary folder, where the office wrote (its profile, a private folder of
+        // the program's too, may stay for the next fill)
+        for (const QString &n :
+             QDir::temp().entryList({platform::privateFolderPrefix() + u'*'}, QDir::AllEntries | QDir::Hidden))
+            EXPECT_FALSE(QFileInfo::exists(QDir::temp().filePath(n + QStringLiteral("/Anexo XV 2025.xls")))) << qPrintable(n);
         const int processo = le(pid).trimmed().toInt();
         ASSERT_GT(processo, 0);
         EXPECT_NE(::kill(processo, 0), 0) << "o LibreOffice ficou rodando";
