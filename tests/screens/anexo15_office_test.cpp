@@ -485,7 +485,8 @@ TEST_F(Anexo15Office, AnOfficeThatStopsAnsweringIsEndedAndTheOriginalStays)
         // the program's too, may stay for the next fill)
         for (const QString &n :
              QDir::temp().entryList({platform::privateFolderPrefix() + u'*'}, QDir::AllEntries | QDir::Hidden))
-            EXPECT_FALSE(QFileInfo::exists(QDir::temp().filePath(n + QStringLiteral("/Anexo XV 2025.xls")))) << qPrintable(n);
+            EXPECT_FALSE(QFileInfo::exists(QDir::temp().filePath(n + QStringLiteral("/Anexo XV 2025.xls"))))
+                << qPrintable(n);
         const int processo = le(pid).trimmed().toInt();
         ASSERT_GT(processo, 0);
         EXPECT_NE(::kill(processo, 0), 0) << "o LibreOffice ficou rodando";

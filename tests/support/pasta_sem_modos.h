@@ -26,7 +26,8 @@ public:
         QProcess p;
         p.start(QStringLiteral("bindfs"), {QStringLiteral("--perms=") + modo, m_fundo.path(), m_ponto.path()});
         if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-            m_motivo = QStringLiteral("bindfs não montou (sem FUSE aqui?): ") + QString::fromLocal8Bit(p.readAllStandardError());
+            m_motivo =
+                QStringLiteral("bindfs não montou (sem FUSE aqui?): ") + QString::fromLocal8Bit(p.readAllStandardError());
             return;
         }
         m_montada = true;

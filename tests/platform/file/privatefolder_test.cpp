@@ -54,8 +54,8 @@ void escreve(const QString &caminho, const QByteArray &bytes)
 QStringList conteudo(const QString &pasta)
 {
     QStringList r;
-    for (const QString &n : QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                                  QDir::Name)) {
+    for (const QString &n :
+         QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
         r << n;
         if (QFileInfo(pasta + u'/' + n).isDir() && !QFileInfo(pasta + u'/' + n).isSymLink())
             for (const QString &m : conteudo(pasta + u'/' + n))
@@ -85,10 +85,21 @@ TEST(PrivateFolderTest, TheCleanUpRemovesOnlyWhatTheProgramMade)
         QStringList dentro; // files, and folders ending in "/"
         bool vai;
     } casos[] = {
-        {"uma pasta do usuário, 0700, renomeada", "Us0700", 0700, {u"empenho.json"_s, u"dezembro/"_s, u"dezembro/a.json"_s}, false},
-        {"uma pasta do usuário, 0775, renomeada", "Us0775", 0775, {u"pasta.xls"_s, u"bimestre1/"_s, u"bimestre1/b.xls"_s}, false},
-        {"uma pasta do usuário só com um nome como o do programa", "Us0701", 0700,
-         {u".vazerav-privada/"_s, u".vazerav-privada/x"_s}, false},
+        {"uma pasta do usuário, 0700, renomeada",
+         "Us0700",
+         0700,
+         {u"empenho.json"_s, u"dezembro/"_s, u"dezembro/a.json"_s},
+         false},
+        {"uma pasta do usuário, 0775, renomeada",
+         "Us0775",
+         0775,
+         {u"pasta.xls"_s, u"bimestre1/"_s, u"bimestre1/b.xls"_s},
+         false},
+        {"uma pasta do usuário só com um nome como o do programa",
+         "Us0701",
+         0700,
+         {u".vazerav-privada/"_s, u".vazerav-privada/x"_s},
+         false},
         {"a pasta de uma gravação morta", "Gr1234", 0700, {QString::fromLatin1(PrivateFolder::fileName())}, true},
         {"uma pasta vazia", "Va1234", 0700, {}, true},
     };
@@ -182,8 +193,7 @@ TEST(PrivateFolderTest, ATemporaryFolderOthersMayWriteIsNotUsed)
          "casa/.cache"},
         {"nenhuma", 0777, false, false, 0, false, false, nullptr},
     };
-    const QByteArray antigas[] = {qgetenv("TMPDIR"), qgetenv("XDG_RUNTIME_DIR"), qgetenv("XDG_CACHE_HOME"),
-                                  qgetenv("HOME")};
+    const QByteArray antigas[] = {qgetenv("TMPDIR"), qgetenv("XDG_RUNTIME_DIR"), qgetenv("XDG_CACHE_HOME"), qgetenv("HOME")};
     const char *nomes[] = {"TMPDIR", "XDG_RUNTIME_DIR", "XDG_CACHE_HOME", "HOME"};
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
