@@ -37,7 +37,6 @@
 #include <QProgressBar>
 #include <QStyledItemDelegate>
 #include <QTest>
-#include <QTranslator>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -1257,19 +1256,14 @@ TEST_F(GerarJanelaTest, AtTahomaNoTextOfTheWindowIsCut)
 }
 
 // A file that cannot be written: the error box, with the error icon, says why in Portuguese,
-// the system's reason translated by Qt's catalogue.
+// in the program's words (Qt's catalogue, installed or not, has no say).
 TEST_F(GerarJanelaTest, FileThatCannotBeWrittenIsAnErrorBoxWithTheReasonInPortuguese)
 {
     registra(u"OBRA"_s);
-    QTranslator *traducao = platform::ui::installQtTranslations();
-    ASSERT_NE(traducao, nullptr);
     // the file's name leads into a folder that is not there
     ASSERT_TRUE(QFile::link(saida.file(u"sumiu/obra.json"_s), saida.file(u"obra.json"_s)));
     abre();
     gera(5);
-    const QString traduzido = QCoreApplication::translate("QIODevice", "No such file or directory");
-    QCoreApplication::removeTranslator(traducao);
-    delete traducao;
     ASSERT_EQ(rec.shown().size(), 1u) << mensagens().join(u'|').toStdString();
     const platform::ui::Message &m = rec.shown()[0];
     EXPECT_EQ(m.icon, platform::ui::Icon::Error);
@@ -1277,10 +1271,7 @@ TEST_F(GerarJanelaTest, FileThatCannotBeWrittenIsAnErrorBoxWithTheReasonInPortug
     const QString esperado =
         u"O seguinte erro ocorreu...\nErro: Não foi possível criar o arquivo \"%1\": "_s.arg(saida.path() + u"/obra.json"_s);
     EXPECT_TRUE(m.text.startsWith(esperado)) << m.text.toStdString();
-    const QString motivo = m.text.mid(esperado.size());
-    EXPECT_FALSE(motivo.isEmpty());
-    EXPECT_NE(traduzido, u"No such file or directory"_s);
-    EXPECT_EQ(motivo, traduzido);
+    EXPECT_EQ(m.text.mid(esperado.size()), u"a pasta ou o arquivo não existe"_s);
 }
 
 // The edition follows from the entity's exercise, so a MEXER that is no four-digit year

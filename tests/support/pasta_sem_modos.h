@@ -8,12 +8,14 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
+#include <QStringList>
 
 namespace testsupport {
 
 class PastaSemModos {
 public:
-    explicit PastaSemModos(const QString &modo)
+    // `opcoes`: more of bindfs's, such as another owner shown ("--force-user=nobody")
+    explicit PastaSemModos(const QString &modo, const QStringList &opcoes = {})
     {
         if (::geteuid() != 0) {
             m_motivo = QStringLiteral("montar uma pasta FUSE pede o superusuário");
@@ -24,7 +26,8 @@ public:
             return;
         }
         QProcess p;
-        p.start(QStringLiteral("bindfs"), {QStringLiteral("--perms=") + modo, m_fundo.path(), m_ponto.path()});
+        p.start(QStringLiteral("bindfs"),
+                QStringList{QStringLiteral("--perms=") + modo} + opcoes + QStringList{m_fundo.path(), m_ponto.path()});
         if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
             m_motivo =
                 QStringLiteral("bindfs não montou (sem FUSE aqui?): ") + QString::fromLocal8Bit(p.readAllStandardError());

@@ -266,11 +266,12 @@ PrivateFolder::PrivateFolder(const QString &parent, Contents contents)
         return;
     }
     // still the folder just made: this user's, closed to everyone else; on a disk without modes
-    // every folder shows one fixed mode and owner, and the one just made is still empty
+    // every folder shows one fixed mode open to others, and its owner, and the one just made is
+    // still empty (a folder of another owner that shows the mode mkdtemp gave is not ours)
     m_mayLackModes = diskMayLackModes(fd);
     if (st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) {
         m_keepsModes = false;
-        if (!m_mayLackModes || !entries(fd).empty()) {
+        if ((st.st_mode & 077) == 0 || !m_mayLackModes || !entries(fd).empty()) {
             ::close(fd);
             failure(EPERM, u"a pasta temporária do programa não ficou só do usuário"_s);
             return;

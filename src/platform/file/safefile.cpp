@@ -110,9 +110,10 @@ bool removeReplacedFile(const QString &path)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
     const QByteArray name = QFile::encodeName(absolute);
+    // a link that leads nowhere stays, for the save to follow and say why it cannot
     struct stat st {};
-    if (::lstat(name.constData(), &st) != 0)
-        return errno == ENOENT;
+    if (::stat(name.constData(), &st) != 0 || ::lstat(name.constData(), &st) != 0)
+        return true;
     if (::unlink(name.constData()) != 0)
         return false;
     if (S_ISREG(st.st_mode)) {

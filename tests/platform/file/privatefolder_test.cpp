@@ -242,7 +242,8 @@ TEST(PrivateFolderTest, ATemporaryFolderOthersMayWriteIsNotUsed)
 }
 
 // On a disk that shows one fixed mode (0755 or 0777) for every entry, a private folder is made
-// and taken as it shows, and goes at its end; on a disk that keeps modes it is 0700.
+// and taken as it shows, and goes at its end; on a disk that keeps modes it is 0700. A folder
+// that shows the mode mkdtemp gave but another owner is not taken, and does not stay either.
 TEST(PrivateFolderTest, ADiskWithFixedModesTakesPrivateFolders)
 {
     {
@@ -251,16 +252,29 @@ TEST(PrivateFolderTest, ADiskWithFixedModesTakesPrivateFolders)
         ASSERT_TRUE(f.isValid());
         EXPECT_TRUE(f.keepsModes());
     }
-    for (const char *modo : {"0755", "0777"}) {
-        SCOPED_TRACE(modo);
-        testsupport::PastaSemModos disco(QString::fromLatin1(modo));
+    const struct Caso {
+        const char *modo;
+        QStringList opcoes;
+        bool feita;
+    } casos[] = {
+        {"0755", {}, true},
+        {"0777", {}, true},
+        {"0700", {u"--force-user=nobody"_s}, false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.modo);
+        testsupport::PastaSemModos disco(QString::fromLatin1(c.modo), c.opcoes);
         if (!disco.montada())
             GTEST_SKIP() << qPrintable(disco.motivo());
         {
             PrivateFolder f(disco.path());
-            ASSERT_TRUE(f.isValid()) << qPrintable(f.errorString());
-            EXPECT_FALSE(f.keepsModes());
-            escreve(f.path() + u'/' + QString::fromLatin1(PrivateFolder::fileName()), "x");
+            ASSERT_EQ(f.isValid(), c.feita) << qPrintable(f.errorString());
+            if (c.feita) {
+                EXPECT_FALSE(f.keepsModes());
+                escreve(f.path() + u'/' + QString::fromLatin1(PrivateFolder::fileName()), "x");
+            } else {
+                EXPECT_EQ(f.errorString(), u"a pasta temporária do programa não ficou só do usuário"_s);
+            }
         }
         EXPECT_EQ(conteudo(disco.path()), QStringList());
         EXPECT_EQ(conteudo(disco.fundo()), QStringList());
