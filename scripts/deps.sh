@@ -30,7 +30,7 @@ PACKAGES=(
 # The server-mode tests start a private server of their own (scripts/firebird_server.sh): they
 # need the server's program, never the service that Debian's package enables and starts.
 # clang-format: the suite checks that the sources keep the project's format (scripts/format.sh).
-TEST_PACKAGES=(firebird3.0-server iproute2 clang-format)
+TEST_PACKAGES=(firebird3.0-server iproute2 clang-format bindfs fuse3)
 [ "$testes" -eq 0 ] || PACKAGES+=("${TEST_PACKAGES[@]}")
 
 # Installed, also while its triggers wait on another apt run ("triggers-pending",

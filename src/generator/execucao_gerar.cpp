@@ -10,7 +10,7 @@
 #include "platform/text/brformat.h"
 #include "platform/text/exceptions.h"
 #include "platform/text/inifile.h"
-#include "platform/text/staletemporaries.h"
+#include "platform/file/privatefolder.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,7 @@
 #include "generator/log_erros.h"
 
 #include "platform/db/datapacket.h"
+#include "platform/file/safefile.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -70,7 +71,8 @@ void recriaLog(platform::db::ClientDataSet &log)
 
 void reiniciaLog(platform::db::ClientDataSet &log, const QString &arquivo)
 {
-    if (QFile::exists(arquivo) && !QFile::remove(arquivo))
+    // the new log takes the older one's group and mode
+    if (!platform::removeReplacedFile(arquivo))
         throw platform::EFileError(u"Não foi possível apagar o arquivo \"%1\"."_s.arg(arquivo));
     recriaLog(log);
     salvaLog(log, arquivo);

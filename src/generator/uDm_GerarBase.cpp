@@ -221,11 +221,12 @@ bool TdmGerarBase::Cria_Arquivo()
     // a blank folder field would send the files to the root folder
     if (platform::text::isBlank(t.pasta()))
         throw platform::EFileError(u"Local onde o Arquivo será gerado Inexistente!"_s);
-    // the older file goes now, so that a run that fails leaves no stale file under the name
+    // the older file goes now, so that a run that fails leaves no stale file under the name;
+    // the new one takes its group and mode
     const QString caminho = getCaminho() + Arq;
-    if (QFileInfo::exists(caminho) && !QFile::remove(caminho))
+    if (!platform::removeReplacedFile(caminho))
         throw platform::EFileError(u"Não foi possível apagar o arquivo \"%1\"."_s.arg(caminho));
-    // the checked save: a temporary file beside it, synced and renamed at the close
+    // the checked save: a private folder beside it, the file synced and renamed at the close
     auto arquivo = std::make_unique<platform::SafeFile>(caminho);
     if (!arquivo->open())
         throw platform::EFileError(u"Não foi possível criar o arquivo \"%1\": %2"_s.arg(caminho, arquivo->errorString()));

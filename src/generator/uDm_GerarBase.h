@@ -19,7 +19,7 @@
 #include "generator/tela_gerar.h"
 #include "generator/writers_base.h"
 #include "platform/db/value.h"
-#include "platform/text/safefile.h"
+#include "platform/file/safefile.h"
 
 #include <QFile>
 #include <QSet>
@@ -219,7 +219,7 @@ private:
     std::shared_ptr<const generator::TEdicaoGerar> m_edicao;
     std::optional<int> m_exercicio;
     generator::Periodo m_periodo;
-    // ARQUIVO: written through the checked save under a temporary name in the target folder,
+    // ARQUIVO: written through the checked save in a private folder inside the target folder,
     // and renamed to its own name only when its writer closes it; a failure or a cancel drops it
     std::unique_ptr<platform::SafeFile> m_arquivo; // the open output file
     qint64 m_inicioLinha = -1;                     // where a line begun by GravaTrecho starts; -1: none

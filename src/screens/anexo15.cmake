@@ -57,7 +57,7 @@ if(LIBREOFFICE_PROGRAM_DIR AND LIBREOFFICE_CPPUMAKER AND LIBREOFFICE_SDK_INCLUDE
   target_include_directories(anexo15_uno SYSTEM PRIVATE ${ANEXO15_UNO_INC} ${LIBREOFFICE_SDK_INCLUDE_DIR})
   target_compile_definitions(anexo15_uno PRIVATE LINUX UNX GCC CPPU_ENV=gcc3
     VAZERAV_LIBREOFFICE_DIR="${LIBREOFFICE_PROGRAM_DIR}")
-  target_link_libraries(anexo15_uno PRIVATE Qt6::Core
+  target_link_libraries(anexo15_uno PRIVATE Qt6::Core platform_file
     ${LIBREOFFICE_UNO_CPPU} ${LIBREOFFICE_UNO_CPPUHELPER} ${LIBREOFFICE_UNO_SAL})
   # the UNO libraries live in the office's program folder; the module goes beside the
   # program, the only folder it is loaded from

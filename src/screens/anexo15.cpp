@@ -1,8 +1,8 @@
 #include "screens/anexo15.h"
 
 #include "app/Intercept_FireDAC.h"
-#include "platform/text/safefile.h"
-#include "platform/text/staletemporaries.h"
+#include "platform/file/safefile.h"
+#include "platform/file/privatefolder.h"
 #include "platform/ui/messages.h"
 
 #include <QDir>
@@ -113,11 +113,13 @@ void Compara(screens::Workbook &pasta, int aba, int deslocamento)
 }
 
 // What killed fills left: the checked save's folders beside the workbook, the office's in
-// the temporary folder; only this user's, made on this computer by a process that is gone.
+// the safe temporary folder; only this user's, made on this computer by a process that is gone.
 void LimpaRestos(const QString &pasta)
 {
     platform::removeStaleTemporaries(pasta);
-    platform::removeStaleTemporaries(QDir::tempPath());
+    const platform::TemporaryFolder temporaria = platform::safeTemporaryFolder();
+    if (!temporaria.path.isEmpty())
+        platform::removeStaleTemporaries(temporaria.path);
 }
 
 Usuario usuarioAtual()
@@ -185,21 +187,24 @@ QString Recusa(const QString &alvo)
     throw screens::WorkbookError("Salvar a planilha: " + motivo.toStdString());
 }
 
-// The office writes the workbook inside a private folder of the user's temporary folder, where
-// no one else may enter or swap a name for a link (the workbook's own folder may be shared);
+// The office writes the workbook inside a private folder of a temporary folder where no one else
+// may enter or swap a name for a link (the workbook's own folder may be shared);
 // the bytes, read back through a descriptor that follows no link, take the workbook's place
 // through the checked save, with its owner, group and mode: a failure leaves the original as
 // it was. What the office leaves in its folder (its lock, a half-written copy) goes with it.
 void SalvaNoLugar(screens::Workbook &pasta, const QString &alvo)
 {
-    platform::PrivateFolder privada(QDir::tempPath());
+    const platform::TemporaryFolder temporaria = platform::safeTemporaryFolder();
+    if (temporaria.path.isEmpty())
+        falhaAoSalvar(temporaria.refusal);
+    platform::PrivateFolder privada(temporaria.path, platform::PrivateFolder::OtherPrograms);
     if (!privada.isValid())
-        falhaAoSalvar(qt_error_string(privada.error()));
+        falhaAoSalvar(privada.errorString());
     const QString nome = QFileInfo(alvo).fileName();
     pasta.saveAsExcel97(privada.path() + u'/' + nome);
     const int fd = privada.openForReading(QFile::encodeName(nome));
     if (fd < 0)
-        falhaAoSalvar(qt_error_string(errno));
+        falhaAoSalvar(platform::systemErrorReason(errno));
     QByteArray bytes;
     char bloco[65536];
     for (;;) {
@@ -209,7 +214,7 @@ void SalvaNoLugar(screens::Workbook &pasta, const QString &alvo)
         if (n < 0) {
             const int erro = errno;
             ::close(fd);
-            falhaAoSalvar(qt_error_string(erro));
+            falhaAoSalvar(platform::systemErrorReason(erro));
         }
         if (n == 0)
             break;

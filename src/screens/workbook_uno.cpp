@@ -7,6 +7,7 @@
 // dies first). Once it is up, every call is watched: an office that does not answer in time
 // is killed, which fails the call that waited for it.
 #include "screens/workbook.h"
+#include "platform/file/privatefolder.h"
 
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
@@ -45,7 +46,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <QUrl>
 #include <algorithm>
 #include <atomic>
@@ -273,24 +273,12 @@ QString cacheIlegivel(const QString &programa)
     return cache;
 }
 
-// What a fill of a program that was killed left behind: its office profile and the office's
-// pipe. Both names carry the program's process number; only those of a process that no
-// longer runs are removed.
-void limpaRestos()
+// What a fill of a program that was killed left behind: its office profile (a private folder
+// of the program's) and the office's pipe. Both names carry the program's process number; only
+// those of a process that no longer runs are removed.
+void limpaRestos(const QString &temporaria)
 {
-    const QStringList perfis =
-        QDir(QDir::tempPath()).entryList({QStringLiteral("vazerav-office-*")}, QDir::Dirs | QDir::Hidden);
-    for (const QString &nome : perfis) {
-        const QString pasta = QDir::tempPath() + u'/' + nome;
-        const QStringList partes = nome.split(u'-');
-        bool ok = false;
-        const qint64 pid = partes.size() == 4 ? partes[2].toLongLong(&ok) : 0;
-        struct stat st {};
-        if (!ok || processoVivo(pid) || ::lstat(QFile::encodeName(pasta).constData(), &st) != 0 || !S_ISDIR(st.st_mode)
-            || st.st_uid != ::geteuid())
-            continue;
-        QDir(pasta).removeRecursively();
-    }
+    platform::removeStaleTemporaries(temporaria);
     const QString prefixo = QStringLiteral("OSL_PIPE_%1_vazerav_").arg(::geteuid());
     for (const char *raiz : {"/tmp", "/var/tmp"}) {
         const QStringList pipes =
@@ -503,13 +491,18 @@ private:
             throw EngineUnavailable("O LibreOffice Calc não está instalado neste computador; ele é necessário para "
                                     "preencher a planilha.");
         const Reference<css::uno::XComponentContext> local = contextoLocal();
-        limpaRestos();
+        const platform::TemporaryFolder temporaria = platform::safeTemporaryFolder();
+        if (temporaria.path.isEmpty())
+            throw EngineUnavailable(
+                "Não foi possível criar a pasta temporária do LibreOffice: " + temporaria.refusal.toStdString() + '.');
+        limpaRestos(temporaria.path);
 
         // the program's number in the names lets a later fill tell what a killed one left
         const qint64 pid = QCoreApplication::applicationPid();
-        m_perfil = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/vazerav-office-%1-XXXXXX").arg(pid));
+        m_perfil = std::make_unique<platform::PrivateFolder>(temporaria.path, platform::PrivateFolder::OtherPrograms);
         if (!m_perfil->isValid())
-            throw EngineUnavailable("Não foi possível criar a pasta temporária do LibreOffice.");
+            throw EngineUnavailable(
+                "Não foi possível criar a pasta temporária do LibreOffice: " + m_perfil->errorString().toStdString() + '.');
         m_conexao =
             QStringLiteral("vazerav_%1_%2").arg(pid).arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
         const QString conexao = m_conexao;
@@ -645,7 +638,7 @@ private:
 
     OfficeOptions m_opcoes;
     std::shared_ptr<Vigia> m_vigia;
-    std::unique_ptr<QTemporaryDir> m_perfil;
+    std::unique_ptr<platform::PrivateFolder> m_perfil;
     QString m_conexao;
     std::unique_ptr<QProcess> m_processo;
     Reference<css::uno::XComponentContext> m_contexto;

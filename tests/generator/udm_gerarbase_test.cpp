@@ -572,8 +572,8 @@ TEST_F(GeradorTest, FailuresInARunCloseTheFileAndBringTheWindowBack)
 }
 
 // A file is complete under its own name or not there at all: the older file of the name goes
-// when the new one starts, the new one is written under a temporary name and renamed when
-// its writer closes it, and a failure or a cancel drops it. No temporary file stays behind.
+// when the new one starts, the new one is written in a private folder beside it and renamed
+// when its writer closes it, and a failure or a cancel drops it. No temporary file stays behind.
 TEST_F(GeradorTest, AFileIsCompleteUnderItsNameOrNotThereAtAll)
 {
     testsupport::FileSizeLimit limite;

@@ -16,8 +16,8 @@
 #include "platform/db/gridmodel.h"
 #include "platform/db/sqlparams.h"
 #include "platform/text/blank.h"
-#include "platform/text/safefile.h"
-#include "platform/text/staletemporaries.h"
+#include "platform/file/safefile.h"
+#include "platform/file/privatefolder.h"
 #include "platform/text/exceptions.h"
 #include "platform/text/inifile.h"
 #include "platform/ui/desktop.h"
@@ -37,7 +37,6 @@
 #include <QProgressBar>
 #include <QStyledItemDelegate>
 #include <QTest>
-#include <QTranslator>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -46,6 +45,7 @@
 #include <QLabel>
 
 #include <cerrno>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <QLineEdit>
@@ -1276,19 +1276,14 @@ TEST_F(GerarJanelaTest, AtTahomaNoTextOfTheWindowIsCut)
 }
 
 // A file that cannot be written: the error box, with the error icon, says why in Portuguese,
-// the system's reason translated by Qt's catalogue.
+// in the program's words (Qt's catalogue, installed or not, has no say).
 TEST_F(GerarJanelaTest, FileThatCannotBeWrittenIsAnErrorBoxWithTheReasonInPortuguese)
 {
     registra(u"OBRA"_s);
-    QTranslator *traducao = platform::ui::installQtTranslations();
-    ASSERT_NE(traducao, nullptr);
     // the file's name leads into a folder that is not there
     ASSERT_TRUE(QFile::link(saida.file(u"sumiu/obra.json"_s), saida.file(u"obra.json"_s)));
     abre();
     gera(5);
-    const QString traduzido = QCoreApplication::translate("QIODevice", "No such file or directory");
-    QCoreApplication::removeTranslator(traducao);
-    delete traducao;
     ASSERT_EQ(rec.shown().size(), 1u) << mensagens().join(u'|').toStdString();
     const platform::ui::Message &m = rec.shown()[0];
     EXPECT_EQ(m.icon, platform::ui::Icon::Error);
@@ -1296,10 +1291,7 @@ TEST_F(GerarJanelaTest, FileThatCannotBeWrittenIsAnErrorBoxWithTheReasonInPortug
     const QString esperado =
         u"O seguinte erro ocorreu...\nErro: Não foi possível criar o arquivo \"%1\": "_s.arg(saida.path() + u"/obra.json"_s);
     EXPECT_TRUE(m.text.startsWith(esperado)) << m.text.toStdString();
-    const QString motivo = m.text.mid(esperado.size());
-    EXPECT_FALSE(motivo.isEmpty());
-    EXPECT_NE(traduzido, u"No such file or directory"_s);
-    EXPECT_EQ(motivo, traduzido);
+    EXPECT_EQ(m.text.mid(esperado.size()), u"a pasta ou o arquivo não existe"_s);
 }
 
 // The edition follows from the entity's exercise, so a MEXER that is no four-digit year
@@ -1560,7 +1552,8 @@ TEST_F(GerarJanelaTest, ARunRemovesOnlyTheFolderAKilledRunLeft)
                                  u"notas.txt"_s,
                                  u".vazerav-tmp-outro-pc-%1-AFvkTJ"_s.arg(morto)};
     const QString copiaDoLog = PastaPrograma() + u"LOG_ERROS.XML.BkpJan"_s;
-    for (const QString &n : alheios + QStringList{velho + u"/obra.json"_s, copiaDoLog}) {
+    for (const QString &n :
+         alheios + QStringList{velho + u'/' + QString::fromLatin1(platform::PrivateFolder::fileName()), copiaDoLog}) {
         const QString p = QFileInfo(n).isAbsolute() ? n : saida.file(n);
         QDir().mkpath(QFileInfo(p).absolutePath());
         QFile f(p);
@@ -1580,6 +1573,37 @@ TEST_F(GerarJanelaTest, ARunRemovesOnlyTheFolderAKilledRunLeft)
     EXPECT_EQ(QDir(saida.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name), esperados);
     EXPECT_EQ(QFileInfo(copiaDoLog).size(), 1000);
     QFile::remove(copiaDoLog);
+}
+
+// A run removes the older remittance file and the older log at its start; the files that take
+// their names keep their group and mode (a group-shared 0640 file stays the group's, closed to
+// everyone else).
+TEST_F(GerarJanelaTest, ARunKeepsTheGroupAndModeOfTheFilesItReplaces)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "dar os arquivos a outro grupo pede o superusuário";
+    const gid_t grupo = ::getegid() + 4343;
+    const QStringList arquivos = {saida.file(u"obra.json"_s), PastaPrograma() + u"LOG_ERROS.XML"_s};
+    for (const QString &p : arquivos) {
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("antigo");
+        f.close();
+        ASSERT_EQ(::chown(QFile::encodeName(p).constData(), uid_t(-1), grupo), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(p).constData(), 0640), 0);
+    }
+    registra(u"OBRA"_s);
+    abre();
+    gera(5);
+    EXPECT_EQ(mensagens().value(0).left(29), u"Arquivos Gerados com Sucesso!"_s);
+    for (const QString &p : arquivos) {
+        SCOPED_TRACE(p.toStdString());
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(p).constData(), &st), 0);
+        EXPECT_NE(QFileInfo(p).size(), 6);
+        EXPECT_EQ(st.st_gid, grupo);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+    }
 }
 
 // ---------------------------------------------------------------- opening, narrow screens, closing mid-run

@@ -28,7 +28,7 @@ grep -q '^Instalando pacotes: build-essential' <<<"$saida" || falha "como root: 
 grep -q sudo "$REGISTRO" && falha "sudo usado como root: $(cat "$REGISTRO")"
 # the program's packages: the embedded engine and isql-fb, never the server and its service
 grep -q ' firebird3.0-server-core .*firebird3.0-utils ' "$REGISTRO" || falha "sem o motor embutido: $(cat "$REGISTRO")"
-grep -qE ' (firebird3\.0-server|iproute2) ' "$REGISTRO" && falha "pacote dos testes na instalação do programa: $(cat "$REGISTRO")"
+grep -qE ' (firebird3\.0-server|iproute2|bindfs|fuse3) ' "$REGISTRO" && falha "pacote dos testes na instalação do programa: $(cat "$REGISTRO")"
 grep -q 'serviço' <<<"$saida" && falha "aviso do serviço sem instalar o servidor: $saida"
 grep -q '^apt-get install -y -qq --no-install-recommends build-essential .*libreoffice-calc-nogui .* \[noninteractive\] uid=0$' \
   "$REGISTRO" || falha "como root: $(cat "$REGISTRO")"
@@ -45,7 +45,7 @@ grep -q '^apt-get install .* \[noninteractive\] uid=0$' "$REGISTRO" || falha "co
 # not needed
 : > "$REGISTRO"
 saida=$(roda 0 --tests) || falha "--tests: $saida"
-grep -q '^apt-get install .* firebird3.0-server iproute2 clang-format \[noninteractive\] uid=0$' "$REGISTRO" ||
+grep -q '^apt-get install .* firebird3.0-server iproute2 clang-format bindfs fuse3 \[noninteractive\] uid=0$' "$REGISTRO" ||
   falha "--tests sem o servidor: $(cat "$REGISTRO")"
 grep -q '^firebird3.0-server: para os testes do modo servidor' <<<"$saida" || falha "--tests sem o aviso: $saida"
 grep -q 'o serviço firebird3.0, .* não é usado por eles' <<<"$saida" || falha "--tests sem o aviso do serviço: $saida"

@@ -11,7 +11,7 @@
 #include "app/encerra_programa.h"
 #include "support/instalacao_teste.h"
 #include "app/uDMImg.h"
-#include "platform/text/staletemporaries.h"
+#include "platform/file/privatefolder.h"
 #include "platform/ui/messages.h"
 #include "support/fixture_db.h"
 #include "support/qt_print.h"
@@ -489,9 +489,12 @@ TEST_F(Anexo15Office, AnOfficeThatStopsAnsweringIsEndedAndTheOriginalStays)
         QStringList esperado{QStringLiteral("Anexo XV 2025.xls"), QStringLiteral("office.pid"),
                              QStringLiteral("soffice.sh")};
         EXPECT_EQ(arquivosDaPasta(), esperado);
-        // nor in the temporary folder, where the office wrote
-        EXPECT_EQ(QDir::temp().entryList({platform::privateFolderPrefix() + u'*'}, QDir::AllEntries | QDir::Hidden),
-                  QStringList());
+        // nor in the temporary folder, where the office wrote (its profile, a private folder of
+        // the program's too, may stay for the next fill)
+        for (const QString &n :
+             QDir::temp().entryList({platform::privateFolderPrefix() + u'*'}, QDir::AllEntries | QDir::Hidden))
+            EXPECT_FALSE(QFileInfo::exists(QDir::temp().filePath(n + QStringLiteral("/Anexo XV 2025.xls"))))
+                << qPrintable(n);
         const int processo = le(pid).trimmed().toInt();
         ASSERT_GT(processo, 0);
         EXPECT_NE(::kill(processo, 0), 0) << "o LibreOffice ficou rodando";
@@ -571,9 +574,16 @@ TEST_F(OfficeFalha, TheOfficeRunsPrivateAndAKilledProgramsLeftoversGo)
     const qint64 vivo = QCoreApplication::applicationPid();
 
     const QString tmp = QDir::tempPath();
-    const QString perfilMorto = tmp + QStringLiteral("/vazerav-office-%1-Ab12Cd").arg(morto);
-    const QString perfilVivo = tmp + QStringLiteral("/vazerav-office-%1-Ef34Gh").arg(vivo);
-    ASSERT_TRUE(QDir().mkpath(perfilMorto + QStringLiteral("/user")));
+    const QString desteComputador = platform::privateFolderPrefix().chopped(QString::number(vivo).size() + 1);
+    const QString perfilMorto = tmp + u'/' + desteComputador + QString::number(morto) + QStringLiteral("-Ab12Cd");
+    const QString perfilVivo = tmp + u'/' + platform::privateFolderPrefix() + QStringLiteral("Ef34Gh");
+    {
+        // the profile of a killed program: a private folder of the program's, under its number
+        platform::PrivateFolder perfil(tmp, platform::PrivateFolder::OtherPrograms);
+        ASSERT_TRUE(perfil.isValid()) << perfil.errorString().toStdString();
+        ASSERT_TRUE(QDir().mkpath(perfil.path() + QStringLiteral("/user")));
+        ASSERT_TRUE(QDir().rename(perfil.path(), perfilMorto));
+    }
     ASSERT_TRUE(QDir().mkpath(perfilVivo));
     // an office's pipe is a socket in /tmp named after the user and the pipe
     const auto socketEm = [](const QString &caminho) {

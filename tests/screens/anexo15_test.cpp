@@ -4,7 +4,7 @@
 #include "screens/anexo15.h"
 
 #include "app/Intercept_FireDAC.h"
-#include "platform/text/staletemporaries.h"
+#include "platform/file/privatefolder.h"
 #include "platform/ui/messages.h"
 #include "support/fixture_db.h"
 #include "support/qt_print.h"
@@ -696,14 +696,20 @@ TEST_F(Anexo15Preenche, OnlyTheFoldersAKilledFillLeftGo)
                       desteComputador + QString::number(::getppid()) + QStringLiteral("-a1B2c3")};
     if (raiz)
         ficam << desteComputador + m + QStringLiteral("-d4E5f6");
+    const QString salva = u'/' + QString::fromLatin1(platform::PrivateFolder::fileName());
     for (const QString &n : vao + ficam) {
         ASSERT_TRUE(QDir().mkpath(dir.file(n)));
-        escreve(dir.file(n + QStringLiteral("/anexo.xls")), "x");
+        escreve(dir.file(n + salva), "x");
     }
-    for (const QString &p : {restoTmp, outroTmp}) {
-        ASSERT_TRUE(QDir().mkpath(p));
-        escreve(p + QStringLiteral("/lu1234.tmp"), "x");
+    // the office's folder of a killed fill: one of the program's, under the dead process's name
+    {
+        platform::PrivateFolder doEscritorio(tmp, platform::PrivateFolder::OtherPrograms);
+        ASSERT_TRUE(doEscritorio.isValid()) << qPrintable(doEscritorio.errorString());
+        escreve(doEscritorio.path() + QStringLiteral("/lu1234.tmp"), "x");
+        ASSERT_TRUE(QDir().rename(doEscritorio.path(), restoTmp));
     }
+    ASSERT_TRUE(QDir().mkpath(outroTmp));
+    escreve(outroTmp + QStringLiteral("/lu1234.tmp"), "x");
     // another user's file, named like a copy of the earlier fill
     const QString alheio = QStringLiteral(".~anexo15-%1-a1B2c3.xls").arg(m);
     escreve(dir.file(alheio), "do colega");

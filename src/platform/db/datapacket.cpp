@@ -1,6 +1,6 @@
 #include "platform/db/datapacket.h"
 
-#include "platform/text/safefile.h"
+#include "platform/file/safefile.h"
 #include "platform/text/win1252.h"
 
 #include <QFile>

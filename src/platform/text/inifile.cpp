@@ -1,5 +1,5 @@
 #include "platform/text/inifile.h"
-#include "platform/text/safefile.h"
+#include "platform/file/safefile.h"
 #include "platform/text/blank.h"
 #include "platform/text/exceptions.h"
 #include "platform/text/win1252.h"

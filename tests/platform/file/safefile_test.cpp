@@ -2,12 +2,13 @@
 // in Portuguese with nothing under the final name (or the older file as it was), the private
 // folder gone however the file ends, the older file's group and mode kept, no link of another
 // user followed, and of the leftovers in the folder only a killed run's own removed.
-#include "platform/text/safefile.h"
+#include "platform/file/safefile.h"
 #include "platform/text/exceptions.h"
-#include "platform/text/staletemporaries.h"
+#include "platform/file/privatefolder.h"
 
 #include "support/fixture_db.h"
 #include "support/file_size_limit.h"
+#include "support/pasta_sem_modos.h"
 #include "support/qt_print.h"
 #include "support/link_swapper.h"
 
@@ -234,7 +235,8 @@ TEST_F(SafeFileTest, TheUsersOwnCopiesSurviveEverySave)
 
 // A run of this program killed while it wrote leaves its private folder; the next run removes
 // it. Entries of the same shape that another computer or another user made, a folder of a
-// process still running, a link and a plain file of that name all stay (the link's folder too).
+// process still running, a folder of the user's merely named like one, a link and a plain file
+// of that name all stay (the link's folder too).
 TEST_F(SafeFileTest, AKilledRunsFolderGoesAndNothingElse)
 {
     if (qEnvironmentVariableIsSet("SAFEFILE_FILHO")) {
@@ -290,10 +292,8 @@ TEST_F(SafeFileTest, AKilledRunsFolderGoesAndNothingElse)
     ASSERT_TRUE(QFile::link(outra.path(), pasta.file(link)));
     escreve(arquivo, "x");
 
-    EXPECT_EQ(platform::removeStaleTemporaries(pasta.path()), raiz ? 1 : 2);
-    QStringList ficam = {u"saida.json"_s, outroComputador, vivo, link, arquivo};
-    if (raiz)
-        ficam << deOutroUsuario;
+    EXPECT_EQ(platform::removeStaleTemporaries(pasta.path()), 1);
+    QStringList ficam = {u"saida.json"_s, outroComputador, vivo, link, arquivo, deOutroUsuario};
     ficam.sort();
     EXPECT_EQ(arquivos(), ficam);
     EXPECT_EQ(conteudo(), QByteArray("antigo"));
@@ -326,6 +326,135 @@ TEST_F(SafeFileTest, TheOlderFilesGroupAndModeAreKept)
     ASSERT_EQ(::stat(QFile::encodeName(pasta.file(u"novo.json"_s)).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(st.st_gid, ::getegid());
+}
+
+// What the new file takes from the file it replaces, the one under the name at the commit or
+// the one a run removed before it: the group and the owner's and group's bits; the others' bits
+// only within the user's umask (a colleague's file open to everyone does not open the user's
+// content); as the superuser, the owner only when it owned the file seen at the open (a
+// colleague's file put under the name meanwhile does not get root's content).
+TEST_F(SafeFileTest, WhatTheNewFileTakesFromTheFileItReplaces)
+{
+    const uid_t eu = ::geteuid();
+    const gid_t outroGrupo = ::getegid() + 4242;
+    const struct Caso {
+        const char *nome;
+        bool raiz;     // needs the superuser
+        bool antes;    // the file there at the open (else it comes between open and commit)
+        bool removido; // removed through removeReplacedFile before the open
+        uid_t dono;
+        gid_t grupo;
+        mode_t modo;
+        uid_t donoDepois;
+        mode_t modoDepois;
+    } casos[] = {
+        {"o arquivo do usuário, aberto a todos", false, true, false, eu, ::getegid(), 0666, eu, 0664},
+        {"o arquivo do usuário, removido antes", false, false, true, eu, ::getegid(), 0660, eu, 0660},
+        {"de outro grupo, 0640, removido antes (a execução)", true, false, true, eu, outroGrupo, 0640, eu, 0640},
+        {"de outro grupo, 0660, presente", true, true, false, eu, outroGrupo, 0660, eu, 0660},
+        {"de um colega, 0666, posto durante a gravação", true, false, false, 65534, 65534, 0666, eu, 0664},
+        {"de um colega, 0600, posto durante a gravação", true, false, false, 65534, 65534, 0600, eu, 0600},
+        {"de um colega, 0640, já presente na abertura", true, true, false, 65534, 65534, 0640, 65534, 0640},
+    };
+    const mode_t mascara = ::umask(022);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (c.raiz && eu != 0)
+            continue;
+        QFile::remove(caminho());
+        const QByteArray nome = QFile::encodeName(caminho());
+        const auto poe = [&] {
+            escreve(u"saida.json"_s, "antigo");
+            ASSERT_EQ(::chown(nome.constData(), c.dono, c.grupo) == 0 || eu != 0, true);
+            ASSERT_EQ(::chmod(nome.constData(), c.modo), 0);
+        };
+        if (c.antes || c.removido)
+            poe();
+        if (c.removido)
+            ASSERT_TRUE(platform::removeReplacedFile(caminho()));
+        SafeFile a(caminho());
+        ASSERT_TRUE(a.open()) << qPrintable(a.errorString());
+        if (!c.antes && !c.removido)
+            poe();
+        ASSERT_TRUE(a.write("novo"));
+        ASSERT_TRUE(a.commit()) << qPrintable(a.errorString());
+        struct stat st {};
+        ASSERT_EQ(::stat(nome.constData(), &st), 0);
+        EXPECT_EQ(conteudo(), QByteArray("novo"));
+        EXPECT_EQ(st.st_uid, c.donoDepois);
+        EXPECT_EQ(st.st_gid, c.grupo);
+        EXPECT_EQ(st.st_mode & 07777, c.modoDepois);
+    }
+    ::umask(mascara);
+    // what a removal remembers serves its path's next save once
+    QFile::remove(caminho());
+    platform::saveFile(caminho(), "x");
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(caminho()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0666u & ~mascara);
+}
+
+// Every reason a save fails reaches the user in Portuguese: no system or Qt text in English.
+TEST_F(SafeFileTest, EveryReasonIsGivenInPortuguese)
+{
+    const QString longo(300, u'a');
+    ASSERT_TRUE(QDir(pasta.path()).mkdir(u"pasta"_s));
+    const struct Caso {
+        const char *nome;
+        QString caminho;
+        const char *motivo;
+    } casos[] = {
+        {"uma pasta que não existe", pasta.file(u"falta/saida.json"_s), "a pasta ou o arquivo não existe"},
+        {"um nome longo demais", pasta.file(longo), "o nome do arquivo ou o caminho é longo demais"},
+        {"uma pasta sob o nome", pasta.file(u"pasta"_s), "o nome é de uma pasta"},
+        {"um arquivo no lugar da pasta", pasta.file(u"saida.json/x"_s), "uma parte do caminho não é uma pasta"},
+    };
+    escreve(u"saida.json"_s, "antigo");
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        try {
+            platform::saveFile(c.caminho, "novo");
+            ADD_FAILURE() << "sem erro";
+        } catch (const platform::EFileError &e) {
+            EXPECT_EQ(e.message(),
+                      u"Não foi possível criar o arquivo \"%1\": %2"_s.arg(c.caminho, QString::fromUtf8(c.motivo)));
+        }
+    }
+    const struct {
+        int codigo;
+        const char *motivo;
+    } codigos[] = {
+        {EPERM, "a operação não é permitida ao usuário"},
+        {EACCES, "o usuário não tem permissão de acesso à pasta ou ao arquivo"},
+        {EEXIST, "já existe um arquivo com esse nome"},
+        {ENOSPC, "não há espaço livre no disco"},
+        {ESTALE, "o disco ou a pasta de rede não está mais disponível"},
+        {EHWPOISON, "erro do sistema número 133"},
+    };
+    for (const auto &c : codigos)
+        EXPECT_EQ(platform::systemErrorReason(c.codigo), QString::fromUtf8(c.motivo)) << c.codigo;
+}
+
+// A disk that shows one fixed mode for every entry (a FAT pen drive, a Windows share without
+// Unix extensions): the save works there, keeps nothing it cannot, and leaves nothing behind.
+TEST_F(SafeFileTest, ASaveWorksOnADiskWithFixedModes)
+{
+    for (const char *modo : {"0755", "0777"}) {
+        SCOPED_TRACE(modo);
+        testsupport::PastaSemModos disco(QString::fromLatin1(modo));
+        if (!disco.montada())
+            GTEST_SKIP() << qPrintable(disco.motivo());
+        const QString alvo = disco.path() + u"/acaogoverno.json"_s;
+        platform::saveFile(alvo, "primeiro");
+        ASSERT_TRUE(platform::removeReplacedFile(alvo));
+        platform::saveFile(alvo, "segundo");
+        platform::saveFile(alvo, "terceiro");
+        QFile f(alvo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("terceiro"));
+        EXPECT_EQ(QDir(disco.fundo()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{u"acaogoverno.json"_s});
+    }
 }
 
 // A link under the name: the user's own is followed (the file it names is replaced, the link

@@ -1,10 +1,11 @@
-#include "platform/text/safefile.h"
+#include "platform/file/safefile.h"
+#include "platform/file/privatefolder.h"
 #include "platform/text/exceptions.h"
-#include "platform/text/staletemporaries.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <mutex>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,24 +62,66 @@ void removeStaleTemporariesOnce(const QString &folder)
     }
     removeStaleTemporaries(folder);
 }
+
+// The looks of the files removed before their save, by absolute path.
+struct Removed {
+    std::mutex guard;
+    QHash<QString, SafeFile::Look> looks;
+};
+Removed &removed()
+{
+    static Removed r;
+    return r;
+}
+
+std::optional<SafeFile::Look> takeRemoved(const QString &path)
+{
+    Removed &r = removed();
+    const std::lock_guard lock(r.guard);
+    const auto it = r.looks.constFind(path);
+    if (it == r.looks.cend())
+        return std::nullopt;
+    const SafeFile::Look look = *it;
+    r.looks.erase(it);
+    return look;
+}
+
+// The mask the process makes files with; the system call that reads it also sets it, so the
+// kernel's own account comes first.
+mode_t currentUmask()
+{
+    QFile status(u"/proc/self/status"_s);
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return mode_t(mask & 0777);
+            }
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
 } // namespace
 
-QString diskErrorReason(int code)
+bool removeReplacedFile(const QString &path)
 {
-    switch (code) {
-    case ENOSPC:
-        return u"não há espaço livre no disco"_s;
-    case EDQUOT:
-        return u"a cota de disco do usuário foi excedida"_s;
-    case EFBIG:
-        return u"o arquivo excede o tamanho máximo permitido"_s;
-    case EIO:
-        return u"erro de leitura ou gravação no disco"_s;
-    case EROFS:
-        return u"o disco é somente leitura"_s;
-    default:
-        return QString();
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const QByteArray name = QFile::encodeName(absolute);
+    // a link that leads nowhere stays, for the save to follow and say why it cannot
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0 || ::lstat(name.constData(), &st) != 0)
+        return true;
+    if (::unlink(name.constData()) != 0)
+        return false;
+    if (S_ISREG(st.st_mode)) {
+        Removed &r = removed();
+        const std::lock_guard lock(r.guard);
+        r.looks.insert(absolute, SafeFile::Look{st.st_uid, st.st_gid, st.st_mode});
     }
+    return true;
 }
 
 SafeFile::System &SafeFile::system()
@@ -99,15 +143,7 @@ bool SafeFile::fail(const QString &reason)
     return false;
 }
 
-bool SafeFile::fail(int code)
-{
-    // the disk's failures in our words; anything else as Qt says it (translated when the
-    // program installs Qt's catalogue)
-    QString reason = diskErrorReason(code);
-    if (reason.isEmpty())
-        reason = code != 0 ? qt_error_string(code) : u"erro desconhecido"_s;
-    return fail(reason);
-}
+bool SafeFile::fail(int code) { return fail(systemErrorReason(code)); }
 
 void SafeFile::closeFile()
 {
@@ -121,6 +157,7 @@ bool SafeFile::open()
     // the name, or where the user's own links lead; a link another user made in a shared
     // folder would aim the save at a file of the user's
     QString target = QFileInfo(m_path).absoluteFilePath();
+    m_removed = takeRemoved(target);
     for (int links = 0;; ++links) {
         struct stat st {};
         if (::lstat(QFile::encodeName(target).constData(), &st) != 0 || !S_ISLNK(st.st_mode))
@@ -144,7 +181,7 @@ bool SafeFile::open()
         return fail(why);
     };
     if (!m_folder->isValid())
-        return failure(m_folder->error());
+        return failure(m_folder->errorString());
     // a file that may not be written is not replaced either
     struct stat st {};
     if (::fstatat(m_folder->parentFd(), m_name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
@@ -154,11 +191,21 @@ bool SafeFile::open()
             return failure(kLinkOfAnotherUser);
         if (::faccessat(m_folder->parentFd(), m_name.constData(), W_OK, AT_EACCESS) != 0)
             return failure(errno);
+        if (S_ISREG(st.st_mode))
+            m_ownerAtOpen = st.st_uid;
+    } else if (errno != ENOENT) {
+        // a name the folder cannot hold fails now, not after the whole file was written
+        return failure(errno);
+    } else if (m_removed) {
+        m_ownerAtOpen = m_removed->owner;
     }
     // read and write, as Qt opened it: a stand-in for the sync may read what it syncs
-    m_fd = ::openat(m_folder->fd(), m_name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    m_fd = ::openat(m_folder->fd(), PrivateFolder::fileName().constData(),
+                    O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (m_fd < 0)
         return failure(errno);
+    // held to the end: a clean-up on another computer of this name leaves the folder alone
+    ::flock(m_fd, LOCK_EX | LOCK_NB);
     m_buffer.reserve(kBuffer);
     return true;
 }
@@ -205,19 +252,30 @@ bool SafeFile::truncate(qint64 length)
 
 bool SafeFile::keepOwnerAndMode()
 {
-    struct stat older {};
-    if (::fstatat(m_folder->parentFd(), m_name.constData(), &older, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(older.st_mode))
+    // a disk without modes shows one fixed mode and owner for every file: nothing to keep
+    if (!m_folder->keepsModes())
+        return true;
+    Look older{};
+    struct stat named {};
+    if (::fstatat(m_folder->parentFd(), m_name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(named.st_mode))
+        older = {named.st_uid, named.st_gid, named.st_mode};
+    else if (m_removed)
+        older = *m_removed;
+    else
         return true; // a new file: as the user's mask makes it
     struct stat mine {};
     if (::fstat(m_fd, &mine) != 0)
         return fail(errno);
-    // only the superuser may give the file to its owner; the group where the user is in it
-    // (a group the user is not in stays the user's own)
-    const uid_t owner = ::geteuid() == 0 ? older.st_uid : uid_t(-1);
-    if ((owner != uid_t(-1) && owner != mine.st_uid) || older.st_gid != mine.st_gid)
-        if (::fchown(m_fd, owner, older.st_gid) != 0 && errno != EPERM)
+    // only the superuser may give the file to its owner, and only to the one it had when the
+    // save opened (not to whoever put a file under the name meanwhile); the group where the
+    // user is in it (a group the user is not in stays the user's own)
+    const uid_t owner = ::geteuid() == 0 && m_ownerAtOpen == older.owner ? older.owner : uid_t(-1);
+    if ((owner != uid_t(-1) && owner != mine.st_uid) || older.group != mine.st_gid)
+        if (::fchown(m_fd, owner, older.group) != 0 && errno != EPERM)
             return fail(errno);
-    if (::fchmod(m_fd, older.st_mode & 0777) != 0)
+    const mode_t mode = (older.mode & 0770) | (older.mode & 0007 & ~currentUmask());
+    // a FAT disk whose mask keeps the folder private takes no group bits
+    if (::fchmod(m_fd, mode) != 0 && !(errno == EPERM && m_folder->mayLackModes()))
         return fail(errno);
     return true;
 }
@@ -241,12 +299,12 @@ bool SafeFile::commit()
         return fail(errno);
     // the name moved is the file written: the folder is the user's alone, and the check is cheap
     struct stat named {};
-    if (::fstatat(m_folder->fd(), m_name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0)
+    if (::fstatat(m_folder->fd(), PrivateFolder::fileName().constData(), &named, AT_SYMLINK_NOFOLLOW) != 0)
         return fail(errno);
     if (named.st_dev != mine.st_dev || named.st_ino != mine.st_ino)
         return fail(EPERM);
     // the one step that touches the target's folder: its name now holds the whole new file
-    if (::renameat(m_folder->fd(), m_name.constData(), m_folder->parentFd(), m_name.constData()) != 0)
+    if (::renameat(m_folder->fd(), PrivateFolder::fileName().constData(), m_folder->parentFd(), m_name.constData()) != 0)
         return fail(errno);
     m_folder.reset();
     return true;

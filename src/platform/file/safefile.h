@@ -1,19 +1,31 @@
 #pragma once
 // The one checked save of every file the program writes (remittance files, the error log,
 // settings, data packets, the Anexo XV workbook). The bytes go to a file inside a private
-// folder of the program's own beside the target (staletemporaries.h); at the end they are
-// flushed, synced to the disk, given the older file's owner, group and mode through the
+// folder of the program's own beside the target (privatefolder.h); at the end they are
+// flushed, synced to the disk, given the group and mode of the file they replace through the
 // file's descriptor, and only then moved to the final name with one rename, each step
 // checked. Until the commit the file of that name, if any, stays as it was; a file not
 // committed takes its private folder with it.
 //
+// The file replaced is the one under the name at the commit, or the one removeReplacedFile()
+// removed before the save (a run removes its older files at its start). The new file keeps its
+// group and the owner's and group's bits; the others' bits only as far as the user's umask
+// allows them (a colleague's file open to everyone does not open the user's content); the
+// superuser gives it to its owner only when that is the owner of the file seen when the save
+// opened. On a disk that stores no modes nothing of this applies.
+//
 // A link under the final name is followed only when it is the user's own: one another user
 // put in a shared folder is refused, so that no one can aim the save at the user's files.
+#include "platform/file/errorreason.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
 #include <memory>
+#include <optional>
+
+#include <sys/types.h>
 
 namespace platform {
 
@@ -46,8 +58,7 @@ public:
     void cancel();
 
     bool failed() const { return m_failed; }
-    // The reason of the first failure: a disk's failure in Portuguese, anything else as Qt
-    // words it (translated by Qt's catalogue when installed).
+    // The reason of the first failure, in Portuguese.
     const QString &errorString() const { return m_error; }
 
     // The sync before the rename: the tests put a failing one in its place.
@@ -56,27 +67,37 @@ public:
     };
     static System &system();
 
+    // What a new file takes from the file it replaces.
+    struct Look {
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+    };
+
 private:
     bool flushBuffer(); // the kept bytes into the file
     bool flushAll();    // and every check that they reached it
     bool fail(int code);
     bool fail(const QString &reason);
-    bool keepOwnerAndMode(); // the older file's, where the user may set them
+    bool keepOwnerAndMode(); // the replaced file's, where the user may set them
     void closeFile();
 
     QString m_path;
     std::unique_ptr<PrivateFolder> m_folder;
-    QByteArray m_name; // the final name, in the target's folder and inside the private one
+    QByteArray m_name; // the final name in the target's folder
     int m_fd = -1;
     QByteArray m_buffer;
     qint64 m_pos = 0;
     bool m_failed = false;
     QString m_error;
+    std::optional<uid_t> m_ownerAtOpen; // of the file under the name when the save opened
+    std::optional<Look> m_removed;      // of the file removeReplacedFile() took away
 };
 
-// The reason of a disk's failure (no room, quota, size limit, I/O, read-only) in Portuguese;
-// empty for any other error number.
-QString diskErrorReason(int code);
+// Removes the file `path` (a link: the link) before a save writes it anew, and remembers the
+// group, mode and owner of a regular file there for the next save of that path. False with
+// errno set when it stays.
+bool removeReplacedFile(const QString &path);
 
 // Writes `bytes` as the whole file `path` through the checked save. A failure raises
 // EFileError ("Não foi possível gravar o arquivo ...") and leaves the older file in place.

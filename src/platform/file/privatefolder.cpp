@@ -1,0 +1,398 @@
+#include "platform/file/privatefolder.h"
+#include "platform/file/errorreason.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSysInfo>
+
+#include <cerrno>
+#include <climits>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace platform {
+
+namespace {
+
+constexpr auto kPrefix = ".vazerav-tmp-"_L1;
+// mkdtemp's random part
+constexpr qsizetype kRandom = 6;
+// folders inside a folder of other programs' files are removed this deep at most
+constexpr int kMaxDepth = 16;
+// what a folder made for other programs' files holds to prove it the program's own
+constexpr char kMark[] = ".vazerav-privada";
+
+// This computer's name as it may stand in a file name; a share seen by several computers
+// tells their folders apart by it, since their process numbers are not this one's.
+const QString &hostName()
+{
+    static const QString name = [] {
+        QString h = QSysInfo::machineHostName().left(64);
+        for (QChar &c : h)
+            if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'.' && c != u'_' && c != u'-')
+                c = u'_';
+        return h.isEmpty() ? u"_"_s : h;
+    }();
+    return name;
+}
+
+QString hostPrefix() { return kPrefix + hostName() + u'-'; }
+
+bool processAlive(pid_t pid)
+{
+    // a process of another user answers EPERM: alive as well
+    return ::kill(pid, 0) == 0 || errno != ESRCH;
+}
+
+// The process number in a private folder's name made on this computer; 0 for any other name.
+pid_t processOf(const QString &name)
+{
+    const QString prefix = hostPrefix();
+    if (!name.startsWith(prefix))
+        return 0;
+    const QStringView rest = QStringView(name).mid(prefix.size());
+    const qsizetype dash = rest.indexOf(u'-');
+    if (dash < 1 || dash > 10 || rest.size() != dash + 1 + kRandom)
+        return 0;
+    for (QChar c : rest.left(dash))
+        if (c < u'0' || c > u'9')
+            return 0;
+    for (QChar c : rest.mid(dash + 1))
+        if (!(c.unicode() < 128 && c.isLetterOrNumber()))
+            return 0;
+    const qint64 pid = rest.left(dash).toLongLong();
+    return pid > 0 && pid <= INT_MAX ? pid_t(pid) : 0;
+}
+
+// File systems that may store no Unix modes: FAT, exFAT, NTFS (both drivers), SMB/CIFS, FUSE
+// (exFAT and NTFS drivers, views with fixed modes). Only a hint: one of them that shows the
+// mode mkdtemp gave keeps modes after all.
+bool diskMayLackModes(int fd)
+{
+    struct statfs fs {};
+    if (::fstatfs(fd, &fs) != 0)
+        return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0x4d44:     // MSDOS_SUPER_MAGIC
+    case 0x2011BAB0: // EXFAT_SUPER_MAGIC
+    case 0x5346544e: // NTFS_SB_MAGIC
+    case 0x7366746e: // ntfs3
+    case 0x517B:     // SMB_SUPER_MAGIC
+    case 0xFF534D42: // CIFS_SUPER_MAGIC
+    case 0xFE534D42: // SMB2_SUPER_MAGIC
+    case 0x65735546: // FUSE_SUPER_MAGIC
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::vector<QByteArray> entries(int dirFd)
+{
+    std::vector<QByteArray> names;
+    const int copy = ::fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0)
+        return names;
+    DIR *d = ::fdopendir(copy);
+    if (!d) {
+        ::close(copy);
+        return names;
+    }
+    ::rewinddir(d);
+    while (const dirent *e = ::readdir(d)) {
+        const QByteArray n(e->d_name);
+        if (n != "." && n != "..")
+            names.push_back(n);
+    }
+    ::closedir(d);
+    return names;
+}
+
+bool sameFile(const struct stat &a, const struct stat &b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Empties a folder of other programs' files, reached through its descriptor; links are
+// removed, never followed.
+void emptyFolder(int dirFd, int depth)
+{
+    for (const QByteArray &n : entries(dirFd)) {
+        struct stat st {};
+        if (::fstatat(dirFd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (!S_ISDIR(st.st_mode)) {
+            ::unlinkat(dirFd, n.constData(), 0);
+            continue;
+        }
+        if (depth < kMaxDepth) {
+            const int sub = ::openat(dirFd, n.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (sub >= 0) {
+                struct stat opened {};
+                if (::fstat(sub, &opened) == 0 && sameFile(opened, st))
+                    emptyFolder(sub, depth + 1);
+                ::close(sub);
+            }
+        }
+        ::unlinkat(dirFd, n.constData(), AT_REMOVEDIR);
+    }
+}
+
+// The mark of a folder made for other programs' files: a regular file of this user's with no
+// other name (a colleague can neither write into such a folder nor link a file of the user's
+// into another one without a second name showing).
+bool marked(int dirFd)
+{
+    struct stat st {};
+    return ::fstatat(dirFd, kMark, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
+           && st.st_nlink == 1;
+}
+
+// Removes what the program put in the folder `name` of `parentFd`, if it is still the folder
+// `expected` (the one checked or made), and the folder when that leaves it empty.
+bool removeFolder(int parentFd, const QByteArray &name, const struct stat &expected)
+{
+    const int fd = ::openat(parentFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    const bool same = ::fstat(fd, &st) == 0 && sameFile(st, expected);
+    if (same) {
+        if (marked(fd)) {
+            emptyFolder(fd, 0);
+        } else {
+            // a folder merely named like ours keeps what is not the save's file
+            struct stat file {};
+            if (::fstatat(fd, PrivateFolder::fileName().constData(), &file, AT_SYMLINK_NOFOLLOW) == 0
+                && S_ISREG(file.st_mode))
+                ::unlinkat(fd, PrivateFolder::fileName().constData(), 0);
+        }
+    }
+    ::close(fd);
+    // the name may have been given to another folder meanwhile: only ours goes, and only empty
+    struct stat now {};
+    if (!same || ::fstatat(parentFd, name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(now, expected))
+        return false;
+    return ::unlinkat(parentFd, name.constData(), AT_REMOVEDIR) == 0;
+}
+
+// Whether another open file holds a lock on `fd`'s file. A disk that keeps no locks of this
+// kind (an error other than a conflict) tells nothing: false.
+bool lockedElsewhere(int fd)
+{
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return false;
+    // a share answers a conflict with EACCES as well
+    return errno == EWOULDBLOCK || errno == EAGAIN || errno == EACCES || errno == EINTR;
+}
+
+// The folder's owner holds a shared lock on it for its life, and the checked save a lock on its
+// file (a network folder locks files through its server, where a folder's lock stays on the
+// computer): a clean-up that cannot take them leaves the folder. Where the disk keeps no locks
+// the process number decides alone.
+bool lockedByItsOwner(int dirFd)
+{
+    if (lockedElsewhere(dirFd))
+        return true;
+    const int file = ::openat(dirFd, PrivateFolder::fileName().constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0)
+        return false;
+    struct stat st {};
+    const bool locked = ::fstat(file, &st) == 0 && S_ISREG(st.st_mode) && lockedElsewhere(file);
+    ::close(file);
+    return locked;
+}
+
+} // namespace
+
+const QByteArray &PrivateFolder::fileName()
+{
+    static const QByteArray name = QByteArrayLiteral(".vazerav-arquivo");
+    return name;
+}
+
+QString privateFolderPrefix() { return hostPrefix() + QString::number(QCoreApplication::applicationPid()) + u'-'; }
+
+bool othersMayRename(int folderFd)
+{
+    struct stat st {};
+    if (::fstat(folderFd, &st) != 0 || !S_ISDIR(st.st_mode))
+        return true;
+    if (st.st_uid != ::geteuid() && st.st_uid != 0)
+        return true;
+    return (st.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (st.st_mode & S_ISVTX) == 0;
+}
+
+PrivateFolder::PrivateFolder(const QString &parent, Contents contents)
+{
+    const auto failure = [this](int code, QString reason = QString()) {
+        m_error = code;
+        m_reason = reason.isEmpty() ? systemErrorReason(code) : reason;
+    };
+    m_parentFd = ::open(QFile::encodeName(parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_parentFd < 0) {
+        failure(errno);
+        return;
+    }
+    if (contents == OtherPrograms && othersMayRename(m_parentFd)) {
+        failure(EPERM, u"a pasta %1 pode ser alterada por outros usuários"_s.arg(parent));
+        return;
+    }
+    QByteArray model = QFile::encodeName(parent + u'/' + privateFolderPrefix()) + QByteArray(kRandom, 'X');
+    if (!::mkdtemp(model.data())) {
+        failure(errno);
+        return;
+    }
+    m_path = QFile::decodeName(model);
+    m_name = model.mid(model.lastIndexOf('/') + 1);
+    const int fd = ::openat(m_parentFd, m_name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        failure(errno);
+        return;
+    }
+    struct stat st {};
+    const bool seen = ::fstat(fd, &st) == 0;
+    if (!seen || !S_ISDIR(st.st_mode)) {
+        failure(seen ? ENOTDIR : errno);
+        ::close(fd);
+        return;
+    }
+    // still the folder just made: this user's, closed to everyone else; on a disk without modes
+    // every folder shows one fixed mode open to others, and its owner, and the one just made is
+    // still empty (a folder of another owner that shows the mode mkdtemp gave is not ours)
+    m_mayLackModes = diskMayLackModes(fd);
+    if (st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) {
+        m_keepsModes = false;
+        if ((st.st_mode & 077) == 0 || !m_mayLackModes || !entries(fd).empty()) {
+            ::close(fd);
+            failure(EPERM, u"a pasta temporária do programa não ficou só do usuário"_s);
+            return;
+        }
+    }
+    m_fd = fd;
+    m_dev = st.st_dev;
+    m_ino = st.st_ino;
+    // shared: a disk that locks through the server takes it on a descriptor open for reading
+    ::flock(m_fd, LOCK_SH | LOCK_NB);
+    if (contents == OtherPrograms) {
+        const int mark = ::openat(m_fd, kMark, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (mark < 0) {
+            const int code = errno;
+            ::close(m_fd);
+            m_fd = -1;
+            removeFolder(m_parentFd, m_name, st);
+            failure(code);
+            return;
+        }
+        ::close(mark);
+    }
+}
+
+PrivateFolder::~PrivateFolder()
+{
+    if (m_fd >= 0) {
+        struct stat st {};
+        st.st_dev = m_dev;
+        st.st_ino = m_ino;
+        ::close(m_fd);
+        removeFolder(m_parentFd, m_name, st);
+    } else if (!m_name.isEmpty() && m_parentFd >= 0) {
+        // made but refused: it goes if it is still the empty folder made
+        struct stat st {};
+        if (::fstatat(m_parentFd, m_name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))
+            ::unlinkat(m_parentFd, m_name.constData(), AT_REMOVEDIR);
+    }
+    if (m_parentFd >= 0)
+        ::close(m_parentFd);
+}
+
+QString PrivateFolder::errorString() const { return m_reason; }
+
+int PrivateFolder::openForReading(const QByteArray &name) const
+{
+    const int fd = ::openat(m_fd, name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (m_keepsModes && st.st_uid != ::geteuid())) {
+        ::close(fd);
+        errno = EPERM;
+        return -1;
+    }
+    return fd;
+}
+
+int removeStaleTemporaries(const QString &folder)
+{
+    const int dirFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return 0;
+    int removed = 0;
+    // one listing of the folder: a share answers it slowly
+    for (const QByteArray &n : entries(dirFd)) {
+        const pid_t pid = processOf(QFile::decodeName(n));
+        if (pid == 0 || pid == ::getpid() || processAlive(pid))
+            continue;
+        struct stat st {};
+        if (::fstatat(dirFd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode)
+            || st.st_uid != ::geteuid())
+            continue;
+        const int fd = ::openat(dirFd, n.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat opened {};
+        // the lock is held while the folder goes, so that no owner can take it meanwhile
+        if (::fstat(fd, &opened) == 0 && sameFile(opened, st) && !lockedByItsOwner(fd) && removeFolder(dirFd, n, st))
+            ++removed;
+        ::close(fd);
+    }
+    ::close(dirFd);
+    return removed;
+}
+
+TemporaryFolder safeTemporaryFolder()
+{
+    const auto usable = [](const QString &path) {
+        if (path.isEmpty() || !QDir::isAbsolutePath(path))
+            return false;
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        const bool safe = !othersMayRename(fd) && ::faccessat(fd, ".", W_OK | X_OK, AT_EACCESS) == 0;
+        ::close(fd);
+        return safe;
+    };
+    const QString temp = QDir::cleanPath(QDir::tempPath());
+    if (usable(temp))
+        return {temp, QString()};
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (usable(runtime))
+        return {QDir::cleanPath(runtime), QString()};
+    QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (!QDir::isAbsolutePath(cache)) {
+        const QString home = qEnvironmentVariable("HOME");
+        cache = QDir::isAbsolutePath(home) ? home + u"/.cache"_s : QString();
+    }
+    if (!cache.isEmpty()) {
+        cache = QDir::cleanPath(cache);
+        // a fresh home has none yet: made as the XDG rules say, for the user alone
+        if (!QFileInfo::exists(cache))
+            ::mkdir(QFile::encodeName(cache).constData(), 0700);
+        if (usable(cache))
+            return {cache, QString()};
+    }
+    return {QString(),
+            u"a pasta temporária %1 pode ser alterada por outros usuários, e não há pasta de execução da sessão "
+            "(XDG_RUNTIME_DIR) nem pasta de cache do usuário que sirva em seu lugar; indique na variável de ambiente "
+            "TMPDIR uma pasta só sua"_s.arg(temp)};
+}
+
+} // namespace platform

@@ -1,0 +1,282 @@
+// The program's private folders: the clean-up after a killed run removes only what the program
+// put there (never a folder of the user's merely named like one, nor one whose owner still holds
+// it), the temporary folder chosen only where no one else may rename entries, and folders made
+// on a disk that shows one fixed mode.
+#include "platform/file/privatefolder.h"
+
+#include "support/fixture_db.h"
+#include "support/pasta_sem_modos.h"
+#include "support/qt_print.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <optional>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+using platform::PrivateFolder;
+
+namespace {
+
+// a process number that no longer runs: a child that has ended
+qint64 processoMorto()
+{
+    QProcess p;
+    p.start(u"true"_s, {});
+    if (!p.waitForStarted())
+        return 0;
+    const qint64 pid = p.processId();
+    EXPECT_TRUE(p.waitForFinished());
+    return pid;
+}
+
+QString nomeMorto(qint64 pid, const char *aleatorio)
+{
+    const QString meu = platform::privateFolderPrefix();
+    const QString desteComputador = meu.chopped(QString::number(QCoreApplication::applicationPid()).size() + 1);
+    return desteComputador + QString::number(pid) + u'-' + QString::fromLatin1(aleatorio);
+}
+
+void escreve(const QString &caminho, const QByteArray &bytes)
+{
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << qPrintable(caminho);
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+QStringList conteudo(const QString &pasta)
+{
+    QStringList r;
+    for (const QString &n :
+         QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+        r << n;
+        if (QFileInfo(pasta + u'/' + n).isDir() && !QFileInfo(pasta + u'/' + n).isSymLink())
+            for (const QString &m : conteudo(pasta + u'/' + n))
+                r << n + u'/' + m;
+    }
+    return r;
+}
+
+} // namespace
+
+// A colleague who may rename entries of a shared folder gives a folder of the user's the name of
+// a killed run's private folder: it stays with everything in it (an empty one may go). A killed
+// save's folder (its one file) and a killed office's (marked, any files in it) go; a folder whose
+// owner still holds its lock (another computer of the same name on a share) stays.
+TEST(PrivateFolderTest, TheCleanUpRemovesOnlyWhatTheProgramMade)
+{
+    const qint64 morto = processoMorto();
+    ASSERT_GT(morto, 0);
+    testsupport::TempDir pasta;
+    // a shared folder without the sticky bit
+    ASSERT_EQ(::chmod(QFile::encodeName(pasta.path()).constData(), 0777), 0);
+
+    const struct Caso {
+        const char *nome;
+        const char *aleatorio;
+        mode_t modo;
+        QStringList dentro; // files, and folders ending in "/"
+        bool vai;
+    } casos[] = {
+        {"uma pasta do usuário, 0700, renomeada",
+         "Us0700",
+         0700,
+         {u"empenho.json"_s, u"dezembro/"_s, u"dezembro/a.json"_s},
+         false},
+        {"uma pasta do usuário, 0775, renomeada",
+         "Us0775",
+         0775,
+         {u"pasta.xls"_s, u"bimestre1/"_s, u"bimestre1/b.xls"_s},
+         false},
+        {"uma pasta do usuário só com um nome como o do programa",
+         "Us0701",
+         0700,
+         {u".vazerav-privada/"_s, u".vazerav-privada/x"_s},
+         false},
+        {"a pasta de uma gravação morta", "Gr1234", 0700, {QString::fromLatin1(PrivateFolder::fileName())}, true},
+        {"uma pasta vazia", "Va1234", 0700, {}, true},
+    };
+    for (const Caso &c : casos) {
+        const QString p = pasta.file(nomeMorto(morto, c.aleatorio));
+        ASSERT_TRUE(QDir().mkdir(p));
+        for (const QString &n : c.dentro)
+            if (n.endsWith(u'/'))
+                ASSERT_TRUE(QDir().mkdir(p + u'/' + n));
+            else
+                escreve(p + u'/' + n, "do usuário");
+        ASSERT_EQ(::chmod(QFile::encodeName(p).constData(), c.modo), 0);
+    }
+    // a killed office's folder: made by the program in a folder of the user's alone, then moved here
+    testsupport::TempDir sua;
+    QString marcada;
+    {
+        std::optional<PrivateFolder> f(std::in_place, sua.path(), PrivateFolder::OtherPrograms);
+        ASSERT_TRUE(f->isValid()) << qPrintable(f->errorString());
+        ASSERT_TRUE(QDir().mkpath(f->path() + u"/perfil/user/cache"_s));
+        escreve(f->path() + u"/perfil/user/cache/x"_s, "do escritório");
+        escreve(f->path() + u"/planilha.xls"_s, "cópia");
+        marcada = pasta.file(nomeMorto(morto, "Of1234"));
+        ASSERT_EQ(::rename(QFile::encodeName(f->path()).constData(), QFile::encodeName(marcada).constData()), 0);
+        f.reset();
+    }
+    // a folder whose owner lives on another computer of the same name: it holds the lock
+    const QString viva = pasta.file(nomeMorto(morto, "Vi1234"));
+    ASSERT_TRUE(QDir().mkdir(viva));
+    escreve(viva + u'/' + QString::fromLatin1(PrivateFolder::fileName()), "sendo gravado");
+    const int trava = ::open(QFile::encodeName(viva).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(trava, 0);
+    ASSERT_EQ(::flock(trava, LOCK_SH), 0);
+    // the same through a network folder, whose server keeps the lock on the file being saved
+    const QString vivaNaRede = pasta.file(nomeMorto(morto, "Re1234"));
+    ASSERT_TRUE(QDir().mkdir(vivaNaRede));
+    const QString sendoGravado = vivaNaRede + u'/' + QString::fromLatin1(PrivateFolder::fileName());
+    escreve(sendoGravado, "sendo gravado");
+    const int travaNaRede = ::open(QFile::encodeName(sendoGravado).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(travaNaRede, 0);
+    ASSERT_EQ(::flock(travaNaRede, LOCK_EX), 0);
+
+    EXPECT_EQ(platform::removeStaleTemporaries(pasta.path()), 3);
+    ::close(trava);
+    ::close(travaNaRede);
+    EXPECT_EQ(conteudo(vivaNaRede), QStringList({QString::fromLatin1(PrivateFolder::fileName())}));
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString p = pasta.file(nomeMorto(morto, c.aleatorio));
+        EXPECT_EQ(QFileInfo::exists(p), !c.vai);
+        if (!c.vai) {
+            QStringList esperado = c.dentro;
+            for (QString &n : esperado)
+                if (n.endsWith(u'/'))
+                    n.chop(1);
+            esperado.sort();
+            EXPECT_EQ(conteudo(p), esperado);
+            QFile f(p + u'/' + c.dentro.first());
+            if (f.open(QIODevice::ReadOnly)) {
+                EXPECT_EQ(f.readAll(), QByteArray("do usuário"));
+            }
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(marcada));
+    EXPECT_EQ(conteudo(viva), QStringList({QString::fromLatin1(PrivateFolder::fileName())}));
+}
+
+// The folder for the office's and the database engine's private folders: the temporary folder
+// only where no one else may rename entries in it, else the session's runtime folder, else the
+// cache folder (made when missing), else a refusal in Portuguese.
+TEST(PrivateFolderTest, ATemporaryFolderOthersMayWriteIsNotUsed)
+{
+    const struct Caso {
+        const char *nome;
+        mode_t modoTmp;
+        bool deOutro; // the temporary folder another user's (as root only)
+        bool runtime;
+        mode_t modoRuntime;
+        bool cache;
+        bool casa;
+        const char *esperada; // under the case's folder; nullptr: refused
+    } casos[] = {
+        {"só do usuário", 0700, false, true, 0700, true, true, "tmp"},
+        {"de todos, com o bit de permanência", 01777, false, true, 0700, true, true, "tmp"},
+        {"só leitura para os outros", 0755, false, true, 0700, true, true, "tmp"},
+        {"de todos, sem o bit de permanência", 0777, false, true, 0700, true, true, "run"},
+        {"do grupo, sem o bit de permanência", 0770, false, true, 0700, true, true, "run"},
+        {"de outro usuário", 0755, true, true, 0700, true, true, "run"},
+        {"a pasta de execução também aberta: a de cache", 0777, false, true, 0777, true, true, "cache"},
+        {"sem pasta de execução nem XDG_CACHE_HOME: a de cache da casa, criada", 0777, false, false, 0, false, true,
+         "casa/.cache"},
+        {"nenhuma", 0777, false, false, 0, false, false, nullptr},
+    };
+    const QByteArray antigas[] = {qgetenv("TMPDIR"), qgetenv("XDG_RUNTIME_DIR"), qgetenv("XDG_CACHE_HOME"), qgetenv("HOME")};
+    const char *nomes[] = {"TMPDIR", "XDG_RUNTIME_DIR", "XDG_CACHE_HOME", "HOME"};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (c.deOutro && ::geteuid() != 0)
+            continue;
+        testsupport::TempDir d;
+        const auto prepara = [&](const char *nome, mode_t modo) {
+            const QString p = d.file(QString::fromLatin1(nome));
+            EXPECT_TRUE(QDir().mkpath(p));
+            EXPECT_EQ(::chmod(QFile::encodeName(p).constData(), modo), 0);
+            return p;
+        };
+        const QString tmp = prepara("tmp", c.modoTmp);
+        if (c.deOutro)
+            ASSERT_EQ(::chown(QFile::encodeName(tmp).constData(), 65534, 65534), 0);
+        qputenv("TMPDIR", QFile::encodeName(tmp));
+        if (c.runtime)
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(prepara("run", c.modoRuntime)));
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+        if (c.cache)
+            qputenv("XDG_CACHE_HOME", QFile::encodeName(prepara("cache", 0700)));
+        else
+            qunsetenv("XDG_CACHE_HOME");
+        if (c.casa)
+            qputenv("HOME", QFile::encodeName(prepara("casa", 0700)));
+        else
+            qunsetenv("HOME");
+        const platform::TemporaryFolder t = platform::safeTemporaryFolder();
+        if (c.esperada) {
+            EXPECT_EQ(t.path, d.file(QString::fromLatin1(c.esperada)));
+            EXPECT_TRUE(t.refusal.isEmpty());
+        } else {
+            EXPECT_TRUE(t.path.isEmpty()) << qPrintable(t.path);
+            EXPECT_TRUE(t.refusal.contains(u"pode ser alterada por outros usuários"_s)) << qPrintable(t.refusal);
+        }
+        // a folder for other programs' files is never made where others may rename entries
+        PrivateFolder f(tmp, PrivateFolder::OtherPrograms);
+        EXPECT_EQ(f.isValid(), c.esperada && QByteArray(c.esperada) == "tmp") << qPrintable(f.errorString());
+    }
+    for (size_t i = 0; i < std::size(nomes); ++i)
+        if (antigas[i].isNull())
+            qunsetenv(nomes[i]);
+        else
+            qputenv(nomes[i], antigas[i]);
+}
+
+// On a disk that shows one fixed mode (0755 or 0777) for every entry, a private folder is made
+// and taken as it shows, and goes at its end; on a disk that keeps modes it is 0700. A folder
+// that shows the mode mkdtemp gave but another owner is not taken, and does not stay either.
+TEST(PrivateFolderTest, ADiskWithFixedModesTakesPrivateFolders)
+{
+    {
+        testsupport::TempDir comum;
+        PrivateFolder f(comum.path());
+        ASSERT_TRUE(f.isValid());
+        EXPECT_TRUE(f.keepsModes());
+    }
+    const struct Caso {
+        const char *modo;
+        QStringList opcoes;
+        bool feita;
+    } casos[] = {
+        {"0755", {}, true},
+        {"0777", {}, true},
+        {"0700", {u"--force-user=nobody"_s}, false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.modo);
+        testsupport::PastaSemModos disco(QString::fromLatin1(c.modo), c.opcoes);
+        if (!disco.montada())
+            GTEST_SKIP() << qPrintable(disco.motivo());
+        {
+            PrivateFolder f(disco.path());
+            ASSERT_EQ(f.isValid(), c.feita) << qPrintable(f.errorString());
+            if (c.feita) {
+                EXPECT_FALSE(f.keepsModes());
+                escreve(f.path() + u'/' + QString::fromLatin1(PrivateFolder::fileName()), "x");
+            } else {
+                EXPECT_EQ(f.errorString(), u"a pasta temporária do programa não ficou só do usuário"_s);
+            }
+        }
+        EXPECT_EQ(conteudo(disco.path()), QStringList());
+        EXPECT_EQ(conteudo(disco.fundo()), QStringList());
+    }
+}
