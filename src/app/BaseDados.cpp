@@ -82,6 +82,9 @@ void recusaPastaTravas(const QString &banco)
     const qsizetype doisPontos = banco.indexOf(u':');
     if (doisPontos >= 0 && doisPontos != 1)
         return;
+    // the start routine prepared the folder already: this answers what it found
+    if (const LockFolder travas = prepareLockFolder(); !travas.refusal.isEmpty())
+        erroFatal(travas.refusal);
     if (const QString recusa = lockFolderRefusal(banco); !recusa.isEmpty())
         erroFatal(recusa);
 }

@@ -1,4 +1,5 @@
 #include "app/lock_folder.h"
+#include "platform/file/privatefolder.h"
 
 #include <firebird/Interface.h>
 
@@ -16,6 +17,7 @@
 #include <pwd.h>
 #include <set>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <poll.h>
 #include <signal.h>
@@ -38,7 +40,9 @@ QString absoluteFolderIn(const char *name)
     return QDir::isAbsolutePath(v) ? QDir::cleanPath(v) : QString();
 }
 
-QString tempFolder() { return QDir::cleanPath(QDir::tempPath()); }
+// the temporary folder only where no one else may rename entries (else the runtime or cache
+// folder in its place); empty when there is none
+QString tempFolder() { return platform::safeTemporaryFolder().path; }
 
 QString tempName() { return tempFolder() + u'/' + kName + u'-' + QString::number(::geteuid()); }
 
@@ -53,7 +57,8 @@ QStringList candidates()
         cache = absoluteFolderIn("HOME") + QStringLiteral("/.cache");
     if (!cache.isEmpty())
         r << cache + u'/' + kName;
-    r << tempName();
+    if (!tempFolder().isEmpty())
+        r << tempName();
     return r;
 }
 
@@ -432,10 +437,19 @@ LockFolder prepareLockFolder(const EngineConfig &config)
             return r;
         }
     }
-    // the name in the temporary folder taken (by another user, say): a fresh one of our own
-    QByteArray pattern = QFile::encodeName(tempName() + QStringLiteral("-XXXXXX"));
-    if (::mkdtemp(pattern.data()))
-        useFolder(QFile::decodeName(pattern));
+    // the name in the temporary folder taken (by another user, say): a private folder of the
+    // program's, kept to the process's end; a killed run's goes at the next start
+    const platform::TemporaryFolder temp = platform::safeTemporaryFolder();
+    if (temp.path.isEmpty()) {
+        r.refusal = QStringLiteral("Não há pasta para as travas do Firebird deste usuário: ") + temp.refusal
+                    + QStringLiteral(".\n\nO Sistema será finalizado.");
+        return r;
+    }
+    static std::unique_ptr<platform::PrivateFolder> last;
+    platform::removeStaleTemporaries(temp.path);
+    last = std::make_unique<platform::PrivateFolder>(temp.path, platform::PrivateFolder::OtherPrograms);
+    if (last->isValid())
+        useFolder(last->path());
     return r;
 }
 

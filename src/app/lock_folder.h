@@ -44,14 +44,17 @@ QString engineLockFolder();
 
 struct LockFolder {
     QString privateFolder; // the private folder now in FIREBIRD_LOCK; empty when none was set
+    QString refusal;       // why no private folder could be had, in Portuguese; empty when none is needed
 };
 
 // Runs before the engine's first attach. When FIREBIRD_LOCK is not set and the engine's mode is
 // exclusive, sets it (and FIREBIRD_TMP, when that is not set either) to the user's private
 // folder, mode 0700: "vazerav-firebird" under the runtime folder ($XDG_RUNTIME_DIR), else under
 // the cache folder ($XDG_CACHE_HOME, else ~/.cache), else "vazerav-firebird-<uid>" in the
-// temporary folder, else (that name taken by another user) a new "vazerav-firebird-<uid>-XXXXXX"
-// there. In a shared mode it sets nothing: lockFolderRefusal checks the shared folder.
+// temporary folder (one where no one else may rename entries: platform::safeTemporaryFolder),
+// else (that name taken by another user) a private folder of the program's there, kept to the
+// process's end; with no such folder, `refusal` says why. In a shared mode it sets nothing:
+// lockFolderRefusal checks the shared folder.
 LockFolder prepareLockFolder();
 LockFolder prepareLockFolder(const EngineConfig &config);
 

@@ -4,6 +4,7 @@
 // file named when the engine refuses it, and an engine configuration it cannot read.
 #include "app/BaseDados.h"
 #include "app/lock_folder.h"
+#include "platform/file/privatefolder.h"
 #include "support/fixture_db.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,7 @@ TEST(LockFolder, FolderByEnvironment)
 {
     const QString uid = QString::number(::geteuid());
     const std::string tmpUid = "@/tmp/vazerav-firebird-" + uid.toStdString();
+    const std::string ownFolder = "@/tmp/" + platform::privateFolderPrefix().chopped(1).toStdString();
     const Case cases[] = {
         {"a lock folder named by the environment is kept, FIREBIRD_TMP untouched", "@/dada", nullptr, "@/run", nullptr,
          "@/home", nullptr, "", nullptr},
@@ -126,7 +128,8 @@ TEST(LockFolder, FolderByEnvironment)
         {"no runtime folder nor home: the temporary folder, by user", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
          tmpUid.c_str(), tmpUid.c_str()},
         // never the engine's shared folder, where this user's attach would fail
-        {"the temporary name taken by another user: a fresh folder of our own", nullptr, nullptr, nullptr, nullptr, nullptr,
+        {"the name in the temporary folder taken by another user: a private folder of the program's", nullptr, nullptr,
+         nullptr, nullptr, nullptr,
          [tmpUid](const QString &d) {
              const QString taken = QString::fromStdString(tmpUid).replace(u'@', d);
              QDir().mkpath(taken);
@@ -135,7 +138,7 @@ TEST(LockFolder, FolderByEnvironment)
              else // not ours either way: a link in its place
                  ASSERT_TRUE(QDir(taken).removeRecursively() && QFile::link(d, taken));
          },
-         tmpUid.c_str(), tmpUid.c_str(), true},
+         ownFolder.c_str(), ownFolder.c_str(), true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
