@@ -1,7 +1,7 @@
 #pragma once
 // A folder on a file system that shows one fixed mode for every entry, as a FAT pen drive or a
 // Windows share mounted without Unix extensions does: a FUSE view (bindfs --perms) of a
-// temporary folder, mounted by the superuser and unmounted at the end. `motivo()` says why
+// temporary folder, mounted by the superuser and unmounted at the end. `reason()` says why
 // there is none (not root, no bindfs, no FUSE), for a skip.
 #include "support/fixture_db.h"
 
@@ -12,48 +12,48 @@
 
 namespace testsupport {
 
-class PastaSemModos {
+class FixedModeFolder {
 public:
-    // `opcoes`: more of bindfs's, such as another owner shown ("--force-user=nobody")
-    explicit PastaSemModos(const QString &modo, const QStringList &opcoes = {})
+    // `options`: more of bindfs's, such as another owner shown ("--force-user=nobody")
+    explicit FixedModeFolder(const QString &mode, const QStringList &options = {})
     {
         if (::geteuid() != 0) {
-            m_motivo = QStringLiteral("montar uma pasta FUSE pede o superusuário");
+            m_reason = QStringLiteral("montar uma pasta FUSE pede o superusuário");
             return;
         }
         if (QStandardPaths::findExecutable(QStringLiteral("bindfs")).isEmpty()) {
-            m_motivo = QStringLiteral("sem bindfs (pacote de teste de scripts/deps.sh)");
+            m_reason = QStringLiteral("sem bindfs (pacote de teste de scripts/deps.sh)");
             return;
         }
         QProcess p;
-        p.start(QStringLiteral("bindfs"),
-                QStringList{QStringLiteral("--perms=") + modo} + opcoes + QStringList{m_fundo.path(), m_ponto.path()});
+        p.start(QStringLiteral("bindfs"), QStringList{QStringLiteral("--perms=") + mode} + options
+                                              + QStringList{m_backing.path(), m_mountPoint.path()});
         if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-            m_motivo =
+            m_reason =
                 QStringLiteral("bindfs não montou (sem FUSE aqui?): ") + QString::fromLocal8Bit(p.readAllStandardError());
             return;
         }
-        m_montada = true;
+        m_mounted = true;
     }
-    ~PastaSemModos()
+    ~FixedModeFolder()
     {
-        if (m_montada)
-            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), m_ponto.path()});
+        if (m_mounted)
+            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), m_mountPoint.path()});
     }
-    PastaSemModos(const PastaSemModos &) = delete;
-    PastaSemModos &operator=(const PastaSemModos &) = delete;
+    FixedModeFolder(const FixedModeFolder &) = delete;
+    FixedModeFolder &operator=(const FixedModeFolder &) = delete;
 
-    bool montada() const { return m_montada; }
-    const QString &motivo() const { return m_motivo; }
+    bool mounted() const { return m_mounted; }
+    const QString &reason() const { return m_reason; }
     // the mounted view, and the folder behind it
-    QString path() const { return m_ponto.path(); }
-    QString fundo() const { return m_fundo.path(); }
+    QString path() const { return m_mountPoint.path(); }
+    QString backing() const { return m_backing.path(); }
 
 private:
-    TempDir m_fundo;
-    TempDir m_ponto;
-    bool m_montada = false;
-    QString m_motivo;
+    TempDir m_backing;
+    TempDir m_mountPoint;
+    bool m_mounted = false;
+    QString m_reason;
 };
 
 } // namespace testsupport

@@ -5,7 +5,7 @@
 #include "platform/file/privatefolder.h"
 
 #include "support/fixture_db.h"
-#include "support/pasta_sem_modos.h"
+#include "support/fixed_mode_folder.h"
 #include "support/qt_print.h"
 
 #include <gtest/gtest.h>
@@ -263,9 +263,9 @@ TEST(PrivateFolderTest, ADiskWithFixedModesTakesPrivateFolders)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.modo);
-        testsupport::PastaSemModos disco(QString::fromLatin1(c.modo), c.opcoes);
-        if (!disco.montada())
-            GTEST_SKIP() << qPrintable(disco.motivo());
+        testsupport::FixedModeFolder disco(QString::fromLatin1(c.modo), c.opcoes);
+        if (!disco.mounted())
+            GTEST_SKIP() << qPrintable(disco.reason());
         {
             PrivateFolder f(disco.path());
             ASSERT_EQ(f.isValid(), c.feita) << qPrintable(f.errorString());
@@ -277,6 +277,6 @@ TEST(PrivateFolderTest, ADiskWithFixedModesTakesPrivateFolders)
             }
         }
         EXPECT_EQ(conteudo(disco.path()), QStringList());
-        EXPECT_EQ(conteudo(disco.fundo()), QStringList());
+        EXPECT_EQ(conteudo(disco.backing()), QStringList());
     }
 }

@@ -8,7 +8,7 @@
 
 #include "support/fixture_db.h"
 #include "support/file_size_limit.h"
-#include "support/pasta_sem_modos.h"
+#include "support/fixed_mode_folder.h"
 #include "support/qt_print.h"
 #include "support/link_swapper.h"
 
@@ -441,9 +441,9 @@ TEST_F(SafeFileTest, ASaveWorksOnADiskWithFixedModes)
 {
     for (const char *modo : {"0755", "0777"}) {
         SCOPED_TRACE(modo);
-        testsupport::PastaSemModos disco(QString::fromLatin1(modo));
-        if (!disco.montada())
-            GTEST_SKIP() << qPrintable(disco.motivo());
+        testsupport::FixedModeFolder disco(QString::fromLatin1(modo));
+        if (!disco.mounted())
+            GTEST_SKIP() << qPrintable(disco.reason());
         const QString alvo = disco.path() + u"/acaogoverno.json"_s;
         platform::saveFile(alvo, "primeiro");
         ASSERT_TRUE(platform::removeReplacedFile(alvo));
@@ -452,7 +452,7 @@ TEST_F(SafeFileTest, ASaveWorksOnADiskWithFixedModes)
         QFile f(alvo);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), QByteArray("terceiro"));
-        EXPECT_EQ(QDir(disco.fundo()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        EXPECT_EQ(QDir(disco.backing()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                   QStringList{u"acaogoverno.json"_s});
     }
 }
