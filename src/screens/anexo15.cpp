@@ -142,22 +142,10 @@ Usuario usuarioAtual()
 // of the user's: refused, with the reason in `recusa`.
 QString Destino(const QString &caminho, QString &recusa)
 {
-    QString alvo = QFileInfo(caminho).absoluteFilePath();
-    // as the system follows links
-    for (int links = 0; links <= 40; ++links) {
-        struct stat st {};
-        if (::lstat(QFile::encodeName(alvo).constData(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return alvo;
-        if (st.st_uid != ::geteuid()) {
-            recusa = kMsgLinkAlheio;
-            return QString();
-        }
-        alvo = QFileInfo(alvo).symLinkTarget();
-        if (alvo.isEmpty())
-            break;
-    }
-    recusa = kMsgProtegida;
-    return QString();
+    const platform::SaveTarget alvo = platform::saveTarget(caminho);
+    if (alvo.path.isEmpty())
+        recusa = alvo.linkOfAnotherUser ? kMsgLinkAlheio : kMsgProtegida;
+    return alvo.path;
 }
 
 // Why the workbook must not be replaced, before anything opens it; empty when it may.

@@ -156,21 +156,13 @@ bool SafeFile::open()
 {
     // the name, or where the user's own links lead; a link another user made in a shared
     // folder would aim the save at a file of the user's
-    QString target = QFileInfo(m_path).absoluteFilePath();
-    m_removed = takeRemoved(target);
-    for (int links = 0;; ++links) {
-        struct stat st {};
-        if (::lstat(QFile::encodeName(target).constData(), &st) != 0 || !S_ISLNK(st.st_mode))
-            break;
-        if (st.st_uid != ::geteuid())
-            return fail(kLinkOfAnotherUser);
-        if (links == kMaxLinks)
-            return fail(ELOOP);
-        const QString to = QFileInfo(target).symLinkTarget();
-        if (to.isEmpty())
-            return fail(ELOOP);
-        target = to;
-    }
+    m_removed = takeRemoved(QFileInfo(m_path).absoluteFilePath());
+    const SaveTarget resolved = saveTarget(m_path);
+    if (resolved.linkOfAnotherUser)
+        return fail(kLinkOfAnotherUser);
+    if (resolved.path.isEmpty())
+        return fail(ELOOP);
+    const QString &target = resolved.path;
     const QFileInfo info(target);
     m_name = QFile::encodeName(info.fileName());
     removeStaleTemporariesOnce(info.absolutePath());
@@ -315,6 +307,28 @@ void SafeFile::cancel()
     m_buffer.clear();
     closeFile();
     m_folder.reset();
+}
+
+SaveTarget saveTarget(const QString &path)
+{
+    SaveTarget r;
+    QString target = QFileInfo(path).absoluteFilePath();
+    for (int links = 0;; ++links) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(target).constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            break;
+        if (st.st_uid != ::geteuid()) {
+            r.linkOfAnotherUser = true;
+            return r;
+        }
+        if (links == kMaxLinks)
+            return r;
+        target = QFileInfo(target).symLinkTarget();
+        if (target.isEmpty())
+            return r;
+    }
+    r.path = target;
+    return r;
 }
 
 void saveFile(const QString &path, QByteArrayView bytes)

@@ -103,4 +103,13 @@ bool removeReplacedFile(const QString &path);
 // EFileError ("Não foi possível gravar o arquivo ...") and leaves the older file in place.
 void saveFile(const QString &path, QByteArrayView bytes);
 
+// Where a save of `path` writes: the name itself, or where the user's own links lead. A link
+// another user made (in a shared folder, to aim the save at a file of the user's) is refused,
+// and so are too many links; `path` is then empty.
+struct SaveTarget {
+    QString path;
+    bool linkOfAnotherUser = false;
+};
+SaveTarget saveTarget(const QString &path);
+
 } // namespace platform
