@@ -22,7 +22,7 @@ if [ -z "${OFFICE_NAMESPACE:-}" ]; then
   done
   id nobody >/dev/null 2>&1 || ignora "não há o usuário nobody"
   for p in "$build" "$driver" "$src" "${@:4}"; do
-    case $(realpath -m -- "$p") in /tmp | /tmp/*) ignora "$p está em /tmp, que o teste troca por uma pasta vazia" ;; esac
+    [ "$(realpath -m -- "$p")" != /tmp ] || ignora "$p é a própria /tmp, que o teste troca por uma pasta vazia"
   done
   unshare -m --propagation private true 2>/dev/null || ignora "unshare -m não é permitido aqui"
   exec unshare -m --propagation private env OFFICE_NAMESPACE=1 bash "$0" "$@"
@@ -32,7 +32,20 @@ falha() { echo "$*"; exit 1; }
 programa=$(readlink -f "$(command -v soffice)")
 cache=$(readlink -f "$(dirname "$programa")/../share/uno_packages/cache")
 [ -d "$cache" ] || ignora "o LibreOffice instalado não tem a pasta de extensões compartilhadas ($cache)"
+# a tree of the test's under /tmp (a clone made there) stays where it is: the old /tmp is kept
+# aside and those of its entries bound back into the empty one
+entradas=()
+for p in "$build" "$driver" "$src" "${@:4}"; do
+  r=$(realpath -m -- "$p")
+  case $r in /tmp/*) r=${r#/tmp/}; entradas+=("${r%%/*}") ;; esac
+done
+[ ${#entradas[@]} -eq 0 ] || mount --bind /tmp /mnt
 mount -t tmpfs -o mode=1777 tmpfs /tmp
+while IFS= read -r e; do
+  [ -n "$e" ] || continue
+  if [ -d "/mnt/$e" ]; then mkdir "/tmp/$e"; else touch "/tmp/$e"; fi
+  mount --bind "/mnt/$e" "/tmp/$e"
+done < <(printf '%s\n' "${entradas[@]}" | sort -u)
 mount -t tmpfs -o mode=0755 tmpfs "$cache"
 setpriv --reuid="$(id -u nobody)" --regid="$(id -g nobody)" --clear-groups true 2>/dev/null \
   || ignora "setpriv não consegue trocar para nobody aqui"
