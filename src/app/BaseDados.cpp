@@ -76,15 +76,14 @@ void pcaspInacessivel()
 }
 
 // a file opened here goes through this process's engine and its lock folder; a server's engine
-// keeps its own
-void recusaPastaTravas(const QString &banco)
+// keeps its own. `semPasta`: why the engine has no lock folder of this user's, when it has none
+void recusaPastaTravas(const QString &banco, const QString &semPasta = QString())
 {
     const qsizetype doisPontos = banco.indexOf(u':');
     if (doisPontos >= 0 && doisPontos != 1)
         return;
-    // the start routine prepared the folder already: this answers what it found
-    if (const LockFolder travas = prepareLockFolder(); !travas.refusal.isEmpty())
-        erroFatal(travas.refusal);
+    if (!semPasta.isEmpty())
+        erroFatal(semPasta);
     if (const QString recusa = lockFolderRefusal(banco); !recusa.isEmpty())
         erroFatal(recusa);
 }
@@ -301,7 +300,7 @@ QString MensagemFalhaConexao(const QString &servidor, const QString &database, c
 void TDM::ConexaoBeforeConnect(platform::db::Connection &c)
 {
     // the start routine did it already; this covers a module made without it
-    prepareLockFolder();
+    const LockFolder travas = prepareLockFolder();
     if (!BibliotecaClienteDisponivel())
         erroFatal(QStringLiteral("Um arquivo DLL necessário para o correto funcionamento do sistema não foi encontrado (")
                   + QLatin1String(kBibliotecaCliente) + QStringLiteral(") !!! \n\nSOLUÇÃO:\n")
@@ -323,7 +322,7 @@ void TDM::ConexaoBeforeConnect(platform::db::Connection &c)
     AnoBase = ano;
     c.params().trimChar = true;
     aplicaLogin(c);
-    recusaPastaTravas(c.params().database);
+    recusaPastaTravas(c.params().database, travas.refusal);
 }
 
 void TDM::ConexaoPCASPBeforeConnect(platform::db::Connection &c)

@@ -203,23 +203,6 @@ std::optional<uid_t> uidByName(const char *name)
     return pw.pw_uid;
 }
 
-QString userName(uid_t uid)
-{
-    std::vector<char> buf;
-    const auto pw = userById(uid, buf);
-    return pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(uid);
-}
-
-QString groupName(gid_t gid)
-{
-    std::vector<char> buf(16384);
-    group gr{};
-    group *r = nullptr;
-    if (::getgrgid_r(gid, &gr, buf.data(), buf.size(), &r) != 0 || !r)
-        return QString::number(gid);
-    return QString::fromLocal8Bit(gr.gr_name);
-}
-
 // The group's members: those the group file lists and those whose primary group it is
 std::set<uid_t> groupMembers(gid_t gid)
 {
@@ -353,6 +336,23 @@ QString refusal(const EngineConfig &c, const QString &folder, bool named, const 
 }
 
 } // namespace
+
+QString userName(uid_t uid)
+{
+    std::vector<char> buf;
+    const auto pw = userById(uid, buf);
+    return pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(uid);
+}
+
+QString groupName(gid_t gid)
+{
+    std::vector<char> buf(16384);
+    group gr{};
+    group *r = nullptr;
+    if (::getgrgid_r(gid, &gr, buf.data(), buf.size(), &r) != 0 || !r)
+        return QString::number(gid);
+    return QString::fromLocal8Bit(gr.gr_name);
+}
 
 QString engineConfigProblem(const QString &root)
 {

@@ -14,6 +14,8 @@
 
 #include <QString>
 
+#include <sys/types.h>
+
 // The engine's configuration as the client library reads it (honouring $FIREBIRD).
 struct EngineConfig {
     bool read = false;  // false when it could not be read
@@ -68,6 +70,11 @@ QString lockFolderRefusal(const EngineConfig &config, const QString &database);
 // Makes the folder when missing (one level) and answers whether it is now a folder of the
 // current user, not a symbolic link, with mode 0700 (set when it was wider).
 bool makePrivateFolder(const QString &folder);
+
+// The names of a file's owner and group as messages show them; the number when the system has
+// no name for it.
+QString userName(uid_t uid);
+QString groupName(gid_t gid);
 
 // The reason for a failed attach when the engine could not use its lock folder or a lock file in
 // it (its text names the folder or the file), naming them and FIREBIRD_LOCK; empty for any other

@@ -1,14 +1,12 @@
 #include "generator/pasta_compartilhada.h"
+#include "app/lock_folder.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
-#include <vector>
 
 #include <fcntl.h>
-#include <grp.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,30 +16,10 @@ namespace generator {
 
 namespace {
 
-QString nomeUsuario(uid_t uid)
-{
-    std::vector<char> buf(16384);
-    passwd pw{};
-    passwd *achado = nullptr;
-    if (::getpwuid_r(uid, &pw, buf.data(), buf.size(), &achado) == 0 && achado)
-        return QString::fromLocal8Bit(achado->pw_name);
-    return QString::number(uid);
-}
-
-QString nomeGrupo(gid_t gid)
-{
-    std::vector<char> buf(16384);
-    group gr{};
-    group *achado = nullptr;
-    if (::getgrgid_r(gid, &gr, buf.data(), buf.size(), &achado) == 0 && achado)
-        return QString::fromLocal8Bit(achado->gr_name);
-    return QString::number(gid);
-}
-
 // "do usuário maria (grupo maria, permissões 0755)"
 QString dono(const struct stat &st)
 {
-    return u"do usuário %1 (grupo %2, permissões %3)"_s.arg(nomeUsuario(st.st_uid), nomeGrupo(st.st_gid),
+    return u"do usuário %1 (grupo %2, permissões %3)"_s.arg(userName(st.st_uid), groupName(st.st_gid),
                                                             QString::asprintf("%04o", unsigned(st.st_mode & 07777)));
 }
 
@@ -63,7 +41,7 @@ QString recusaArquivoCompartilhado(const QString &arquivo)
     const QFileInfo info(arquivo);
     const QString caminho = info.absoluteFilePath();
     const QString pastaDoArquivo = info.absolutePath();
-    const QString esteUsuario = nomeUsuario(::geteuid());
+    const QString esteUsuario = userName(::geteuid());
 
     // the folder, or the nearest one above it where the missing ones will be made
     QString pasta = pastaDoArquivo;
