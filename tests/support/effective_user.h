@@ -18,8 +18,7 @@ public:
         m_groups.resize(size_t(::getgroups(0, nullptr)));
         m_groups.resize(size_t(::getgroups(int(m_groups.size()), m_groups.data())));
         m_root = ::geteuid() == 0;
-        m_ok = m_root && ::setgroups(groups.size(), groups.data()) == 0 && ::setegid(gid) == 0
-               && ::seteuid(uid) == 0;
+        m_ok = m_root && ::setgroups(groups.size(), groups.data()) == 0 && ::setegid(gid) == 0 && ::seteuid(uid) == 0;
     }
     ~EffectiveUser()
     {
