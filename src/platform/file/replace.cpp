@@ -104,6 +104,20 @@ Replace userMayReplace(int folderFd, const QByteArray &name, uid_t uid)
     return Replace::Allowed;
 }
 
+Replace userMayReplaceFileOf(int folderFd, uid_t entryOwner, uid_t uid)
+{
+    struct stat folder {};
+    if (::fstat(folderFd, &folder) != 0)
+        return Replace::FolderClosed;
+    if (!modeAllows(folder, uid, uid == 0 ? std::vector<gid_t>() : groupsOf(uid), S_IWOTH | S_IXOTH))
+        return Replace::FolderClosed;
+    struct stat entry {};
+    entry.st_uid = entryOwner;
+    if (uid != 0 && stickyStops(folder, entry, uid))
+        return Replace::Sticky;
+    return Replace::Allowed;
+}
+
 QString replaceRefusalReason(Replace r)
 {
     switch (r) {

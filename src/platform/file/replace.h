@@ -26,9 +26,14 @@ enum class Replace {
 Replace mayReplace(int folderFd, const QByteArray &name);
 
 // The same question for another user, by the modes alone (its groups from the user database;
-// the superuser may do anything): whether root may hand a new file over to that user. What
-// cannot be read counts as a refusal.
+// the superuser may do anything). What cannot be read counts as a refusal.
 Replace userMayReplace(int folderFd, const QByteArray &name, uid_t uid);
+
+// Whether `uid` may replace a file of `entryOwner`'s in the folder by a rename (write and search
+// on the folder; under the sticky bit only where one of them owns the folder or `uid` owns the
+// file): the superuser hands a new file to the older file's owner only where that user could
+// replace the superuser's file anyway. FileClosed is never the answer here.
+Replace userMayReplaceFileOf(int folderFd, uid_t entryOwner, uid_t uid);
 
 // Why a save may not replace the file, in Portuguese; empty for Allowed.
 QString replaceRefusalReason(Replace r);
