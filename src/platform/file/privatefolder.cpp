@@ -166,7 +166,9 @@ bool removeFolder(int parentFd, const QByteArray &name, const struct stat &expec
     struct stat st {};
     const bool same = ::fstat(fd, &st) == 0 && sameFile(st, expected);
     if (same) {
-        if (marked(fd)) {
+        // marks are made only where no one else may rename entries: elsewhere a colleague could
+        // have moved a file of the user's into a folder of the user's under the mark's name
+        if (!othersMayRename(parentFd) && marked(fd)) {
             emptyFolder(fd, 0);
         } else {
             // a folder merely named like ours keeps what is not the save's file

@@ -11,9 +11,10 @@
 // run removes those of its own user made on this computer whose process is gone and whose lock
 // is free, and of their contents only what the program put there: the checked save's file (a
 // name of the program's own), or everything in a folder made for other programs' files, which
-// carries a mark of the program's (made only where no one else may rename entries, so that no
-// folder of the user's can be given its name). A folder merely named like one keeps whatever
-// else it holds.
+// carries a mark of the program's. Such folders are made, and their mark counts, only in a
+// folder where no one else may rename entries: elsewhere a colleague could give a folder of the
+// user's the name of one and move a file of the user's in under the mark's name. A folder
+// merely named like one keeps whatever else it holds.
 //
 // On a file system that stores no Unix modes or owners (FAT, exFAT, NTFS, a Windows share
 // mounted without Unix extensions, a FUSE view that shows fixed modes), every entry shows the

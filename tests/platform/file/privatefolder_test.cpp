@@ -67,9 +67,11 @@ QStringList conteudo(const QString &pasta)
 } // namespace
 
 // A colleague who may rename entries of a shared folder gives a folder of the user's the name of
-// a killed run's private folder: it stays with everything in it (an empty one may go). A killed
-// save's folder (its one file) and a killed office's (marked, any files in it) go; a folder whose
-// owner still holds its lock (another computer of the same name on a share) stays.
+// a killed run's private folder, even with a file of the user's under the mark's name in it: it
+// stays with everything in it (an empty one may go). A killed save's folder (its one file) goes;
+// a killed office's (marked, any files in it) goes only from a folder no one else may rename
+// entries in, where the program makes them; a folder whose owner still holds its lock (another
+// computer of the same name on a share) stays.
 TEST(PrivateFolderTest, TheCleanUpRemovesOnlyWhatTheProgramMade)
 {
     const qint64 morto = processoMorto();
@@ -100,6 +102,16 @@ TEST(PrivateFolderTest, TheCleanUpRemovesOnlyWhatTheProgramMade)
          0700,
          {u".vazerav-privada/"_s, u".vazerav-privada/x"_s},
          false},
+        {"uma pasta do usuário, 0700, com um arquivo do nome da marca",
+         "Mk0700",
+         0700,
+         {u"empenho.json"_s, u".vazerav-privada"_s, u"dezembro/"_s, u"dezembro/a.json"_s},
+         false},
+        {"uma pasta do usuário, 0775, com um arquivo do nome da marca",
+         "Mk0775",
+         0775,
+         {u"pasta.xls"_s, u".vazerav-privada"_s, u"bimestre1/"_s, u"bimestre1/b.xls"_s},
+         false},
         {"a pasta de uma gravação morta", "Gr1234", 0700, {QString::fromLatin1(PrivateFolder::fileName())}, true},
         {"uma pasta vazia", "Va1234", 0700, {}, true},
     };
@@ -113,19 +125,25 @@ TEST(PrivateFolderTest, TheCleanUpRemovesOnlyWhatTheProgramMade)
                 escreve(p + u'/' + n, "do usuário");
         ASSERT_EQ(::chmod(QFile::encodeName(p).constData(), c.modo), 0);
     }
-    // a killed office's folder: made by the program in a folder of the user's alone, then moved here
+    // a killed office's folder, made by the program in a folder of the user's alone: one left
+    // there, one moved into the shared folder (as a colleague's forged one would stand)
     testsupport::TempDir sua;
-    QString marcada;
-    {
+    const QStringList doEscritorio = {u".vazerav-privada"_s,    u"perfil"_s,      u"perfil/user"_s, u"perfil/user/cache"_s,
+                                      u"perfil/user/cache/x"_s, u"planilha.xls"_s};
+    const auto escritorioMorto = [&](const QString &destino) {
         std::optional<PrivateFolder> f(std::in_place, sua.path(), PrivateFolder::OtherPrograms);
         ASSERT_TRUE(f->isValid()) << qPrintable(f->errorString());
         ASSERT_TRUE(QDir().mkpath(f->path() + u"/perfil/user/cache"_s));
         escreve(f->path() + u"/perfil/user/cache/x"_s, "do escritório");
         escreve(f->path() + u"/planilha.xls"_s, "cópia");
-        marcada = pasta.file(nomeMorto(morto, "Of1234"));
-        ASSERT_EQ(::rename(QFile::encodeName(f->path()).constData(), QFile::encodeName(marcada).constData()), 0);
+        ASSERT_EQ(conteudo(f->path()), doEscritorio);
+        ASSERT_EQ(::rename(QFile::encodeName(f->path()).constData(), QFile::encodeName(destino).constData()), 0);
         f.reset();
-    }
+    };
+    const QString marcada = pasta.file(nomeMorto(morto, "Of1234"));
+    const QString marcadaNaSua = sua.file(nomeMorto(morto, "Of5678"));
+    escritorioMorto(marcada);
+    escritorioMorto(marcadaNaSua);
     // a folder whose owner lives on another computer of the same name: it holds the lock
     const QString viva = pasta.file(nomeMorto(morto, "Vi1234"));
     ASSERT_TRUE(QDir().mkdir(viva));
@@ -142,7 +160,8 @@ TEST(PrivateFolderTest, TheCleanUpRemovesOnlyWhatTheProgramMade)
     ASSERT_GE(travaNaRede, 0);
     ASSERT_EQ(::flock(travaNaRede, LOCK_EX), 0);
 
-    EXPECT_EQ(platform::removeStaleTemporaries(pasta.path()), 3);
+    EXPECT_EQ(platform::removeStaleTemporaries(pasta.path()), 2);
+    EXPECT_EQ(platform::removeStaleTemporaries(sua.path()), 1);
     ::close(trava);
     ::close(travaNaRede);
     EXPECT_EQ(conteudo(vivaNaRede), QStringList({QString::fromLatin1(PrivateFolder::fileName())}));
@@ -163,7 +182,8 @@ TEST(PrivateFolderTest, TheCleanUpRemovesOnlyWhatTheProgramMade)
             }
         }
     }
-    EXPECT_FALSE(QFileInfo::exists(marcada));
+    EXPECT_EQ(conteudo(marcada), doEscritorio);
+    EXPECT_FALSE(QFileInfo::exists(marcadaNaSua));
     EXPECT_EQ(conteudo(viva), QStringList({QString::fromLatin1(PrivateFolder::fileName())}));
 }
 
