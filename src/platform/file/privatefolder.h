@@ -19,7 +19,9 @@
 // On a file system that stores no Unix modes or owners (FAT, exFAT, NTFS, a Windows share
 // mounted without Unix extensions, a FUSE view that shows fixed modes), every entry shows the
 // same mode: there the folder is taken as it shows, since such a disk holds no modes nor links
-// for another user to play with.
+// for another user to play with. Whether a disk is such a one is asked of the disk itself (a
+// probe file given a mode), since FUSE disks that keep modes and owners exist (bindfs, sshfs):
+// there a folder that shows another owner or open bits is not the one made, and is left alone.
 #include <QByteArray>
 #include <QString>
 

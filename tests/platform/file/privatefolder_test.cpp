@@ -3,6 +3,7 @@
 // it), the temporary folder chosen only where no one else may rename entries, and folders made
 // on a disk that shows one fixed mode.
 #include "platform/file/privatefolder.h"
+#include "platform/file/safefile.h"
 
 #include "support/fixture_db.h"
 #include "support/fixed_mode_folder.h"
@@ -15,13 +16,32 @@
 #include <QFile>
 #include <QProcess>
 
+#include <functional>
 #include <optional>
+#include <dlfcn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using platform::PrivateFolder;
+
+namespace {
+// What a colleague does in the instant after mkdtemp made a folder, before the program opens it.
+std::function<void(const char *)> depoisDoMkdtemp;
+} // namespace
+
+// The program's mkdtemp, as the C library's, with the colleague's move after it: this test program
+// holds the definition the private folders are linked against.
+extern "C" char *mkdtemp(char *modelo)
+{
+    using Mkdtemp = char *(*)(char *);
+    static const auto real = reinterpret_cast<Mkdtemp>(::dlsym(RTLD_NEXT, "mkdtemp"));
+    char *feita = real(modelo);
+    if (feita && depoisDoMkdtemp)
+        depoisDoMkdtemp(feita);
+    return feita;
+}
 
 namespace {
 
@@ -299,4 +319,65 @@ TEST(PrivateFolderTest, ADiskWithFixedModesTakesPrivateFolders)
         EXPECT_EQ(conteudo(disco.path()), QStringList());
         EXPECT_EQ(conteudo(disco.backing()), QStringList());
     }
+}
+
+// A shared folder, open to everyone without the sticky bit, on a FUSE disk that keeps modes and
+// owners (bindfs without fixed modes, as sshfs): a colleague moves the user's fresh private folder
+// aside and puts an empty folder of theirs, open to everyone, under its name. The save is refused
+// at once, nothing of the user's goes into the colleague's folder, which stays theirs, and the
+// file the save would replace stays as it was. Without the colleague the save works there, with
+// the older file's mode kept.
+TEST(PrivateFolderTest, AColleaguesFolderPutInPlaceOfTheFreshOneIsRefused)
+{
+    testsupport::FixedModeFolder disco(QString{});
+    if (!disco.mounted())
+        GTEST_SKIP() << qPrintable(disco.reason());
+    constexpr uid_t kColega = 4242;
+    const QByteArray raiz = QFile::encodeName(disco.path());
+    ASSERT_EQ(::chmod(raiz.constData(), 0777), 0);
+    const QString alvo = disco.path() + u"/empenho.json"_s;
+    escreve(alvo, "do usuário");
+    ASSERT_EQ(::chmod(QFile::encodeName(alvo).constData(), 0600), 0);
+
+    platform::saveFile(alvo, "segundo");
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(alvo).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(conteudo(disco.path()), QStringList{u"empenho.json"_s});
+
+    QByteArray daColega;
+    int trocas = 0;
+    depoisDoMkdtemp = [&](const char *feita) {
+        const QByteArray nome(feita);
+        if (!nome.startsWith(raiz + '/'))
+            return;
+        const QByteArray afastada = raiz + "/afastada-" + QByteArray::number(trocas);
+        if (std::rename(feita, afastada.constData()) != 0 || ::mkdir(feita, 0777) != 0 || ::chmod(feita, 0777) != 0
+            || ::chown(feita, kColega, kColega) != 0)
+            return;
+        daColega = nome;
+        ++trocas;
+    };
+    {
+        platform::SafeFile a(alvo);
+        const bool aberto = a.open();
+        depoisDoMkdtemp = nullptr;
+        EXPECT_FALSE(aberto);
+        EXPECT_EQ(a.errorString(), u"a pasta temporária do programa não ficou só do usuário"_s);
+        if (aberto) {
+            EXPECT_TRUE(a.write("terceiro"));
+            a.commit();
+        }
+    }
+    ASSERT_EQ(trocas, 1);
+    // the colleague's folder stays theirs, and empty
+    ASSERT_EQ(::stat(daColega.constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, kColega);
+    EXPECT_EQ(st.st_mode & 07777, 0777u);
+    EXPECT_EQ(conteudo(QFile::decodeName(daColega)), QStringList());
+    QFile f(alvo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("segundo"));
+    ASSERT_EQ(::stat(QFile::encodeName(alvo).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
