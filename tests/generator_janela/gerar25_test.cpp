@@ -1606,6 +1606,46 @@ TEST_F(GerarJanelaTest, ARunKeepsTheGroupAndModeOfTheFilesItReplaces)
     }
 }
 
+// A disk whose folders show 0700 and the user's but that stores no modes nor owners (the
+// desktop's gvfs view of a Windows share refuses fchmod with EOPNOTSUPP): the second month into
+// the same folder works as the first, replacing every file whole (the log and the window's
+// choices too), and nothing of the first month is lost on the way.
+TEST_F(GerarJanelaTest, ASecondMonthWorksOnADiskThatCannotStoreModes)
+{
+    // the real calls again however the test ends
+    const struct Restaura {
+        platform::SafeFile::System real = platform::SafeFile::system();
+        ~Restaura() { platform::SafeFile::system() = real; }
+    } restaura;
+    platform::SafeFile::system().fchmod = [](int, mode_t) {
+        errno = EOPNOTSUPP;
+        return -1;
+    };
+    platform::SafeFile::system().fchown = [](int, uid_t, gid_t) {
+        errno = EOPNOTSUPP;
+        return -1;
+    };
+    registra(u"DOTACAO"_s);
+    registra(u"EMPENHO"_s);
+    registra(u"OBRA"_s);
+    abre();
+    const QStringList esperados = {u"dotacao.json"_s, u"empenho.json"_s, u"obra.json"_s};
+    for (const int mes : {5, 6}) {
+        SCOPED_TRACE(mes);
+        gera(mes);
+        EXPECT_EQ(mensagens().value(0).left(29), u"Arquivos Gerados com Sucesso!"_s) << mensagens().join(u'|').toStdString();
+        EXPECT_EQ(QDir(saida.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+                  esperados);
+        for (const QString &n : esperados) {
+            QFile f(saida.file(n));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(n);
+            EXPECT_EQ(f.readAll(), QByteArray("[{\"empresa\":\"0001\"}]\r\n")) << qPrintable(n);
+        }
+        EXPECT_EQ(linhasLogSalvo(), 0);
+        EXPECT_EQ(platform::IniFile(generator::arquivoIni()).readString(u"ZEVIZUV"_s, u"CAMINHO"_s), saida.path() + u'/');
+    }
+}
+
 // ---------------------------------------------------------------- opening, narrow screens, closing mid-run
 
 // The server goes down under the open program: "Gerador Mensal" says so in one Portuguese box

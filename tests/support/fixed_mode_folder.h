@@ -1,8 +1,9 @@
 #pragma once
 // A folder on a file system that shows one fixed mode for every entry, as a FAT pen drive or a
 // Windows share mounted without Unix extensions does: a FUSE view (bindfs --perms) of a
-// temporary folder, mounted by the superuser and unmounted at the end. `reason()` says why
-// there is none (not root, no bindfs, no FUSE), for a skip.
+// temporary folder, mounted by the superuser and unmounted at the end. With no mode, the view
+// keeps the modes and owners it is given, as sshfs does: a FUSE disk that is not mode-less.
+// `reason()` says why there is none (not root, no bindfs, no FUSE), for a skip.
 #include "support/fixture_db.h"
 
 #include <QProcess>
@@ -26,8 +27,10 @@ public:
             return;
         }
         QProcess p;
-        p.start(QStringLiteral("bindfs"), QStringList{QStringLiteral("--perms=") + mode} + options
-                                              + QStringList{m_backing.path(), m_mountPoint.path()});
+        QStringList arguments = options;
+        if (!mode.isEmpty())
+            arguments.prepend(QStringLiteral("--perms=") + mode);
+        p.start(QStringLiteral("bindfs"), arguments + QStringList{m_backing.path(), m_mountPoint.path()});
         if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
             m_reason =
                 QStringLiteral("bindfs não montou (sem FUSE aqui?): ") + QString::fromLocal8Bit(p.readAllStandardError());

@@ -61,13 +61,17 @@ QString systemErrorReason(int code)
         return u"não há memória suficiente"_s;
     case EINVAL:
         return u"o disco não aceita esse nome ou essa operação"_s;
-    case EOPNOTSUPP:
+    case EOPNOTSUPP: // ENOTSUP too
+    case ENOSYS:     // a FUSE driver without the call
         return u"o disco não aceita essa operação"_s;
+    case EMLINK:
+        return u"a pasta tem subpastas ou links demais"_s;
     case EBADF:
         return u"o arquivo não está aberto"_s;
     case EAGAIN:
         return u"o recurso está temporariamente indisponível"_s;
     case ESTALE:
+    case ENOTCONN: // a FUSE disk whose program ended (a share stopped)
     case ENODEV:
     case ENXIO:
         return u"o disco ou a pasta de rede não está mais disponível"_s;
@@ -79,6 +83,8 @@ QString systemErrorReason(int code)
     case ECONNRESET:
     case ECONNREFUSED:
     case ECONNABORTED:
+    case EREMOTEIO:
+    case ENOLINK:
         return u"a conexão com a pasta de rede falhou"_s;
     default:
         return u"erro do sistema número %1"_s.arg(code);

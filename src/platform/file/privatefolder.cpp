@@ -121,6 +121,36 @@ std::vector<QByteArray> entries(int dirFd)
 
 bool sameFile(const struct stat &a, const struct stat &b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
+// A mode no disk shows of itself: a file that takes it keeps the modes it is given.
+constexpr mode_t kProbeMode = 0604;
+
+enum class Disk { KeepsModesAndOwners, ShowsFixedLooks, Failed };
+
+// Asks the disk under the folder `dirFd` whether it stores modes and shows this user as the owner
+// of what the user makes: a probe file made there, given a mode, seen through its descriptor. A
+// disk that refuses the mode, ignores it or shows another owner (FAT mounted for everyone, a
+// FUSE view with fixed modes, exFAT) shows fixed looks. Only the probe goes afterwards; it has
+// the save's file's name, which the clean-up of a killed run knows.
+Disk probeDisk(int dirFd, int *code)
+{
+    const QByteArray &name = PrivateFolder::fileName();
+    const int fd = ::openat(dirFd, name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        *code = errno;
+        return Disk::Failed;
+    }
+    struct stat made {};
+    struct stat seen {};
+    const bool stored = ::fstat(fd, &made) == 0 && ::fchmod(fd, kProbeMode) == 0 && ::fstat(fd, &seen) == 0
+                        && (seen.st_mode & 07777) == kProbeMode && seen.st_uid == ::geteuid();
+    ::close(fd);
+    struct stat now {};
+    if (::fstatat(dirFd, name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == made.st_dev
+        && now.st_ino == made.st_ino)
+        ::unlinkat(dirFd, name.constData(), 0);
+    return stored ? Disk::KeepsModesAndOwners : Disk::ShowsFixedLooks;
+}
+
 // Empties a folder of other programs' files, reached through its descriptor; links are
 // removed, never followed.
 void emptyFolder(int dirFd, int depth)
@@ -166,7 +196,9 @@ bool removeFolder(int parentFd, const QByteArray &name, const struct stat &expec
     struct stat st {};
     const bool same = ::fstat(fd, &st) == 0 && sameFile(st, expected);
     if (same) {
-        if (marked(fd)) {
+        // marks are made only where no one else may rename entries: elsewhere a colleague could
+        // have moved a file of the user's into a folder of the user's under the mark's name
+        if (!othersMayRename(parentFd) && marked(fd)) {
             emptyFolder(fd, 0);
         } else {
             // a folder merely named like ours keeps what is not the save's file
@@ -271,10 +303,32 @@ PrivateFolder::PrivateFolder(const QString &parent, Contents contents)
     m_mayLackModes = diskMayLackModes(fd);
     if (st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) {
         m_keepsModes = false;
-        if ((st.st_mode & 077) == 0 || !m_mayLackModes || !entries(fd).empty()) {
+        const auto refuse = [&](int code) {
             ::close(fd);
-            failure(EPERM, u"a pasta temporária do programa não ficou só do usuário"_s);
+            failure(code, code == EPERM ? u"a pasta temporária do programa não ficou só do usuário"_s : QString());
+        };
+        if ((st.st_mode & 077) == 0 || !m_mayLackModes || !entries(fd).empty()) {
+            refuse(EPERM);
             return;
+        }
+        // a FUSE disk may keep modes and owners after all (bindfs, sshfs): there a folder that
+        // shows another owner or open bits is a colleague's put under the name, and stays theirs
+        int code = 0;
+        switch (probeDisk(fd, &code)) {
+        case Disk::KeepsModesAndOwners:
+            m_name.clear();
+            refuse(EPERM);
+            return;
+        case Disk::Failed:
+            // a folder the user may not write in is not the one mkdtemp made either
+            if (code == EACCES || code == EPERM) {
+                m_name.clear();
+                code = EPERM;
+            }
+            refuse(code);
+            return;
+        case Disk::ShowsFixedLooks:
+            break;
         }
     }
     m_fd = fd;

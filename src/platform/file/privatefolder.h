@@ -11,14 +11,17 @@
 // run removes those of its own user made on this computer whose process is gone and whose lock
 // is free, and of their contents only what the program put there: the checked save's file (a
 // name of the program's own), or everything in a folder made for other programs' files, which
-// carries a mark of the program's (made only where no one else may rename entries, so that no
-// folder of the user's can be given its name). A folder merely named like one keeps whatever
-// else it holds.
+// carries a mark of the program's. Such folders are made, and their mark counts, only in a
+// folder where no one else may rename entries: elsewhere a colleague could give a folder of the
+// user's the name of one and move a file of the user's in under the mark's name. A folder
+// merely named like one keeps whatever else it holds.
 //
 // On a file system that stores no Unix modes or owners (FAT, exFAT, NTFS, a Windows share
 // mounted without Unix extensions, a FUSE view that shows fixed modes), every entry shows the
 // same mode: there the folder is taken as it shows, since such a disk holds no modes nor links
-// for another user to play with.
+// for another user to play with. Whether a disk is such a one is asked of the disk itself (a
+// probe file given a mode), since FUSE disks that keep modes and owners exist (bindfs, sshfs):
+// there a folder that shows another owner or open bits is not the one made, and is left alone.
 #include <QByteArray>
 #include <QString>
 

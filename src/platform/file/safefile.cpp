@@ -1,5 +1,6 @@
 #include "platform/file/safefile.h"
 #include "platform/file/privatefolder.h"
+#include "platform/file/replace.h"
 #include "platform/text/exceptions.h"
 
 #include <QDir>
@@ -23,6 +24,12 @@ namespace platform {
 
 namespace {
 int defaultSync(int fd) { return ::fdatasync(fd); }
+int defaultChmod(int fd, mode_t mode) { return ::fchmod(fd, mode); }
+int defaultChown(int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group); }
+
+// A disk that cannot store a mode or an owner at all (the desktop's gvfs view of a Windows
+// share: EOPNOTSUPP; a FAT FUSE driver: ENOSYS): nothing to keep there.
+bool cannotStore(int code) { return code == EOPNOTSUPP || code == ENOTSUP || code == ENOSYS; }
 
 const QString kLinkOfAnotherUser = u"o nome é um link simbólico de outro usuário"_s;
 // as the system follows links
@@ -126,7 +133,7 @@ bool removeReplacedFile(const QString &path)
 
 SafeFile::System &SafeFile::system()
 {
-    static System s{&defaultSync};
+    static System s{&defaultSync, &defaultChmod, &defaultChown};
     return s;
 }
 
@@ -162,11 +169,14 @@ bool SafeFile::open()
         return fail(kLinkOfAnotherUser);
     if (resolved.path.isEmpty())
         return fail(ELOOP);
-    const QString &target = resolved.path;
-    const QFileInfo info(target);
+    const QFileInfo info(resolved.path);
+    const QString folder = info.absolutePath();
     m_name = QFile::encodeName(info.fileName());
-    removeStaleTemporariesOnce(info.absolutePath());
-    m_folder = std::make_unique<PrivateFolder>(info.absolutePath());
+    removeStaleTemporariesOnce(folder);
+    // whether the file may be replaced at all, before anything is made or written
+    if (const QString refusal = checkTarget(folder); !refusal.isEmpty())
+        return fail(refusal);
+    m_folder = std::make_unique<PrivateFolder>(folder);
     const auto failure = [this](auto why) {
         closeFile();
         m_folder.reset();
@@ -174,23 +184,6 @@ bool SafeFile::open()
     };
     if (!m_folder->isValid())
         return failure(m_folder->errorString());
-    // a file that may not be written is not replaced either
-    struct stat st {};
-    if (::fstatat(m_folder->parentFd(), m_name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-        if (S_ISDIR(st.st_mode))
-            return failure(EISDIR);
-        if (S_ISLNK(st.st_mode))
-            return failure(kLinkOfAnotherUser);
-        if (::faccessat(m_folder->parentFd(), m_name.constData(), W_OK, AT_EACCESS) != 0)
-            return failure(errno);
-        if (S_ISREG(st.st_mode))
-            m_ownerAtOpen = st.st_uid;
-    } else if (errno != ENOENT) {
-        // a name the folder cannot hold fails now, not after the whole file was written
-        return failure(errno);
-    } else if (m_removed) {
-        m_ownerAtOpen = m_removed->owner;
-    }
     // read and write, as Qt opened it: a stand-in for the sync may read what it syncs
     m_fd = ::openat(m_folder->fd(), PrivateFolder::fileName().constData(),
                     O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -200,6 +193,33 @@ bool SafeFile::open()
     ::flock(m_fd, LOCK_EX | LOCK_NB);
     m_buffer.reserve(kBuffer);
     return true;
+}
+
+QString SafeFile::checkTarget(const QString &folder)
+{
+    const int dirFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return systemErrorReason(errno);
+    const auto reason = [dirFd](const QString &why) {
+        ::close(dirFd);
+        return why;
+    };
+    struct stat st {};
+    if (::fstatat(dirFd, m_name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISDIR(st.st_mode))
+            return reason(systemErrorReason(EISDIR));
+        if (S_ISLNK(st.st_mode))
+            return reason(kLinkOfAnotherUser);
+        if (S_ISREG(st.st_mode))
+            m_ownerAtOpen = st.st_uid;
+    } else if (errno != ENOENT) {
+        // a name the folder cannot hold fails now, not after the whole file was written
+        return reason(systemErrorReason(errno));
+    } else if (m_removed) {
+        m_ownerAtOpen = m_removed->owner;
+    }
+    // a file that may not be written is not replaced either
+    return reason(replaceRefusalReason(mayReplace(dirFd, m_name)));
 }
 
 bool SafeFile::flushBuffer()
@@ -259,15 +279,18 @@ bool SafeFile::keepOwnerAndMode()
     if (::fstat(m_fd, &mine) != 0)
         return fail(errno);
     // only the superuser may give the file to its owner, and only to the one it had when the
-    // save opened (not to whoever put a file under the name meanwhile); the group where the
-    // user is in it (a group the user is not in stays the user's own)
-    const uid_t owner = ::geteuid() == 0 && m_ownerAtOpen == older.owner ? older.owner : uid_t(-1);
-    if ((owner != uid_t(-1) && owner != mine.st_uid) || older.group != mine.st_gid)
-        if (::fchown(m_fd, owner, older.group) != 0 && errno != EPERM)
+    // save opened (not to whoever put a file under the name meanwhile), and only where that user
+    // could replace the superuser's file anyway; the group where the user is in it (a group the
+    // user is not in stays the user's own)
+    const bool handOver = ::geteuid() == 0 && m_ownerAtOpen == older.owner && older.owner != mine.st_uid
+                          && userMayReplaceFileOf(m_folder->parentFd(), mine.st_uid, older.owner) == Replace::Allowed;
+    const uid_t owner = handOver ? older.owner : uid_t(-1);
+    if (owner != uid_t(-1) || older.group != mine.st_gid)
+        if (system().fchown(m_fd, owner, older.group) != 0 && errno != EPERM && !cannotStore(errno))
             return fail(errno);
     const mode_t mode = (older.mode & 0770) | (older.mode & 0007 & ~currentUmask());
     // a FAT disk whose mask keeps the folder private takes no group bits
-    if (::fchmod(m_fd, mode) != 0 && !(errno == EPERM && m_folder->mayLackModes()))
+    if (system().fchmod(m_fd, mode) != 0 && !cannotStore(errno) && !(errno == EPERM && m_folder->mayLackModes()))
         return fail(errno);
     return true;
 }

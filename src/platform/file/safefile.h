@@ -12,7 +12,12 @@
 // group and the owner's and group's bits; the others' bits only as far as the user's umask
 // allows them (a colleague's file open to everyone does not open the user's content); the
 // superuser gives it to its owner only when that is the owner of the file seen when the save
-// opened. On a disk that stores no modes nothing of this applies.
+// opened, and where that user could replace the superuser's file there anyway (not in a sticky
+// folder of someone else's). On a disk that stores no modes nothing of this applies, and a disk
+// that refuses to set them (a desktop's view of a Windows share) never makes a save fail.
+//
+// The save asks before it writes anything whether the user may replace the file there
+// (replace.h): a refusal comes at open(), with its reason.
 //
 // A link under the final name is followed only when it is the user's own: one another user
 // put in a shared folder is refused, so that no one can aim the save at the user's files.
@@ -61,9 +66,12 @@ public:
     // The reason of the first failure, in Portuguese.
     const QString &errorString() const { return m_error; }
 
-    // The sync before the rename: the tests put a failing one in its place.
+    // The system calls whose failures only some disks show: the tests put failing ones in
+    // their place.
     struct System {
         int (*fdatasync)(int);
+        int (*fchmod)(int, mode_t);
+        int (*fchown)(int, uid_t, gid_t);
     };
     static System &system();
 
@@ -80,6 +88,9 @@ private:
     bool fail(int code);
     bool fail(const QString &reason);
     bool keepOwnerAndMode(); // the replaced file's, where the user may set them
+    // Why the file under the name may not be replaced (a folder, another's link, no right to
+    // replace it), or empty; notes the owner of the file there.
+    QString checkTarget(const QString &folder);
     void closeFile();
 
     QString m_path;

@@ -3,6 +3,7 @@
 // it), the temporary folder chosen only where no one else may rename entries, and folders made
 // on a disk that shows one fixed mode.
 #include "platform/file/privatefolder.h"
+#include "platform/file/safefile.h"
 
 #include "support/fixture_db.h"
 #include "support/fixed_mode_folder.h"
@@ -15,13 +16,32 @@
 #include <QFile>
 #include <QProcess>
 
+#include <functional>
 #include <optional>
+#include <dlfcn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using platform::PrivateFolder;
+
+namespace {
+// What a colleague does in the instant after mkdtemp made a folder, before the program opens it.
+std::function<void(const char *)> depoisDoMkdtemp;
+} // namespace
+
+// The program's mkdtemp, as the C library's, with the colleague's move after it: this test program
+// holds the definition the private folders are linked against.
+extern "C" char *mkdtemp(char *modelo)
+{
+    using Mkdtemp = char *(*)(char *);
+    static const auto real = reinterpret_cast<Mkdtemp>(::dlsym(RTLD_NEXT, "mkdtemp"));
+    char *feita = real(modelo);
+    if (feita && depoisDoMkdtemp)
+        depoisDoMkdtemp(feita);
+    return feita;
+}
 
 namespace {
 
@@ -67,9 +87,11 @@ QStringList conteudo(const QString &pasta)
 } // namespace
 
 // A colleague who may rename entries of a shared folder gives a folder of the user's the name of
-// a killed run's private folder: it stays with everything in it (an empty one may go). A killed
-// save's folder (its one file) and a killed office's (marked, any files in it) go; a folder whose
-// owner still holds its lock (another computer of the same name on a share) stays.
+// a killed run's private folder, even with a file of the user's under the mark's name in it: it
+// stays with everything in it (an empty one may go). A killed save's folder (its one file) goes;
+// a killed office's (marked, any files in it) goes only from a folder no one else may rename
+// entries in, where the program makes them; a folder whose owner still holds its lock (another
+// computer of the same name on a share) stays.
 TEST(PrivateFolderTest, TheCleanUpRemovesOnlyWhatTheProgramMade)
 {
     const qint64 morto = processoMorto();
@@ -100,6 +122,16 @@ TEST(PrivateFolderTest, TheCleanUpRemovesOnlyWhatTheProgramMade)
          0700,
          {u".vazerav-privada/"_s, u".vazerav-privada/x"_s},
          false},
+        {"uma pasta do usuário, 0700, com um arquivo do nome da marca",
+         "Mk0700",
+         0700,
+         {u"empenho.json"_s, u".vazerav-privada"_s, u"dezembro/"_s, u"dezembro/a.json"_s},
+         false},
+        {"uma pasta do usuário, 0775, com um arquivo do nome da marca",
+         "Mk0775",
+         0775,
+         {u"pasta.xls"_s, u".vazerav-privada"_s, u"bimestre1/"_s, u"bimestre1/b.xls"_s},
+         false},
         {"a pasta de uma gravação morta", "Gr1234", 0700, {QString::fromLatin1(PrivateFolder::fileName())}, true},
         {"uma pasta vazia", "Va1234", 0700, {}, true},
     };
@@ -113,19 +145,25 @@ TEST(PrivateFolderTest, TheCleanUpRemovesOnlyWhatTheProgramMade)
                 escreve(p + u'/' + n, "do usuário");
         ASSERT_EQ(::chmod(QFile::encodeName(p).constData(), c.modo), 0);
     }
-    // a killed office's folder: made by the program in a folder of the user's alone, then moved here
+    // a killed office's folder, made by the program in a folder of the user's alone: one left
+    // there, one moved into the shared folder (as a colleague's forged one would stand)
     testsupport::TempDir sua;
-    QString marcada;
-    {
+    const QStringList doEscritorio = {u".vazerav-privada"_s,    u"perfil"_s,      u"perfil/user"_s, u"perfil/user/cache"_s,
+                                      u"perfil/user/cache/x"_s, u"planilha.xls"_s};
+    const auto escritorioMorto = [&](const QString &destino) {
         std::optional<PrivateFolder> f(std::in_place, sua.path(), PrivateFolder::OtherPrograms);
         ASSERT_TRUE(f->isValid()) << qPrintable(f->errorString());
         ASSERT_TRUE(QDir().mkpath(f->path() + u"/perfil/user/cache"_s));
         escreve(f->path() + u"/perfil/user/cache/x"_s, "do escritório");
         escreve(f->path() + u"/planilha.xls"_s, "cópia");
-        marcada = pasta.file(nomeMorto(morto, "Of1234"));
-        ASSERT_EQ(::rename(QFile::encodeName(f->path()).constData(), QFile::encodeName(marcada).constData()), 0);
+        ASSERT_EQ(conteudo(f->path()), doEscritorio);
+        ASSERT_EQ(::rename(QFile::encodeName(f->path()).constData(), QFile::encodeName(destino).constData()), 0);
         f.reset();
-    }
+    };
+    const QString marcada = pasta.file(nomeMorto(morto, "Of1234"));
+    const QString marcadaNaSua = sua.file(nomeMorto(morto, "Of5678"));
+    escritorioMorto(marcada);
+    escritorioMorto(marcadaNaSua);
     // a folder whose owner lives on another computer of the same name: it holds the lock
     const QString viva = pasta.file(nomeMorto(morto, "Vi1234"));
     ASSERT_TRUE(QDir().mkdir(viva));
@@ -142,7 +180,8 @@ TEST(PrivateFolderTest, TheCleanUpRemovesOnlyWhatTheProgramMade)
     ASSERT_GE(travaNaRede, 0);
     ASSERT_EQ(::flock(travaNaRede, LOCK_EX), 0);
 
-    EXPECT_EQ(platform::removeStaleTemporaries(pasta.path()), 3);
+    EXPECT_EQ(platform::removeStaleTemporaries(pasta.path()), 2);
+    EXPECT_EQ(platform::removeStaleTemporaries(sua.path()), 1);
     ::close(trava);
     ::close(travaNaRede);
     EXPECT_EQ(conteudo(vivaNaRede), QStringList({QString::fromLatin1(PrivateFolder::fileName())}));
@@ -163,7 +202,8 @@ TEST(PrivateFolderTest, TheCleanUpRemovesOnlyWhatTheProgramMade)
             }
         }
     }
-    EXPECT_FALSE(QFileInfo::exists(marcada));
+    EXPECT_EQ(conteudo(marcada), doEscritorio);
+    EXPECT_FALSE(QFileInfo::exists(marcadaNaSua));
     EXPECT_EQ(conteudo(viva), QStringList({QString::fromLatin1(PrivateFolder::fileName())}));
 }
 
@@ -279,4 +319,65 @@ TEST(PrivateFolderTest, ADiskWithFixedModesTakesPrivateFolders)
         EXPECT_EQ(conteudo(disco.path()), QStringList());
         EXPECT_EQ(conteudo(disco.backing()), QStringList());
     }
+}
+
+// A shared folder, open to everyone without the sticky bit, on a FUSE disk that keeps modes and
+// owners (bindfs without fixed modes, as sshfs): a colleague moves the user's fresh private folder
+// aside and puts an empty folder of theirs, open to everyone, under its name. The save is refused
+// at once, nothing of the user's goes into the colleague's folder, which stays theirs, and the
+// file the save would replace stays as it was. Without the colleague the save works there, with
+// the older file's mode kept.
+TEST(PrivateFolderTest, AColleaguesFolderPutInPlaceOfTheFreshOneIsRefused)
+{
+    testsupport::FixedModeFolder disco(QString{});
+    if (!disco.mounted())
+        GTEST_SKIP() << qPrintable(disco.reason());
+    constexpr uid_t kColega = 4242;
+    const QByteArray raiz = QFile::encodeName(disco.path());
+    ASSERT_EQ(::chmod(raiz.constData(), 0777), 0);
+    const QString alvo = disco.path() + u"/empenho.json"_s;
+    escreve(alvo, "do usuário");
+    ASSERT_EQ(::chmod(QFile::encodeName(alvo).constData(), 0600), 0);
+
+    platform::saveFile(alvo, "segundo");
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(alvo).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(conteudo(disco.path()), QStringList{u"empenho.json"_s});
+
+    QByteArray daColega;
+    int trocas = 0;
+    depoisDoMkdtemp = [&](const char *feita) {
+        const QByteArray nome(feita);
+        if (!nome.startsWith(raiz + '/'))
+            return;
+        const QByteArray afastada = raiz + "/afastada-" + QByteArray::number(trocas);
+        if (std::rename(feita, afastada.constData()) != 0 || ::mkdir(feita, 0777) != 0 || ::chmod(feita, 0777) != 0
+            || ::chown(feita, kColega, kColega) != 0)
+            return;
+        daColega = nome;
+        ++trocas;
+    };
+    {
+        platform::SafeFile a(alvo);
+        const bool aberto = a.open();
+        depoisDoMkdtemp = nullptr;
+        EXPECT_FALSE(aberto);
+        EXPECT_EQ(a.errorString(), u"a pasta temporária do programa não ficou só do usuário"_s);
+        if (aberto) {
+            EXPECT_TRUE(a.write("terceiro"));
+            a.commit();
+        }
+    }
+    ASSERT_EQ(trocas, 1);
+    // the colleague's folder stays theirs, and empty
+    ASSERT_EQ(::stat(daColega.constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, kColega);
+    EXPECT_EQ(st.st_mode & 07777, 0777u);
+    EXPECT_EQ(conteudo(QFile::decodeName(daColega)), QStringList());
+    QFile f(alvo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("segundo"));
+    ASSERT_EQ(::stat(QFile::encodeName(alvo).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
 }

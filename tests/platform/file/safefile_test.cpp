@@ -11,6 +11,7 @@
 #include "support/fixed_mode_folder.h"
 #include "support/qt_print.h"
 #include "support/link_swapper.h"
+#include "support/effective_user.h"
 
 #include <gtest/gtest.h>
 
@@ -332,7 +333,8 @@ TEST_F(SafeFileTest, TheOlderFilesGroupAndModeAreKept)
 // the one a run removed before it: the group and the owner's and group's bits; the others' bits
 // only within the user's umask (a colleague's file open to everyone does not open the user's
 // content); as the superuser, the owner only when it owned the file seen at the open (a
-// colleague's file put under the name meanwhile does not get root's content).
+// colleague's file put under the name meanwhile does not get root's content) and may replace
+// root's file in that folder anyway (not in a sticky folder of root's, nor in one closed to it).
 TEST_F(SafeFileTest, WhatTheNewFileTakesFromTheFileItReplaces)
 {
     const uid_t eu = ::geteuid();
@@ -347,6 +349,7 @@ TEST_F(SafeFileTest, WhatTheNewFileTakesFromTheFileItReplaces)
         mode_t modo;
         uid_t donoDepois;
         mode_t modoDepois;
+        mode_t modoPasta = 0700; // the folder's, root's
     } casos[] = {
         {"o arquivo do usuário, aberto a todos", false, true, false, eu, ::getegid(), 0666, eu, 0664},
         {"o arquivo do usuário, removido antes", false, false, true, eu, ::getegid(), 0660, eu, 0660},
@@ -354,7 +357,15 @@ TEST_F(SafeFileTest, WhatTheNewFileTakesFromTheFileItReplaces)
         {"de outro grupo, 0660, presente", true, true, false, eu, outroGrupo, 0660, eu, 0660},
         {"de um colega, 0666, posto durante a gravação", true, false, false, 65534, 65534, 0666, eu, 0664},
         {"de um colega, 0600, posto durante a gravação", true, false, false, 65534, 65534, 0600, eu, 0600},
-        {"de um colega, 0640, já presente na abertura", true, true, false, 65534, 65534, 0640, 65534, 0640},
+        {"de um colega, 0640, já presente na abertura, numa pasta aberta a ele", true, true, false, 65534, 65534, 0640,
+         65534, 0640, 0777},
+        {"de um colega, 0640, removido antes, numa pasta aberta a ele", true, false, true, 65534, 65534, 0640, 65534, 0640,
+         0777},
+        {"de um colega, 0640, já presente, numa pasta fechada a ele", true, true, false, 65534, 65534, 0640, eu, 0640},
+        {"de um colega, 0600, removido antes, numa pasta do root com sticky bit", true, false, true, 65534, 65534, 0600, eu,
+         0600, 01777},
+        {"de um colega, 0600, já presente, numa pasta do root com sticky bit", true, true, false, 65534, 65534, 0600, eu,
+         0600, 01777},
     };
     const mode_t mascara = ::umask(022);
     for (const Caso &c : casos) {
@@ -362,6 +373,7 @@ TEST_F(SafeFileTest, WhatTheNewFileTakesFromTheFileItReplaces)
         if (c.raiz && eu != 0)
             continue;
         QFile::remove(caminho());
+        ASSERT_EQ(::chmod(QFile::encodeName(pasta.path()).constData(), c.modoPasta), 0);
         const QByteArray nome = QFile::encodeName(caminho());
         const auto poe = [&] {
             escreve(u"saida.json"_s, "antigo");
@@ -386,12 +398,122 @@ TEST_F(SafeFileTest, WhatTheNewFileTakesFromTheFileItReplaces)
         EXPECT_EQ(st.st_mode & 07777, c.modoDepois);
     }
     ::umask(mascara);
+    ASSERT_EQ(::chmod(QFile::encodeName(pasta.path()).constData(), 0700), 0);
     // what a removal remembers serves its path's next save once
     QFile::remove(caminho());
     platform::saveFile(caminho(), "x");
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(caminho()).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0666u & ~mascara);
+}
+
+// A disk whose folders show 0700 and the user's but that cannot store a mode or an owner (the
+// desktop's gvfs view of a Windows share refuses with EOPNOTSUPP, a FAT FUSE driver with ENOSYS):
+// a second save of one name works, over the older file or after a run removed it, and loses
+// nothing. A refusal by permission stays a failure where the disk keeps modes.
+struct SemModos {
+    static inline int erro = 0;
+    static int fchmod(int, mode_t)
+    {
+        errno = erro;
+        return -1;
+    }
+    static int fchown(int, uid_t, gid_t)
+    {
+        errno = erro;
+        return -1;
+    }
+};
+
+TEST_F(SafeFileTest, ADiskThatCannotStoreModesTakesEverySave)
+{
+    const struct Caso {
+        const char *nome;
+        int erro;
+        bool removido;     // the older file removed first, as a run does
+        const char *falha; // nullptr: the save works
+    } casos[] = {
+        {"EOPNOTSUPP, sobre o arquivo anterior", EOPNOTSUPP, false, nullptr},
+        {"EOPNOTSUPP, arquivo anterior removido antes", EOPNOTSUPP, true, nullptr},
+        {"ENOSYS, sobre o arquivo anterior", ENOSYS, false, nullptr},
+        {"ENOSYS, arquivo anterior removido antes", ENOSYS, true, nullptr},
+        {"EPERM num disco que guarda modos", EPERM, false, "a operação não é permitida ao usuário"},
+    };
+    const SafeFile::System real = SafeFile::system();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(caminho());
+        platform::saveFile(caminho(), "primeiro");
+        // another group, where the superuser can give it: the group is kept too
+        if (::geteuid() == 0)
+            ASSERT_EQ(::chown(QFile::encodeName(caminho()).constData(), uid_t(-1), ::getegid() + 4242), 0);
+        if (c.removido)
+            ASSERT_TRUE(platform::removeReplacedFile(caminho()));
+        SemModos::erro = c.erro;
+        SafeFile::system().fchmod = &SemModos::fchmod;
+        SafeFile::system().fchown = &SemModos::fchown;
+        SafeFile a(caminho());
+        const bool aberto = a.open();
+        const bool gravado = aberto && a.write("segundo") && a.commit();
+        SafeFile::system() = real;
+        EXPECT_TRUE(aberto) << qPrintable(a.errorString());
+        if (c.falha) {
+            EXPECT_FALSE(gravado);
+            EXPECT_EQ(a.errorString(), QString::fromUtf8(c.falha));
+            a.cancel();
+        } else {
+            EXPECT_TRUE(gravado) << qPrintable(a.errorString());
+        }
+        EXPECT_EQ(arquivos(), QStringList({u"saida.json"_s}));
+        EXPECT_EQ(conteudo(), c.falha ? QByteArray(c.removido ? "<ausente>" : "primeiro") : QByteArray("segundo"));
+    }
+}
+
+// A file the user may not replace (a colleague's in a sticky folder, one the user may not write,
+// a folder closed to the user): the save says why at open(), before anything is written, and
+// leaves nothing behind (no private folder; the colleague's file as it was).
+TEST_F(SafeFileTest, ASaveThatMayNotReplaceTheFileFailsAtOpen)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "arquivos de um colega pedem o superusuário";
+    constexpr uid_t kColega = 4242;
+    const struct Caso {
+        const char *nome;
+        mode_t modoPasta;   // root's
+        mode_t modoArquivo; // the colleague's
+        const char *motivo;
+    } casos[] = {
+        {"arquivo de um colega aberto a todos, numa pasta com sticky bit", 01777, 0666,
+         "a pasta tem o sticky bit, e só o dono do arquivo ou o da pasta pode substituir o arquivo"},
+        {"arquivo de um colega só de leitura", 0777, 0644, "o usuário não tem permissão de gravação no arquivo"},
+        {"pasta fechada ao usuário", 0755, 0666, "o usuário não tem permissão de gravação na pasta"},
+    };
+    ASSERT_EQ(::chmod(QFile::encodeName(pasta.path()).constData(), 0755), 0);
+    const QString compartilhada = pasta.file(u"compartilhada"_s);
+    const QString alvo = compartilhada + u"/empenho.json"_s;
+    ASSERT_TRUE(QDir().mkdir(compartilhada));
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        escreve(u"compartilhada/empenho.json"_s, "do colega");
+        ASSERT_EQ(::chown(QFile::encodeName(alvo).constData(), kColega, kColega), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(alvo).constData(), c.modoArquivo), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(compartilhada).constData(), c.modoPasta), 0);
+        {
+            testsupport::EffectiveUser nobody(65534, 65534, {65534});
+            ASSERT_TRUE(nobody.ok());
+            SafeFile a(alvo);
+            EXPECT_FALSE(a.open());
+            EXPECT_EQ(a.errorString(), QString::fromUtf8(c.motivo));
+            EXPECT_FALSE(a.write("do usuário"));
+            EXPECT_FALSE(a.commit());
+        }
+        EXPECT_EQ(QDir(compartilhada).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{u"empenho.json"_s});
+        QFile f(alvo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("do colega"));
+        EXPECT_EQ(QFileInfo(alvo).ownerId(), kColega);
+    }
 }
 
 // Every reason a save fails reaches the user in Portuguese: no system or Qt text in English.
@@ -429,6 +551,9 @@ TEST_F(SafeFileTest, EveryReasonIsGivenInPortuguese)
         {EEXIST, "já existe um arquivo com esse nome"},
         {ENOSPC, "não há espaço livre no disco"},
         {ESTALE, "o disco ou a pasta de rede não está mais disponível"},
+        {ENOTCONN, "o disco ou a pasta de rede não está mais disponível"},
+        {ENOSYS, "o disco não aceita essa operação"},
+        {ENOTSUP, "o disco não aceita essa operação"},
         {EHWPOISON, "erro do sistema número 133"},
     };
     for (const auto &c : codigos)
