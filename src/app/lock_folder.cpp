@@ -837,13 +837,12 @@ QString lockFolderRefusal(const EngineConfig &config, const QString &database)
     for (const OnPath &p : path) {
         const QString name = QFile::decodeName(p.path);
         const QString where =
-            (S_ISLNK(p.st.st_mode) ? QStringLiteral("o link simbólico %1, no caminho da pasta de "
-                                                    "travas (dono %2), ")
+            (S_ISLNK(p.st.st_mode) ? QStringLiteral("o link simbólico %1, no caminho da pasta de travas (dono %2), ")
                                          .arg(name, userName(p.st.st_uid))
-                                   : QStringLiteral("a pasta %1, no caminho da pasta de travas (dono "
-                                                    "%2, grupo %3, modo %4), ")
+                                   : QStringLiteral("a pasta %1, no caminho da pasta de travas (dono %2, grupo %3, "
+                                                    "modo %4), ")
                                          .arg(name, userName(p.st.st_uid), groupName(p.st.st_gid), modeText(p.st.st_mode)));
-        const QString swap = QStringLiteral(": quem pode alterá-la pode trocar a pasta de travas por outra.");
+        const QString swap = QStringLiteral(". Quem altera o caminho pode trocar a pasta de travas por outra.");
         if (!trusted(p.st.st_uid))
             return refuse(where
                           + QStringLiteral("pertence a %1, que não pode gravar a base de dados").arg(userName(p.st.st_uid))

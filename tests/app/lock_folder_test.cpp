@@ -447,7 +447,7 @@ TEST(LockFolder, SharedFolderOnlyTheDatabasesUsersMayChange)
         std::vector<gid_t> groups = {};          // nobody's supplementary groups
     };
     const QString onlyItsUsers = QStringLiteral("só os usuários dessa base de dados possam alterar");
-    const QString swap = QStringLiteral("quem pode alterá-la pode trocar a pasta de travas por outra");
+    const QString swap = QStringLiteral("Quem altera o caminho pode trocar a pasta de travas por outra.");
     const Case cases[] = {
         {"a folder of root and the database's group, 2770",
          true,
@@ -667,7 +667,7 @@ TEST(LockFolder, SharedFolderOnlyTheDatabasesUsersMayChange)
          .lockDir = {0, *nogroup, 02770},
          .database = {nobody->uid, *nogroup, 0660},
          .refusal = {QStringLiteral("a pasta @/pai, no caminho da pasta de travas (dono root, grupo root, modo 0777), "
-                                    "pode ser alterada por qualquer usuário e não tem o sticky bit: ")
+                                    "pode ser alterada por qualquer usuário e não tem o sticky bit. ")
                      + swap},
          .parent = Owner{0, 0, 0777}},
         {.name = "under a colleague's folder",
