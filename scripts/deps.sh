@@ -19,6 +19,8 @@ PACKAGES=(
   # the embedded engine (server-core) and isql-fb (utils), which creates the demo's databases
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-common firebird3.0-utils
   libpcre3-dev libjpeg62-turbo-dev
+  # access lists, read by the check of the engine's shared lock folder
+  libacl1-dev
   # the configure step looks for GoogleTest (the tests are part of the build tree)
   libgtest-dev libgmock-dev
   fontconfig fonts-dejavu-core fonts-liberation fonts-wine

@@ -286,7 +286,8 @@ QString MensagemFalhaConexao(const QString &servidor, const QString &database, c
                                   "dela. Um programa do Firebird executado como root com essa pasta (isql-fb, gfix) "
                                   "deixa nela arquivos do usuário e do grupo firebird, modo 0660, que os demais usuários "
                                   "não podem abrir: com todos os programas que usam a pasta fechados, o administrador "
-                                  "pode apagá-los.");
+                                  "pode apagá-los, e daí em diante executar esses programas nas bases de dados como um "
+                                  "dos usuários delas, não como root.");
     } else {
         texto += QStringLiteral("Arquivo da base de dados: ") + database + QStringLiteral("\n\nMotivo: ") + motivo
                  + QStringLiteral("\n\n")

@@ -1,4 +1,5 @@
 #include "app/lock_folder.h"
+#include "platform/file/errorreason.h"
 #include "platform/file/privatefolder.h"
 
 #include <firebird/Interface.h>
@@ -9,19 +10,24 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <acl/libacl.h>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
+#include <deque>
 #include <fcntl.h>
+#include <functional>
 #include <grp.h>
-#include <pwd.h>
-#include <set>
-#include <cstring>
+#include <map>
 #include <memory>
 #include <optional>
 #include <poll.h>
+#include <pwd.h>
+#include <set>
 #include <signal.h>
 #include <string>
+#include <sys/acl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -152,12 +158,11 @@ EngineConfig parseConfig(const std::string &s)
         return c;
     c.root = QDir::cleanPath(QFile::decodeName(parts[2]));
     c.problem = engineConfigProblem(c.root);
+    c.rootMissing = !QFileInfo(c.root).isDir();
     // the engine takes its defaults for a file it cannot read: not the mode the administrator set
     c.read = c.problem.isEmpty();
     c.serverMode = QString::fromLocal8Bit(parts[1]).trimmed();
-    const QString conf = QDir(c.root).filePath(QStringLiteral("firebird.conf"));
-    const QString real = QFileInfo(conf).canonicalFilePath(); // the system's is a link into /etc
-    c.file = real.isEmpty() ? QDir::cleanPath(conf) : real;
+    c.file = engineConfigFile(c.root);
     return c;
 }
 
@@ -168,20 +173,101 @@ EngineConfig parseConfig(const std::string &s)
 //     process's engine in this user's name, and a link lets whoever owns it move the lock files;
 //  2. this process may read, write and enter it;
 //  3. nobody outside D's writers may change it (the engine makes its lock files there by path,
-//     so a writer could plant links or delete them under a running writer):
+//     so whoever may change it could delete them under a running writer, or plant a link at a
+//     lock file's name that the engine then overwrites, whatever file of the user's it points to):
 //     - its owner is root or the engine's user, or this user while nobody else may write D;
-//     - when its group may write, that group is root's or the engine's, or each of its members
-//       may write D;
-//     - others may write it only when everyone may write D;
-//  4. every user who may write D may use it, else two of them could end up in two folders.
-// D's writers are its owner (when the owner may write), its group's members (the group file's
-// list and every user whose primary group it is) when the group may write, this process when
-// it may, or everyone. Root is trusted throughout. ACLs are not looked at.
+//     - every member of a group that may write it (by its mode or its access list) may write D:
+//       the engine's group too, whose other members would otherwise reach every user's files;
+//     - every user its access list lets write it, or lets write the lock files made in it (its
+//       default list), may write D;
+//     - others may write it only with the sticky bit, when everyone may write D and the kernel
+//       follows no colleague's link in such a folder (fs.protected_symlinks);
+//  4. every folder on its path up to "/" (links followed as the kernel follows them) is owned by
+//     one of D's writers or root or the engine's user, and, unless it has the sticky bit (there
+//     only an entry's owner renames it), no one else may write it; every link on the way is
+//     such a user's too: whoever may rename an entry on the path may swap the lock folder;
+//  5. every user who may write D may use it, else two of them could end up in two folders.
+// D's writers are the users its mode and access list let write it, this process when it may,
+// and everyone when others may. Root and the engine's user are trusted throughout.
 
-struct Writers {
-    bool everyone = false;
-    std::set<uid_t> users; // without root
+// A file's permissions as the kernel checks them: its mode, or its access list where it has one
+// (the mode's group bits are then the list's mask). Bits as in a mode: 4 read, 2 write, 1 enter.
+struct Permissions {
+    uid_t owner = 0;
+    gid_t group = 0;
+    int ownerBits = 0;
+    int groupBits = 0;
+    int otherBits = 0;
+    int mask = 7;
+    std::map<uid_t, int> users; // named entries
+    std::map<gid_t, int> groups;
 };
+constexpr int kWrite = 2, kUse = 7;
+
+int bitsOf(acl_entry_t e)
+{
+    acl_permset_t set = nullptr;
+    if (::acl_get_permset(e, &set) != 0)
+        return 0;
+    return (::acl_get_perm(set, ACL_READ) == 1 ? 4 : 0) | (::acl_get_perm(set, ACL_WRITE) == 1 ? 2 : 0)
+           | (::acl_get_perm(set, ACL_EXECUTE) == 1 ? 1 : 0);
+}
+
+// Reads the access list of `type` into `p`; 0, or the error number when it cannot be read. A disk
+// without access lists leaves `p` as the mode made it.
+int readAccessList(const QByteArray &path, acl_type_t type, Permissions &p)
+{
+    acl_t acl = ::acl_get_file(path.constData(), type);
+    if (!acl)
+        return errno == ENOTSUP || errno == ENOSYS ? 0 : errno;
+    acl_entry_t e = nullptr;
+    for (int r = ::acl_get_entry(acl, ACL_FIRST_ENTRY, &e); r == 1; r = ::acl_get_entry(acl, ACL_NEXT_ENTRY, &e)) {
+        acl_tag_t tag = ACL_UNDEFINED_TAG;
+        if (::acl_get_tag_type(e, &tag) != 0)
+            continue;
+        const int bits = bitsOf(e);
+        switch (tag) {
+        case ACL_USER_OBJ:
+            p.ownerBits = bits;
+            break;
+        case ACL_GROUP_OBJ:
+            p.groupBits = bits;
+            break;
+        case ACL_OTHER:
+            p.otherBits = bits;
+            break;
+        case ACL_MASK:
+            p.mask = bits;
+            break;
+        case ACL_USER:
+        case ACL_GROUP:
+            if (void *q = ::acl_get_qualifier(e)) {
+                if (tag == ACL_USER)
+                    p.users[*static_cast<uid_t *>(q)] = bits;
+                else
+                    p.groups[*static_cast<gid_t *>(q)] = bits;
+                ::acl_free(q);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    ::acl_free(acl);
+    return 0;
+}
+
+// The permissions of an entry already looked at (`st`), mode and access list; 0 or the error number
+int permissionsOf(const QByteArray &path, const struct stat &st, Permissions &p)
+{
+    p = Permissions{};
+    p.owner = st.st_uid;
+    p.group = st.st_gid;
+    p.ownerBits = (st.st_mode >> 6) & 7;
+    p.groupBits = (st.st_mode >> 3) & 7;
+    p.otherBits = st.st_mode & 7;
+    return readAccessList(path, ACL_TYPE_ACCESS, p);
+}
 
 std::optional<passwd> userById(uid_t uid, std::vector<char> &buf)
 {
@@ -227,46 +313,90 @@ std::set<uid_t> groupMembers(gid_t gid)
     return r;
 }
 
-bool inGroup(uid_t uid, gid_t gid)
+// The groups of a user by the user database, its primary group first
+std::vector<gid_t> groupsOf(uid_t uid)
 {
     std::vector<char> buf;
     const auto pw = userById(uid, buf);
     if (!pw)
-        return false;
-    if (pw->pw_gid == gid)
-        return true;
+        return {};
     int n = 64;
     std::vector<gid_t> groups(static_cast<size_t>(n));
     if (::getgrouplist(pw->pw_name, pw->pw_gid, groups.data(), &n) < 0) {
         groups.resize(size_t(n));
         if (::getgrouplist(pw->pw_name, pw->pw_gid, groups.data(), &n) < 0)
-            return false;
+            return {pw->pw_gid};
     }
-    return std::find(groups.begin(), groups.begin() + n, gid) != groups.begin() + n;
+    groups.resize(size_t(n));
+    return groups;
 }
 
-// Whether `uid` may read, write and enter the folder by its mode, as the kernel decides
-bool mayUse(uid_t uid, const struct stat &st)
+// Whether `uid` gets every bit of `want`, as the kernel decides: the owner's entry, else a named
+// user's, else any group entry of the user's that gives them all (none given when a group entry
+// matches), else the others'
+bool allows(const Permissions &p, uid_t uid, int want)
 {
     if (uid == 0)
         return true;
-    if (uid == st.st_uid)
-        return (st.st_mode & S_IRWXU) == S_IRWXU;
-    if (inGroup(uid, st.st_gid))
-        return (st.st_mode & S_IRWXG) == S_IRWXG;
-    return (st.st_mode & S_IRWXO) == S_IRWXO;
+    if (uid == p.owner)
+        return (p.ownerBits & want) == want;
+    if (const auto u = p.users.find(uid); u != p.users.end())
+        return (u->second & p.mask & want) == want;
+    const std::vector<gid_t> mine = groupsOf(uid);
+    const auto member = [&mine](gid_t g) { return std::find(mine.begin(), mine.end(), g) != mine.end(); };
+    bool matched = false;
+    if (member(p.group)) {
+        matched = true;
+        if ((p.groupBits & p.mask & want) == want)
+            return true;
+    }
+    for (const auto &[g, bits] : p.groups)
+        if (member(g)) {
+            matched = true;
+            if ((bits & p.mask & want) == want)
+                return true;
+        }
+    return !matched && (p.otherBits & want) == want;
 }
 
-Writers writersOf(const QByteArray &path, const struct stat &st, uid_t self)
+// The groups an entry lets write: the owning group's and named ones, under the mask
+std::vector<gid_t> groupsWriting(const Permissions &p)
+{
+    std::vector<gid_t> r;
+    if (p.groupBits & p.mask & kWrite)
+        r.push_back(p.group);
+    for (const auto &[g, bits] : p.groups)
+        if (bits & p.mask & kWrite)
+            r.push_back(g);
+    return r;
+}
+
+// Whether every user may write it: no entry between the owner's and the others' keeps anyone out
+bool openToAll(const Permissions &p)
+{
+    const auto writes = [&p](int bits) { return (bits & p.mask & kWrite) != 0; };
+    return (p.otherBits & kWrite) && writes(p.groupBits)
+           && std::all_of(p.users.begin(), p.users.end(), [&](const auto &e) { return writes(e.second); })
+           && std::all_of(p.groups.begin(), p.groups.end(), [&](const auto &e) { return writes(e.second); });
+}
+
+// The users an entry lets write, root left out, and whether others may
+struct Writers {
+    bool everyone = false;
+    std::set<uid_t> users;
+};
+
+Writers writersOf(const Permissions &p)
 {
     Writers w;
-    w.everyone = st.st_mode & S_IWOTH;
-    if (st.st_mode & S_IWUSR)
-        w.users.insert(st.st_uid);
-    if (st.st_mode & S_IWGRP)
-        w.users.merge(groupMembers(st.st_gid));
-    if (::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) == 0)
-        w.users.insert(self);
+    w.everyone = p.otherBits & kWrite;
+    if (p.ownerBits & kWrite)
+        w.users.insert(p.owner);
+    for (const auto &[u, bits] : p.users)
+        if (bits & p.mask & kWrite)
+            w.users.insert(u);
+    for (const gid_t g : groupsWriting(p))
+        w.users.merge(groupMembers(g));
     w.users.erase(0);
     return w;
 }
@@ -284,6 +414,109 @@ Engine engineUser()
     if (::getpwnam_r("firebird", &pw, buf.data(), buf.size(), &r) != 0 || !r)
         return {};
     return {pw.pw_uid, pw.pw_gid};
+}
+
+// Who may change a folder's entries without being trusted: the first found, for the refusal
+struct Outsider {
+    enum Kind { None, Group, ListUser, ListGroup, DefaultUser, DefaultGroup } kind = None;
+    uid_t user = 0;
+    gid_t group = 0;
+};
+
+// Among the users that a folder's group and named entries let write it, and those its default
+// list lets write what is made in it (`defaults`, when given), one that `trusted` refuses
+Outsider untrustedWriter(const Permissions &p, const Permissions *defaults, const std::function<bool(uid_t)> &trusted)
+{
+    for (const auto &[u, bits] : p.users)
+        if ((bits & p.mask & kWrite) && !trusted(u))
+            return {Outsider::ListUser, u, 0};
+    for (const gid_t g : groupsWriting(p)) {
+        const std::set<uid_t> members = groupMembers(g);
+        if (const auto m = std::find_if_not(members.begin(), members.end(), trusted); m != members.end())
+            return {g == p.group && !p.groups.count(g) ? Outsider::Group : Outsider::ListGroup, *m, g};
+    }
+    if (defaults) {
+        // the lock files take these entries, under the mask their creation leaves
+        for (const auto &[u, bits] : defaults->users)
+            if ((bits & kWrite) && !trusted(u))
+                return {Outsider::DefaultUser, u, 0};
+        for (const auto &[g, bits] : defaults->groups) {
+            if (!(bits & kWrite))
+                continue;
+            const std::set<uid_t> members = groupMembers(g);
+            if (const auto m = std::find_if_not(members.begin(), members.end(), trusted); m != members.end())
+                return {Outsider::DefaultGroup, *m, g};
+        }
+    }
+    return {};
+}
+
+// Whether the kernel follows a link in a sticky folder open to all only for the link's owner or
+// the folder's (fs.protected_symlinks = 1): else a colleague's link at a lock file's name, made
+// before the engine makes the file, is followed there too
+bool linksProtected()
+{
+    QFile f(QStringLiteral("/proc/sys/fs/protected_symlinks"));
+    return f.open(QIODevice::ReadOnly) && f.readAll().trimmed() == "1";
+}
+
+// What the kernel goes through to reach `path`'s last entry, from "/": folders, and links
+// followed as it follows them
+struct OnPath {
+    QByteArray path;
+    struct stat st;
+};
+
+// The entries on the way to `path`'s last one; 0, or the error number when it cannot be walked
+int walkPath(const QByteArray &path, std::vector<OnPath> &entries)
+{
+    entries.clear();
+    struct stat root {};
+    if (::lstat("/", &root) != 0)
+        return errno;
+    entries.push_back({QByteArrayLiteral("/"), root});
+    std::deque<QByteArray> rest;
+    for (const QByteArray &c : path.split('/'))
+        if (!c.isEmpty())
+            rest.push_back(c);
+    QByteArray current = "/";
+    int links = 0;
+    while (rest.size() > 1) {
+        const QByteArray c = rest.front();
+        rest.pop_front();
+        if (c == ".")
+            continue;
+        if (c == "..") {
+            const qsizetype slash = current.lastIndexOf('/');
+            current = slash <= 0 ? QByteArray("/") : current.left(slash);
+            continue;
+        }
+        const QByteArray next = (current == "/" ? QByteArray() : current) + '/' + c;
+        struct stat st {};
+        if (::lstat(next.constData(), &st) != 0)
+            return errno;
+        entries.push_back({next, st});
+        if (S_ISLNK(st.st_mode)) {
+            if (++links > 40)
+                return ELOOP;
+            QByteArray target(PATH_MAX, '\0');
+            const ssize_t n = ::readlink(next.constData(), target.data(), size_t(target.size()));
+            if (n < 0)
+                return errno;
+            target.truncate(n);
+            if (target.startsWith('/'))
+                current = "/";
+            const QList<QByteArray> parts = target.split('/');
+            for (auto it = parts.rbegin(); it != parts.rend(); ++it)
+                if (!it->isEmpty())
+                    rest.push_front(*it);
+            continue;
+        }
+        if (!S_ISDIR(st.st_mode))
+            return ENOTDIR;
+        current = next;
+    }
+    return 0;
 }
 
 QString modeText(mode_t m) { return QStringLiteral("%1").arg(uint(m & 07777), 4, 8, QChar(u'0')); }
@@ -327,8 +560,8 @@ QString refusal(const EngineConfig &c, const QString &folder, bool named, const 
          + groupText
          + QStringLiteral(" -\" em /etc/tmpfiles.d/vazerav-firebird.conf (dono root, esse grupo, modo 2770) e a linha "
                           "FIREBIRD_LOCK=/run/vazerav-firebird em /etc/environment. Ou, sem FIREBIRD_LOCK, que inclua "
-                          "esses usuários no grupo firebird (o que também lhes dá acesso às bases de dados do servidor "
-                          "Firebird deste computador) e crie a cada inicialização a pasta ")
+                          "esses usuários, e só eles, no grupo firebird (o que também lhes dá acesso às bases de dados "
+                          "do servidor Firebird deste computador) e crie a cada inicialização a pasta ")
          + QString::fromLatin1(kEngineLockFolder)
          + QStringLiteral(" do usuário e grupo firebird, modo 0770. Ou que use ServerMode = Super no firebird.conf."
                           "\n\nO Sistema será finalizado.");
@@ -364,12 +597,26 @@ QString engineConfigProblem(const QString &root)
         return QStringLiteral("a pasta de configuração do Firebird %1%2 não existe ou não é uma pasta.").arg(root, source);
     const QString conf = QDir(root).filePath(QStringLiteral("firebird.conf"));
     const int fd = ::open(QFile::encodeName(conf).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return QStringLiteral("o arquivo de configuração do Firebird %1 (na pasta %2%3) não pode ser lido por este "
-                              "usuário: %4.")
-            .arg(conf, root, source, QString::fromLocal8Bit(::strerror(errno)));
+    if (fd < 0) {
+        const int e = errno;
+        const QString file = engineConfigFile(root);
+        const QString through = file == QDir::cleanPath(conf) ? QStringLiteral("na pasta")
+                                                              : QStringLiteral("lido pelo link firebird.conf da pasta");
+        return QStringLiteral("o arquivo de configuração do Firebird %1 (%2 %3%4) não pode ser lido por este usuário: %5.")
+            .arg(file, through, root, source.chopped(source.isEmpty() ? 0 : 1), platform::systemErrorReason(e));
+    }
     ::close(fd);
     return QString();
+}
+
+QString engineConfigFile(const QString &root)
+{
+    const QString conf = QDir::cleanPath(QDir(root).filePath(QStringLiteral("firebird.conf")));
+    const QFileInfo info(conf);
+    if (const QString real = info.canonicalFilePath(); !real.isEmpty())
+        return real;
+    // a link whose file is gone: the file it names
+    return info.isSymLink() ? QDir::cleanPath(info.symLinkTarget()) : conf;
 }
 
 EngineConfig readEngineConfig()
@@ -462,12 +709,21 @@ QString lockFolderRefusal(const EngineConfig &config, const QString &database)
                     + QStringLiteral(" Sem ela, o Firebird trabalharia com os seus valores padrão, não com os do "
                                      "administrador (como o ServerMode), e a base de dados ")
                     + database + QStringLiteral(" não será aberta.\n\nSOLUÇÃO:\n");
-        if (!qEnvironmentVariableIsEmpty("FIREBIRD"))
+        const bool named = !qEnvironmentVariableIsEmpty("FIREBIRD");
+        if (named)
             t += QStringLiteral("Corrija ou remova a variável de ambiente FIREBIRD (sem ela, o Firebird usa a pasta da "
-                                "sua instalação). ");
-        t += QStringLiteral("Peça ao administrador do computador que deixe o arquivo firebird.conf dessa pasta legível "
-                            "para os usuários do sistema.\n\nO Sistema será finalizado.");
-        return t;
+                                "sua instalação).");
+        if (config.rootMissing) {
+            if (!named)
+                t += QStringLiteral("Peça ao administrador do computador que reinstale o Firebird (no Debian, o pacote "
+                                    "firebird3.0-server-core): a pasta da sua instalação não existe.");
+        } else {
+            t += (named ? QStringLiteral(" Ou peça") : QStringLiteral("Peça"))
+                 + QStringLiteral(" ao administrador do computador que deixe o arquivo %1 legível para os usuários do "
+                                  "sistema.")
+                       .arg(config.file.isEmpty() ? engineConfigFile(config.root) : config.file);
+        }
+        return t + QStringLiteral("\n\nO Sistema será finalizado.");
     }
     if (exclusiveMode(config))
         return QString();
@@ -487,7 +743,7 @@ QString lockFolderRefusal(const EngineConfig &config, const QString &database)
                                          "criada por um usuário, ela seria dele, e os demais usuários da base de "
                                          "dados não poderiam usá-la (ou ele poderia alterar as travas deles)."));
         return refuse(QStringLiteral("este usuário não pode consultar a pasta de travas (%1).")
-                          .arg(QString::fromLocal8Bit(::strerror(errno))));
+                          .arg(platform::systemErrorReason(errno)));
     }
     if (S_ISLNK(st.st_mode))
         return refuse(QStringLiteral("a pasta de travas é um link simbólico (para %1): quem o criou pode trocar as "
@@ -500,10 +756,31 @@ QString lockFolderRefusal(const EngineConfig &config, const QString &database)
     if (!dbKnown)
         return QString(); // the attach says what is wrong with the file
 
+    Permissions dbp, fp, fdefaults;
+    int error = permissionsOf(d, db, dbp);
+    if (!error)
+        error = permissionsOf(f, st, fp);
+    if (!error) {
+        fdefaults.ownerBits = fdefaults.groupBits = fdefaults.otherBits = 0;
+        error = readAccessList(f, ACL_TYPE_DEFAULT, fdefaults);
+    }
+    if (error)
+        return refuse(QStringLiteral("não foi possível ler a lista de acesso (ACL) da base de dados ou da pasta de "
+                                     "travas: %1.")
+                          .arg(platform::systemErrorReason(error)));
+
     const uid_t self = ::geteuid();
     const Engine engine = engineUser();
-    const Writers writers = writersOf(d, db, self);
-    const auto isWriter = [&](uid_t u) { return u == 0 || writers.everyone || writers.users.count(u) > 0; };
+    const bool selfWrites = ::faccessat(AT_FDCWD, d.constData(), W_OK, AT_EACCESS) == 0;
+    Writers writers = writersOf(dbp);
+    if (selfWrites && self != 0)
+        writers.users.insert(self);
+    // a writer of the database, or someone trusted as much
+    const std::function<bool(uid_t)> trusted = [&](uid_t u) {
+        return u == 0 || u == engine.uid || (u == self && selfWrites) || allows(dbp, u, kWrite);
+    };
+    const auto who = [](const Outsider &o) { return userName(o.user); };
+
     const bool trustedOwner = st.st_uid == 0 || st.st_uid == engine.uid;
     const bool selfAlone =
         !writers.everyone && std::all_of(writers.users.begin(), writers.users.end(), [self](uid_t u) { return u == self; });
@@ -514,22 +791,104 @@ QString lockFolderRefusal(const EngineConfig &config, const QString &database)
                           : QStringLiteral("a pasta de travas pertence a outro usuário (%1); só o root ou o usuário "
                                            "firebird podem ser donos dela.")
                                 .arg(userName(st.st_uid)));
-    if ((st.st_mode & S_IWGRP) && st.st_gid != 0 && st.st_gid != engine.gid) {
-        const std::set<uid_t> members = groupMembers(st.st_gid);
-        const auto outsider = std::find_if_not(members.begin(), members.end(), isWriter);
-        if (outsider != members.end())
-            return refuse(QStringLiteral("o grupo %1 pode alterar a pasta de travas, e %2, desse grupo, não pode "
-                                         "gravar a base de dados.")
-                              .arg(groupName(st.st_gid), userName(*outsider)));
+    switch (const Outsider o = untrustedWriter(fp, &fdefaults, trusted); o.kind) {
+    case Outsider::None:
+        break;
+    case Outsider::Group:
+        return refuse(QStringLiteral("o grupo %1 pode alterar a pasta de travas, e %2, desse grupo, não pode gravar a "
+                                     "base de dados.")
+                          .arg(groupName(o.group), who(o)));
+    case Outsider::ListUser:
+        return refuse(QStringLiteral("a lista de acesso (ACL) da pasta de travas deixa %1 alterá-la, e %1 não pode "
+                                     "gravar a base de dados.")
+                          .arg(who(o)));
+    case Outsider::ListGroup:
+        return refuse(QStringLiteral("a lista de acesso (ACL) da pasta de travas deixa o grupo %1 alterá-la, e %2, "
+                                     "desse grupo, não pode gravar a base de dados.")
+                          .arg(groupName(o.group), who(o)));
+    case Outsider::DefaultUser:
+        return refuse(QStringLiteral("a lista de acesso padrão (ACL default) da pasta de travas deixa %1 alterar os "
+                                     "arquivos de travas criados nela, e %1 não pode gravar a base de dados.")
+                          .arg(who(o)));
+    case Outsider::DefaultGroup:
+        return refuse(QStringLiteral("a lista de acesso padrão (ACL default) da pasta de travas deixa o grupo %1 "
+                                     "alterar os arquivos de travas criados nela, e %2, desse grupo, não pode gravar a "
+                                     "base de dados.")
+                          .arg(groupName(o.group), who(o)));
     }
-    if ((st.st_mode & S_IWOTH) && !writers.everyone)
-        return refuse(QStringLiteral("qualquer usuário pode alterar a pasta de travas, e nem todos podem gravar a base "
-                                     "de dados."));
-    if (writers.everyone && (st.st_mode & S_IRWXO) != S_IRWXO)
+    if (fp.otherBits & kWrite) {
+        if (!(st.st_mode & S_ISVTX))
+            return refuse(QStringLiteral("qualquer usuário pode alterar a pasta de travas, e ela não tem o sticky bit: "
+                                         "qualquer um poderia apagar ou trocar as travas dos outros."));
+        if (!openToAll(dbp))
+            return refuse(QStringLiteral("qualquer usuário pode alterar a pasta de travas, e nem todos podem gravar a "
+                                         "base de dados."));
+        if (!linksProtected())
+            return refuse(QStringLiteral("qualquer usuário pode criar arquivos na pasta de travas, e este sistema segue "
+                                         "nela links simbólicos de outros usuários (fs.protected_symlinks não é 1): um "
+                                         "link no nome de uma trava faria o Firebird gravar outro arquivo."));
+    }
+
+    // the folders on the way: whoever may rename an entry there may put another folder in its place
+    std::vector<OnPath> path;
+    if (const int e = walkPath(f, path); e != 0)
+        return refuse(QStringLiteral("este usuário não pode consultar o caminho da pasta de travas (%1).")
+                          .arg(platform::systemErrorReason(e)));
+    for (const OnPath &p : path) {
+        const QString name = QFile::decodeName(p.path);
+        const QString where =
+            (S_ISLNK(p.st.st_mode) ? QStringLiteral("o link simbólico %1, no caminho da pasta de travas (dono %2), ")
+                                         .arg(name, userName(p.st.st_uid))
+                                   : QStringLiteral("a pasta %1, no caminho da pasta de travas (dono %2, grupo %3, "
+                                                    "modo %4), ")
+                                         .arg(name, userName(p.st.st_uid), groupName(p.st.st_gid), modeText(p.st.st_mode)));
+        const QString swap = QStringLiteral(". Quem altera o caminho pode trocar a pasta de travas por outra.");
+        if (!trusted(p.st.st_uid))
+            return refuse(where
+                          + QStringLiteral("pertence a %1, que não pode gravar a base de dados").arg(userName(p.st.st_uid))
+                          + swap);
+        // a link is never changed, only replaced through its folder; in a sticky folder only an
+        // entry's owner (or the folder's) renames it
+        if (S_ISLNK(p.st.st_mode) || (p.st.st_mode & S_ISVTX))
+            continue;
+        Permissions pp;
+        if (const int e = permissionsOf(p.path, p.st, pp); e != 0)
+            return refuse(where
+                          + QStringLiteral("tem uma lista de acesso (ACL) que não pôde ser lida (%1)")
+                                .arg(platform::systemErrorReason(e))
+                          + swap);
+        if (pp.otherBits & kWrite)
+            return refuse(where + QStringLiteral("pode ser alterada por qualquer usuário e não tem o sticky bit") + swap);
+        switch (const Outsider o = untrustedWriter(pp, nullptr, trusted); o.kind) {
+        case Outsider::None:
+        case Outsider::DefaultUser:
+        case Outsider::DefaultGroup:
+            break;
+        case Outsider::Group:
+            return refuse(where
+                          + QStringLiteral("o grupo %1 pode alterá-la, e %2, desse grupo, não pode gravar a base de dados")
+                                .arg(groupName(o.group), who(o))
+                          + swap);
+        case Outsider::ListUser:
+            return refuse(where
+                          + QStringLiteral("a lista de acesso (ACL) dela deixa %1 alterá-la, e %1 não pode gravar a base "
+                                           "de dados")
+                                .arg(who(o))
+                          + swap);
+        case Outsider::ListGroup:
+            return refuse(where
+                          + QStringLiteral("a lista de acesso (ACL) dela deixa o grupo %1 alterá-la, e %2, desse grupo, "
+                                           "não pode gravar a base de dados")
+                                .arg(groupName(o.group), who(o))
+                          + swap);
+        }
+    }
+
+    if (writers.everyone && (fp.otherBits & kUse) != kUse)
         return refuse(QStringLiteral("qualquer usuário pode gravar a base de dados, e nem todos podem usar a pasta de "
                                      "travas."));
     for (const uid_t u : writers.users)
-        if (u != self && !mayUse(u, st))
+        if (u != self && !allows(fp, u, kUse))
             return refuse(QStringLiteral("%1 pode gravar a base de dados e não pode usar a pasta de travas: com outra "
                                          "pasta, não veria os programas deste usuário.")
                               .arg(userName(u)));

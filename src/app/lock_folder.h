@@ -7,9 +7,11 @@
 // default, the engine keeps each database file to one process, so each user may have a private
 // folder of their own. In Classic and SuperClassic it shares the file between processes and
 // coordinates them only through the lock folder: two processes with different folders write the
-// same file without seeing each other and damage it, and whoever may change the folder may
-// delete or replace the lock files under them. There every process that opens the database must
-// use one shared folder that only the database's users may change, or it is refused.
+// same file without seeing each other and damage it, and whoever may change the folder (by its
+// mode, its access list, or a folder above it) may delete or replace the lock files under them,
+// or plant a link that turns a lock file into another file of the user's. There every process
+// that opens the database must use one shared folder that only the database's users may change,
+// or it is refused.
 #include "platform/db/errors.h"
 
 #include <QString>
@@ -18,17 +20,23 @@
 
 // The engine's configuration as the client library reads it (honouring $FIREBIRD).
 struct EngineConfig {
-    bool read = false;  // false when it could not be read
-    QString serverMode; // ServerMode as written; empty for the engine's default (Super)
-    QString file;       // the firebird.conf the engine reads
-    QString root;       // the engine's configuration folder
-    QString problem;    // what is wrong with that folder or file, in Portuguese; empty when nothing
+    bool read = false;        // false when it could not be read
+    QString serverMode;       // ServerMode as written; empty for the engine's default (Super)
+    QString file;             // the firebird.conf the engine reads
+    QString root;             // the engine's configuration folder
+    QString problem;          // what is wrong with that folder or file, in Portuguese; empty when nothing
+    bool rootMissing = false; // the problem is the folder itself (missing, or no folder)
 };
 
 // What keeps the engine from reading its configuration in `root` (its folder missing, its
 // firebird.conf unreadable): the engine then runs on its defaults, not on the administrator's
-// settings. A Portuguese sentence naming the folder or file; empty when it can read it.
+// settings. A Portuguese sentence naming the folder or file (the file a link there points to);
+// empty when it can read it.
 QString engineConfigProblem(const QString &root);
+
+// The firebird.conf the engine reads in `root`: the file its link points to (on Debian the
+// library folder's link into /etc), even a missing one; the name in `root` when it is no link.
+QString engineConfigFile(const QString &root);
 
 // Reads it once per process and keeps the answer. The engine fixes its lock folder when its
 // configuration is first read, so without FIREBIRD_LOCK the reading runs in a child process.

@@ -13,11 +13,22 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <acl/libacl.h>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
 #include <functional>
-#include <optional>
 #include <grp.h>
+#include <iostream>
+#include <optional>
+#include <poll.h>
 #include <pwd.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/acl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -242,15 +253,15 @@ TEST(LockFolder, SharedModesSetNothing)
 
 namespace {
 
-// The effective user and group of the process for a while (root only), without supplementary
-// groups: the check asks the kernel for this process's own rights.
+// The effective user and group of the process for a while (root only), with the supplementary
+// groups given (none by default): the check asks the kernel for this process's own rights.
 class AsUser {
 public:
-    AsUser(uid_t uid, gid_t gid)
+    AsUser(uid_t uid, gid_t gid, const std::vector<gid_t> &groups = {})
     {
         m_groups.resize(size_t(::getgroups(0, nullptr)));
         m_groups.resize(size_t(::getgroups(int(m_groups.size()), m_groups.data())));
-        ok = ::setgroups(0, nullptr) == 0 && ::setegid(gid) == 0 && ::seteuid(uid) == 0;
+        ok = ::setgroups(groups.size(), groups.data()) == 0 && ::setegid(gid) == 0 && ::seteuid(uid) == 0;
     }
     ~AsUser()
     {
@@ -282,13 +293,125 @@ std::optional<gid_t> groupNamed(const char *name)
     return g ? std::optional(g->gr_gid) : std::nullopt;
 }
 
+QByteArray rwx(int bits) { return QByteArray(bits & 4 ? "r" : "-") + (bits & 2 ? "w" : "-") + (bits & 1 ? "x" : "-"); }
+
+// Adds `entries` ("u:daemon:rwx,g:daemon:rwx") to the access list of `type` of a path, beside
+// the entries its mode gives, the mask made to cover them (as setfacl -m does)
+::testing::AssertionResult addAccessList(const QString &path, acl_type_t type, const char *entries)
+{
+    struct stat st {};
+    const QByteArray p = QFile::encodeName(path);
+    if (::stat(p.constData(), &st) != 0)
+        return ::testing::AssertionFailure() << "stat " << p.constData();
+    const QByteArray text =
+        "u::" + rwx(st.st_mode >> 6) + ",g::" + rwx(st.st_mode >> 3) + ",o::" + rwx(st.st_mode) + ',' + entries;
+    acl_t acl = ::acl_from_text(text.constData());
+    if (!acl)
+        return ::testing::AssertionFailure() << "acl_from_text " << text.constData();
+    const bool ok = ::acl_calc_mask(&acl) == 0 && ::acl_set_file(p.constData(), type, acl) == 0;
+    const int error = errno;
+    ::acl_free(acl);
+    if (!ok)
+        return ::testing::AssertionFailure() << "acl_set_file " << p.constData() << ": " << ::strerror(error);
+    return ::testing::AssertionSuccess();
+}
+
+// Runs `check` in a child process that sees each file of `files` (a system path and what it
+// holds) in place of the system's, through a mount namespace of its own; nullopt where no
+// namespace can be made (no privilege for it). The contents are written in `scratch`.
+std::optional<QString> withSystemFiles(const QString &scratch, const std::vector<std::pair<QByteArray, QByteArray>> &files,
+                                       const std::function<QString()> &check)
+{
+    std::vector<QByteArray> sources;
+    for (const auto &[target, content] : files) {
+        QFile f(scratch + QStringLiteral("/sistema_") + QString::number(sources.size()));
+        if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size())
+            return QStringLiteral("could not write ") + f.fileName();
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        sources.push_back(QFile::encodeName(f.fileName()));
+    }
+    int fd[2];
+    if (::pipe2(fd, O_CLOEXEC) != 0)
+        return QStringLiteral("pipe");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fd[0]);
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            ::_exit(77);
+        for (size_t i = 0; i < files.size(); ++i)
+            if (::mount(sources[i].constData(), files[i].first.constData(), nullptr, MS_BIND, nullptr) != 0)
+                ::_exit(77);
+        const QByteArray r = check().toUtf8();
+        for (qsizetype written = 0; written < r.size();) {
+            const ssize_t n = ::write(fd[1], r.constData() + written, size_t(r.size() - written));
+            if (n <= 0)
+                ::_exit(1);
+            written += n;
+        }
+        ::_exit(0);
+    }
+    ::close(fd[1]);
+    if (pid < 0) {
+        ::close(fd[0]);
+        return QStringLiteral("fork");
+    }
+    QByteArray answer;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        pollfd p{fd[0], POLLIN, 0};
+        if (left <= 0 || ::poll(&p, 1, int(left)) <= 0) {
+            ::kill(pid, SIGKILL);
+            break;
+        }
+        char buf[4096];
+        const ssize_t n = ::read(fd[0], buf, sizeof buf);
+        if (n <= 0)
+            break;
+        answer.append(buf, n);
+    }
+    ::close(fd[0]);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
+        return std::nullopt;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return QStringLiteral("the child process failed");
+    return QString::fromUtf8(answer);
+}
+
+// The system's group file with the firebird group's member list replaced
+QByteArray groupFileWithFirebird(const char *members)
+{
+    QFile f(QStringLiteral("/etc/group"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray r;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (line.isEmpty())
+            continue;
+        if (line.startsWith("firebird:")) {
+            QList<QByteArray> parts = line.split(':');
+            parts[3] = members;
+            r += parts.join(':') + '\n';
+        } else {
+            r += line + '\n';
+        }
+    }
+    return r;
+}
+
 } // namespace
 
 // The shared folder's rule, for a local database: the folder exists, is no link, only the
-// database's writers (or root and the engine's user and group) may change it, and every writer
-// of the database may use it; else a refusal naming the folder, its owner and mode and the way
-// out, before the engine is touched. Users of a Debian system: nobody (group nogroup), daemon
-// (group daemon, not in nogroup), firebird.
+// database's writers (or root and the engine's user) may change it, by its mode, its access
+// list or a folder on its path, and every writer of the database may use it; else a refusal
+// naming the folder, its owner and mode and the way out, before the engine is touched. Users of
+// a Debian system: nobody (group nogroup), daemon (group daemon, not in nogroup), firebird. Rows
+// on the firebird group's members or on the kernel's links setting see a group file or a
+// setting of their own, in a mount namespace.
 TEST(LockFolder, SharedFolderOnlyTheDatabasesUsersMayChange)
 {
     if (::geteuid() != 0)
@@ -303,7 +426,9 @@ TEST(LockFolder, SharedFolderOnlyTheDatabasesUsersMayChange)
         gid_t gid;
         mode_t mode;
     };
-    enum Kind { Made, Missing, Link, File };
+    // Made: @/travas, or @/pai/travas under `parent`; Link: @/travas a link to @/alvo;
+    // ThroughLink: @/pai/atalho/travas, @/pai/atalho a link to @/real (root's, 0755)
+    enum Kind { Made, Missing, Link, File, ThroughLink };
     struct Case {
         const char *name;
         bool asNobody; // else as root
@@ -311,8 +436,18 @@ TEST(LockFolder, SharedFolderOnlyTheDatabasesUsersMayChange)
         Owner lockDir;
         Owner database;
         std::vector<QString> refusal; // texts the refusal holds ("@" the case's folder); empty: accepted
+        std::optional<Owner> parent = std::nullopt;
+        // access list entries as setfacl writes them, added to the mode's
+        const char *lockAcl = nullptr;
+        const char *lockDefaultAcl = nullptr;
+        const char *databaseAcl = nullptr;
+        const char *parentAcl = nullptr;
+        const char *firebirdMembers = nullptr;   // the group file's list for the firebird group
+        const char *protectedSymlinks = nullptr; // the kernel's setting as the check reads it
+        std::vector<gid_t> groups = {};          // nobody's supplementary groups
     };
     const QString onlyItsUsers = QStringLiteral("só os usuários dessa base de dados possam alterar");
+    const QString swap = QStringLiteral("Quem altera o caminho pode trocar a pasta de travas por outra.");
     const Case cases[] = {
         {"a folder of root and the database's group, 2770",
          true,
@@ -332,7 +467,6 @@ TEST(LockFolder, SharedFolderOnlyTheDatabasesUsersMayChange)
          {nobody->uid, *nogroup, 0700},
          {nobody->uid, *nogroup, 0640},
          {}},
-        {"everyone may write the database and the folder", true, Made, {0, 0, 01777}, {nobody->uid, *nogroup, 0666}, {}},
         {"missing: never made in this user's name",
          true,
          Missing,
@@ -358,6 +492,14 @@ TEST(LockFolder, SharedFolderOnlyTheDatabasesUsersMayChange)
          {0, 0, 0700},
          {nobody->uid, *nogroup, 0660},
          {QStringLiteral("Dono: root, grupo root, modo 0700"), QStringLiteral("não pode ler e gravar")}},
+        {"a folder this user cannot look at: the reason in Portuguese",
+         true,
+         Made,
+         {0, *nogroup, 02770},
+         {nobody->uid, *nogroup, 0660},
+         {QStringLiteral("não pode consultar a pasta de travas (o usuário não tem permissão de acesso à pasta ou ao "
+                         "arquivo)")},
+         Owner{0, 0, 0700}},
         {"a colleague's 0777 folder",
          true,
          Made,
@@ -394,6 +536,180 @@ TEST(LockFolder, SharedFolderOnlyTheDatabasesUsersMayChange)
          {firebird->uid, *gFirebird, 0770},
          {nobody->uid, *nogroup, 0660},
          {QStringLiteral("pode gravar a base de dados e não pode usar a pasta de travas")}},
+
+        // the firebird group counts as any other: each member must be a writer of the database
+        {.name = "the engine's folder, its group holding only the database's writers",
+         .asNobody = true,
+         .folder = Made,
+         .lockDir = {firebird->uid, *gFirebird, 0770},
+         .database = {nobody->uid, *nogroup, 0640},
+         .refusal = {},
+         .firebirdMembers = "nobody",
+         .groups = {*gFirebird}},
+        {.name = "the engine's folder, its group holding a colleague who may not write the database",
+         .asNobody = true,
+         .folder = Made,
+         .lockDir = {firebird->uid, *gFirebird, 0770},
+         .database = {nobody->uid, *nogroup, 0640},
+         .refusal = {QStringLiteral("Dono: firebird, grupo firebird, modo 0770"),
+                     QStringLiteral("o grupo firebird pode alterar a pasta de travas, e daemon, desse grupo, não pode "
+                                    "gravar a base de dados")},
+         .firebirdMembers = "nobody,daemon",
+         .groups = {*gFirebird}},
+        {.name = "root's folder of the firebird group, a colleague in it",
+         .asNobody = true,
+         .folder = Made,
+         .lockDir = {0, *gFirebird, 02770},
+         .database = {nobody->uid, *nogroup, 0640},
+         .refusal = {QStringLiteral("o grupo firebird pode alterar a pasta de travas, e daemon")},
+         .firebirdMembers = "daemon,nobody",
+         .groups = {*gFirebird}},
+
+        // access lists: a named entry with write makes a writer of the database, or one who may
+        // change the folder
+        {.name = "the user's own folder, its inherited access list letting a colleague write",
+         .asNobody = true,
+         .folder = Made,
+         .lockDir = {nobody->uid, 0, 0755},
+         .database = {nobody->uid, *nogroup, 0640},
+         .refusal = {QStringLiteral("modo 0775"),
+                     QStringLiteral("a lista de acesso (ACL) da pasta de travas deixa daemon alterá-la, e daemon não "
+                                    "pode gravar a base de dados")},
+         .lockAcl = "u:daemon:rwx",
+         .lockDefaultAcl = "u:daemon:rwx"},
+        {.name = "the user's own folder, a default access list giving a colleague the lock files",
+         .asNobody = true,
+         .folder = Made,
+         .lockDir = {nobody->uid, *nogroup, 0700},
+         .database = {nobody->uid, *nogroup, 0640},
+         .refusal = {QStringLiteral("a lista de acesso padrão (ACL default) da pasta de travas deixa daemon alterar os "
+                                    "arquivos de travas criados nela")},
+         .lockDefaultAcl = "u:daemon:rw"},
+        {.name = "a folder of the database's group whose access list lets another group write",
+         .asNobody = true,
+         .folder = Made,
+         .lockDir = {0, *nogroup, 02770},
+         .database = {nobody->uid, *nogroup, 0660},
+         .refusal = {QStringLiteral("a lista de acesso (ACL) da pasta de travas deixa o grupo daemon alterá-la, e "
+                                    "daemon, desse grupo, não pode gravar a base de dados")},
+         .lockAcl = "g:daemon:rwx"},
+        {.name = "the user's own folder, the database's access list letting a colleague write it",
+         .asNobody = true,
+         .folder = Made,
+         .lockDir = {nobody->uid, *nogroup, 0700},
+         .database = {nobody->uid, 0, 0640},
+         .refusal = {QStringLiteral("outros usuários também podem gravar a base de dados")},
+         .databaseAcl = "u:daemon:rw"},
+        {.name = "a colleague the database's access list lets write, the folder's lets in",
+         .asNobody = true,
+         .folder = Made,
+         .lockDir = {0, *nogroup, 02770},
+         .database = {nobody->uid, *nogroup, 0660},
+         .refusal = {},
+         .lockAcl = "u:daemon:rwx",
+         .databaseAcl = "u:daemon:rw"},
+        {.name = "a colleague the database's access list lets write, kept out of the folder",
+         .asNobody = true,
+         .folder = Made,
+         .lockDir = {0, *nogroup, 02770},
+         .database = {nobody->uid, *nogroup, 0660},
+         .refusal = {QStringLiteral("daemon pode gravar a base de dados e não pode usar")},
+         .databaseAcl = "u:daemon:rw"},
+
+        // a folder open to others: only with the sticky bit, everyone a writer of the database and
+        // no colleague's link followed there
+        {"everyone may write the database, root's 0777 folder",
+         true,
+         Made,
+         {0, 0, 0777},
+         {nobody->uid, *nogroup, 0666},
+         {QStringLiteral("modo 0777"), QStringLiteral("e ela não tem o sticky bit")}},
+        {.name = "everyone may write the database and the sticky folder, links protected",
+         .asNobody = true,
+         .folder = Made,
+         .lockDir = {0, 0, 01777},
+         .database = {nobody->uid, *nogroup, 0666},
+         .refusal = {},
+         .protectedSymlinks = "1\n"},
+        {.name = "everyone may write the database and the sticky folder, links followed",
+         .asNobody = true,
+         .folder = Made,
+         .lockDir = {0, 0, 01777},
+         .database = {nobody->uid, *nogroup, 0666},
+         .refusal = {QStringLiteral("modo 1777"), QStringLiteral("fs.protected_symlinks não é 1")},
+         .protectedSymlinks = "0\n"},
+
+        // the folders on its path: whoever may rename an entry there may swap the lock folder
+        {.name = "under root's 0755 folder",
+         .asNobody = true,
+         .folder = Made,
+         .lockDir = {0, *nogroup, 02770},
+         .database = {nobody->uid, *nogroup, 0660},
+         .refusal = {},
+         .parent = Owner{0, 0, 0755}},
+        {.name = "under a folder of this user and the database's group, all of its members writers",
+         .asNobody = true,
+         .folder = Made,
+         .lockDir = {0, *nogroup, 02770},
+         .database = {nobody->uid, *nogroup, 0660},
+         .refusal = {},
+         .parent = Owner{nobody->uid, *nogroup, 0770}},
+        {.name = "under a sticky folder open to all",
+         .asNobody = true,
+         .folder = Made,
+         .lockDir = {0, *nogroup, 02770},
+         .database = {nobody->uid, *nogroup, 0660},
+         .refusal = {},
+         .parent = Owner{0, 0, 01777}},
+        {.name = "under a folder open to all without the sticky bit",
+         .asNobody = true,
+         .folder = Made,
+         .lockDir = {0, *nogroup, 02770},
+         .database = {nobody->uid, *nogroup, 0660},
+         .refusal = {QStringLiteral("a pasta @/pai, no caminho da pasta de travas (dono root, grupo root, modo 0777), "
+                                    "pode ser alterada por qualquer usuário e não tem o sticky bit. ")
+                     + swap},
+         .parent = Owner{0, 0, 0777}},
+        {.name = "under a colleague's folder",
+         .asNobody = true,
+         .folder = Made,
+         .lockDir = {0, *nogroup, 02770},
+         .database = {nobody->uid, *nogroup, 0660},
+         .refusal = {QStringLiteral("a pasta @/pai, no caminho da pasta de travas (dono daemon, grupo daemon, modo "
+                                    "0755), pertence a daemon, que não pode gravar a base de dados")},
+         .parent = Owner{daemon->uid, *gDaemon, 0755}},
+        {.name = "under a folder another group may write",
+         .asNobody = true,
+         .folder = Made,
+         .lockDir = {0, *nogroup, 02770},
+         .database = {nobody->uid, *nogroup, 0660},
+         .refusal = {QStringLiteral("o grupo daemon pode alterá-la, e daemon, desse grupo, não pode gravar a base de "
+                                    "dados")},
+         .parent = Owner{0, *gDaemon, 0775}},
+        {.name = "under a folder whose access list lets a colleague write",
+         .asNobody = true,
+         .folder = Made,
+         .lockDir = {0, *nogroup, 02770},
+         .database = {nobody->uid, *nogroup, 0660},
+         .refusal = {QStringLiteral("a pasta @/pai, no caminho"),
+                     QStringLiteral("a lista de acesso (ACL) dela deixa daemon alterá-la")},
+         .parent = Owner{0, 0, 0755},
+         .parentAcl = "u:daemon:rwx"},
+        {.name = "through a link in a folder open to all",
+         .asNobody = true,
+         .folder = ThroughLink,
+         .lockDir = {0, *nogroup, 02770},
+         .database = {nobody->uid, *nogroup, 0660},
+         .refusal = {QStringLiteral("a pasta @/pai, no caminho da pasta de travas (dono root, grupo root, modo 0777)")},
+         .parent = Owner{0, 0, 0777}},
+        {.name = "through a colleague's link in a sticky folder",
+         .asNobody = true,
+         .folder = ThroughLink,
+         .lockDir = {0, *nogroup, 02770},
+         .database = {nobody->uid, *nogroup, 0660},
+         .refusal = {QStringLiteral("o link simbólico @/pai/atalho, no caminho da pasta de travas (dono daemon), "
+                                    "pertence a daemon")},
+         .parent = Owner{0, 0, 01777}},
     };
     for (const char *serverMode : {"Classic", "SuperClassic"}) {
         const EngineConfig config = engineConfig(QString::fromLatin1(serverMode));
@@ -402,7 +718,8 @@ TEST(LockFolder, SharedFolderOnlyTheDatabasesUsersMayChange)
             testsupport::TempDir dir;
             const QString d = dir.path();
             ASSERT_EQ(::chmod(QFile::encodeName(d).constData(), 0755), 0);
-            const QString lockDir = d + QStringLiteral("/travas");
+            const QString parent = d + QStringLiteral("/pai");
+            QString lockDir = (c.parent && c.folder != ThroughLink ? parent : d) + QStringLiteral("/travas");
             const QString database = d + QStringLiteral("/BANCO.FDB");
             const auto give = [](const QString &p, const Owner &o) {
                 const QByteArray n = QFile::encodeName(p);
@@ -415,6 +732,12 @@ TEST(LockFolder, SharedFolderOnlyTheDatabasesUsersMayChange)
                 f.write("0123456789");
             }
             give(database, c.database);
+            if (c.databaseAcl) {
+                ASSERT_TRUE(addAccessList(database, ACL_TYPE_ACCESS, c.databaseAcl));
+            }
+            if (c.parent) {
+                ASSERT_TRUE(QDir().mkdir(parent));
+            }
             switch (c.folder) {
             case Made:
                 ASSERT_TRUE(QDir().mkdir(lockDir));
@@ -432,18 +755,57 @@ TEST(LockFolder, SharedFolderOnlyTheDatabasesUsersMayChange)
                 give(lockDir, c.lockDir);
                 break;
             }
+            case ThroughLink: {
+                const QString real = d + QStringLiteral("/real");
+                ASSERT_TRUE(QDir().mkdir(real));
+                ASSERT_TRUE(QDir().mkdir(real + QStringLiteral("/travas")));
+                give(real + QStringLiteral("/travas"), c.lockDir);
+                ASSERT_TRUE(QFile::link(real, parent + QStringLiteral("/atalho")));
+                // the link is the one who made it: a colleague's in a sticky folder
+                ASSERT_EQ(::lchown(QFile::encodeName(parent + QStringLiteral("/atalho")).constData(),
+                                   c.parent->mode & S_ISVTX ? daemon->uid : 0, 0),
+                          0);
+                lockDir = parent + QStringLiteral("/atalho/travas");
+                break;
+            }
             case Missing:
                 break;
             }
+            if (c.lockAcl) {
+                ASSERT_TRUE(addAccessList(lockDir, ACL_TYPE_ACCESS, c.lockAcl));
+            }
+            if (c.lockDefaultAcl) {
+                ASSERT_TRUE(addAccessList(lockDir, ACL_TYPE_DEFAULT, c.lockDefaultAcl));
+            }
+            if (c.parent) {
+                give(parent, *c.parent);
+                if (c.parentAcl) {
+                    ASSERT_TRUE(addAccessList(parent, ACL_TYPE_ACCESS, c.parentAcl));
+                }
+            }
             Environment env;
             Environment::set("FIREBIRD_LOCK", lockDir);
+            const auto check = [&]() -> QString {
+                if (!c.asNobody)
+                    return lockFolderRefusal(config, database);
+                AsUser as(nobody->uid, *nogroup, c.groups);
+                return as.ok ? lockFolderRefusal(config, database) : QStringLiteral("no switch to nobody");
+            };
+            std::vector<std::pair<QByteArray, QByteArray>> system;
+            if (c.firebirdMembers)
+                system.emplace_back("/etc/group", groupFileWithFirebird(c.firebirdMembers));
+            if (c.protectedSymlinks)
+                system.emplace_back("/proc/sys/fs/protected_symlinks", c.protectedSymlinks);
             QString r;
-            if (c.asNobody) {
-                AsUser as(nobody->uid, *nogroup);
-                ASSERT_TRUE(as.ok);
-                r = lockFolderRefusal(config, database);
+            if (system.empty()) {
+                r = check();
             } else {
-                r = lockFolderRefusal(config, database);
+                const std::optional<QString> seen = withSystemFiles(d, system, check);
+                if (!seen) {
+                    std::cout << "skipped (no mount namespace): " << c.name << '\n';
+                    continue;
+                }
+                r = *seen;
             }
             if (c.refusal.empty()) {
                 EXPECT_TRUE(r.isEmpty()) << r.toStdString();
@@ -455,11 +817,14 @@ TEST(LockFolder, SharedFolderOnlyTheDatabasesUsersMayChange)
             for (const QString &t :
                  {QStringLiteral("ServerMode = ") + QString::fromLatin1(serverMode), onlyItsUsers,
                   QStringLiteral("Base de dados: ") + database, QStringLiteral("d /run/vazerav-firebird 2770 root "),
+                  QStringLiteral("esses usuários, e só eles, no grupo firebird"),
                   QStringLiteral("o que também lhes dá acesso às bases de dados do servidor"),
                   QStringLiteral("O Sistema será finalizado.")})
                 EXPECT_TRUE(r.contains(t)) << t.toStdString() << "\n" << r.toStdString();
             EXPECT_FALSE(r.contains(QStringLiteral("grupo daemon)"))) << r.toStdString();
             EXPECT_FALSE(QFileInfo::exists(lockDir) && c.folder == Missing) << "the folder was made";
+            // the system's own words never reach the user
+            EXPECT_FALSE(r.contains(QStringLiteral("denied"))) << r.toStdString();
         }
     }
 
@@ -471,38 +836,149 @@ TEST(LockFolder, SharedFolderOnlyTheDatabasesUsersMayChange)
 }
 
 // A configuration the engine cannot read leaves it on its defaults: named, with its folder or
-// file, before any local database is opened, whatever the mode read.
+// the file its link points to (the system's firebird.conf is a link into /etc), in the program's
+// words, before any local database is opened, with advice that fits what is missing.
 TEST(LockFolder, UnreadableConfigurationIsNamed)
 {
-    testsupport::TempDir dir;
-    const QString d = dir.path();
-    Environment env;
-    qputenv("FIREBIRD", QFile::encodeName(d + QStringLiteral("/nao_existe")));
-    const QString missing = engineConfigProblem(d + QStringLiteral("/nao_existe"));
-    EXPECT_TRUE(missing.contains(QStringLiteral("a pasta de configuração do Firebird ") + d
-                                 + QStringLiteral("/nao_existe, indicada na variável de ambiente FIREBIRD,")))
-        << missing.toStdString();
-
-    QDir().mkdir(d + QStringLiteral("/raiz"));
-    // the system's firebird.conf is a link into /etc: one whose target is gone
-    QFile::link(d + QStringLiteral("/sumiu.conf"), d + QStringLiteral("/raiz/firebird.conf"));
-    const QString unreadable = engineConfigProblem(d + QStringLiteral("/raiz"));
-    EXPECT_TRUE(unreadable.contains(QStringLiteral("o arquivo de configuração do Firebird ") + d
-                                    + QStringLiteral("/raiz/firebird.conf")))
-        << unreadable.toStdString();
-
-    QFile conf(d + QStringLiteral("/sumiu.conf"));
-    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
-    conf.close();
-    EXPECT_TRUE(engineConfigProblem(d + QStringLiteral("/raiz")).isEmpty());
-
-    EngineConfig c = engineConfig(QString(), false);
-    c.problem = missing;
-    const QString r = lockFolderRefusal(c, d + QStringLiteral("/BANCO.FDB"));
-    for (const QString &t : {missing, QStringLiteral("Corrija ou remova a variável de ambiente FIREBIRD"),
-                             QStringLiteral("O Sistema será finalizado.")})
-        EXPECT_TRUE(r.contains(t)) << t.toStdString() << "\n" << r.toStdString();
-    qunsetenv("FIREBIRD");
+    const auto makeFile = [](const QString &path, mode_t mode) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("ServerMode = Classic\n");
+        f.close();
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+    };
+    struct Case {
+        const char *name;
+        const char *root; // "@" the case's folder
+        bool named;       // FIREBIRD names it
+        std::function<void(const QString &d)> prepare;
+        bool asNobody;
+        std::vector<QString> problem; // empty: readable
+        std::vector<QString> advice;
+        std::vector<QString> never;
+    };
+    const Case cases[] = {
+        {"a folder FIREBIRD names that does not exist",
+         "@/nao_existe",
+         true,
+         nullptr,
+         false,
+         {QStringLiteral("a pasta de configuração do Firebird @/nao_existe, indicada na variável de ambiente FIREBIRD, "
+                         "não existe")},
+         {QStringLiteral("Corrija ou remova a variável de ambiente FIREBIRD")},
+         {QStringLiteral("legível")}},
+        {"the installation's folder missing",
+         "@/nao_existe",
+         false,
+         nullptr,
+         false,
+         {QStringLiteral("a pasta de configuração do Firebird @/nao_existe não existe")},
+         {QStringLiteral("reinstale o Firebird (no Debian, o pacote firebird3.0-server-core)")},
+         {QStringLiteral("legível"), QStringLiteral("variável de ambiente FIREBIRD")}},
+        {"a link whose file is gone",
+         "@/raiz",
+         true,
+         [](const QString &d) {
+             QDir().mkdir(d + QStringLiteral("/raiz"));
+             QFile::link(d + QStringLiteral("/sumiu.conf"), d + QStringLiteral("/raiz/firebird.conf"));
+         },
+         false,
+         {QStringLiteral("o arquivo de configuração do Firebird @/sumiu.conf (lido pelo link firebird.conf da pasta "
+                         "@/raiz, indicada na variável de ambiente FIREBIRD) não pode ser lido por este usuário: a "
+                         "pasta ou o arquivo não existe.")},
+         {QStringLiteral("Corrija ou remova a variável de ambiente FIREBIRD"),
+          QStringLiteral("Ou peça ao administrador do computador que deixe o arquivo @/sumiu.conf legível")},
+         {QStringLiteral("No such file")}},
+        {"a file this user may not read",
+         "@/raiz",
+         false,
+         [&](const QString &d) {
+             QDir().mkdir(d + QStringLiteral("/raiz"));
+             makeFile(d + QStringLiteral("/raiz/firebird.conf"), 0600);
+         },
+         true,
+         {QStringLiteral("o arquivo de configuração do Firebird @/raiz/firebird.conf (na pasta @/raiz) não pode ser "
+                         "lido por este usuário: o usuário não tem permissão de acesso à pasta ou ao arquivo.")},
+         {QStringLiteral("Peça ao administrador do computador que deixe o arquivo @/raiz/firebird.conf legível")},
+         {QStringLiteral("Permission denied"), QStringLiteral("variável de ambiente FIREBIRD")}},
+        {"the installation's link into another folder, its file unreadable",
+         "@/raiz",
+         false,
+         [&](const QString &d) {
+             QDir().mkdir(d + QStringLiteral("/raiz"));
+             QDir().mkdir(d + QStringLiteral("/etc"));
+             makeFile(d + QStringLiteral("/etc/firebird.conf"), 0600);
+             QFile::link(d + QStringLiteral("/etc/firebird.conf"), d + QStringLiteral("/raiz/firebird.conf"));
+         },
+         true,
+         {QStringLiteral("o arquivo de configuração do Firebird @/etc/firebird.conf (lido pelo link firebird.conf da "
+                         "pasta @/raiz) não pode ser lido")},
+         {QStringLiteral("deixe o arquivo @/etc/firebird.conf legível")},
+         {QStringLiteral("Permission denied")}},
+        {"a link to a readable file",
+         "@/raiz",
+         true,
+         [&](const QString &d) {
+             QDir().mkdir(d + QStringLiteral("/raiz"));
+             makeFile(d + QStringLiteral("/lida.conf"), 0644);
+             QFile::link(d + QStringLiteral("/lida.conf"), d + QStringLiteral("/raiz/firebird.conf"));
+         },
+         false,
+         {},
+         {},
+         {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.asNobody && ::geteuid() != 0) {
+            std::cout << "skipped (needs root to read as another user): " << c.name << '\n';
+            continue;
+        }
+        testsupport::TempDir dir;
+        const QString d = dir.path();
+        ASSERT_EQ(::chmod(QFile::encodeName(d).constData(), 0755), 0);
+        if (c.prepare)
+            c.prepare(d);
+        const QString root = substitute(c.root, d);
+        Environment env;
+        Environment::set("FIREBIRD", c.named ? root : QString());
+        // the configuration as the program reads it at start
+        const auto read = [&root] {
+            EngineConfig config = engineConfig(QString(), false);
+            config.root = root;
+            config.problem = engineConfigProblem(root);
+            config.rootMissing = !QFileInfo(root).isDir();
+            config.file = engineConfigFile(root);
+            return std::pair{config, lockFolderRefusal(config, root + QStringLiteral("/BANCO.FDB"))};
+        };
+        std::pair<EngineConfig, QString> seen;
+        if (c.asNobody) {
+            const auto nobody = ::getpwnam("nobody");
+            ASSERT_NE(nobody, nullptr);
+            AsUser as(nobody->pw_uid, nobody->pw_gid);
+            ASSERT_TRUE(as.ok);
+            seen = read();
+        } else {
+            seen = read();
+        }
+        const auto &[config, refusal] = seen;
+        if (c.problem.empty()) {
+            EXPECT_TRUE(config.problem.isEmpty()) << config.problem.toStdString();
+            EXPECT_EQ(config.file, d + QStringLiteral("/lida.conf"));
+            continue;
+        }
+        for (const QString &t : c.problem)
+            EXPECT_TRUE(config.problem.contains(QString(t).replace(u'@', d))) << t.toStdString() << "\n"
+                                                                              << config.problem.toStdString();
+        std::vector<QString> inRefusal = c.advice;
+        inRefusal.push_back(config.problem);
+        inRefusal.push_back(QStringLiteral("não será aberta.\n\nSOLUÇÃO:\n"));
+        inRefusal.push_back(QStringLiteral("O Sistema será finalizado."));
+        for (const QString &t : inRefusal)
+            EXPECT_TRUE(refusal.contains(QString(t).replace(u'@', d))) << t.toStdString() << "\n" << refusal.toStdString();
+        for (const QString &t : c.never)
+            EXPECT_FALSE(refusal.contains(t)) << t.toStdString() << "\n" << refusal.toStdString();
+    }
 }
 
 // The engine's refusal of its lock folder ("operating system directive access failed") or of a
@@ -546,6 +1022,10 @@ TEST(LockFolder, EngineRefusingTheLockFolderIsNamed)
         EXPECT_FALSE(t.contains(QStringLiteral("335544")));
         EXPECT_FALSE(t.contains(QStringLiteral("lê-lo e gravá-lo")));
         EXPECT_FALSE(t.contains(QStringLiteral("não foi encontrado ou não pôde ser aberto")));
+        // what an administrator's run as root left there, and how to keep it from coming back
+        EXPECT_TRUE(t.contains(QStringLiteral("com todos os programas que usam a pasta fechados, o administrador pode "
+                                              "apagá-los, e daí em diante executar esses programas nas bases de dados "
+                                              "como um dos usuários delas, não como root.")));
     }
 
     // a lock file that exists: its owner and mode

@@ -11,7 +11,8 @@
 # shares the file and coordinates processes only through the lock folder. Each mode runs the same
 # rows: two users' programs with one shared FIREBIRD_LOCK of the database's group each see the
 # other's attachment; a colleague's 0777 folder, the user's own 0700 folder on a database its
-# group may write, a folder the user cannot use and a missing /tmp/firebird are refused before
+# group may write, a good folder under one anyone may write, a folder the user cannot use and a
+# missing /tmp/firebird are refused before
 # the engine runs, naming the folder, its owner and mode (a lock-file link planted in the
 # colleague's folder leaves its target as it was; nothing is made in /tmp). In every mode a lock
 # file the user cannot open is named, not the database; an engine configuration that cannot be
@@ -208,6 +209,15 @@ for modo in Classic SuperClassic; do
     "Pasta de travas: $propria" "modo 0700" "outros usuários também podem gravar a base de dados"
   [ -z "$(ls -A "$propria")" ] || falha "$modo: o motor usou a pasta 0700 do usuário"
 
+  # a good folder under one that anyone may write without the sticky bit: whoever may rename it
+  # may swap it, so it is refused before the engine uses it
+  aberta=$tmp/aberta_$modo
+  mkdir -p "$aberta/travas" && chmod 0777 "$aberta" && chown root:"$grupo" "$aberta/travas" && chmod 2770 "$aberta/travas"
+  recusado "$modo, pasta de travas sob uma pasta aberta" "${motor[@]}" FIREBIRD_LOCK="$aberta/travas" -- \
+    "Pasta de travas: $aberta/travas" \
+    "a pasta $aberta, no caminho da pasta de travas (dono root, grupo root, modo 0777), pode ser alterada por qualquer usuário"
+  [ -z "$(ls -A "$aberta/travas")" ] || falha "$modo: o motor usou a pasta sob uma pasta aberta"
+
   # a folder named in FIREBIRD_LOCK that nobody cannot use: refused before the engine, naming it
   recusado "$modo, FIREBIRD_LOCK alheia" "${motor[@]}" FIREBIRD_LOCK="$tmp/travas_root" -- \
     "Pasta de travas: $tmp/travas_root (indicada na variável de ambiente FIREBIRD_LOCK)" \
@@ -262,8 +272,11 @@ recusado "FIREBIRD ausente" FIREBIRD="$tmp/nao_existe" FIREBIRD_LOCK="$tmp/trava
   "a pasta de configuração do Firebird $tmp/nao_existe, indicada na variável de ambiente FIREBIRD, não existe" \
   "Corrija ou remova a variável de ambiente FIREBIRD"
 grep -qF "335544325" <<<"$saida" && falha "FIREBIRD ausente: erro do motor em vez da configuração: $saida"
+grep -qF "legível" <<<"$saida" && falha "FIREBIRD ausente: conselho sobre um arquivo de uma pasta que não existe: $saida"
 faz_raiz "$tmp/raiz_fechada" Classic
 chmod 600 "$tmp/raiz_fechada/firebird.conf"
 recusado "firebird.conf ilegível" FIREBIRD="$tmp/raiz_fechada" FIREBIRD_LOCK="$tmp/travas_Classic" -- \
-  "o arquivo de configuração do Firebird $tmp/raiz_fechada/firebird.conf" "não pode ser lido por este usuário"
+  "o arquivo de configuração do Firebird $tmp/raiz_fechada/firebird.conf" \
+  "não pode ser lido por este usuário: o usuário não tem permissão de acesso à pasta ou ao arquivo" \
+  "deixe o arquivo $tmp/raiz_fechada/firebird.conf legível"
 echo ok
