@@ -209,6 +209,11 @@ protected:
 private:
     void checkpoint();
     void executaCancelamento();
+    // What a run that stopped midway left in the output folder: the files written of those it
+    // was to write, and that the folder is not a remittance to send.
+    QString estadoDaPasta() const;
+    // A failed save's error with that said after its reason; any other error as it is.
+    std::exception_ptr comEstadoDaPasta(std::exception_ptr erro) const;
     void completaLinha();
     // A cancel or a failure stops the run: its log gets the row that says so, once.
     void registraInterrupcao(bool cancelada, const QString &motivo, const QString &remedio);
