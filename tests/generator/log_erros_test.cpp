@@ -4,7 +4,7 @@
 #include "platform/db/datapacket.h"
 #include "platform/text/exceptions.h"
 #include "platform/text/win1252.h"
-#include "support/as_user.h"
+#include "support/effective_user.h"
 #include "support/fixture_db.h"
 #include "support/qt_print.h"
 
@@ -233,7 +233,7 @@ TEST(LogErros, AnOlderLogThatCannotBeRemovedIsNamedWithItsReason)
         ASSERT_EQ(::chmod(QFile::encodeName(pasta).constData(), c.modoDaPasta), 0);
         QString mensagem;
         {
-            std::optional<testsupport::AsUser> nobody;
+            std::optional<testsupport::EffectiveUser> nobody;
             if (c.comoNobody) {
                 nobody.emplace(kNobody, kNogroup);
                 ASSERT_TRUE(nobody->ok());
