@@ -395,13 +395,15 @@ bool corpoRun(TdmGerarBase &g, const PlanoGeracao &plano)
         return false;
     }
 
-    // the exercise folder and the program folder may be shared with colleagues: a file of theirs
-    // this user may not replace stops the run here, before anything is written
-    for (const QString &arquivo : {arquivoIni(), g.arquivoLog()}) {
-        if (const QString recusa = recusaArquivoCompartilhado(arquivo); !recusa.isEmpty()) {
-            t.mensagem(recusa, DlgType::Error);
-            return false;
-        }
+    // the exercise folder, the program folder and the output folder may be shared with
+    // colleagues: a file of theirs this user may not replace stops the run here, before anything
+    // is written, and the box names every such file
+    QStringList arquivos{arquivoIni(), g.arquivoLog()};
+    for (const QString &tipo : g.tiposPrevistos(plano, p.periodo.ano))
+        arquivos << g.getCaminho() + (tipo + g.edicao().extensao()).toLower();
+    if (const QString recusa = recusaArquivosCompartilhados(arquivos); !recusa.isEmpty()) {
+        t.mensagem(recusa, DlgType::Error);
+        return false;
     }
 
     // the last run's file lists emptied, the choices saved, the temporaries a killed run left removed

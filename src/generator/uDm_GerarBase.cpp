@@ -657,19 +657,26 @@ void TdmGerarBase::definePeriodo(const generator::Periodo &p)
     Mexer = QString::number(p.ano);
 }
 
-void TdmGerarBase::executaPlano(const generator::PlanoGeracao &plano)
+QStringList TdmGerarBase::tiposPrevistos(const generator::PlanoGeracao &plano, int ano) const
 {
-    generator::TTela &t = exigeTela(tela);
-    // the files this run is to write, to say how far a stopped run got
-    QSet<QString> previstos;
+    const generator::TTela &t = exigeTela(tela);
+    QStringList tipos;
     for (const generator::GrupoPlano &grupo : plano) {
         if (!t.marcada(grupo.caixa))
             continue;
         for (const generator::EntradaPlano &entrada : grupo.escritores)
-            if (entrada.porta.abre(m_periodo.ano) && !entrada.escritor.pendente && tipoMarcado(entrada.escritor.tipo))
-                previstos.insert(entrada.escritor.tipo);
+            if (entrada.porta.abre(ano) && !entrada.escritor.pendente && tipoMarcado(entrada.escritor.tipo)
+                && !tipos.contains(entrada.escritor.tipo))
+                tipos << entrada.escritor.tipo;
     }
-    m_arquivosPrevistos = int(previstos.size());
+    return tipos;
+}
+
+void TdmGerarBase::executaPlano(const generator::PlanoGeracao &plano)
+{
+    generator::TTela &t = exigeTela(tela);
+    // the files this run is to write, to say how far a stopped run got
+    m_arquivosPrevistos = int(tiposPrevistos(plano, m_periodo.ano).size());
     m_arquivosGerados.clear();
     for (const generator::GrupoPlano &grupo : plano) {
         if (!t.marcada(grupo.caixa))
