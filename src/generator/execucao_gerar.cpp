@@ -265,13 +265,15 @@ ParametrosRun verificaParametros(const TTela &t, std::optional<int> exercicio, c
         p.erro = u"O exercício não foi informado ao gerador. Feche a janela de geração e abra-a novamente."_s;
         return p;
     }
-    // an entity row of another year (a slip of another tool) would have the run write that
-    // year's files from this database and lock its journal up to that year
-    if (exercicioValido(anoBase) != exercicio) {
-        const QString base = platform::text::trimBlanks(anoBase).toString();
+    // where Ano chose the database, an entity row of another year (a slip of another tool) would
+    // have the run write that year's files from this database and lock its journal up to that
+    // year; without Ano the program opened the folder's exercise-less file, and its entity row
+    // is all that says the year
+    const QString base = platform::text::trimBlanks(anoBase).toString();
+    if (!base.isEmpty() && exercicioValido(base) != exercicio) {
         p.erro = u"O exercício da entidade (%1) não é o da base de dados aberta (%2, chave Ano do VOVERER.INI). "
                  "Nenhum arquivo foi gerado: corrija o exercício no cadastro da entidade ou abra o sistema com a base "
-                 "de dados do exercício %1."_s.arg(QString::number(*exercicio), base.isEmpty() ? u"sem ano"_s : base);
+                 "de dados do exercício %1."_s.arg(QString::number(*exercicio), base);
         return p;
     }
     p.periodo.ano = *exercicio;
@@ -393,13 +395,15 @@ bool corpoRun(TdmGerarBase &g, const PlanoGeracao &plano)
         return false;
     }
 
-    // the exercise folder and the program folder may be shared with colleagues: a file of theirs
-    // this user may not replace stops the run here, before anything is written
-    for (const QString &arquivo : {arquivoIni(), g.arquivoLog()}) {
-        if (const QString recusa = recusaArquivoCompartilhado(arquivo); !recusa.isEmpty()) {
-            t.mensagem(recusa, DlgType::Error);
-            return false;
-        }
+    // the exercise folder, the program folder and the output folder may be shared with
+    // colleagues: a file of theirs this user may not replace stops the run here, before anything
+    // is written, and the box names every such file
+    QStringList arquivos{arquivoIni(), g.arquivoLog()};
+    for (const QString &tipo : g.tiposPrevistos(plano, p.periodo.ano))
+        arquivos << g.getCaminho() + (tipo + g.edicao().extensao()).toLower();
+    if (const QString recusa = recusaArquivosCompartilhados(arquivos); !recusa.isEmpty()) {
+        t.mensagem(recusa, DlgType::Error);
+        return false;
     }
 
     // the last run's file lists emptied, the choices saved, the temporaries a killed run left removed

@@ -33,7 +33,8 @@ void iniciaForm(TdmGerarBase &g);
 // The values a run is made of, checked before anything is written: the window's entity and
 // month, and the exercise the window handed the engine when it opened (none: not handed), which
 // must be the year of the database the program opened (`anoBase`, the settings' Ano that named
-// its file). A bad value gives the message that stops the run.
+// its file) where Ano named one; without Ano (blank) any exercise goes. A bad value gives the
+// message that stops the run.
 struct ParametrosRun {
     Periodo periodo;
     QString erro; // empty: all good

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <cerrno>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -72,8 +73,11 @@ void recriaLog(platform::db::ClientDataSet &log)
 void reiniciaLog(platform::db::ClientDataSet &log, const QString &arquivo)
 {
     // the new log takes the older one's group and mode
-    if (!platform::removeReplacedFile(arquivo))
-        throw platform::EFileError(u"Não foi possível apagar o arquivo \"%1\"."_s.arg(arquivo));
+    if (!platform::removeReplacedFile(arquivo)) {
+        const int erro = errno;
+        throw platform::EFileError(
+            u"Não foi possível apagar o arquivo \"%1\": %2"_s.arg(arquivo, platform::systemErrorReason(erro)));
+    }
     recriaLog(log);
     salvaLog(log, arquivo);
     log.emptyDataSet();

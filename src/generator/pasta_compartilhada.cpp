@@ -1,10 +1,14 @@
 #include "generator/pasta_compartilhada.h"
 #include "app/lock_folder.h"
+#include "platform/file/replace.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
+#include <optional>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,67 +27,142 @@ QString dono(const struct stat &st)
                                                             QString::asprintf("%04o", unsigned(st.st_mode & 07777)));
 }
 
-QString conselho(const QString &pasta)
+QString conselho(const QStringList &pastas)
 {
-    return u"Para vários usuários gravarem na mesma pasta, o administrador do computador deve dar a ela um grupo "
+    QStringList entreAspas;
+    for (const QString &p : pastas)
+        entreAspas << u'"' + p + u'"';
+    const QString lista = entreAspas.join(u' ');
+    return u"Para vários usuários gravarem na mesma pasta, o administrador do computador deve dar %1 um grupo "
            u"comum a todos eles, com gravação para o grupo e o bit set-group-ID, sem o sticky bit (chgrp GRUPO "
-           u"\"%1\" e chmod 2775 \"%1\"), dar esse grupo e gravação para o grupo aos arquivos que já estão nela "
+           u"%2 e chmod 2775 %2), dar esse grupo e gravação para o grupo aos arquivos que já estão %3 "
            u"(chgrp GRUPO e chmod g+w em cada um), e cada usuário deve trabalhar com umask 002 (por exemplo em "
-           u"~/.profile), para que os arquivos que ele cria fiquem graváveis pelo grupo."_s.arg(pasta);
+           u"~/.profile), para que os arquivos que ele cria fiquem graváveis pelo grupo."_s.arg(
+               pastas.size() == 1 ? u"a ela"_s : u"a elas"_s, lista, pastas.size() == 1 ? u"nela"_s : u"nelas"_s);
 }
 
-bool recusado(int codigo) { return codigo == EACCES || codigo == EPERM; }
+// "\"a\"", "\"a\" e \"b\"", "\"a\", \"b\" e \"c\""
+QString listaDeNomes(const QStringList &nomes)
+{
+    QStringList entreAspas;
+    for (const QString &n : nomes)
+        entreAspas << u'"' + n + u'"';
+    const QString ultimo = entreAspas.takeLast();
+    return entreAspas.isEmpty() ? ultimo : entreAspas.join(u", "_s) + u" e "_s + ultimo;
+}
+
+// Files the run may not write, alike: one folder (the file's own, or the nearest existing one
+// above it, where the missing ones would be made), one answer, and for a file that is there,
+// one owner, group and mode.
+struct Recusa {
+    QString pasta;
+    struct stat stPasta {};
+    platform::Replace resposta = platform::Replace::Allowed;
+    struct stat stArquivo {};
+    QStringList caminhos;
+
+    bool doArquivo() const { return resposta != platform::Replace::FolderClosed; }
+    bool mesmaQue(const Recusa &r) const
+    {
+        if (pasta != r.pasta || resposta != r.resposta)
+            return false;
+        return !doArquivo()
+               || (stArquivo.st_uid == r.stArquivo.st_uid && stArquivo.st_gid == r.stArquivo.st_gid
+                   && (stArquivo.st_mode & 07777) == (r.stArquivo.st_mode & 07777));
+    }
+    QString texto(const QString &esteUsuario) const
+    {
+        const QString motivo =
+            resposta == platform::Replace::Sticky ? u": "_s + platform::replaceRefusalReason(resposta) + u'.' : u"."_s;
+        if (caminhos.size() == 1) {
+            if (!doArquivo())
+                return u"Não foi possível gravar o arquivo \"%1\": a pasta \"%2\" é %3 e o usuário %4 não pode gravar "
+                       u"nela."_s.arg(caminhos[0], pasta, dono(stPasta), esteUsuario);
+            return u"Não foi possível gravar o arquivo \"%1\": ele é %2, na pasta \"%3\", %4, e o usuário %5 não pode "
+                   u"substituí-lo"_s.arg(caminhos[0], dono(stArquivo), pasta, dono(stPasta), esteUsuario)
+                   + motivo;
+        }
+        // several: named from their folder
+        QStringList nomes;
+        for (const QString &c : caminhos)
+            nomes << QDir(pasta).relativeFilePath(c);
+        if (!doArquivo())
+            return u"Não foi possível gravar os arquivos %1 na pasta \"%2\": ela é %3 e o usuário %4 não pode gravar "
+                   u"nela."_s.arg(listaDeNomes(nomes), pasta, dono(stPasta), esteUsuario);
+        return u"Não foi possível gravar os arquivos %1 da pasta \"%2\", %3: eles são %4, e o usuário %5 não pode "
+               u"substituí-los"_s.arg(listaDeNomes(nomes), pasta, dono(stPasta), dono(stArquivo), esteUsuario)
+               + motivo;
+    }
+};
+
+// The refusal of one file, if any.
+std::optional<Recusa> recusa(const QString &arquivo)
+{
+    const QFileInfo info(arquivo);
+    Recusa r;
+    const QString caminho = info.absoluteFilePath();
+    r.caminhos << caminho;
+
+    // the folder, or the nearest one above it where the missing ones will be made; the name
+    // asked for is the file's own, or the first folder still to be made
+    r.pasta = info.absolutePath();
+    QString nome = info.fileName();
+    struct stat st {};
+    while (::stat(QFile::encodeName(r.pasta).constData(), &st) != 0) {
+        if (errno != ENOENT)
+            return std::nullopt;
+        const QFileInfo pasta(r.pasta);
+        const QString acima = pasta.absolutePath();
+        if (acima == r.pasta)
+            return std::nullopt;
+        nome = pasta.fileName();
+        r.pasta = acima;
+    }
+    const int fd = ::open(QFile::encodeName(r.pasta).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    const QByteArray nomeNaPasta = QFile::encodeName(nome);
+    r.resposta = platform::mayReplace(fd, nomeNaPasta);
+    const bool lido = ::fstat(fd, &r.stPasta) == 0
+                      && (!r.doArquivo() || ::fstatat(fd, nomeNaPasta.constData(), &r.stArquivo, AT_SYMLINK_NOFOLLOW) == 0);
+    ::close(fd);
+    if (r.resposta == platform::Replace::Allowed || !lido)
+        return std::nullopt;
+    return r;
+}
 
 } // namespace
 
-QString recusaArquivoCompartilhado(const QString &arquivo)
+QString recusaArquivosCompartilhados(const QStringList &arquivos)
 {
-    const QFileInfo info(arquivo);
-    const QString caminho = info.absoluteFilePath();
-    const QString pastaDoArquivo = info.absolutePath();
+    std::vector<Recusa> recusas;
+    for (const QString &arquivo : arquivos) {
+        std::optional<Recusa> r = recusa(arquivo);
+        if (!r)
+            continue;
+        bool juntou = false;
+        for (Recusa &outra : recusas)
+            if (outra.mesmaQue(*r)) {
+                if (!outra.caminhos.contains(r->caminhos[0]))
+                    outra.caminhos << r->caminhos[0];
+                juntou = true;
+                break;
+            }
+        if (!juntou)
+            recusas.push_back(std::move(*r));
+    }
+    if (recusas.empty())
+        return QString();
+
     const QString esteUsuario = userName(::geteuid());
-
-    // the folder, or the nearest one above it where the missing ones will be made
-    QString pasta = pastaDoArquivo;
-    struct stat stPasta {};
-    while (::stat(QFile::encodeName(pasta).constData(), &stPasta) != 0) {
-        if (errno != ENOENT)
-            return QString();
-        const QString acima = QFileInfo(pasta).absolutePath();
-        if (acima == pasta)
-            return QString();
-        pasta = acima;
+    QStringList textos, pastas;
+    for (const Recusa &r : recusas) {
+        textos << r.texto(esteUsuario);
+        if (!pastas.contains(r.pasta))
+            pastas << r.pasta;
     }
-    if (::faccessat(AT_FDCWD, QFile::encodeName(pasta).constData(), W_OK | X_OK, AT_EACCESS) != 0) {
-        if (!recusado(errno))
-            return QString();
-        return u"Não foi possível gravar o arquivo \"%1\": a pasta \"%2\" é %3 e o usuário %4 não pode gravar nela. "
-               u"Nada foi gerado. "_s.arg(caminho, pasta, dono(stPasta), esteUsuario)
-               + conselho(pasta);
-    }
-    if (pasta != pastaDoArquivo)
-        return QString();
-
-    // the older file: links and folders under the name are the save's to refuse
-    struct stat st {};
-    const QByteArray nome = QFile::encodeName(caminho);
-    if (::lstat(nome.constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return QString();
-    bool podeSubstituir = true;
-    if (::faccessat(AT_FDCWD, nome.constData(), W_OK, AT_EACCESS) != 0) {
-        if (!recusado(errno))
-            return QString();
-        podeSubstituir = false;
-    }
-    // in a folder with the sticky bit only the file's owner (or the folder's) renames over it
-    const uid_t eu = ::geteuid();
-    if ((stPasta.st_mode & S_ISVTX) && eu != 0 && st.st_uid != eu && stPasta.st_uid != eu)
-        podeSubstituir = false;
-    if (podeSubstituir)
-        return QString();
-    return u"Não foi possível gravar o arquivo \"%1\": ele é %2, na pasta \"%3\", %4, e o usuário %5 não pode "
-           u"substituí-lo. Nada foi gerado. "_s.arg(caminho, dono(st), pasta, dono(stPasta), esteUsuario)
-           + conselho(pasta);
+    // one refusal reads as before; several, one paragraph each and the advice once
+    return textos.join(u"\n\n"_s) + (textos.size() == 1 ? u" "_s : u"\n\n"_s) + u"Nada foi gerado. "_s + conselho(pastas);
 }
 
 } // namespace generator

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <utility>
 
@@ -224,8 +225,11 @@ bool TdmGerarBase::Cria_Arquivo()
     // the older file goes now, so that a run that fails leaves no stale file under the name;
     // the new one takes its group and mode
     const QString caminho = getCaminho() + Arq;
-    if (!platform::removeReplacedFile(caminho))
-        throw platform::EFileError(u"Não foi possível apagar o arquivo \"%1\"."_s.arg(caminho));
+    if (!platform::removeReplacedFile(caminho)) {
+        const int erro = errno;
+        throw platform::EFileError(
+            u"Não foi possível apagar o arquivo \"%1\": %2"_s.arg(caminho, platform::systemErrorReason(erro)));
+    }
     // the checked save: a private folder beside it, the file synced and renamed at the close
     auto arquivo = std::make_unique<platform::SafeFile>(caminho);
     if (!arquivo->open())
@@ -621,7 +625,7 @@ bool TdmGerarBase::executaGeracao(const std::function<void()> &corpo)
             tela->ativaSelecao(true);
             tela->ativaBarraLateral(true);
         }
-        trataErro(erro);
+        trataErro(comEstadoDaPasta(erro));
     }
     // a stopped run never leaves a log that reads as a run without findings
     try {
@@ -653,19 +657,26 @@ void TdmGerarBase::definePeriodo(const generator::Periodo &p)
     Mexer = QString::number(p.ano);
 }
 
-void TdmGerarBase::executaPlano(const generator::PlanoGeracao &plano)
+QStringList TdmGerarBase::tiposPrevistos(const generator::PlanoGeracao &plano, int ano) const
 {
-    generator::TTela &t = exigeTela(tela);
-    // the files this run is to write, to say how far a stopped run got
-    QSet<QString> previstos;
+    const generator::TTela &t = exigeTela(tela);
+    QStringList tipos;
     for (const generator::GrupoPlano &grupo : plano) {
         if (!t.marcada(grupo.caixa))
             continue;
         for (const generator::EntradaPlano &entrada : grupo.escritores)
-            if (entrada.porta.abre(m_periodo.ano) && !entrada.escritor.pendente && tipoMarcado(entrada.escritor.tipo))
-                previstos.insert(entrada.escritor.tipo);
+            if (entrada.porta.abre(ano) && !entrada.escritor.pendente && tipoMarcado(entrada.escritor.tipo)
+                && !tipos.contains(entrada.escritor.tipo))
+                tipos << entrada.escritor.tipo;
     }
-    m_arquivosPrevistos = int(previstos.size());
+    return tipos;
+}
+
+void TdmGerarBase::executaPlano(const generator::PlanoGeracao &plano)
+{
+    generator::TTela &t = exigeTela(tela);
+    // the files this run is to write, to say how far a stopped run got
+    m_arquivosPrevistos = int(tiposPrevistos(plano, m_periodo.ano).size());
     m_arquivosGerados.clear();
     for (const generator::GrupoPlano &grupo : plano) {
         if (!t.marcada(grupo.caixa))
@@ -737,17 +748,38 @@ void TdmGerarBase::executaCancelamento()
     }
     // the window goes once the run has stopped: before that, the user learns that the folder
     // does not hold a remittance to send
-    const QString pasta = QDir::toNativeSeparators(platform::text::trimBlanks(tela->pasta()).toString());
+    tela->mensagem(u"Geração cancelada: a janela foi fechada antes do fim da geração.\n\n"_s + estadoDaPasta(),
+                   platform::ui::DlgType::Warning);
+}
+
+QString TdmGerarBase::estadoDaPasta() const
+{
+    const QString pasta = QDir::toNativeSeparators(platform::text::trimBlanks(tela ? tela->pasta() : QString()).toString());
     const QString gerados = QString::number(arquivosGerados());
-    QString texto = u"Geração cancelada: a janela foi fechada antes do fim da geração.\n\n"_s;
     if (arquivosGerados() < m_arquivosPrevistos)
-        texto += u"A pasta \"%1\" contém uma remessa incompleta (%2 de %3 arquivos). Não envie estes arquivos ao "
-                 u"TCE: gere os arquivos novamente para concluir a remessa."_s.arg(pasta, gerados,
-                                                                                   QString::number(m_arquivosPrevistos));
-    else
-        texto += u"Os %1 arquivos foram gravados na pasta \"%2\", mas a geração não chegou ao fim. Gere os "
-                 u"arquivos novamente antes de enviá-los ao TCE."_s.arg(gerados, pasta);
-    tela->mensagem(texto, platform::ui::DlgType::Warning);
+        return u"A pasta \"%1\" contém uma remessa incompleta (%2 de %3 %4). Não envie estes arquivos ao TCE: gere "
+               u"os arquivos novamente para concluir a remessa."_s.arg(pasta, gerados, QString::number(m_arquivosPrevistos),
+                                                                       m_arquivosPrevistos == 1 ? u"arquivo"_s
+                                                                                                : u"arquivos"_s);
+    if (arquivosGerados() == 1)
+        return u"O arquivo foi gravado na pasta \"%1\", mas a geração não chegou ao fim. Gere-o novamente antes "
+               u"de enviá-lo ao TCE."_s.arg(pasta);
+    return u"Os %1 arquivos foram gravados na pasta \"%2\", mas a geração não chegou ao fim. Gere os arquivos "
+           u"novamente antes de enviá-los ao TCE."_s.arg(gerados, pasta);
+}
+
+std::exception_ptr TdmGerarBase::comEstadoDaPasta(std::exception_ptr erro) const
+{
+    // a save that failed once the writers had begun (a full pen drive, a file that cannot be
+    // replaced) leaves part of the remittance in the folder: its box says how much
+    if (m_arquivosPrevistos == 0 || !tela)
+        return erro;
+    try {
+        std::rethrow_exception(erro);
+    } catch (const platform::EFileError &e) {
+        return std::make_exception_ptr(platform::EFileError(e.message() + u"\n\n"_s + estadoDaPasta()));
+    } catch (...) {}
+    return erro;
 }
 
 // ---------------------------------------------------------------- the error-log report

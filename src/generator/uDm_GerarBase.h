@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <exception>
 #include <functional>
@@ -136,6 +137,9 @@ public:
     // Whether the plan, under the checked groups and the gates of the run's exercise, has a
     // writer whose type is ticked: without one a run would write nothing.
     bool temArquivoMarcado(const generator::PlanoGeracao &plano) const;
+    // The types whose files a run of the exercise `ano` writes under the window's choices (the
+    // checked groups, the ticked types, the open gates; no pending writer), in plan order.
+    QStringList tiposPrevistos(const generator::PlanoGeracao &plano, int ano) const;
     QString getCaminho() const;        // EdPasta with a trailing separator
     static QString getCaminhoLogXML(); // program folder, with a trailing separator
     static int Quantaslin(const QString &NomeDoArquivo);
@@ -209,6 +213,11 @@ protected:
 private:
     void checkpoint();
     void executaCancelamento();
+    // What a run that stopped midway left in the output folder: the files written of those it
+    // was to write, and that the folder is not a remittance to send.
+    QString estadoDaPasta() const;
+    // A failed save's error with that said after its reason; any other error as it is.
+    std::exception_ptr comEstadoDaPasta(std::exception_ptr erro) const;
     void completaLinha();
     // A cancel or a failure stops the run: its log gets the row that says so, once.
     void registraInterrupcao(bool cancelada, const QString &motivo, const QString &remedio);

@@ -2,7 +2,9 @@
 #include "generator/log_erros.h"
 
 #include "platform/db/datapacket.h"
+#include "platform/text/exceptions.h"
 #include "platform/text/win1252.h"
+#include "support/effective_user.h"
 #include "support/fixture_db.h"
 #include "support/qt_print.h"
 
@@ -11,6 +13,12 @@
 #include <QDateTime>
 #include <QFile>
 #include <QThread>
+
+#include <iostream>
+#include <optional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -173,6 +181,78 @@ TEST(LogErros, ResetLeavesAnEmptyPacketWithTheFields)
     // and the emptied log takes findings again
     adicionaAchado(log, kAchado);
     EXPECT_EQ(log.recordCount(), 1);
+}
+
+// An older log the run cannot remove stops it with the reason in Portuguese, and leaves the
+// file and the findings in memory as they were. The colleague's cases need root to act as
+// nobody.
+TEST(LogErros, AnOlderLogThatCannotBeRemovedIsNamedWithItsReason)
+{
+    constexpr uid_t kColega = 4242;
+    constexpr uid_t kNobody = 65534;
+    constexpr gid_t kNogroup = 65534;
+    const struct Caso {
+        const char *nome;
+        bool pasta;         // a folder under the log's name
+        mode_t modoDaPasta; // of the folder the log is in (root's)
+        uid_t dono;         // of the older log
+        bool comoNobody;
+        const char *motivo;
+    } casos[] = {
+        {"uma pasta com o nome do log", true, 0755, 0, false, "o nome é de uma pasta"},
+        {"o log de um colega numa pasta com o sticky bit", false, 01777, kColega, true,
+         "a operação não é permitida ao usuário"},
+        {"uma pasta em que o usuário não grava", false, 0755, 0, true,
+         "o usuário não tem permissão de acesso à pasta ou ao arquivo"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (c.comoNobody && ::geteuid() != 0) {
+            std::cout << "sem o caso \"" << c.nome << "\": só o root age como outro usuário\n";
+            continue;
+        }
+        testsupport::TempDir dir;
+        const QString pasta = dir.file(u"programa"_s);
+        const QString arquivo = pasta + u"/LOG_ERROS.XML"_s;
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+        ASSERT_EQ(::mkdir(QFile::encodeName(pasta).constData(), 0755), 0);
+        ClientDataSet log(u"CdsLog"_s);
+        recriaLog(log);
+        adicionaAchado(log, kAchado);
+        QByteArray antes;
+        if (c.pasta) {
+            ASSERT_EQ(::mkdir(QFile::encodeName(arquivo).constData(), 0755), 0);
+        } else {
+            salvaLog(log, arquivo);
+            ASSERT_EQ(::chown(QFile::encodeName(arquivo).constData(), c.dono, c.dono), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(arquivo).constData(), 0666), 0);
+            QFile f(arquivo);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            antes = f.readAll();
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(pasta).constData(), c.modoDaPasta), 0);
+        QString mensagem;
+        {
+            std::optional<testsupport::EffectiveUser> nobody;
+            if (c.comoNobody) {
+                nobody.emplace(kNobody, kNogroup);
+                ASSERT_TRUE(nobody->ok());
+            }
+            try {
+                reiniciaLog(log, arquivo);
+                ADD_FAILURE() << "no error";
+            } catch (const platform::EFileError &e) {
+                mensagem = e.message();
+            }
+        }
+        EXPECT_EQ(mensagem, u"Não foi possível apagar o arquivo \"%1\": %2"_s.arg(arquivo, QString::fromUtf8(c.motivo)));
+        EXPECT_EQ(log.recordCount(), 1);
+        if (!c.pasta) {
+            QFile f(arquivo);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), antes);
+        }
+    }
 }
 
 TEST(LogErros, BadFileRaisesAndLeavesTheLogAsItWas)

@@ -3,6 +3,8 @@
 // group (gid 4243) or not: root only.
 #include "generator/pasta_compartilhada.h"
 
+#include "support/effective_user.h"
+
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -25,35 +27,37 @@ constexpr gid_t kComum = 4243;
 constexpr uid_t kNobody = 65534;
 constexpr gid_t kNogroup = 65534;
 
-// nobody, in the common group, as long as it lives; root again after it
-class ComoNobody {
-public:
-    ComoNobody()
-    {
-        m_grupos.resize(size_t(::getgroups(0, nullptr)));
-        m_grupos.resize(size_t(::getgroups(int(m_grupos.size()), m_grupos.data())));
-        const gid_t grupos[] = {kComum};
-        m_ok = ::setgroups(1, grupos) == 0 && ::setegid(kNogroup) == 0 && ::seteuid(kNobody) == 0;
-    }
-    ~ComoNobody()
-    {
-        // back to root: the rest of the program depends on it
-        if (::seteuid(0) != 0 || ::setegid(0) != 0 || ::setgroups(m_grupos.size(), m_grupos.data()) != 0)
-            std::abort();
-    }
-    bool ok() const { return m_ok; }
-
-private:
-    std::vector<gid_t> m_grupos;
-    bool m_ok = false;
-};
-
 struct No {
     const char *nome; // under the test's folder; ending with "/" a folder
     uid_t dono;
     gid_t grupo;
     mode_t modo;
 };
+
+// The entries under `base`, made by root with their owner, group and mode, in order.
+void criaNos(const QString &base, const std::vector<No> &nos)
+{
+    for (const No &n : nos) {
+        const QByteArray caminho = QFile::encodeName(base + QString::fromUtf8(n.nome));
+        if (caminho.endsWith('/'))
+            ASSERT_EQ(::mkdir(caminho.constData(), 0700), 0);
+        else
+            ASSERT_TRUE(QFile(QString::fromUtf8(caminho)).open(QIODevice::WriteOnly));
+        ASSERT_EQ(::chown(caminho.constData(), n.dono, n.grupo), 0);
+        ASSERT_EQ(::chmod(caminho.constData(), n.modo), 0);
+    }
+}
+
+// The refusal for `arquivos` (under `base`) as nobody, a member of the common group.
+QString recusaComoNobody(const QString &base, const std::vector<const char *> &arquivos)
+{
+    QStringList caminhos;
+    for (const char *a : arquivos)
+        caminhos << base + QString::fromUtf8(a);
+    testsupport::EffectiveUser nobody(kNobody, kNogroup, {kComum});
+    EXPECT_TRUE(nobody.ok());
+    return nobody.ok() ? generator::recusaArquivosCompartilhados(caminhos) : u"<não virou nobody>"_s;
+}
 
 struct Caso {
     const char *titulo;
@@ -115,21 +119,8 @@ TEST(PastaCompartilhada, AColleaguesFileIsRefusedWithItsOwnerAndWhatTheFolderNee
         ASSERT_TRUE(tmp.isValid());
         ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0755), 0);
         const QString base = tmp.path() + u'/';
-        for (const No &n : c.nos) {
-            const QByteArray caminho = QFile::encodeName(base + QString::fromUtf8(n.nome));
-            if (caminho.endsWith('/'))
-                ASSERT_EQ(::mkdir(caminho.constData(), 0700), 0);
-            else
-                ASSERT_TRUE(QFile(QString::fromUtf8(caminho)).open(QIODevice::WriteOnly));
-            ASSERT_EQ(::chown(caminho.constData(), n.dono, n.grupo), 0);
-            ASSERT_EQ(::chmod(caminho.constData(), n.modo), 0);
-        }
-        QString recusa;
-        {
-            ComoNobody nobody;
-            ASSERT_TRUE(nobody.ok());
-            recusa = generator::recusaArquivoCompartilhado(base + QString::fromUtf8(c.arquivo));
-        }
+        ASSERT_NO_FATAL_FAILURE(criaNos(base, c.nos));
+        const QString recusa = recusaComoNobody(base, {c.arquivo});
         if (!c.recusa) {
             EXPECT_EQ(recusa, QString());
             continue;
@@ -142,4 +133,54 @@ TEST(PastaCompartilhada, AColleaguesFileIsRefusedWithItsOwnerAndWhatTheFolderNee
         for (const QString &conselho : {u"grupo comum"_s, u"set-group-ID"_s, u"chmod 2775"_s, u"umask 002"_s})
             EXPECT_TRUE(recusa.contains(conselho)) << recusa.toStdString();
     }
+}
+
+// The files of one run in the program folder, the exercise folder and a sticky output folder:
+// one box names every file the run would be refused for (alike ones of one folder together),
+// each in the words of a single refusal, then "Nada foi gerado." and the advice once, for
+// every folder named. Files the user may write are not named.
+TEST(PastaCompartilhada, EveryFileARunWouldBeRefusedForIsNamedInOneBox)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root gives files to a colleague and checks as another user";
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0755), 0);
+    const QString base = tmp.path() + u'/';
+    ASSERT_NO_FATAL_FAILURE(criaNos(base, {
+                                              {"programa/", kColega, kComum, 02775},
+                                              {"programa/LOG_ERROS.XML", kColega, kComum, 0644},
+                                              {"programa/VOVERER_8/", kColega, kComum, 02775},
+                                              {"programa/VOVERER_8/ARQ2025/", kColega, kColega, 0755},
+                                              {"saida/", 0, 0, 01777},
+                                              {"saida/dotacao.json", kColega, kColega, 0666},
+                                              {"saida/empenho.json", kColega, kColega, 0666},
+                                              {"saida/obra.json", kColega, kColega, 0644},
+                                              {"saida/unidade.json", kNobody, kNogroup, 0644},
+                                          }));
+    const QString recusa = recusaComoNobody(base, {"programa/VOVERER_8/ARQ2025/DIDAVIVOZIZU.INI", "programa/LOG_ERROS.XML",
+                                                   "saida/dotacao.json", "saida/empenho.json", "saida/obra.json",
+                                                   "saida/unidade.json", "saida/contrato.json"});
+    const QString programa = base + u"programa"_s, exercicio = base + u"programa/VOVERER_8/ARQ2025"_s,
+                  saida = base + u"saida"_s;
+    const QString esperado =
+        u"Não foi possível gravar o arquivo \"%1/DIDAVIVOZIZU.INI\": a pasta \"%1\" é do usuário 4242 (grupo 4242, "
+        u"permissões 0755) e o usuário nobody não pode gravar nela.\n\n"_s.arg(exercicio)
+        + u"Não foi possível gravar o arquivo \"%1/LOG_ERROS.XML\": ele é do usuário 4242 (grupo 4243, permissões "
+          u"0644), na pasta \"%1\", do usuário 4242 (grupo 4243, permissões 2775), e o usuário nobody não pode "
+          u"substituí-lo.\n\n"_s.arg(programa)
+        + u"Não foi possível gravar os arquivos \"dotacao.json\" e \"empenho.json\" da pasta \"%1\", do usuário "
+          u"root (grupo root, permissões 1777): eles são do usuário 4242 (grupo 4242, permissões 0666), e o usuário "
+          u"nobody não pode substituí-los: a pasta tem o sticky bit, e só o dono do arquivo ou o da pasta pode "
+          u"substituir o arquivo.\n\n"_s.arg(saida)
+        + u"Não foi possível gravar o arquivo \"%1/obra.json\": ele é do usuário 4242 (grupo 4242, permissões 0644), "
+          u"na pasta \"%1\", do usuário root (grupo root, permissões 1777), e o usuário nobody não pode "
+          u"substituí-lo.\n\n"_s.arg(saida)
+        + u"Nada foi gerado. Para vários usuários gravarem na mesma pasta, o administrador do computador deve dar a "
+          u"elas um grupo comum a todos eles"_s;
+    EXPECT_TRUE(recusa.startsWith(esperado)) << recusa.toStdString();
+    const QString pastas = u"\"%1\" \"%2\" \"%3\""_s.arg(exercicio, programa, saida);
+    EXPECT_TRUE(recusa.contains(u"(chgrp GRUPO %1 e chmod 2775 %1)"_s.arg(pastas))) << recusa.toStdString();
+    EXPECT_EQ(recusa.count(u"Nada foi gerado."_s), 1);
+    EXPECT_EQ(recusa.count(u"Para vários usuários"_s), 1);
 }

@@ -571,6 +571,73 @@ TEST_F(GeradorTest, FailuresInARunCloseTheFileAndBringTheWindowBack)
     EXPECT_EQ(tela->arquivos.at(0).imagem, ImagemArquivo::Gerado);
 }
 
+// A save that fails once the writers have begun stops the run with its reason in Portuguese,
+// and the box says how many of the run's files the folder holds: not a remittance to send.
+// Any other error reaches the handler as it was raised.
+TEST_F(GeradorTest, ARunStoppedByAFailedSaveSaysWhyAndHowManyFilesItWrote)
+{
+    testsupport::FileSizeLimit limite;
+    const QString pasta = saida.path() + u'/';
+    const QString incompleta = u"A pasta \"%1\" contém uma remessa incompleta (%2 de 3 arquivos). Não envie estes "
+                               u"arquivos ao TCE: gere os arquivos novamente para concluir a remessa."_s;
+    const struct Caso {
+        const char *nome;
+        std::function<void()> antes; // before the run
+        PorLinha ultimoArquivo;      // on each row of the run's last file
+        QString sql;                 // of the run's second file
+        QString erro;                // the whole message handed to the handler
+        QStringList arquivos;        // in the folder afterwards
+    } casos[] = {
+        {"uma pasta no lugar do segundo arquivo",
+         [&] { ASSERT_TRUE(QDir().mkdir(saida.file(u"movdotmensal.json"_s))); },
+         {},
+         kEmpresas,
+         u"Não foi possível apagar o arquivo \"%1movdotmensal.json\": o nome é de uma pasta\n\n"_s.arg(pasta)
+             + incompleta.arg(pasta, u"1"_s),
+         {u"dotacao.json"_s}},
+        {"disco cheio no último arquivo",
+         {},
+         // after the last row the array is written whole: the limit is set just before
+         [&limite](TdmGerarBase &g) {
+             if (g.CDS.recNo() == g.CDS.recordCount())
+                 limite.apply(16);
+         },
+         kEmpresas,
+         u"Não foi possível gravar o arquivo \"%1movconinicial.json\": o arquivo excede o tamanho máximo "
+         u"permitido\n\n"_s.arg(pasta)
+             + incompleta.arg(pasta, u"2"_s),
+         {u"dotacao.json"_s, u"movdotmensal.json"_s}},
+        {"uma consulta que falha", {}, {}, u"SELECT NADA FROM NAO_EXISTE"_s, {}, {u"dotacao.json"_s}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (const QString &f : QDir(saida.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+            ASSERT_TRUE(QFileInfo(saida.file(f)).isDir() ? QDir(saida.file(f)).removeRecursively()
+                                                         : QFile::remove(saida.file(f)));
+        novaTela();
+        erros.clear();
+        if (c.antes)
+            c.antes();
+        // REFORCOEMPENHO is in no checklist item: not one of the run's files
+        const bool ok =
+            roda({{u"ORÇAMENTO"_s,
+                   Caixa::Orcam,
+                   {escritor(u"DOTACAO"_s), escritor(u"REFORCOEMPENHO"_s), escritor(u"MOVDOTMENSAL"_s, {}, c.sql)}},
+                  {u"CONTÁBEIS"_s, Caixa::Contab, {escritor(u"MOVCONINICIAL"_s, c.ultimoArquivo)}}});
+        limite.restore();
+        EXPECT_FALSE(ok);
+        ASSERT_EQ(erros.size(), 1);
+        if (c.erro.isEmpty()) {
+            EXPECT_TRUE(erros[0].contains(u"NAO_EXISTE"_s)) << erros[0].toStdString();
+            EXPECT_FALSE(erros[0].contains(u"remessa"_s)) << erros[0].toStdString();
+        } else {
+            EXPECT_EQ(erros[0], c.erro);
+        }
+        EXPECT_EQ(QDir(saida.path()).entryList(QDir::Files, QDir::Name), c.arquivos);
+        EXPECT_TRUE(tela->mensagens.empty()); // one box: the handler's
+    }
+}
+
 // A file is complete under its own name or not there at all: the older file of the name goes
 // when the new one starts, the new one is written in a private folder beside it and renamed
 // when its writer closes it, and a failure or a cancel drops it. No temporary file stays behind.

@@ -1291,7 +1291,10 @@ TEST_F(GerarJanelaTest, FileThatCannotBeWrittenIsAnErrorBoxWithTheReasonInPortug
     const QString esperado =
         u"O seguinte erro ocorreu...\nErro: Não foi possível criar o arquivo \"%1\": "_s.arg(saida.path() + u"/obra.json"_s);
     EXPECT_TRUE(m.text.startsWith(esperado)) << m.text.toStdString();
-    EXPECT_EQ(m.text.mid(esperado.size()), u"a pasta ou o arquivo não existe"_s);
+    // and the folder holds none of the run's one file
+    EXPECT_EQ(m.text.mid(esperado.size()),
+              u"a pasta ou o arquivo não existe\n\nA pasta \"%1/\" contém uma remessa incompleta (0 de 1 arquivo). "
+              u"Não envie estes arquivos ao TCE: gere os arquivos novamente para concluir a remessa."_s.arg(saida.path()));
 }
 
 // The edition follows from the entity's exercise, so a MEXER that is no four-digit year
@@ -1482,7 +1485,8 @@ struct SyncFalha {
 } // namespace
 
 // A run whose error log or settings cannot be saved has failed: the error box says why in
-// Portuguese, no success is told, the journal is not locked and the older file stays whole.
+// Portuguese (and, once the files were written, that the run did not end), no success is told,
+// the journal is not locked and the older file stays whole.
 TEST_F(GerarJanelaTest, ARunWhoseLogOrSettingsCannotBeSavedNeitherLocksNorClaimsSuccess)
 {
     registra(u"DOTACAO"_s);
@@ -1491,9 +1495,13 @@ TEST_F(GerarJanelaTest, ARunWhoseLogOrSettingsCannotBeSavedNeitherLocksNorClaims
         SyncFalha::Tipo tipo;
         int falhaNo; // the log is saved empty at the start, then at the end
         QString arquivo;
+        QString fim; // how the box ends
     } casos[] = {
-        {"log de erros", SyncFalha::Log, 2, PastaPrograma() + u"LOG_ERROS.XML"_s},
-        {"parâmetros da janela", SyncFalha::Ini, 1, generator::arquivoIni()},
+        {"log de erros", SyncFalha::Log, 2, PastaPrograma() + u"LOG_ERROS.XML"_s,
+         u"não há espaço livre no disco\n\nO arquivo foi gravado na pasta \"%1\", mas a geração não chegou ao fim. "
+         u"Gere-o novamente antes de enviá-lo ao TCE."_s.arg(QDir::toNativeSeparators(saida.path() + u'/'))},
+        // before the first file: nothing to say of the folder
+        {"parâmetros da janela", SyncFalha::Ini, 1, generator::arquivoIni(), u"não há espaço livre no disco"_s},
     };
     const platform::SafeFile::System real = platform::SafeFile::system();
     for (const Caso &c : casos) {
@@ -1516,6 +1524,7 @@ TEST_F(GerarJanelaTest, ARunWhoseLogOrSettingsCannotBeSavedNeitherLocksNorClaims
         EXPECT_TRUE(mensagens()[0].contains(
             u"Não foi possível gravar o arquivo \"%1\": não há espaço livre no disco"_s.arg(c.arquivo)))
             << mensagens()[0].toStdString();
+        EXPECT_TRUE(mensagens()[0].endsWith(c.fim)) << mensagens()[0].toStdString();
         EXPECT_EQ(travaDiario(1), u"<nulo>"_s);
         QFile depois(c.arquivo);
         ASSERT_TRUE(depois.open(QIODevice::ReadOnly));

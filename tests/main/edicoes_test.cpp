@@ -254,7 +254,8 @@ TEST_F(EdicoesTest, TheProgramsWindowsAskTheEngineOfTheExercise)
 }
 
 // Every edition's run refuses before it starts, and a refused run leaves the last run's log
-// byte for byte and writes no file.
+// byte for byte and writes no file. Without Ano in the settings no year chose the database: the
+// run the year check refuses goes there.
 TEST_F(EdicoesTest, ARefusedRunOfEveryEditionLeavesTheLastLog)
 {
     dm.reset(); // each edition's program opens the database of an exercise of that edition
@@ -265,11 +266,15 @@ TEST_F(EdicoesTest, ARefusedRunOfEveryEditionLeavesTheLastLog)
         const int outroAno = edicao.exercicios.abre(ano + 1) ? ano + 1 : ano - 1;
         ASSERT_TRUE(edicao.exercicios.abre(outroAno));
         testsupport::InstalacaoDoAno pasta(ano, testapp::Modelos::contabil());
-        const auto fecha = qScopeGuard([&] { dm.reset(); });
+        std::unique_ptr<TdmGerarBase> motor;
+        const auto fecha = qScopeGuard([&] {
+            motor.reset();
+            dm.reset();
+        });
         dm = std::make_unique<TDM>();
         ASSERT_TRUE(rec.shown().empty()) << rec.shown()[0].text.toStdString();
         testsupport::TempDir saida;
-        std::unique_ptr<TdmGerarBase> motor = edicao.cria(nullptr);
+        motor = edicao.cria(nullptr);
         motor->defineExercicio(ano);
         // the last run's log, with its finding
         motor->reiniciaLog();
@@ -282,12 +287,45 @@ TEST_F(EdicoesTest, ARefusedRunOfEveryEditionLeavesTheLastLog)
         const QByteArray antes = log.readAll();
         log.close();
         ASSERT_TRUE(antes.contains("OBRA SEM C")) << antes.toStdString();
+        const auto tela = [&](bool entidade, bool tipos) {
+            auto t = std::make_unique<FakeTela>();
+            t->pastaAtual = saida.path() + u'/';
+            t->adicionaItem(Combo::Mes, u"01 - Janeiro "_s, std::nullopt);
+            t->mudaIndice(Combo::Mes, 0);
+            if (entidade) {
+                t->adicionaItem(Combo::Ent, u"001 - PREFEITURA"_s, 1);
+                t->mudaIndice(Combo::Ent, 0);
+            }
+            if (tipos)
+                for (const generator::GrupoPlano &g : motor->edicao().plano())
+                    for (const generator::EntradaPlano &p : g.escritores)
+                        t->tipos({p.escritor.tipo});
+            return t;
+        };
+
+        // an engine its window never handed the exercise: the run is refused, nothing read anew
+        {
+            SCOPED_TRACE("exercício não informado");
+            const std::unique_ptr<TdmGerarBase> semExercicio = edicao.cria(nullptr);
+            const std::unique_ptr<FakeTela> t = tela(true, true);
+            semExercicio->tela = t.get();
+            EXPECT_FALSE(semExercicio->botaoGerar());
+            semExercicio->tela = nullptr;
+            ASSERT_EQ(t->textosMensagens().size(), 1);
+            EXPECT_TRUE(t->textosMensagens()[0].startsWith(u"O exercício não foi informado ao gerador."_s))
+                << t->textosMensagens()[0].toStdString();
+            ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+            EXPECT_EQ(log.readAll(), antes);
+            log.close();
+            EXPECT_TRUE(QDir(saida.path()).isEmpty());
+        }
 
         const struct Caso {
             const char *nome;
             bool entidade, tipos;
-            QString mensagem; // its start
+            QString mensagem; // its start; empty: the run goes
             int exercicio;    // the one the window handed the engine
+            bool semAno = false;
         } casos[] = {
             {"nenhuma entidade", false, true, u"Selecione uma Entidade."_s, ano},
             {"nenhum tipo marcado", true, false, u"Nenhum arquivo selecionado para gerar."_s, ano},
@@ -295,55 +333,51 @@ TEST_F(EdicoesTest, ARefusedRunOfEveryEditionLeavesTheLastLog)
              u"O exercício da entidade (%1) não é o da base de dados aberta (%2, chave Ano do VOVERER.INI)."_s.arg(outroAno)
                  .arg(ano),
              outroAno},
+            // the program opened the folder's exercise-less file (ARQ/VOVERER.FDB): the entity
+            // row's exercise is the only year there is
+            {"sem Ano", true, true, {}, outroAno, true},
         };
         for (const Caso &c : casos) {
             SCOPED_TRACE(c.nome);
-            motor->defineExercicio(c.exercicio);
-            FakeTela tela;
-            tela.pastaAtual = saida.path() + u'/';
-            tela.adicionaItem(Combo::Mes, u"01 - Janeiro "_s, std::nullopt);
-            tela.mudaIndice(Combo::Mes, 0);
-            if (c.entidade) {
-                tela.adicionaItem(Combo::Ent, u"001 - PREFEITURA"_s, 1);
-                tela.mudaIndice(Combo::Ent, 0);
+            if (c.semAno) {
+                motor.reset();
+                dm.reset();
+                const QString semAnoBanco = pasta.inst.base() + u"ARQ/VOVERER.FDB"_s;
+                ASSERT_TRUE(QDir().mkpath(QFileInfo(semAnoBanco).absolutePath()));
+                ASSERT_TRUE(QFile::rename(pasta.exercicio(), semAnoBanco));
+                platform::IniFile(pasta.programa() + u"VOVERER.INI"_s).deleteKey(u"VOVERER"_s, u"Ano"_s);
+                dm = std::make_unique<TDM>();
+                ASSERT_TRUE(rec.shown().empty()) << rec.shown()[0].text.toStdString();
+                ASSERT_EQ(DM->Conexao.params().database, semAnoBanco);
+                motor = edicao.cria(nullptr);
             }
-            if (c.tipos)
-                for (const generator::GrupoPlano &g : motor->edicao().plano())
-                    for (const generator::EntradaPlano &p : g.escritores)
-                        tela.tipos({p.escritor.tipo});
-            motor->tela = &tela;
-            EXPECT_FALSE(motor->botaoGerar());
+            motor->defineExercicio(c.exercicio);
+            const std::unique_ptr<FakeTela> t = tela(c.entidade, c.tipos);
+            motor->tela = t.get();
+            const bool foi = motor->botaoGerar();
             motor->tela = nullptr;
-            ASSERT_EQ(tela.textosMensagens().size(), 1);
-            EXPECT_TRUE(tela.textosMensagens()[0].startsWith(c.mensagem)) << tela.textosMensagens()[0].toStdString();
+            ASSERT_FALSE(t->textosMensagens().isEmpty());
+            const QString primeira = t->textosMensagens()[0];
+            if (!c.mensagem.isEmpty()) {
+                EXPECT_FALSE(foi);
+                ASSERT_EQ(t->textosMensagens().size(), 1);
+                EXPECT_TRUE(primeira.startsWith(c.mensagem)) << primeira.toStdString();
+                ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+                EXPECT_EQ(log.readAll(), antes);
+                log.close();
+                EXPECT_TRUE(QDir(saida.path()).isEmpty());
+                continue;
+            }
+            // the run went to its end: its files, its own log, its closing message
+            EXPECT_TRUE(foi) << primeira.toStdString();
+            EXPECT_TRUE(primeira == u"Existem Arquivos Gerados com Erro!"_s
+                        || primeira.startsWith(u"Arquivos Gerados com Sucesso!"_s))
+                << primeira.toStdString();
+            EXPECT_TRUE(QFileInfo::exists(saida.file(u"obra"_s + motor->edicao().extensao().toLower())));
             ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-            EXPECT_EQ(log.readAll(), antes);
+            EXPECT_FALSE(log.readAll().contains("OBRA SEM C"));
             log.close();
-            EXPECT_TRUE(QDir(saida.path()).isEmpty());
         }
-
-        // an engine its window never handed the exercise: the run is refused, nothing read anew
-        SCOPED_TRACE("exercício não informado");
-        const std::unique_ptr<TdmGerarBase> semAno = edicao.cria(nullptr);
-        FakeTela tela;
-        tela.pastaAtual = saida.path() + u'/';
-        tela.adicionaItem(Combo::Mes, u"01 - Janeiro "_s, std::nullopt);
-        tela.mudaIndice(Combo::Mes, 0);
-        tela.adicionaItem(Combo::Ent, u"001 - PREFEITURA"_s, 1);
-        tela.mudaIndice(Combo::Ent, 0);
-        for (const generator::GrupoPlano &g : semAno->edicao().plano())
-            for (const generator::EntradaPlano &p : g.escritores)
-                tela.tipos({p.escritor.tipo});
-        semAno->tela = &tela;
-        EXPECT_FALSE(semAno->botaoGerar());
-        semAno->tela = nullptr;
-        ASSERT_EQ(tela.textosMensagens().size(), 1);
-        EXPECT_TRUE(tela.textosMensagens()[0].startsWith(u"O exercício não foi informado ao gerador."_s))
-            << tela.textosMensagens()[0].toStdString();
-        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-        EXPECT_EQ(log.readAll(), antes);
-        log.close();
-        EXPECT_TRUE(QDir(saida.path()).isEmpty());
     }
 }
 

@@ -5,7 +5,9 @@
 # 022, so the run's files are hers and 0644; the second user (nobody) is refused before
 # anything is written, with the file, its owner and what the folder needs; once the files are
 # group-writable and both work under umask 002, each replaces the other's files, which keep the
-# group and stay group-writable. Root only (exit code 77, skipped, otherwise).
+# group and stay group-writable. An output folder with the sticky bit that holds a colleague's
+# remittance file refuses the run too, before any file. Root only (exit code 77, skipped,
+# otherwise).
 set -euo pipefail
 driver=$1
 src=$2
@@ -67,12 +69,14 @@ saida=$(roda colega 022) || falha "a colega não gerou: $saida $(cat "$tmp/erro-
 [ "$(estado "$ini")" = "$colega:$comum 644" ] || falha "DIDAVIVOZIZU.INI da colega: $(estado "$ini")"
 [ "$(estado "$log")" = "$colega:$comum 644" ] || falha "LOG_ERROS.XML da colega: $(estado "$log")"
 
-# the second user: refused with the file, its owner and what the folder needs; nothing written
+# the second user: refused with each file (in one box), its owner and what the folder needs;
+# nothing written
 cp -p "$ini" "$tmp/ini.antes"
 cp -p "$log" "$tmp/log.antes"
 saida=$(roda nobody 022) && falha "o segundo usuário gerou sobre os arquivos da colega: $saida"
 mensagem=$(grep '^mensagem: ' <<<"$saida") || falha "sem mensagem: $saida $(cat "$tmp/erro-nobody.log")"
-for parte in "\"$ini\"" "do usuário $colega" "permissões 0644" "o usuário nobody" "Nada foi gerado." \
+[ "$(grep -c '^mensagem: ' <<<"$saida")" -eq 1 ] || falha "mais de uma mensagem: $saida"
+for parte in "\"$ini\"" "\"$log\"" "do usuário $colega" "permissões 0644" "o usuário nobody" "Nada foi gerado." \
              "grupo comum" "set-group-ID" "chmod 2775" "umask 002"; do
   grep -qF -- "$parte" <<<"$mensagem" || falha "a recusa não diz \"$parte\": $mensagem"
 done
@@ -92,4 +96,20 @@ for quem in nobody colega; do
     [ "$(estado "$f")" = "$uid:$comum 664" ] || falha "$f depois de $quem: $(estado "$f")"
   done
 done
+
+# an output folder with the sticky bit, root's as /tmp, holding the colleague's empenho.json:
+# refused before any file, with the reason
+find "$tmp/saida-nobody" -mindepth 1 -delete
+chown root:root "$tmp/saida-nobody"
+chmod 1777 "$tmp/saida-nobody"
+cp "$tmp/saida-colega/empenho.json" "$tmp/saida-nobody/empenho.json"
+chown "$colega:$comum" "$tmp/saida-nobody/empenho.json"
+chmod 666 "$tmp/saida-nobody/empenho.json"
+saida=$(roda nobody 002) && falha "gerou sobre o arquivo da colega numa pasta com o sticky bit: $saida"
+mensagem=$(grep '^mensagem: ' <<<"$saida") || falha "sem mensagem: $saida $(cat "$tmp/erro-nobody.log")"
+for parte in "\"$tmp/saida-nobody/empenho.json\"" "do usuário $colega" "sticky bit" "Nada foi gerado."; do
+  grep -qF -- "$parte" <<<"$mensagem" || falha "a recusa não diz \"$parte\": $mensagem"
+done
+[ "$(ls -A "$tmp/saida-nobody")" = empenho.json ] || falha "arquivos gerados: $(ls -A "$tmp/saida-nobody")"
+cmp -s "$tmp/saida-nobody/empenho.json" "$tmp/saida-colega/empenho.json" || falha "empenho.json da colega mudou"
 echo ok
