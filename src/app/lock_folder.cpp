@@ -1,4 +1,5 @@
 #include "app/lock_folder.h"
+#include "platform/file/accounts.h"
 #include "platform/file/errorreason.h"
 #include "platform/file/privatefolder.h"
 
@@ -32,19 +33,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using platform::groupName;
+using platform::groupsOf;
+using platform::userName;
+
 const char *const kEngineLockFolder = "/tmp/firebird";
 
 namespace {
 
 const QString kName = QStringLiteral("vazerav-firebird");
 constexpr long kIscSysRequest = 335544373; // operating system directive %s failed
-
-QString absoluteFolderIn(const char *name)
-{
-    const QString v = qEnvironmentVariable(name);
-    // only an absolute folder counts, as the XDG rules say
-    return QDir::isAbsolutePath(v) ? QDir::cleanPath(v) : QString();
-}
 
 // the temporary folder only where no one else may rename entries (else the runtime or cache
 // folder in its place); empty when there is none
@@ -55,13 +53,9 @@ QString tempName() { return tempFolder() + u'/' + kName + u'-' + QString::number
 QStringList candidates()
 {
     QStringList r;
-    const QString runtime = absoluteFolderIn("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty())
+    if (const QString runtime = platform::runtimeFolder(); !runtime.isEmpty())
         r << runtime + u'/' + kName;
-    QString cache = absoluteFolderIn("XDG_CACHE_HOME");
-    if (cache.isEmpty() && !absoluteFolderIn("HOME").isEmpty())
-        cache = absoluteFolderIn("HOME") + QStringLiteral("/.cache");
-    if (!cache.isEmpty())
+    if (const QString cache = platform::cacheFolder(); !cache.isEmpty())
         r << cache + u'/' + kName;
     if (!tempFolder().isEmpty())
         r << tempName();
@@ -269,16 +263,6 @@ int permissionsOf(const QByteArray &path, const struct stat &st, Permissions &p)
     return readAccessList(path, ACL_TYPE_ACCESS, p);
 }
 
-std::optional<passwd> userById(uid_t uid, std::vector<char> &buf)
-{
-    buf.resize(16384);
-    passwd pw{};
-    passwd *r = nullptr;
-    if (::getpwuid_r(uid, &pw, buf.data(), buf.size(), &r) != 0 || !r)
-        return std::nullopt;
-    return pw;
-}
-
 std::optional<uid_t> uidByName(const char *name)
 {
     std::vector<char> buf(16384);
@@ -311,24 +295,6 @@ std::set<uid_t> groupMembers(gid_t gid)
             r.insert(pw->pw_uid);
     ::endpwent();
     return r;
-}
-
-// The groups of a user by the user database, its primary group first
-std::vector<gid_t> groupsOf(uid_t uid)
-{
-    std::vector<char> buf;
-    const auto pw = userById(uid, buf);
-    if (!pw)
-        return {};
-    int n = 64;
-    std::vector<gid_t> groups(static_cast<size_t>(n));
-    if (::getgrouplist(pw->pw_name, pw->pw_gid, groups.data(), &n) < 0) {
-        groups.resize(size_t(n));
-        if (::getgrouplist(pw->pw_name, pw->pw_gid, groups.data(), &n) < 0)
-            return {pw->pw_gid};
-    }
-    groups.resize(size_t(n));
-    return groups;
 }
 
 // Whether `uid` gets every bit of `want`, as the kernel decides: the owner's entry, else a named
@@ -570,23 +536,6 @@ QString refusal(const EngineConfig &c, const QString &folder, bool named, const 
 
 } // namespace
 
-QString userName(uid_t uid)
-{
-    std::vector<char> buf;
-    const auto pw = userById(uid, buf);
-    return pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(uid);
-}
-
-QString groupName(gid_t gid)
-{
-    std::vector<char> buf(16384);
-    group gr{};
-    group *r = nullptr;
-    if (::getgrgid_r(gid, &gr, buf.data(), buf.size(), &r) != 0 || !r)
-        return QString::number(gid);
-    return QString::fromLocal8Bit(gr.gr_name);
-}
-
 QString engineConfigProblem(const QString &root)
 {
     const QString source =
@@ -675,10 +624,6 @@ LockFolder prepareLockFolder(const EngineConfig &config)
         r.privateFolder = folder;
     };
     for (const QString &folder : candidates()) {
-        // the cache folder itself may not exist yet in a fresh home
-        const QString parent = QFileInfo(folder).path();
-        if (!QFileInfo(parent).isDir() && !QDir().mkpath(parent))
-            continue;
         if (makePrivateFolder(folder)) {
             useFolder(folder);
             return r;

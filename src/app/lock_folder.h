@@ -79,11 +79,6 @@ QString lockFolderRefusal(const EngineConfig &config, const QString &database);
 // current user, not a symbolic link, with mode 0700 (set when it was wider).
 bool makePrivateFolder(const QString &folder);
 
-// The names of a file's owner and group as messages show them; the number when the system has
-// no name for it.
-QString userName(uid_t uid);
-QString groupName(gid_t gid);
-
 // The reason for a failed attach when the engine could not use its lock folder or a lock file in
 // it (its text names the folder or the file), naming them and FIREBIRD_LOCK; empty for any other
 // failure.

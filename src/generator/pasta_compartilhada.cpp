@@ -1,5 +1,5 @@
 #include "generator/pasta_compartilhada.h"
-#include "app/lock_folder.h"
+#include "platform/file/accounts.h"
 #include "platform/file/replace.h"
 
 #include <QDir>
@@ -23,7 +23,7 @@ namespace {
 // "do usuário maria (grupo maria, permissões 0755)"
 QString dono(const struct stat &st)
 {
-    return u"do usuário %1 (grupo %2, permissões %3)"_s.arg(userName(st.st_uid), groupName(st.st_gid),
+    return u"do usuário %1 (grupo %2, permissões %3)"_s.arg(platform::userName(st.st_uid), platform::groupName(st.st_gid),
                                                             QString::asprintf("%04o", unsigned(st.st_mode & 07777)));
 }
 
@@ -154,7 +154,7 @@ QString recusaArquivosCompartilhados(const QStringList &arquivos)
     if (recusas.empty())
         return QString();
 
-    const QString esteUsuario = userName(::geteuid());
+    const QString esteUsuario = platform::userName(::geteuid());
     QStringList textos, pastas;
     for (const Recusa &r : recusas) {
         textos << r.texto(esteUsuario);

@@ -5,6 +5,7 @@
 #include "app/BaseDados.h"
 #include "app/lock_folder.h"
 #include "platform/file/privatefolder.h"
+#include "support/effective_user.h"
 #include "support/fixture_db.h"
 
 #include <gtest/gtest.h>
@@ -184,6 +185,9 @@ TEST(LockFolder, FolderByEnvironment)
             EXPECT_FALSE(QFileInfo(folder).isSymLink());
             EXPECT_EQ(modeOf(folder), mode_t(0700));
         }
+        // a cache folder made for the lock folder is the user's alone, as the XDG rules say
+        if (folder.endsWith(QStringLiteral("/home/.cache/vazerav-firebird")))
+            EXPECT_EQ(modeOf(d + QStringLiteral("/home/.cache")), mode_t(0700));
         // whatever a symbolic link pointed at is left as it was
         if (QFileInfo::exists(d + QStringLiteral("/alheia"))) {
             EXPECT_EQ(modeOf(d + QStringLiteral("/alheia")), mode_t(0755));
@@ -252,27 +256,6 @@ TEST(LockFolder, SharedModesSetNothing)
 }
 
 namespace {
-
-// The effective user and group of the process for a while (root only), with the supplementary
-// groups given (none by default): the check asks the kernel for this process's own rights.
-class AsUser {
-public:
-    AsUser(uid_t uid, gid_t gid, const std::vector<gid_t> &groups = {})
-    {
-        m_groups.resize(size_t(::getgroups(0, nullptr)));
-        m_groups.resize(size_t(::getgroups(int(m_groups.size()), m_groups.data())));
-        ok = ::setgroups(groups.size(), groups.data()) == 0 && ::setegid(gid) == 0 && ::seteuid(uid) == 0;
-    }
-    ~AsUser()
-    {
-        if (::seteuid(0) != 0 || ::setegid(0) != 0 || ::setgroups(m_groups.size(), m_groups.data()) != 0)
-            std::abort(); // the rest of the suite would run as another user
-    }
-    bool ok = false;
-
-private:
-    std::vector<gid_t> m_groups;
-};
 
 struct Account {
     uid_t uid;
@@ -788,8 +771,8 @@ TEST(LockFolder, SharedFolderOnlyTheDatabasesUsersMayChange)
             const auto check = [&]() -> QString {
                 if (!c.asNobody)
                     return lockFolderRefusal(config, database);
-                AsUser as(nobody->uid, *nogroup, c.groups);
-                return as.ok ? lockFolderRefusal(config, database) : QStringLiteral("no switch to nobody");
+                testsupport::EffectiveUser as(nobody->uid, *nogroup, c.groups);
+                return as.ok() ? lockFolderRefusal(config, database) : QStringLiteral("no switch to nobody");
             };
             std::vector<std::pair<QByteArray, QByteArray>> system;
             if (c.firebirdMembers)
@@ -955,8 +938,8 @@ TEST(LockFolder, UnreadableConfigurationIsNamed)
         if (c.asNobody) {
             const auto nobody = ::getpwnam("nobody");
             ASSERT_NE(nobody, nullptr);
-            AsUser as(nobody->pw_uid, nobody->pw_gid);
-            ASSERT_TRUE(as.ok);
+            testsupport::EffectiveUser as(nobody->pw_uid, nobody->pw_gid);
+            ASSERT_TRUE(as.ok());
             seen = read();
         } else {
             seen = read();

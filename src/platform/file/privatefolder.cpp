@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <QSysInfo>
 
 #include <cerrno>
@@ -48,12 +49,6 @@ const QString &hostName()
 }
 
 QString hostPrefix() { return kPrefix + hostName() + u'-'; }
-
-bool processAlive(pid_t pid)
-{
-    // a process of another user answers EPERM: alive as well
-    return ::kill(pid, 0) == 0 || errno != ESRCH;
-}
 
 // The process number in a private folder's name made on this computer; 0 for any other name.
 pid_t processOf(const QString &name)
@@ -412,6 +407,37 @@ int removeStaleTemporaries(const QString &folder)
     return removed;
 }
 
+bool processAlive(pid_t pid)
+{
+    // a process of another user answers EPERM: alive as well
+    return ::kill(pid, 0) == 0 || errno != ESRCH;
+}
+
+QString runtimeFolder()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return QDir::isAbsolutePath(runtime) ? QDir::cleanPath(runtime) : QString();
+}
+
+QString cacheFolder()
+{
+    QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (!QDir::isAbsolutePath(cache)) {
+        const QString home = qEnvironmentVariable("HOME");
+        cache = QDir::isAbsolutePath(home) ? home + u"/.cache"_s : QString();
+    }
+    if (cache.isEmpty())
+        return cache;
+    cache = QDir::cleanPath(cache);
+    // a fresh home has none yet: the missing folders are made for the user alone
+    QStringList missing;
+    for (QString f = cache; !QFileInfo::exists(f) && f != QFileInfo(f).path(); f = QFileInfo(f).path())
+        missing.prepend(f);
+    for (const QString &f : missing)
+        ::mkdir(QFile::encodeName(f).constData(), 0700);
+    return cache;
+}
+
 TemporaryFolder safeTemporaryFolder()
 {
     const auto usable = [](const QString &path) {
@@ -425,24 +451,9 @@ TemporaryFolder safeTemporaryFolder()
         return safe;
     };
     const QString temp = QDir::cleanPath(QDir::tempPath());
-    if (usable(temp))
-        return {temp, QString()};
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (usable(runtime))
-        return {QDir::cleanPath(runtime), QString()};
-    QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
-    if (!QDir::isAbsolutePath(cache)) {
-        const QString home = qEnvironmentVariable("HOME");
-        cache = QDir::isAbsolutePath(home) ? home + u"/.cache"_s : QString();
-    }
-    if (!cache.isEmpty()) {
-        cache = QDir::cleanPath(cache);
-        // a fresh home has none yet: made as the XDG rules say, for the user alone
-        if (!QFileInfo::exists(cache))
-            ::mkdir(QFile::encodeName(cache).constData(), 0700);
-        if (usable(cache))
-            return {cache, QString()};
-    }
+    for (const QString &folder : {temp, runtimeFolder(), cacheFolder()})
+        if (usable(folder))
+            return {folder, QString()};
     return {QString(),
             u"a pasta temporária %1 pode ser alterada por outros usuários, e não há pasta de execução da sessão "
             "(XDG_RUNTIME_DIR) nem pasta de cache do usuário que sirva em seu lugar; indique na variável de ambiente "

@@ -93,6 +93,15 @@ QString privateFolderPrefix();
 // folder when it is then empty. No link is followed. Answers how many folders went.
 int removeStaleTemporaries(const QString &folder);
 
+// The session's runtime folder ($XDG_RUNTIME_DIR) and the user's cache folder ($XDG_CACHE_HOME,
+// else ~/.cache), as the XDG rules give them (absolute paths only); empty when there is none. A
+// missing cache folder is made, for the user alone, as those rules say.
+QString runtimeFolder();
+QString cacheFolder();
+
+// Whether the process `pid` runs on this computer (one of another user's too).
+bool processAlive(pid_t pid);
+
 // The folder for private folders that are not beside a target: the temporary folder (TMPDIR)
 // when no one but the user or the superuser may rename entries in it (not writable by others,
 // or sticky), else the session's runtime folder (XDG_RUNTIME_DIR), else the user's cache folder

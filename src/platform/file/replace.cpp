@@ -1,13 +1,12 @@
 #include "platform/file/replace.h"
+#include "platform/file/accounts.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <vector>
 
 #include <fcntl.h>
-#include <grp.h>
 #include <linux/capability.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -35,24 +34,6 @@ bool mayOverrideSticky()
 bool stickyStops(const struct stat &folder, const struct stat &entry, uid_t uid)
 {
     return (folder.st_mode & S_ISVTX) && entry.st_uid != uid && folder.st_uid != uid;
-}
-
-// The user's groups as the user database gives them (its primary one first).
-std::vector<gid_t> groupsOf(uid_t uid)
-{
-    std::vector<char> buf(16384);
-    passwd pw{};
-    passwd *found = nullptr;
-    while (::getpwuid_r(uid, &pw, buf.data(), buf.size(), &found) == ERANGE)
-        buf.resize(buf.size() * 2);
-    if (!found)
-        return {};
-    int n = 64;
-    std::vector<gid_t> groups(static_cast<size_t>(n));
-    while (::getgrouplist(pw.pw_name, pw.pw_gid, groups.data(), &n) < 0)
-        groups.resize(size_t(n) > groups.size() ? size_t(n) : groups.size() * 2);
-    groups.resize(size_t(n));
-    return groups;
 }
 
 // The mode's answer for `bits` (of S_IRWXO's shape), as the kernel picks one class of bits:
