@@ -100,9 +100,10 @@ enum class Resultado {
 };
 
 // "&Gerar": fills the workbook at the path for the bimester (1 to 6), saves it in place (the
-// office writes inside a private folder of the user's temporary folder; the checked save puts
-// the bytes in the workbook's place with its owner, group and mode, one rename) and opens it
-// for the user. Every message goes through the message service.
+// office reads a copy and writes inside a private folder of the user's temporary folder, never
+// holding the workbook itself open; the checked save puts the bytes in the workbook's place with
+// its owner, group and mode, one rename) and opens it for the user. Every message goes through
+// the message service.
 Resultado Preenche(const QString &caminho, int bimestre, const Ambiente &ambiente);
 
 // The messages of the fill.

@@ -12,6 +12,7 @@
 #include "support/instalacao_teste.h"
 #include "app/uDMImg.h"
 #include "platform/file/privatefolder.h"
+#include "platform/file/safefile.h"
 #include "platform/ui/messages.h"
 #include "support/fixture_db.h"
 #include "support/qt_print.h"
@@ -325,6 +326,60 @@ TEST_F(Anexo15Office, AFailedSaveLeavesTheOriginalByteForByte)
     EXPECT_EQ(QFileInfo(QFileInfo(alvo).absolutePath()).absolutePath(), QDir::tempPath());
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(alvo).absolutePath()));
     EXPECT_EQ(arquivosDaPasta(), QStringList{QStringLiteral("Anexo XV 2025.xls")});
+}
+
+// The processes that hold a file open, as "<process number> <program>", read from /proc.
+QStringList quemAbre(dev_t dispositivo, ino_t inode)
+{
+    QStringList quem;
+    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool numero = false;
+        pid.toInt(&numero);
+        if (!numero)
+            continue;
+        const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
+        for (const QString &fd : QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+            struct stat st {};
+            if (::stat(QFile::encodeName(fds + u'/' + fd).constData(), &st) == 0 && st.st_dev == dispositivo
+                && st.st_ino == inode)
+                quem << pid + u' ' + QString::fromUtf8(le(QStringLiteral("/proc/%1/comm").arg(pid)).trimmed());
+        }
+    }
+    return quem;
+}
+
+// Who holds the workbook open when the checked save's rename replaces it: a Windows share
+// refuses to replace a file that is still open (EBUSY).
+struct AbertosNoCommit {
+    static inline dev_t dispositivo = 0;
+    static inline ino_t inode = 0;
+    static inline int commits = 0;
+    static inline QStringList quem;
+    static int fdatasync(int fd)
+    {
+        ++commits;
+        quem << quemAbre(dispositivo, inode);
+        return ::fdatasync(fd);
+    }
+};
+
+TEST_F(Anexo15Office, NothingHoldsTheOriginalOpenWhenTheSaveReplacesIt)
+{
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(caminho).constData(), &st), 0);
+    AbertosNoCommit::dispositivo = st.st_dev;
+    AbertosNoCommit::inode = st.st_ino;
+    AbertosNoCommit::commits = 0;
+    AbertosNoCommit::quem.clear();
+    const auto anterior = platform::SafeFile::system().fdatasync;
+    platform::SafeFile::system().fdatasync = &AbertosNoCommit::fdatasync;
+    const Resultado r = anexo15::Preenche(caminho, 1, ambiente);
+    platform::SafeFile::system().fdatasync = anterior;
+    EXPECT_EQ(r, Resultado::Preenchida);
+    EXPECT_EQ(AbertosNoCommit::commits, 1);
+    EXPECT_EQ(AbertosNoCommit::quem, QStringList());
+    auto p = motor().open(caminho);
+    EXPECT_DOUBLE_EQ(p->number(aba(*p, "Relação DC-RC Fev 2025"), 13, 3).value_or(-1), 207);
 }
 
 // Another member of a group-shared folder replaces whatever the fill makes there with a link
