@@ -33,12 +33,19 @@
 #include <QProcess>
 #include <QToolButton>
 #include <QUrl>
+#include <atomic>
+#include <fcntl.h>
+#include <iostream>
+#include <optional>
 #include <csignal>
 #include <cstring>
+#include <poll.h>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 using anexo15::Resultado;
@@ -316,8 +323,9 @@ TEST_F(Anexo15Office, AFailedSaveLeavesTheOriginalByteForByte)
     };
     EXPECT_EQ(anexo15::Preenche(caminho, 1, ambiente), Resultado::Erro);
     ASSERT_EQ(rec.shown().size(), 1u);
-    // the office's own reason below the message
-    EXPECT_TRUE(rec.shown()[0].text.startsWith(anexo15::kMsgErro + QStringLiteral("\n\nSalvar a planilha: ")))
+    // the reason below the message, in the program's words, the office's own text after them
+    EXPECT_TRUE(rec.shown()[0].text.startsWith(
+        anexo15::kMsgErro + QStringLiteral("\n\nSalvar a planilha: o LibreOffice recusou a operação (")))
         << rec.shown()[0].text.toStdString();
     EXPECT_EQ(rec.shown()[0].icon, Icon::Error);
     EXPECT_EQ(le(caminho), antes);
@@ -487,7 +495,8 @@ TEST_F(Anexo15Office, AnOfficeThatStopsAnsweringIsEndedAndTheOriginalStays)
         const char *nome;
         QString programa;
         int segundos;
-        bool paraAoSalvar; // the real office, stopped when the fill saves
+        int sinalAoSalvar; // sent to the real office when the fill saves; 0 for none
+        QString motivo;    // the start of the reason shown
     };
     // the real office behind a script that records its process number
     const QString roteiro = dir.file(QStringLiteral("soffice.sh"));
@@ -499,10 +508,17 @@ TEST_F(Anexo15Office, AnOfficeThatStopsAnsweringIsEndedAndTheOriginalStays)
                     .toUtf8());
     }
     QFile::setPermissions(roteiro, QFile::permissions(roteiro) | QFileDevice::ExeOwner);
+    const auto naoRespondeu = [](int segundos) {
+        return QStringLiteral("O LibreOffice não respondeu em %1 segundos e foi encerrado; a planilha não foi alterada.")
+            .arg(segundos);
+    };
     const Caso casos[] = {
         // takes the connection and stops before it says a word
-        {"mudo desde a conexão", QStringLiteral(ANEXO15_OFFICE_MUDO), 2, false},
-        {"parado ao salvar", roteiro, 10, true},
+        {"mudo desde a conexão", QStringLiteral(ANEXO15_OFFICE_MUDO), 2, 0, naoRespondeu(2)},
+        {"parado ao salvar", roteiro, 10, SIGSTOP, naoRespondeu(10)},
+        // the program lives on, and says it in its words (the office's own text after them)
+        {"morto ao salvar", roteiro, 10, SIGKILL,
+         QStringLiteral("Salvar a planilha: a conexão com o LibreOffice foi interrompida")},
     };
     // the office's pipes of this program: the shared office's only
     const auto pipes = [] {
@@ -523,33 +539,35 @@ TEST_F(Anexo15Office, AnOfficeThatStopsAnsweringIsEndedAndTheOriginalStays)
         SCOPED_TRACE(c.nome);
         rec.clear();
         QFile::remove(pid);
-        bool parado = false;
+        bool sinalizado = false;
         screens::setEngineFactory([&]() -> std::unique_ptr<screens::WorkbookEngine> {
             auto proprio = screens::createOfficeEngine({c.programa, 300, c.segundos});
             std::function<void(const QString &)> antes;
-            if (c.paraAoSalvar)
-                antes = [&](const QString &) { parado = ::kill(pid_t(le(pid).trimmed().toInt()), SIGSTOP) == 0; };
+            if (c.sinalAoSalvar)
+                antes = [&](const QString &) {
+                    sinalizado = ::kill(pid_t(le(pid).trimmed().toInt()), c.sinalAoSalvar) == 0;
+                };
             return std::make_unique<Emprestado>(antes, std::move(proprio));
         });
         QElapsedTimer t;
         t.start();
         EXPECT_EQ(anexo15::Preenche(caminho, 1, ambiente), Resultado::Erro);
         EXPECT_LT(t.elapsed(), 240000);
-        EXPECT_EQ(parado, c.paraAoSalvar);
-        EXPECT_EQ(mensagens(), QStringList{anexo15::MsgErro(
-                                   QStringLiteral("O LibreOffice não respondeu em %1 segundos e foi encerrado; a planilha "
-                                                  "não foi alterada.")
-                                       .arg(c.segundos))});
+        EXPECT_EQ(sinalizado, c.sinalAoSalvar != 0);
+        ASSERT_EQ(mensagens().size(), 1);
+        EXPECT_TRUE(mensagens()[0].startsWith(anexo15::kMsgErro + QStringLiteral("\n\n") + c.motivo))
+            << mensagens()[0].toStdString();
         EXPECT_EQ(le(caminho), antes);
         QStringList esperado{QStringLiteral("Anexo XV 2025.xls"), QStringLiteral("office.pid"),
                              QStringLiteral("soffice.sh")};
         EXPECT_EQ(arquivosDaPasta(), esperado);
-        // nor in the temporary folder, where the office wrote (its profile, a private folder of
-        // the program's too, may stay for the next fill)
+        // nor in the temporary folder, where the office read its copy and wrote (its profile, a
+        // private folder of the program's too, may stay for the next fill)
         for (const QString &n :
              QDir::temp().entryList({platform::privateFolderPrefix() + u'*'}, QDir::AllEntries | QDir::Hidden))
-            EXPECT_FALSE(QFileInfo::exists(QDir::temp().filePath(n + QStringLiteral("/Anexo XV 2025.xls"))))
-                << qPrintable(n);
+            for (const char *copia : {"original.xls", "preenchida.xls"})
+                EXPECT_FALSE(QFileInfo::exists(QDir::temp().filePath(n + u'/' + QLatin1String(copia))))
+                    << qPrintable(n) << ' ' << copia;
         const int processo = le(pid).trimmed().toInt();
         ASSERT_GT(processo, 0);
         EXPECT_NE(::kill(processo, 0), 0) << "o LibreOffice ficou rodando";
@@ -612,6 +630,13 @@ TEST_F(OfficeFalha, MissingSilentAndDyingOfficesGiveClearMessages)
     EXPECT_EQ(falha(programa(QStringLiteral("echo x >> '%1'\n[ $(wc -l < '%1') -ge 2 ] && exit 3\nexit 81").arg(vezes))),
               QStringLiteral("O LibreOffice encerrou ao iniciar (código 3); a planilha não foi alterada."));
     EXPECT_EQ(le(vezes), QByteArray("x\nx\n"));
+
+    // hangs up as soon as it has the connection: the program goes on, and says so in its words
+    // (the office's own text, in English, only after them)
+    const QString desligou =
+        falha(programa(QStringLiteral("ANEXO15_MUDO_DESLIGA=1 exec '%1' \"$@\"").arg(QStringLiteral(ANEXO15_OFFICE_MUDO))));
+    EXPECT_TRUE(desligou.startsWith(QStringLiteral("O LibreOffice não pôde ser usado: a conexão com ele foi interrompida")))
+        << desligou.toStdString();
 }
 
 // The office runs with a umask of its own (what it creates for all users stays readable to
@@ -682,6 +707,141 @@ TEST_F(OfficeFalha, TheOfficeRunsPrivateAndAKilledProgramsLeftoversGo)
     QDir(perfilVivo).removeRecursively();
     QFile::remove(pipeMorto);
     QFile::remove(pipeVivo);
+}
+
+// Someone who reads the connection's name off the office's command line (here: a file the
+// stand-in office writes) and puts an entry of theirs at the office's pipe first: a socket that
+// counts and hangs up every connection made to it, or a plain file. The entry is given to
+// `dono` and `grupo` when set (the superuser's test stands in for a colleague) and takes
+// `modo` when set; it goes with the object.
+class IntrusoNaConexao {
+public:
+    struct Entrada {
+        bool socket = true;
+        std::optional<uid_t> dono;
+        gid_t grupo = 0;
+        mode_t modo = 0;
+    };
+    IntrusoNaConexao(QString arquivoDoNome, Entrada entrada)
+        : m_arquivo(std::move(arquivoDoNome)), m_entrada(entrada), m_linha([this] { escuta(); })
+    {}
+    ~IntrusoNaConexao()
+    {
+        m_fim = true;
+        m_linha.join();
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (!m_caminho.isEmpty())
+            ::unlink(m_caminho.constData());
+    }
+    IntrusoNaConexao(const IntrusoNaConexao &) = delete;
+    IntrusoNaConexao &operator=(const IntrusoNaConexao &) = delete;
+
+    // The entry's path once made.
+    QString caminho() const { return m_pronto ? QFile::decodeName(m_caminho) : QString(); }
+    int conexoes() const { return m_conexoes; }
+
+private:
+    void escuta()
+    {
+        QElapsedTimer t;
+        t.start();
+        QByteArray nome;
+        while (!m_fim && nome.isEmpty() && t.elapsed() < 120000) {
+            QFile f(m_arquivo);
+            if (f.open(QIODevice::ReadOnly))
+                nome = f.readAll();
+            else
+                ::poll(nullptr, 0, 20);
+        }
+        if (nome.isEmpty())
+            return;
+        m_caminho = "/tmp/OSL_PIPE_" + QByteArray::number(::getuid()) + '_' + nome;
+        bool feito = false;
+        if (m_entrada.socket) {
+            sockaddr_un a{};
+            a.sun_family = AF_UNIX;
+            std::strncpy(a.sun_path, m_caminho.constData(), sizeof(a.sun_path) - 1);
+            m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            feito = m_fd >= 0 && ::bind(m_fd, reinterpret_cast<sockaddr *>(&a), sizeof(a)) == 0 && ::listen(m_fd, 8) == 0;
+        } else {
+            const int f = ::open(m_caminho.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            feito = f >= 0 && ::close(f) == 0;
+        }
+        if (feito && m_entrada.dono)
+            feito = ::lchown(m_caminho.constData(), *m_entrada.dono, m_entrada.grupo) == 0;
+        if (feito && m_entrada.modo)
+            feito = ::chmod(m_caminho.constData(), m_entrada.modo) == 0;
+        if (!feito) {
+            ADD_FAILURE() << "a entrada não foi criada: " << m_caminho.constData() << ": " << std::strerror(errno);
+            return;
+        }
+        m_pronto = true;
+        while (!m_fim) {
+            pollfd p{m_fd, POLLIN, 0};
+            if (::poll(&p, m_fd >= 0 ? 1 : 0, 50) > 0) {
+                const int c = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
+                if (c >= 0) {
+                    ++m_conexoes;
+                    ::close(c);
+                }
+            }
+        }
+    }
+
+    const QString m_arquivo;
+    const Entrada m_entrada;
+    QByteArray m_caminho;
+    int m_fd = -1;
+    std::atomic<bool> m_fim{false};
+    std::atomic<bool> m_pronto{false};
+    std::atomic<int> m_conexoes{0};
+    std::thread m_linha;
+};
+
+// An entry that is not the office's at its pipe when the program would connect: another user's
+// socket, or one of the user's that others may write to, or no socket at all. The fill stops
+// with a message that names it, nothing connects to it, and the entry stays.
+TEST_F(OfficeFalha, AnEntryAtTheConnectionsNameThatIsNotTheOfficesIsRefused)
+{
+    const passwd *nobody = ::getpwnam("nobody");
+    const bool raiz = ::geteuid() == 0 && nobody;
+    const QString deOutro = QStringLiteral("é de outro usuário (nobody).");
+    const QString aberta = QStringLiteral("não é uma conexão só deste usuário.");
+    struct Caso {
+        const char *nome;
+        IntrusoNaConexao::Entrada entrada;
+        QString motivo;
+    };
+    std::vector<Caso> casos = {
+        {"um socket do usuário aberto a todos", {true, std::nullopt, 0, 0777}, aberta},
+        {"um arquivo do usuário", {false, std::nullopt, 0, 0}, aberta},
+    };
+    if (raiz)
+        casos.push_back({"um socket de outro usuário", {true, nobody->pw_uid, nobody->pw_gid, 0}, deOutro});
+    else
+        std::cout << "ignorado: o socket de outro usuário (só como root, com o usuário nobody)\n";
+    const QString nome = dir.file(QStringLiteral("conexao"));
+    // an office that never listens, but tells its connection's name
+    const QString office = programa(QStringLiteral("for a in \"$@\"; do case $a in --accept=pipe,name=*)\n"
+                                                   "  n=${a#--accept=pipe,name=}; printf %s \"${n%%;*}\" > '%1.tmp'\n"
+                                                   "  mv '%1.tmp' '%1';; esac; done\nexec sleep 300")
+                                        .arg(nome));
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(nome);
+        IntrusoNaConexao intruso(nome, c.entrada);
+        const QString texto = falha(office, 60);
+        const QString caminho = intruso.caminho();
+        ASSERT_FALSE(caminho.isEmpty()) << "a entrada não chegou a ser criada: " << texto.toStdString();
+        EXPECT_EQ(texto, QStringLiteral("O LibreOffice não foi usado: \"%1\", o nome da conexão deste programa com ele, "
+                                        "%2 A planilha não foi alterada; se voltar a acontecer, avise o administrador do "
+                                        "computador.")
+                             .arg(caminho, c.motivo));
+        EXPECT_EQ(intruso.conexoes(), 0);
+        struct stat st {};
+        EXPECT_EQ(::lstat(QFile::encodeName(caminho).constData(), &st), 0) << "a entrada foi apagada";
+    }
 }
 
 // The engine's module is taken from the program's folder only: a copy of this program in a
