@@ -439,8 +439,11 @@ Resultado Preenche(const QString &caminho, int bimestre, const Ambiente &ambient
     QString recusa;
     const QString alvo = Destino(caminho, recusa);
     if (!alvo.isEmpty()) {
-        // the checked save's folders that killed fills left beside the workbook
-        platform::removeStaleTemporaries(QFileInfo(alvo).absolutePath());
+        // the checked save's folders that killed fills left beside the workbook; the temporary
+        // folder only once the engine is up
+        const QString pasta = QFileInfo(alvo).absolutePath();
+        if (QFileInfo(pasta).canonicalFilePath() != QFileInfo(platform::safeTemporaryFolder().path).canonicalFilePath())
+            platform::removeStaleTemporaries(pasta);
         recusa = Recusa(alvo);
     }
     if (!recusa.isEmpty()) {

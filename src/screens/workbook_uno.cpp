@@ -334,11 +334,29 @@ QString cacheIlegivel(const QString &programa)
 }
 
 // What a fill of a program that was killed left behind: its office profile (a private folder
-// of the program's) and the office's pipe. Both names carry the program's process number; only
-// those of a process that no longer runs are removed.
+// of the program's) and the office's two pipes, the connection's and the one the office names
+// after its profile. The profile's name and the connection's carry the program's process number;
+// only those of a process that no longer runs are removed, and the profile's pipe only with the
+// profile (its name holds no number: it is known from the profile's path alone).
 void limpaRestos(const QString &temporaria)
 {
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    const QString desteComputador = platform::privateFolderPrefix().chopped(pid.size() + 1);
+    QStringList perfisMortos;
+    for (const QString &nome :
+         QDir(temporaria).entryList({desteComputador + u'*'}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        bool ok = false;
+        const qint64 dono = nome.mid(desteComputador.size()).section(u'-', 0, 0).toLongLong(&ok);
+        if (ok && !processoVivo(dono))
+            perfisMortos << temporaria + u'/' + nome;
+    }
     platform::removeStaleTemporaries(temporaria);
+    for (const QString &perfil : perfisMortos) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(perfil).constData(), &st) != 0 && errno == ENOENT)
+            removePipe(pipeDoPerfil(perfil));
+    }
+
     const QString prefixo = QStringLiteral("OSL_PIPE_%1_vazerav_").arg(::geteuid());
     for (const char *raiz : {"/tmp", "/var/tmp"}) {
         const QStringList pipes =

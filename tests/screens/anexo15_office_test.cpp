@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QProcess>
+#include <QSet>
 #include <QToolButton>
 #include <QUrl>
 #include <atomic>
@@ -707,6 +708,136 @@ TEST_F(OfficeFalha, TheOfficeRunsPrivateAndAKilledProgramsLeftoversGo)
     QDir(perfilVivo).removeRecursively();
     QFile::remove(pipeMorto);
     QFile::remove(pipeVivo);
+}
+
+// The sockets a process listens on, by their paths: its descriptors' socket numbers, named in
+// the kernel's table of Unix sockets.
+QStringList socketsDe(pid_t pid)
+{
+    QSet<QByteArray> numeros;
+    const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
+    for (const QString &fd : QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char destino[256] = {};
+        const ssize_t n = ::readlink(QFile::encodeName(fds + u'/' + fd).constData(), destino, sizeof destino - 1);
+        const QByteArray texto(destino, n > 0 ? n : 0);
+        if (texto.startsWith("socket:[") && texto.endsWith(']'))
+            numeros.insert(texto.mid(8, texto.size() - 9));
+    }
+    QStringList caminhos;
+    for (const QByteArray &linha : le(QStringLiteral("/proc/net/unix")).split('\n')) {
+        const QList<QByteArray> campos = linha.simplified().split(' ');
+        // Num RefCount Protocol Flags Type St Inode Path
+        if (campos.size() >= 8 && numeros.contains(campos[6]) && campos[7].startsWith('/'))
+            caminhos << QFile::decodeName(campos[7]);
+    }
+    // a connection it accepted shows its listener's path too
+    caminhos.removeDuplicates();
+    return caminhos;
+}
+
+// The process number of this process's child, 0 for none.
+pid_t filhoDeste()
+{
+    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QByteArray estado = le(QStringLiteral("/proc/%1/stat").arg(pid));
+        // pid (comm) state ppid ...
+        const QList<QByteArray> resto = estado.mid(estado.lastIndexOf(')') + 2).split(' ');
+        if (resto.size() > 1 && resto[1].toInt() == ::getpid())
+            return pid_t(pid.toInt());
+    }
+    return 0;
+}
+
+// A fill killed while its office runs leaves the office's pipes (its connection's, and the one
+// the office names after its profile) and its profile; the next fill removes them all. The
+// killed fill is a copy of this program, which kills itself once the office is up; both run on
+// a temporary folder of their own, which no other test's fill cleans meanwhile.
+TEST_F(OfficeFalha, AKilledFillsPipesGoWithTheNextFill)
+{
+    if (const QByteArray lista = qgetenv("ANEXO15_MORTO"); !lista.isEmpty()) {
+        auto motor = screens::createOfficeEngine({QStringLiteral(ANEXO15_SOFFICE), 300});
+        auto pasta = motor->open(testsupport::fixture(QStringLiteral("screens/anexo15_modelo.fods")));
+        const pid_t office = filhoDeste();
+        QFile f(QFile::decodeName(lista));
+        if (office > 0 && f.open(QIODevice::WriteOnly)) {
+            f.write(QByteArray::number(office) + '\n');
+            for (const QString &p : socketsDe(office))
+                f.write(QFile::encodeName(p) + '\n');
+            f.close();
+        }
+        ::kill(::getpid(), SIGKILL);
+    }
+
+    testsupport::TempDir temporaria;
+    const QString lista = dir.file(QStringLiteral("pipes"));
+    QProcess morto;
+    QProcessEnvironment variaveis = QProcessEnvironment::systemEnvironment();
+    variaveis.insert(QStringLiteral("TMPDIR"), temporaria.path());
+    variaveis.insert(QStringLiteral("ANEXO15_MORTO"), lista);
+    variaveis.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    morto.setProcessEnvironment(variaveis);
+    morto.setProcessChannelMode(QProcess::MergedChannels);
+    morto.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=OfficeFalha.AKilledFillsPipesGoWithTheNextFill")});
+    ASSERT_TRUE(morto.waitForFinished(300000));
+    ASSERT_EQ(morto.exitStatus(), QProcess::CrashExit) << morto.readAll().constData();
+    QList<QByteArray> linhas = le(lista).trimmed().split('\n');
+    ASSERT_GE(linhas.size(), 2) << "o LibreOffice do preenchimento morto não abriu pipes: " << morto.readAll().constData();
+    const pid_t doMorto = pid_t(linhas.takeFirst().toInt());
+    QStringList pipes;
+    for (const QByteArray &l : linhas)
+        pipes << QFile::decodeName(l);
+    // the office goes with the program that started it
+    QElapsedTimer t;
+    t.start();
+    while (QFileInfo::exists(QStringLiteral("/proc/%1").arg(doMorto)) && t.elapsed() < 60000)
+        ::poll(nullptr, 0, 50);
+    ASSERT_FALSE(QFileInfo::exists(QStringLiteral("/proc/%1").arg(doMorto))) << "o LibreOffice ficou rodando";
+    const auto restos = [&] {
+        QStringList r;
+        for (const QString &p : pipes)
+            if (QFileInfo::exists(p) || QFileInfo(p).isSymLink())
+                r << p;
+        // the killed fill's private folders: its profile
+        const QString desteComputador =
+            platform::privateFolderPrefix().chopped(QString::number(QCoreApplication::applicationPid()).size() + 1);
+        r << QDir(temporaria.path()).entryList({desteComputador + u'*'}, QDir::AllEntries | QDir::Hidden | QDir::System);
+        return r;
+    };
+    // the killed fill left its profile and its pipes (a fill of another program of this user
+    // may have removed meanwhile the connection's, whose name tells that its process is gone)
+    const QStringList deixados = restos();
+    EXPECT_TRUE(deixados.size() >= 2 && QFileInfo(temporaria.file(deixados.constLast())).isDir())
+        << qPrintable(deixados.join(u' '));
+
+    // the next fill, on the same temporary folder, with an office that fails at its start; the
+    // workbook lies in that folder too
+    const QString caminho = temporaria.file(QStringLiteral("anexo.xls"));
+    ASSERT_TRUE(QFile::copy(testsupport::fixture(QStringLiteral("screens/anexo15_modelo.fods")), caminho));
+    const QString office = programa(QStringLiteral("exit 3"));
+    screens::setEngineFactory([&] { return screens::createOfficeEngine({office, 60, 60}); });
+    anexo15::Ambiente ambiente;
+    ambiente.exercicio = [] { return QStringLiteral("2025"); };
+    ambiente.fonte = [](int) { return std::vector<anexo15::LinhaFonte>(); };
+    platform::ui::RecordingMessageService rec;
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    const bool tinha = qEnvironmentVariableIsSet("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporaria.path()));
+    {
+        platform::ui::ScopedMessageService guarda{rec};
+        EXPECT_EQ(anexo15::Preenche(caminho, 1, ambiente), Resultado::Erro);
+    }
+    if (tinha)
+        qputenv("TMPDIR", tmpdir);
+    else
+        qunsetenv("TMPDIR");
+    screens::setEngineFactory(nullptr);
+    ASSERT_EQ(rec.shown().size(), 1u);
+    EXPECT_EQ(rec.shown()[0].text,
+              QStringLiteral("O LibreOffice encerrou ao iniciar (código 3); a planilha não foi alterada."));
+    EXPECT_EQ(restos(), QStringList());
+    for (const QString &p : pipes)
+        ::unlink(QFile::encodeName(p).constData());
 }
 
 // Someone who reads the connection's name off the office's command line (here: a file the
