@@ -59,6 +59,13 @@ QString MsgErro(const QString &motivo)
     return kMsgErro + QStringLiteral("\n\n") + m;
 }
 
+QString MsgNaoAberta(const QString &caminho, bool preenchida)
+{
+    return QStringLiteral("A planilha foi %1 em \"%2\", mas nenhum programa deste computador a abriu; abra-a em um "
+                          "programa de planilhas.")
+        .arg(preenchida ? QStringLiteral("preenchida e salva") : QStringLiteral("salva"), QDir::toNativeSeparators(caminho));
+}
+
 QString MsgSemAba(const QString &nomeAba)
 {
     return QStringLiteral("A aba \"%1\" não foi encontrada na planilha.").arg(nomeAba);
@@ -507,9 +514,7 @@ Resultado Preenche(const QString &caminho, int bimestre, const Ambiente &ambient
         if (resultado == Resultado::Preenchida)
             platform::ui::messageDlg(kMsgSucesso, platform::ui::DlgType::Information, platform::ui::Ok);
         if (ambiente.abre && !ambiente.abre(alvo))
-            platform::ui::messageBox(QStringLiteral("A planilha foi salva, mas não foi possível abri-la: \"%1\".")
-                                         .arg(QDir::toNativeSeparators(alvo)),
-                                     kCaptionAtencao, Icon::Warning);
+            platform::ui::messageBox(MsgNaoAberta(alvo, resultado == Resultado::Preenchida), kCaptionAtencao, Icon::Warning);
         return resultado;
     } catch (const screens::EngineUnavailable &e) {
         aviso(QString::fromUtf8(e.what()), Icon::Error);

@@ -112,5 +112,7 @@ extern const QString kMsgCaminho, kMsgSemDados, kMsgSucesso, kMsgErro, kCaptionA
 // The error message with the reason below it.
 QString MsgErro(const QString &motivo);
 QString MsgSemAba(const QString &nomeAba);
+// After the save, when the desktop has no program that opened the workbook: where it is.
+QString MsgNaoAberta(const QString &caminho, bool preenchida);
 
 } // namespace anexo15

@@ -1089,4 +1089,72 @@ TEST(Anexo15Janela, SideBarOpensTheWindowThatFillsTheWorkbook)
     EXPECT_DOUBLE_EQ(p->number(aba(*p, "Relação DC-RC Fev 2025"), 13, 3).value_or(-1), 207);
 }
 
+// After the fill the window hands the workbook to the desktop's program for it (xdg-open).
+// Where there is none (only the window-less office installed, xdg-open fails), the user is told
+// that the workbook was filled and where it is.
+TEST(Anexo15Janela, WithoutADesktopProgramForTheWorkbookTheUserIsToldWhereItIs)
+{
+    ASSERT_NO_THROW(modelo());
+    setEncerraPrograma([](int) {});
+    TDM::setVerificaBibliotecaCliente(nullptr);
+    testapp::Instalacao inst(true, contabilAnexo());
+    testsupport::TempDir dir, bin;
+    const QString caminho = dir.file(QStringLiteral("Anexo XV 2025.xls"));
+    const QString argumentos = bin.file(QStringLiteral("argumentos"));
+    const QString xdgOpen = bin.file(QStringLiteral("xdg-open"));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
+    screens::setEngineFactory([] { return std::make_unique<Emprestado>(); });
+    struct Caso {
+        const char *nome;
+        const char *saida; // how xdg-open ends
+        QStringList depoisDoSucesso;
+    };
+    const Caso casos[] = {
+        {"sem programa para planilhas",
+         "exit 3",
+         {QStringLiteral("A planilha foi preenchida e salva em \"%1\", mas nenhum programa deste computador a abriu; "
+                         "abra-a em um programa de planilhas.")
+              .arg(caminho)}},
+        {"com o programa", "exit 0", {}},
+    };
+    {
+        TDM dm;
+        TDMImg img;
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(c.nome);
+            QFile::remove(caminho);
+            QFile::remove(argumentos);
+            ASSERT_TRUE(QFile::copy(modelo(), caminho));
+            {
+                QFile f(xdgOpen);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                f.write("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\" >> '" + QFile::encodeName(argumentos) + "'; done\n"
+                        + c.saida + "\n");
+            }
+            QFile::setPermissions(xdgOpen, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            platform::ui::RecordingMessageService rec;
+            platform::ui::ScopedMessageService guarda{rec};
+            TfrmAnexo15 janela;
+            janela.setAttribute(Qt::WA_DontShowOnScreen);
+            janela.show();
+            janela.EdtLocal->setText(caminho);
+            janela.BtnGerar->click();
+            QStringList textos;
+            for (const auto &m : rec.shown())
+                textos << m.text;
+            EXPECT_EQ(textos, QStringList{QStringLiteral("Planilha preenchida com Sucesso!")} + c.depoisDoSucesso);
+            // the workbook, as one argument
+            QElapsedTimer t;
+            t.start();
+            while (!QFileInfo::exists(argumentos) && t.elapsed() < 10000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            EXPECT_EQ(le(argumentos), QFile::encodeName(caminho) + '\n');
+        }
+    }
+    qputenv("PATH", path);
+    screens::setEngineFactory(nullptr);
+    setEncerraPrograma(nullptr);
+}
+
 } // namespace

@@ -733,14 +733,25 @@ TEST_F(Anexo15Preenche, OnlyTheFoldersAKilledFillLeftGo)
     QDir(restoTmp).removeRecursively();
 }
 
+// No program opened the workbook: the user learns that it was filled (or only saved) and where
+// it is.
 TEST_F(Anexo15Preenche, AnOpenerThatFailsIsReportedAfterTheSave)
 {
     fonte = {linha(13)};
     abreResponde = false;
     EXPECT_EQ(preenche(1), Resultado::Preenchida);
-    ASSERT_EQ(rec.shown().size(), 2u);
-    EXPECT_EQ(rec.shown()[0].text, QStringLiteral("Planilha preenchida com Sucesso!"));
-    EXPECT_TRUE(rec.shown()[1].text.startsWith(QStringLiteral("A planilha foi salva, mas não foi possível abri-la")));
+    e.abas.removeAt(1);
+    EXPECT_EQ(preenche(1), Resultado::SemAba);
+    EXPECT_EQ(abertos, (QStringList{caminho, caminho}));
+    EXPECT_EQ(mensagens(),
+              (QStringList{QStringLiteral("Informação: Planilha preenchida com Sucesso!"),
+                           QStringLiteral("Atenção: A planilha foi preenchida e salva em \"%1\", mas nenhum programa deste "
+                                          "computador a abriu; abra-a em um programa de planilhas.")
+                               .arg(caminho),
+                           QStringLiteral("Atenção: A aba \"Relação DC-RC Fev 2025\" não foi encontrada na planilha."),
+                           QStringLiteral("Atenção: A planilha foi salva em \"%1\", mas nenhum programa deste computador "
+                                          "a abriu; abra-a em um programa de planilhas.")
+                               .arg(caminho)}));
 }
 
 // ---- the source query ------------------------------------------------------------------------
