@@ -3,6 +3,7 @@
 #include "app/Intercept_FireDAC.h"
 #include "platform/file/safefile.h"
 #include "platform/file/privatefolder.h"
+#include "platform/file/replace.h"
 #include "platform/ui/messages.h"
 
 #include <QDir>
@@ -64,6 +65,11 @@ QString MsgNaoAberta(const QString &caminho, bool preenchida)
     return QStringLiteral("A planilha foi %1 em \"%2\", mas nenhum programa deste computador a abriu; abra-a em um "
                           "programa de planilhas.")
         .arg(preenchida ? QStringLiteral("preenchida e salva") : QStringLiteral("salva"), QDir::toNativeSeparators(caminho));
+}
+
+QString MsgPastaRecusa(const QString &motivo)
+{
+    return QStringLiteral("A planilha não pode ser substituída nesta pasta: %1.").arg(motivo);
 }
 
 QString MsgSemAba(const QString &nomeAba)
@@ -158,9 +164,27 @@ QString Destino(const QString &caminho, QString &recusa)
     return alvo.path;
 }
 
-// Why the workbook must not be replaced, before anything opens it; empty when it may.
+// Why the workbook must not be replaced, before anything opens it; empty when it may. The
+// checked save's own answer first (the folder's and the file's access, a sticky folder of
+// someone else's), then the fill's: a file without a write bit is protected from everyone, and
+// the copy could not keep a group the user is not in.
 QString Recusa(const QString &alvo)
 {
+    const QFileInfo info(alvo);
+    const int pasta = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (pasta < 0)
+        return kMsgProtegida;
+    const platform::Replace substituir = platform::mayReplace(pasta, QFile::encodeName(info.fileName()));
+    ::close(pasta);
+    switch (substituir) {
+    case platform::Replace::Allowed:
+        break;
+    case platform::Replace::FileClosed:
+        return kMsgProtegida;
+    case platform::Replace::FolderClosed:
+    case platform::Replace::Sticky:
+        return MsgPastaRecusa(platform::replaceRefusalReason(substituir));
+    }
     struct stat st {};
     if (::stat(QFile::encodeName(alvo).constData(), &st) != 0)
         return kMsgProtegida;
