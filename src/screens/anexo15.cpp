@@ -280,9 +280,9 @@ QString CopiaParaOOffice(const QString &alvo, const platform::PrivateFolder &tra
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            const int erro = errno;
+            const int falhou = errno;
             ::close(copia);
-            falhaAoCopiar(erro);
+            falhaAoCopiar(falhou);
         }
         feito += n;
     }

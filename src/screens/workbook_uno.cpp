@@ -634,7 +634,7 @@ private:
                 encerra();
                 throw EngineUnavailable(entrada.recusa.toStdString());
             }
-            // nothing there: the office is not listening yet
+            // with nothing there the office is not listening yet: looked at again next round
             if (entrada.existe) {
                 try {
                     // an office that takes the connection and then says nothing is watched too
