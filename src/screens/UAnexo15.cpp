@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -18,7 +17,6 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 TfrmAnexo15 *frmAnexo15 = nullptr;
@@ -32,7 +30,9 @@ bool abrePlanilha(const QString &caminho)
 {
     if (g_abre)
         return g_abre(caminho);
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(caminho));
+    // xdg-open's failure tells a desktop without a program for ".xls" (only the window-less
+    // office installed), where Qt's own opener answers true and nothing happens
+    return platform::ui::openFile(caminho);
 }
 
 QString escolhePlanilha(QWidget *dono, const QString &inicial)

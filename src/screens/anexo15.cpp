@@ -3,6 +3,7 @@
 #include "app/Intercept_FireDAC.h"
 #include "platform/file/safefile.h"
 #include "platform/file/privatefolder.h"
+#include "platform/file/replace.h"
 #include "platform/ui/messages.h"
 
 #include <QDir>
@@ -13,6 +14,8 @@
 #include <QGuiApplication>
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
+#include <memory>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -55,6 +58,18 @@ QString MsgErro(const QString &motivo)
     if (!m.endsWith(u'.') && !m.endsWith(u'!') && !m.endsWith(u'?'))
         m += u'.';
     return kMsgErro + QStringLiteral("\n\n") + m;
+}
+
+QString MsgNaoAberta(const QString &caminho, bool preenchida)
+{
+    return QStringLiteral("A planilha foi %1 em \"%2\", mas nenhum programa deste computador a abriu; abra-a em um "
+                          "programa de planilhas.")
+        .arg(preenchida ? QStringLiteral("preenchida e salva") : QStringLiteral("salva"), QDir::toNativeSeparators(caminho));
+}
+
+QString MsgPastaRecusa(const QString &motivo)
+{
+    return QStringLiteral("A planilha não pode ser substituída nesta pasta: %1.").arg(motivo);
 }
 
 QString MsgSemAba(const QString &nomeAba)
@@ -112,11 +127,12 @@ void Compara(screens::Workbook &pasta, int aba, int deslocamento)
     } catch (const std::exception &) {}
 }
 
-// What killed fills left: the checked save's folders beside the workbook, the office's in
-// the safe temporary folder; only this user's, made on this computer by a process that is gone.
-void LimpaRestos(const QString &pasta)
+// What killed fills left in the safe temporary folder (the office's copies and profiles); only
+// this user's, made on this computer by a process that is gone. Called once the engine is up: the
+// office's engine removes there first what its killed offices left, whose pipes are named after
+// their profiles.
+void LimpaRestosTemporarios()
 {
-    platform::removeStaleTemporaries(pasta);
     const platform::TemporaryFolder temporaria = platform::safeTemporaryFolder();
     if (!temporaria.path.isEmpty())
         platform::removeStaleTemporaries(temporaria.path);
@@ -148,9 +164,27 @@ QString Destino(const QString &caminho, QString &recusa)
     return alvo.path;
 }
 
-// Why the workbook must not be replaced, before anything opens it; empty when it may.
+// Why the workbook must not be replaced, before anything opens it; empty when it may. The
+// checked save's own answer first (the folder's and the file's access, a sticky folder of
+// someone else's), then the fill's: a file without a write bit is protected from everyone, and
+// the copy could not keep a group the user is not in.
 QString Recusa(const QString &alvo)
 {
+    const QFileInfo info(alvo);
+    const int pasta = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (pasta < 0)
+        return kMsgProtegida;
+    const platform::Replace substituir = platform::mayReplace(pasta, QFile::encodeName(info.fileName()));
+    ::close(pasta);
+    switch (substituir) {
+    case platform::Replace::Allowed:
+        break;
+    case platform::Replace::FileClosed:
+        return kMsgProtegida;
+    case platform::Replace::FolderClosed:
+    case platform::Replace::Sticky:
+        return MsgPastaRecusa(platform::replaceRefusalReason(substituir));
+    }
     struct stat st {};
     if (::stat(QFile::encodeName(alvo).constData(), &st) != 0)
         return kMsgProtegida;
@@ -175,25 +209,28 @@ QString Recusa(const QString &alvo)
     throw screens::WorkbookError("Salvar a planilha: " + motivo.toStdString());
 }
 
-// The office writes the workbook inside a private folder of a temporary folder where no one else
-// may enter or swap a name for a link (the workbook's own folder may be shared);
-// the bytes, read back through a descriptor that follows no link, take the workbook's place
-// through the checked save, with its owner, group and mode: a failure leaves the original as
-// it was. What the office leaves in its folder (its lock, a half-written copy) goes with it.
-void SalvaNoLugar(screens::Workbook &pasta, const QString &alvo)
+[[noreturn]] void falhaAoCopiar(const QString &motivo)
+{
+    throw screens::WorkbookError("Copiar a planilha para o LibreOffice: " + motivo.toStdString());
+}
+[[noreturn]] void falhaAoCopiar(int erro) { falhaAoCopiar(platform::systemErrorReason(erro)); }
+
+// The private folder where the office reads its copy and writes the workbook.
+std::unique_ptr<platform::PrivateFolder> PastaDeTrabalho()
 {
     const platform::TemporaryFolder temporaria = platform::safeTemporaryFolder();
     if (temporaria.path.isEmpty())
-        falhaAoSalvar(temporaria.refusal);
-    platform::PrivateFolder privada(temporaria.path, platform::PrivateFolder::OtherPrograms);
-    if (!privada.isValid())
-        falhaAoSalvar(privada.errorString());
-    const QString nome = QFileInfo(alvo).fileName();
-    pasta.saveAsExcel97(privada.path() + u'/' + nome);
-    const int fd = privada.openForReading(QFile::encodeName(nome));
-    if (fd < 0)
-        falhaAoSalvar(platform::systemErrorReason(errno));
-    QByteArray bytes;
+        falhaAoCopiar(temporaria.refusal);
+    auto pasta = std::make_unique<platform::PrivateFolder>(temporaria.path, platform::PrivateFolder::OtherPrograms);
+    if (!pasta->isValid())
+        falhaAoCopiar(pasta->errorString());
+    return pasta;
+}
+
+// Every byte of an open file, through interrupted reads; the descriptor is closed. False with
+// errno set.
+bool leTudo(int fd, QByteArray &bytes)
+{
     char bloco[65536];
     for (;;) {
         const ssize_t n = ::read(fd, bloco, sizeof bloco);
@@ -202,13 +239,73 @@ void SalvaNoLugar(screens::Workbook &pasta, const QString &alvo)
         if (n < 0) {
             const int erro = errno;
             ::close(fd);
-            falhaAoSalvar(platform::systemErrorReason(erro));
+            errno = erro;
+            return false;
         }
         if (n == 0)
             break;
         bytes.append(bloco, n);
     }
     ::close(fd);
+    return true;
+}
+
+// The office works on a copy in a private folder of the temporary folder, never on the
+// workbook itself: an office that holds the file it read open keeps a Windows share from
+// replacing it (EBUSY at the rename), and nothing of the office's ever lands beside it. The
+// workbook is read through a descriptor that follows no link (the user's own links were followed
+// already); the copy keeps its extension. Answers the copy's path.
+QString CopiaParaOOffice(const QString &alvo, const platform::PrivateFolder &trabalho)
+{
+    const int fd = ::open(QFile::encodeName(alvo).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        falhaAoCopiar(errno);
+    struct stat st {};
+    const int erro = ::fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : EINVAL;
+    if (erro != 0) {
+        ::close(fd);
+        falhaAoCopiar(erro);
+    }
+    QByteArray bytes;
+    if (!leTudo(fd, bytes))
+        falhaAoCopiar(errno);
+    const QString extensao = QFileInfo(alvo).suffix();
+    const QString nome = extensao.isEmpty() ? QStringLiteral("original") : QStringLiteral("original.") + extensao;
+    const int copia = ::openat(trabalho.fd(), QFile::encodeName(nome).constData(),
+                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (copia < 0)
+        falhaAoCopiar(errno);
+    for (qsizetype feito = 0; feito < bytes.size();) {
+        const ssize_t n = ::write(copia, bytes.constData() + feito, size_t(bytes.size() - feito));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int falhou = errno;
+            ::close(copia);
+            falhaAoCopiar(falhou);
+        }
+        feito += n;
+    }
+    if (::close(copia) != 0 && errno != EINTR)
+        falhaAoCopiar(errno);
+    return trabalho.path() + u'/' + nome;
+}
+
+// The office writes the workbook beside its copy (under a name the copy's never takes), inside the private folder (the workbook's own
+// folder may be shared: no one else may enter this one or swap a name for a link); the bytes,
+// read back through a descriptor that follows no link, take the workbook's place through the
+// checked save, with its owner, group and mode: a failure leaves the original as it was. What
+// the office leaves in the folder (its lock, a half-written copy) goes with it.
+void SalvaNoLugar(screens::Workbook &pasta, const QString &alvo, const platform::PrivateFolder &trabalho)
+{
+    static const QByteArray kSalva = QByteArrayLiteral("preenchida.xls");
+    pasta.saveAsExcel97(trabalho.path() + u'/' + QFile::decodeName(kSalva));
+    const int fd = trabalho.openForReading(kSalva);
+    if (fd < 0)
+        falhaAoSalvar(platform::systemErrorReason(errno));
+    QByteArray bytes;
+    if (!leTudo(fd, bytes))
+        falhaAoSalvar(platform::systemErrorReason(errno));
     // an office may have opened it meanwhile
     if (QFileInfo::exists(ArquivoDeTrava(alvo)))
         throw screens::WorkbookError(kMsgAberta.toStdString());
@@ -373,7 +470,11 @@ Resultado Preenche(const QString &caminho, int bimestre, const Ambiente &ambient
     QString recusa;
     const QString alvo = Destino(caminho, recusa);
     if (!alvo.isEmpty()) {
-        LimpaRestos(QFileInfo(alvo).absolutePath());
+        // the checked save's folders that killed fills left beside the workbook; the temporary
+        // folder only once the engine is up
+        const QString pasta = QFileInfo(alvo).absolutePath();
+        if (QFileInfo(pasta).canonicalFilePath() != QFileInfo(platform::safeTemporaryFolder().path).canonicalFilePath())
+            platform::removeStaleTemporaries(pasta);
         recusa = Recusa(alvo);
     }
     if (!recusa.isEmpty()) {
@@ -392,8 +493,12 @@ Resultado Preenche(const QString &caminho, int bimestre, const Ambiente &ambient
         // the office takes an empty file for a new workbook
         if (QFileInfo(alvo).size() == 0)
             throw screens::WorkbookError(kMotivoNaoExcel97.toStdString());
+        // made before the office, gone after it
+        const std::unique_ptr<platform::PrivateFolder> trabalho = PastaDeTrabalho();
+        const QString copia = CopiaParaOOffice(alvo, *trabalho);
         std::unique_ptr<screens::WorkbookEngine> motor = screens::createEngine();
-        std::unique_ptr<screens::Workbook> pasta = motor->open(alvo);
+        std::unique_ptr<screens::Workbook> pasta = motor->open(copia);
+        LimpaRestosTemporarios();
         // the engine reads many formats; only the court's Excel 97-2003 workbook is written back
         if (!pasta->isExcel97())
             throw screens::WorkbookError(kMotivoNaoExcel97.toStdString());
@@ -424,7 +529,7 @@ Resultado Preenche(const QString &caminho, int bimestre, const Ambiente &ambient
         }
         if (!ocupado)
             ocupado.emplace();
-        SalvaNoLugar(*pasta, alvo);
+        SalvaNoLugar(*pasta, alvo, *trabalho);
         // the office ends with the fill, before the user's own program opens the file
         pasta.reset();
         motor.reset();
@@ -433,9 +538,7 @@ Resultado Preenche(const QString &caminho, int bimestre, const Ambiente &ambient
         if (resultado == Resultado::Preenchida)
             platform::ui::messageDlg(kMsgSucesso, platform::ui::DlgType::Information, platform::ui::Ok);
         if (ambiente.abre && !ambiente.abre(alvo))
-            platform::ui::messageBox(QStringLiteral("A planilha foi salva, mas não foi possível abri-la: \"%1\".")
-                                         .arg(QDir::toNativeSeparators(alvo)),
-                                     kCaptionAtencao, Icon::Warning);
+            platform::ui::messageBox(MsgNaoAberta(alvo, resultado == Resultado::Preenchida), kCaptionAtencao, Icon::Warning);
         return resultado;
     } catch (const screens::EngineUnavailable &e) {
         aviso(QString::fromUtf8(e.what()), Icon::Error);

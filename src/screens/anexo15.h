@@ -91,8 +91,8 @@ QString ArquivoDeTrava(const QString &caminho);
 // How a fill ended.
 enum class Resultado {
     CaminhoInvalido, // path empty or no file: nothing opened
-    Recusada,        // protected, open in an office, of a group not the user's, or named by another user's
-                     // link: nothing opened
+    Recusada,        // protected, in a folder that does not let the user replace it, open in an office, of a
+                     // group not the user's, or named by another user's link: nothing opened
     Preenchida,      // rows written, saved, opened
     SemDados,        // no row for the bimester: saved unchanged, opened
     SemAba,          // no sheet of the computed name: saved unchanged, opened
@@ -100,9 +100,10 @@ enum class Resultado {
 };
 
 // "&Gerar": fills the workbook at the path for the bimester (1 to 6), saves it in place (the
-// office writes inside a private folder of the user's temporary folder; the checked save puts
-// the bytes in the workbook's place with its owner, group and mode, one rename) and opens it
-// for the user. Every message goes through the message service.
+// office reads a copy and writes inside a private folder of the user's temporary folder, never
+// holding the workbook itself open; the checked save puts the bytes in the workbook's place with
+// its owner, group and mode, one rename) and opens it for the user. Every message goes through
+// the message service.
 Resultado Preenche(const QString &caminho, int bimestre, const Ambiente &ambiente);
 
 // The messages of the fill.
@@ -111,5 +112,10 @@ extern const QString kMsgCaminho, kMsgSemDados, kMsgSucesso, kMsgErro, kCaptionA
 // The error message with the reason below it.
 QString MsgErro(const QString &motivo);
 QString MsgSemAba(const QString &nomeAba);
+// The folder does not let the user replace the workbook (no write access, or a sticky folder
+// where neither the folder nor the workbook is the user's); the reason is the checked save's.
+QString MsgPastaRecusa(const QString &motivo);
+// After the save, when the desktop has no program that opened the workbook: where it is.
+QString MsgNaoAberta(const QString &caminho, bool preenchida);
 
 } // namespace anexo15

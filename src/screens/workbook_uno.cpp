@@ -23,6 +23,7 @@
 #include <com/sun/star/frame/XDesktop2.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/sheet/FormulaResult.hpp>
 #include <com/sun/star/sheet/XCalculatable.hpp>
@@ -56,10 +57,12 @@
 #include <ftw.h>
 #include <initializer_list>
 #include <mutex>
+#include <pwd.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #ifndef VAZERAV_LIBREOFFICE_DIR
 #define VAZERAV_LIBREOFFICE_DIR "/usr/lib/libreoffice/program"
@@ -196,8 +199,16 @@ std::string naoRespondeu(int segundos)
         .toStdString();
 }
 
-// Runs a UNO call under the watch; its exceptions become WorkbookError with the office's own
-// text, or with the time-out when the office was killed.
+// An office's failure as the user reads it: the program's words, the office's own text (in
+// English) only after them.
+std::string comTextoDoOffice(const QString &motivo, const css::uno::Exception &e)
+{
+    const QString texto = qs(e.Message).trimmed();
+    return (texto.isEmpty() ? motivo : motivo + QStringLiteral(" (") + texto + u')').toStdString();
+}
+
+// Runs a UNO call under the watch; its exceptions become WorkbookError that say in Portuguese
+// what failed (the office's own text after), or the time-out when the office was killed.
 template<class F>
 auto uno(Vigia &vigia, const char *acao, F &&f) -> decltype(f())
 {
@@ -206,15 +217,64 @@ auto uno(Vigia &vigia, const char *acao, F &&f) -> decltype(f())
     try {
         Vigia::Chamada chamada(vigia);
         return f();
+    } catch (const css::lang::DisposedException &e) {
+        if (vigia.disparou())
+            throw WorkbookError(naoRespondeu(vigia.segundos()));
+        throw WorkbookError(std::string(acao) + ": "
+                            + comTextoDoOffice(QStringLiteral("a conexão com o LibreOffice foi interrompida"), e));
     } catch (const css::uno::Exception &e) {
         if (vigia.disparou())
             throw WorkbookError(naoRespondeu(vigia.segundos()));
-        throw WorkbookError(std::string(acao) + ": " + qs(e.Message).toStdString());
+        throw WorkbookError(std::string(acao) + ": "
+                            + comTextoDoOffice(QStringLiteral("o LibreOffice recusou a operação"), e));
     }
 }
 
 // Whether a process of the user still runs (one of another user counts as running).
 bool processoVivo(qint64 pid) { return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno != ESRCH); }
+
+// Where the office's runtime puts its pipe of a name, for this user: /tmp, or /var/tmp where /tmp
+// cannot be written, whatever TMPDIR says.
+QByteArray caminhoDoPipe(const QString &nome)
+{
+    const char *raiz = ::access("/tmp", W_OK) == 0 ? "/tmp" : "/var/tmp";
+    return QFile::encodeName(QStringLiteral("%1/OSL_PIPE_%2_%3").arg(QString::fromLatin1(raiz)).arg(::geteuid()).arg(nome));
+}
+
+QString nomeDoUsuario(uid_t uid)
+{
+    passwd pw{};
+    passwd *achado = nullptr;
+    std::vector<char> area(16384);
+    if (::getpwuid_r(uid, &pw, area.data(), area.size(), &achado) == 0 && achado)
+        return QFile::decodeName(achado->pw_name);
+    return QString::number(uid);
+}
+
+// The entry at the connection's pipe, looked at before each attempt to connect: the office's
+// is a socket of this user's that no one else may write to. The name stands in the office's
+// command line, which every user reads, and the office takes seconds to listen: anything else
+// there was put by someone else, who would get the workbook and the program's calls.
+struct EntradaDoPipe {
+    bool existe = false;
+    // why it is not used; empty for the office's
+    QString recusa;
+};
+EntradaDoPipe examinaPipe(const QByteArray &caminho)
+{
+    struct stat st {};
+    if (::lstat(caminho.constData(), &st) != 0)
+        return {};
+    const QString inicio = QStringLiteral("O LibreOffice não foi usado: \"%1\", o nome da conexão deste programa com ele, ")
+                               .arg(QFile::decodeName(caminho));
+    const QString fim = QStringLiteral(" A planilha não foi alterada; se voltar a acontecer, avise o administrador do "
+                                       "computador.");
+    if (st.st_uid != ::geteuid())
+        return {true, inicio + QStringLiteral("é de outro usuário (%1).").arg(nomeDoUsuario(st.st_uid)) + fim};
+    if (!S_ISSOCK(st.st_mode) || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return {true, inicio + QStringLiteral("não é uma conexão só deste usuário.") + fim};
+    return {true, QString()};
+}
 
 // Removes one of the office's pipes, which an office that was killed or failed to start leaves
 // in place. Its folder is fixed in the office's runtime (/tmp, or /var/tmp where /tmp cannot be
@@ -274,11 +334,29 @@ QString cacheIlegivel(const QString &programa)
 }
 
 // What a fill of a program that was killed left behind: its office profile (a private folder
-// of the program's) and the office's pipe. Both names carry the program's process number; only
-// those of a process that no longer runs are removed.
+// of the program's) and the office's two pipes, the connection's and the one the office names
+// after its profile. The profile's name and the connection's carry the program's process number;
+// only those of a process that no longer runs are removed, and the profile's pipe only with the
+// profile (its name holds no number: it is known from the profile's path alone).
 void limpaRestos(const QString &temporaria)
 {
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    const QString desteComputador = platform::privateFolderPrefix().chopped(pid.size() + 1);
+    QStringList perfisMortos;
+    for (const QString &nome :
+         QDir(temporaria).entryList({desteComputador + u'*'}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        bool ok = false;
+        const qint64 dono = nome.mid(desteComputador.size()).section(u'-', 0, 0).toLongLong(&ok);
+        if (ok && !processoVivo(dono))
+            perfisMortos << temporaria + u'/' + nome;
+    }
     platform::removeStaleTemporaries(temporaria);
+    for (const QString &perfil : perfisMortos) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(perfil).constData(), &st) != 0 && errno == ENOENT)
+            removePipe(pipeDoPerfil(perfil));
+    }
+
     const QString prefixo = QStringLiteral("OSL_PIPE_%1_vazerav_").arg(::geteuid());
     for (const char *raiz : {"/tmp", "/var/tmp"}) {
         const QStringList pipes =
@@ -295,6 +373,16 @@ void limpaRestos(const QString &temporaria)
             ::unlink(caminho.constData());
         }
     }
+}
+
+// The bridge writes to the office's end of the pipe: an office that dies or hangs up meanwhile
+// would end the whole program with SIGPIPE. The write fails instead, and so does the call. Only a
+// default disposition is changed: one the program set stays.
+void ignoraPipeFechado()
+{
+    struct sigaction atual {};
+    if (::sigaction(SIGPIPE, nullptr, &atual) == 0 && atual.sa_handler == SIG_DFL && !(atual.sa_flags & SA_SIGINFO))
+        ::signal(SIGPIPE, SIG_IGN);
 }
 
 // The process-wide UNO context that the bridge to the office runs on; made once and kept
@@ -491,6 +579,7 @@ private:
             throw EngineUnavailable("O LibreOffice Calc não está instalado neste computador; ele é necessário para "
                                     "preencher a planilha.");
         const Reference<css::uno::XComponentContext> local = contextoLocal();
+        ignoraPipeFechado();
         const platform::TemporaryFolder temporaria = platform::safeTemporaryFolder();
         if (temporaria.path.isEmpty())
             throw EngineUnavailable(
@@ -507,6 +596,7 @@ private:
             QStringLiteral("vazerav_%1_%2").arg(pid).arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
         const QString conexao = m_conexao;
         const QString uri = QStringLiteral("uno:pipe,name=%1;urp;StarOffice.ComponentContext").arg(conexao);
+        const QByteArray pipe = caminhoDoPipe(conexao);
 
         auto resolvedor = uno(*m_vigia, "Iniciar o LibreOffice", [&] { return css::bridge::UnoUrlResolver::create(local); });
         QElapsedTimer relogio;
@@ -537,24 +627,32 @@ private:
                 iniciaProcesso(conexao);
                 ++inicios;
             }
-            try {
-                // an office that takes the connection and then says nothing is watched too
-                Vigia::Chamada chamada(*m_vigia);
-                m_contexto.set(resolvedor->resolve(ou(uri)), UNO_QUERY_THROW);
-                m_desktop = css::frame::Desktop::create(m_contexto);
-                return;
-            } catch (const css::connection::NoConnectException &) {
-                // not listening yet
-                if (m_vigia->disparou()) {
-                    encerra();
-                    throw WorkbookError(naoRespondeu(m_vigia->segundos()));
-                }
-            } catch (const css::uno::Exception &e) {
-                const bool mudo = m_vigia->disparou();
+            const EntradaDoPipe entrada = examinaPipe(pipe);
+            if (!entrada.recusa.isEmpty()) {
+                // the entry is not the office's: it stays
+                m_conexao.clear();
                 encerra();
-                if (mudo)
-                    throw WorkbookError(naoRespondeu(m_vigia->segundos()));
-                throw EngineUnavailable("O LibreOffice não pôde ser usado (" + qs(e.Message).toStdString() + ").");
+                throw EngineUnavailable(entrada.recusa.toStdString());
+            }
+            // with nothing there the office is not listening yet: looked at again next round
+            if (entrada.existe) {
+                try {
+                    // an office that takes the connection and then says nothing is watched too
+                    Vigia::Chamada chamada(*m_vigia);
+                    m_contexto.set(resolvedor->resolve(ou(uri)), UNO_QUERY_THROW);
+                    m_desktop = css::frame::Desktop::create(m_contexto);
+                    return;
+                } catch (const css::connection::NoConnectException &) {
+                    // not listening yet
+                    if (m_vigia->disparou()) {
+                        encerra();
+                        throw WorkbookError(naoRespondeu(m_vigia->segundos()));
+                    }
+                } catch (const css::lang::DisposedException &e) {
+                    naoPodeSerUsado(QStringLiteral("a conexão com ele foi interrompida"), e);
+                } catch (const css::uno::Exception &e) {
+                    naoPodeSerUsado(QStringLiteral("ele recusou a conexão"), e);
+                }
             }
             if (relogio.elapsed() >= limite) {
                 encerra();
@@ -567,6 +665,17 @@ private:
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             m_processo->waitForFinished(200);
         }
+    }
+
+    // The office could not be reached: it goes, and the call fails with the reason.
+    [[noreturn]] void naoPodeSerUsado(const QString &motivo, const css::uno::Exception &e)
+    {
+        const bool mudo = m_vigia->disparou();
+        encerra();
+        if (mudo)
+            throw WorkbookError(naoRespondeu(m_vigia->segundos()));
+        throw EngineUnavailable("O LibreOffice não pôde ser usado: " + comTextoDoOffice(motivo, e)
+                                + "; a planilha não foi alterada.");
     }
 
     void iniciaProcesso(const QString &conexao)
@@ -592,6 +701,10 @@ private:
             sigset_t nenhum;
             sigemptyset(&nenhum);
             sigprocmask(SIG_SETMASK, &nenhum, nullptr);
+            // an ignored SIGPIPE would pass to the office through exec
+            struct sigaction padrao {};
+            padrao.sa_handler = SIG_DFL;
+            sigaction(SIGPIPE, &padrao, nullptr);
             prctl(PR_SET_PDEATHSIG, SIGKILL);
             // Run as root, the office creates folders that every user's office reads (the
             // installation's extension cache): they get the installation's own modes, never the

@@ -1,7 +1,8 @@
 // A stand-in for soffice.bin that takes the engine's connection and then stops answering: it
 // listens on the pipe the office would (/tmp/OSL_PIPE_<uid>_<name>), accepts one connection
 // and stops itself, as a hung office would hold it. It writes its process number to the file
-// named by ANEXO15_MUDO_PID, when set.
+// named by ANEXO15_MUDO_PID, when set. With ANEXO15_MUDO_DESLIGA set it hangs up at once
+// instead, as an office that dies right then.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +40,10 @@ int main(int argc, char **argv)
     unlink(caminho.c_str());
     if (c < 0)
         return 4;
+    if (std::getenv("ANEXO15_MUDO_DESLIGA")) {
+        close(c);
+        return 0;
+    }
     raise(SIGSTOP);
     pause();
     return 0;

@@ -12,6 +12,7 @@
 #include "support/instalacao_teste.h"
 #include "app/uDMImg.h"
 #include "platform/file/privatefolder.h"
+#include "platform/file/safefile.h"
 #include "platform/ui/messages.h"
 #include "support/fixture_db.h"
 #include "support/qt_print.h"
@@ -30,14 +31,22 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QProcess>
+#include <QSet>
 #include <QToolButton>
 #include <QUrl>
+#include <atomic>
+#include <fcntl.h>
+#include <iostream>
+#include <optional>
 #include <csignal>
 #include <cstring>
+#include <poll.h>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 using anexo15::Resultado;
@@ -315,8 +324,9 @@ TEST_F(Anexo15Office, AFailedSaveLeavesTheOriginalByteForByte)
     };
     EXPECT_EQ(anexo15::Preenche(caminho, 1, ambiente), Resultado::Erro);
     ASSERT_EQ(rec.shown().size(), 1u);
-    // the office's own reason below the message
-    EXPECT_TRUE(rec.shown()[0].text.startsWith(anexo15::kMsgErro + QStringLiteral("\n\nSalvar a planilha: ")))
+    // the reason below the message, in the program's words, the office's own text after them
+    EXPECT_TRUE(rec.shown()[0].text.startsWith(
+        anexo15::kMsgErro + QStringLiteral("\n\nSalvar a planilha: o LibreOffice recusou a operação (")))
         << rec.shown()[0].text.toStdString();
     EXPECT_EQ(rec.shown()[0].icon, Icon::Error);
     EXPECT_EQ(le(caminho), antes);
@@ -325,6 +335,60 @@ TEST_F(Anexo15Office, AFailedSaveLeavesTheOriginalByteForByte)
     EXPECT_EQ(QFileInfo(QFileInfo(alvo).absolutePath()).absolutePath(), QDir::tempPath());
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(alvo).absolutePath()));
     EXPECT_EQ(arquivosDaPasta(), QStringList{QStringLiteral("Anexo XV 2025.xls")});
+}
+
+// The processes that hold a file open, as "<process number> <program>", read from /proc.
+QStringList quemAbre(dev_t dispositivo, ino_t inode)
+{
+    QStringList quem;
+    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool numero = false;
+        pid.toInt(&numero);
+        if (!numero)
+            continue;
+        const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
+        for (const QString &fd : QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+            struct stat st {};
+            if (::stat(QFile::encodeName(fds + u'/' + fd).constData(), &st) == 0 && st.st_dev == dispositivo
+                && st.st_ino == inode)
+                quem << pid + u' ' + QString::fromUtf8(le(QStringLiteral("/proc/%1/comm").arg(pid)).trimmed());
+        }
+    }
+    return quem;
+}
+
+// Who holds the workbook open when the checked save's rename replaces it: a Windows share
+// refuses to replace a file that is still open (EBUSY).
+struct AbertosNoCommit {
+    static inline dev_t dispositivo = 0;
+    static inline ino_t inode = 0;
+    static inline int commits = 0;
+    static inline QStringList quem;
+    static int fdatasync(int fd)
+    {
+        ++commits;
+        quem << quemAbre(dispositivo, inode);
+        return ::fdatasync(fd);
+    }
+};
+
+TEST_F(Anexo15Office, NothingHoldsTheOriginalOpenWhenTheSaveReplacesIt)
+{
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(caminho).constData(), &st), 0);
+    AbertosNoCommit::dispositivo = st.st_dev;
+    AbertosNoCommit::inode = st.st_ino;
+    AbertosNoCommit::commits = 0;
+    AbertosNoCommit::quem.clear();
+    const auto anterior = platform::SafeFile::system().fdatasync;
+    platform::SafeFile::system().fdatasync = &AbertosNoCommit::fdatasync;
+    const Resultado r = anexo15::Preenche(caminho, 1, ambiente);
+    platform::SafeFile::system().fdatasync = anterior;
+    EXPECT_EQ(r, Resultado::Preenchida);
+    EXPECT_EQ(AbertosNoCommit::commits, 1);
+    EXPECT_EQ(AbertosNoCommit::quem, QStringList());
+    auto p = motor().open(caminho);
+    EXPECT_DOUBLE_EQ(p->number(aba(*p, "Relação DC-RC Fev 2025"), 13, 3).value_or(-1), 207);
 }
 
 // Another member of a group-shared folder replaces whatever the fill makes there with a link
@@ -432,7 +496,8 @@ TEST_F(Anexo15Office, AnOfficeThatStopsAnsweringIsEndedAndTheOriginalStays)
         const char *nome;
         QString programa;
         int segundos;
-        bool paraAoSalvar; // the real office, stopped when the fill saves
+        int sinalAoSalvar; // sent to the real office when the fill saves; 0 for none
+        QString motivo;    // the start of the reason shown
     };
     // the real office behind a script that records its process number
     const QString roteiro = dir.file(QStringLiteral("soffice.sh"));
@@ -444,10 +509,17 @@ TEST_F(Anexo15Office, AnOfficeThatStopsAnsweringIsEndedAndTheOriginalStays)
                     .toUtf8());
     }
     QFile::setPermissions(roteiro, QFile::permissions(roteiro) | QFileDevice::ExeOwner);
+    const auto naoRespondeu = [](int segundos) {
+        return QStringLiteral("O LibreOffice não respondeu em %1 segundos e foi encerrado; a planilha não foi alterada.")
+            .arg(segundos);
+    };
     const Caso casos[] = {
         // takes the connection and stops before it says a word
-        {"mudo desde a conexão", QStringLiteral(ANEXO15_OFFICE_MUDO), 2, false},
-        {"parado ao salvar", roteiro, 10, true},
+        {"mudo desde a conexão", QStringLiteral(ANEXO15_OFFICE_MUDO), 2, 0, naoRespondeu(2)},
+        {"parado ao salvar", roteiro, 10, SIGSTOP, naoRespondeu(10)},
+        // the program lives on, and says it in its words (the office's own text after them)
+        {"morto ao salvar", roteiro, 10, SIGKILL,
+         QStringLiteral("Salvar a planilha: a conexão com o LibreOffice foi interrompida")},
     };
     // the office's pipes of this program: the shared office's only
     const auto pipes = [] {
@@ -468,33 +540,35 @@ TEST_F(Anexo15Office, AnOfficeThatStopsAnsweringIsEndedAndTheOriginalStays)
         SCOPED_TRACE(c.nome);
         rec.clear();
         QFile::remove(pid);
-        bool parado = false;
+        bool sinalizado = false;
         screens::setEngineFactory([&]() -> std::unique_ptr<screens::WorkbookEngine> {
             auto proprio = screens::createOfficeEngine({c.programa, 300, c.segundos});
             std::function<void(const QString &)> antes;
-            if (c.paraAoSalvar)
-                antes = [&](const QString &) { parado = ::kill(pid_t(le(pid).trimmed().toInt()), SIGSTOP) == 0; };
+            if (c.sinalAoSalvar)
+                antes = [&](const QString &) {
+                    sinalizado = ::kill(pid_t(le(pid).trimmed().toInt()), c.sinalAoSalvar) == 0;
+                };
             return std::make_unique<Emprestado>(antes, std::move(proprio));
         });
         QElapsedTimer t;
         t.start();
         EXPECT_EQ(anexo15::Preenche(caminho, 1, ambiente), Resultado::Erro);
         EXPECT_LT(t.elapsed(), 240000);
-        EXPECT_EQ(parado, c.paraAoSalvar);
-        EXPECT_EQ(mensagens(), QStringList{anexo15::MsgErro(
-                                   QStringLiteral("O LibreOffice não respondeu em %1 segundos e foi encerrado; a planilha "
-                                                  "não foi alterada.")
-                                       .arg(c.segundos))});
+        EXPECT_EQ(sinalizado, c.sinalAoSalvar != 0);
+        ASSERT_EQ(mensagens().size(), 1);
+        EXPECT_TRUE(mensagens()[0].startsWith(anexo15::kMsgErro + QStringLiteral("\n\n") + c.motivo))
+            << mensagens()[0].toStdString();
         EXPECT_EQ(le(caminho), antes);
         QStringList esperado{QStringLiteral("Anexo XV 2025.xls"), QStringLiteral("office.pid"),
                              QStringLiteral("soffice.sh")};
         EXPECT_EQ(arquivosDaPasta(), esperado);
-        // nor in the temporary folder, where the office wrote (its profile, a private folder of
-        // the program's too, may stay for the next fill)
+        // nor in the temporary folder, where the office read its copy and wrote (its profile, a
+        // private folder of the program's too, may stay for the next fill)
         for (const QString &n :
              QDir::temp().entryList({platform::privateFolderPrefix() + u'*'}, QDir::AllEntries | QDir::Hidden))
-            EXPECT_FALSE(QFileInfo::exists(QDir::temp().filePath(n + QStringLiteral("/Anexo XV 2025.xls"))))
-                << qPrintable(n);
+            for (const char *copia : {"original.xls", "preenchida.xls"})
+                EXPECT_FALSE(QFileInfo::exists(QDir::temp().filePath(n + u'/' + QLatin1String(copia))))
+                    << qPrintable(n) << ' ' << copia;
         const int processo = le(pid).trimmed().toInt();
         ASSERT_GT(processo, 0);
         EXPECT_NE(::kill(processo, 0), 0) << "o LibreOffice ficou rodando";
@@ -557,6 +631,13 @@ TEST_F(OfficeFalha, MissingSilentAndDyingOfficesGiveClearMessages)
     EXPECT_EQ(falha(programa(QStringLiteral("echo x >> '%1'\n[ $(wc -l < '%1') -ge 2 ] && exit 3\nexit 81").arg(vezes))),
               QStringLiteral("O LibreOffice encerrou ao iniciar (código 3); a planilha não foi alterada."));
     EXPECT_EQ(le(vezes), QByteArray("x\nx\n"));
+
+    // hangs up as soon as it has the connection: the program goes on, and says so in its words
+    // (the office's own text, in English, only after them)
+    const QString desligou =
+        falha(programa(QStringLiteral("ANEXO15_MUDO_DESLIGA=1 exec '%1' \"$@\"").arg(QStringLiteral(ANEXO15_OFFICE_MUDO))));
+    EXPECT_TRUE(desligou.startsWith(QStringLiteral("O LibreOffice não pôde ser usado: a conexão com ele foi interrompida")))
+        << desligou.toStdString();
 }
 
 // The office runs with a umask of its own (what it creates for all users stays readable to
@@ -627,6 +708,271 @@ TEST_F(OfficeFalha, TheOfficeRunsPrivateAndAKilledProgramsLeftoversGo)
     QDir(perfilVivo).removeRecursively();
     QFile::remove(pipeMorto);
     QFile::remove(pipeVivo);
+}
+
+// The sockets a process listens on, by their paths: its descriptors' socket numbers, named in
+// the kernel's table of Unix sockets.
+QStringList socketsDe(pid_t pid)
+{
+    QSet<QByteArray> numeros;
+    const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
+    for (const QString &fd : QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char destino[256] = {};
+        const ssize_t n = ::readlink(QFile::encodeName(fds + u'/' + fd).constData(), destino, sizeof destino - 1);
+        const QByteArray texto(destino, n > 0 ? n : 0);
+        if (texto.startsWith("socket:[") && texto.endsWith(']'))
+            numeros.insert(texto.mid(8, texto.size() - 9));
+    }
+    QStringList caminhos;
+    for (const QByteArray &linha : le(QStringLiteral("/proc/net/unix")).split('\n')) {
+        const QList<QByteArray> campos = linha.simplified().split(' ');
+        // Num RefCount Protocol Flags Type St Inode Path
+        if (campos.size() >= 8 && numeros.contains(campos[6]) && campos[7].startsWith('/'))
+            caminhos << QFile::decodeName(campos[7]);
+    }
+    // a connection it accepted shows its listener's path too
+    caminhos.removeDuplicates();
+    return caminhos;
+}
+
+// The process number of this process's child, 0 for none.
+pid_t filhoDeste()
+{
+    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QByteArray estado = le(QStringLiteral("/proc/%1/stat").arg(pid));
+        // pid (comm) state ppid ...
+        const QList<QByteArray> resto = estado.mid(estado.lastIndexOf(')') + 2).split(' ');
+        if (resto.size() > 1 && resto[1].toInt() == ::getpid())
+            return pid_t(pid.toInt());
+    }
+    return 0;
+}
+
+// A fill killed while its office runs leaves the office's pipes (its connection's, and the one
+// the office names after its profile) and its profile; the next fill removes them all. The
+// killed fill is a copy of this program, which kills itself once the office is up; both run on
+// a temporary folder of their own, which no other test's fill cleans meanwhile.
+TEST_F(OfficeFalha, AKilledFillsPipesGoWithTheNextFill)
+{
+    if (const QByteArray lista = qgetenv("ANEXO15_MORTO"); !lista.isEmpty()) {
+        auto motor = screens::createOfficeEngine({QStringLiteral(ANEXO15_SOFFICE), 300});
+        auto pasta = motor->open(testsupport::fixture(QStringLiteral("screens/anexo15_modelo.fods")));
+        const pid_t office = filhoDeste();
+        QFile f(QFile::decodeName(lista));
+        if (office > 0 && f.open(QIODevice::WriteOnly)) {
+            f.write(QByteArray::number(office) + '\n');
+            for (const QString &p : socketsDe(office))
+                f.write(QFile::encodeName(p) + '\n');
+            f.close();
+        }
+        ::kill(::getpid(), SIGKILL);
+    }
+
+    testsupport::TempDir temporaria;
+    const QString lista = dir.file(QStringLiteral("pipes"));
+    QProcess morto;
+    QProcessEnvironment variaveis = QProcessEnvironment::systemEnvironment();
+    variaveis.insert(QStringLiteral("TMPDIR"), temporaria.path());
+    variaveis.insert(QStringLiteral("ANEXO15_MORTO"), lista);
+    variaveis.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    morto.setProcessEnvironment(variaveis);
+    morto.setProcessChannelMode(QProcess::MergedChannels);
+    morto.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=OfficeFalha.AKilledFillsPipesGoWithTheNextFill")});
+    ASSERT_TRUE(morto.waitForFinished(300000));
+    ASSERT_EQ(morto.exitStatus(), QProcess::CrashExit) << morto.readAll().constData();
+    QList<QByteArray> linhas = le(lista).trimmed().split('\n');
+    ASSERT_GE(linhas.size(), 2) << "o LibreOffice do preenchimento morto não abriu pipes: " << morto.readAll().constData();
+    const pid_t doMorto = pid_t(linhas.takeFirst().toInt());
+    QStringList pipes;
+    for (const QByteArray &l : linhas)
+        pipes << QFile::decodeName(l);
+    // the office goes with the program that started it
+    QElapsedTimer t;
+    t.start();
+    while (QFileInfo::exists(QStringLiteral("/proc/%1").arg(doMorto)) && t.elapsed() < 60000)
+        ::poll(nullptr, 0, 50);
+    ASSERT_FALSE(QFileInfo::exists(QStringLiteral("/proc/%1").arg(doMorto))) << "o LibreOffice ficou rodando";
+    const auto restos = [&] {
+        QStringList r;
+        for (const QString &p : pipes)
+            if (QFileInfo::exists(p) || QFileInfo(p).isSymLink())
+                r << p;
+        // the killed fill's private folders: its profile
+        const QString desteComputador =
+            platform::privateFolderPrefix().chopped(QString::number(QCoreApplication::applicationPid()).size() + 1);
+        r << QDir(temporaria.path()).entryList({desteComputador + u'*'}, QDir::AllEntries | QDir::Hidden | QDir::System);
+        return r;
+    };
+    // the killed fill left its profile and its pipes (a fill of another program of this user
+    // may have removed meanwhile the connection's, whose name tells that its process is gone)
+    const QStringList deixados = restos();
+    EXPECT_TRUE(deixados.size() >= 2 && QFileInfo(temporaria.file(deixados.constLast())).isDir())
+        << qPrintable(deixados.join(u' '));
+
+    // the next fill, on the same temporary folder, with an office that fails at its start; the
+    // workbook lies in that folder too
+    const QString caminho = temporaria.file(QStringLiteral("anexo.xls"));
+    ASSERT_TRUE(QFile::copy(testsupport::fixture(QStringLiteral("screens/anexo15_modelo.fods")), caminho));
+    const QString office = programa(QStringLiteral("exit 3"));
+    screens::setEngineFactory([&] { return screens::createOfficeEngine({office, 60, 60}); });
+    anexo15::Ambiente ambiente;
+    ambiente.exercicio = [] { return QStringLiteral("2025"); };
+    ambiente.fonte = [](int) { return std::vector<anexo15::LinhaFonte>(); };
+    platform::ui::RecordingMessageService rec;
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    const bool tinha = qEnvironmentVariableIsSet("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporaria.path()));
+    {
+        platform::ui::ScopedMessageService guarda{rec};
+        EXPECT_EQ(anexo15::Preenche(caminho, 1, ambiente), Resultado::Erro);
+    }
+    if (tinha)
+        qputenv("TMPDIR", tmpdir);
+    else
+        qunsetenv("TMPDIR");
+    screens::setEngineFactory(nullptr);
+    ASSERT_EQ(rec.shown().size(), 1u);
+    EXPECT_EQ(rec.shown()[0].text,
+              QStringLiteral("O LibreOffice encerrou ao iniciar (código 3); a planilha não foi alterada."));
+    EXPECT_EQ(restos(), QStringList());
+    for (const QString &p : pipes)
+        ::unlink(QFile::encodeName(p).constData());
+}
+
+// Someone who reads the connection's name off the office's command line (here: a file the
+// stand-in office writes) and puts an entry of theirs at the office's pipe first: a socket that
+// counts and hangs up every connection made to it, or a plain file. The entry is given to
+// `dono` and `grupo` when set (the superuser's test stands in for a colleague) and takes
+// `modo` when set; it goes with the object.
+class IntrusoNaConexao {
+public:
+    struct Entrada {
+        bool socket = true;
+        std::optional<uid_t> dono;
+        gid_t grupo = 0;
+        mode_t modo = 0;
+    };
+    IntrusoNaConexao(QString arquivoDoNome, Entrada entrada)
+        : m_arquivo(std::move(arquivoDoNome)), m_entrada(entrada), m_linha([this] { escuta(); })
+    {}
+    ~IntrusoNaConexao()
+    {
+        m_fim = true;
+        m_linha.join();
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (!m_caminho.isEmpty())
+            ::unlink(m_caminho.constData());
+    }
+    IntrusoNaConexao(const IntrusoNaConexao &) = delete;
+    IntrusoNaConexao &operator=(const IntrusoNaConexao &) = delete;
+
+    // The entry's path once made.
+    QString caminho() const { return m_pronto ? QFile::decodeName(m_caminho) : QString(); }
+    int conexoes() const { return m_conexoes; }
+
+private:
+    void escuta()
+    {
+        QElapsedTimer t;
+        t.start();
+        QByteArray nome;
+        while (!m_fim && nome.isEmpty() && t.elapsed() < 120000) {
+            QFile f(m_arquivo);
+            if (f.open(QIODevice::ReadOnly))
+                nome = f.readAll();
+            else
+                ::poll(nullptr, 0, 20);
+        }
+        if (nome.isEmpty())
+            return;
+        m_caminho = "/tmp/OSL_PIPE_" + QByteArray::number(::getuid()) + '_' + nome;
+        bool feito = false;
+        if (m_entrada.socket) {
+            sockaddr_un a{};
+            a.sun_family = AF_UNIX;
+            std::strncpy(a.sun_path, m_caminho.constData(), sizeof(a.sun_path) - 1);
+            m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            feito = m_fd >= 0 && ::bind(m_fd, reinterpret_cast<sockaddr *>(&a), sizeof(a)) == 0 && ::listen(m_fd, 8) == 0;
+        } else {
+            const int f = ::open(m_caminho.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            feito = f >= 0 && ::close(f) == 0;
+        }
+        if (feito && m_entrada.dono)
+            feito = ::lchown(m_caminho.constData(), *m_entrada.dono, m_entrada.grupo) == 0;
+        if (feito && m_entrada.modo)
+            feito = ::chmod(m_caminho.constData(), m_entrada.modo) == 0;
+        if (!feito) {
+            ADD_FAILURE() << "a entrada não foi criada: " << m_caminho.constData() << ": " << std::strerror(errno);
+            return;
+        }
+        m_pronto = true;
+        while (!m_fim) {
+            pollfd p{m_fd, POLLIN, 0};
+            if (::poll(&p, m_fd >= 0 ? 1 : 0, 50) > 0) {
+                const int c = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
+                if (c >= 0) {
+                    ++m_conexoes;
+                    ::close(c);
+                }
+            }
+        }
+    }
+
+    const QString m_arquivo;
+    const Entrada m_entrada;
+    QByteArray m_caminho;
+    int m_fd = -1;
+    std::atomic<bool> m_fim{false};
+    std::atomic<bool> m_pronto{false};
+    std::atomic<int> m_conexoes{0};
+    std::thread m_linha;
+};
+
+// An entry that is not the office's at its pipe when the program would connect: another user's
+// socket, or one of the user's that others may write to, or no socket at all. The fill stops
+// with a message that names it, nothing connects to it, and the entry stays.
+TEST_F(OfficeFalha, AnEntryAtTheConnectionsNameThatIsNotTheOfficesIsRefused)
+{
+    const passwd *nobody = ::getpwnam("nobody");
+    const bool raiz = ::geteuid() == 0 && nobody;
+    const QString deOutro = QStringLiteral("é de outro usuário (nobody).");
+    const QString aberta = QStringLiteral("não é uma conexão só deste usuário.");
+    struct Caso {
+        const char *nome;
+        IntrusoNaConexao::Entrada entrada;
+        QString motivo;
+    };
+    std::vector<Caso> casos = {
+        {"um socket do usuário aberto a todos", {true, std::nullopt, 0, 0777}, aberta},
+        {"um arquivo do usuário", {false, std::nullopt, 0, 0}, aberta},
+    };
+    if (raiz)
+        casos.push_back({"um socket de outro usuário", {true, nobody->pw_uid, nobody->pw_gid, 0}, deOutro});
+    else
+        std::cout << "ignorado: o socket de outro usuário (só como root, com o usuário nobody)\n";
+    const QString nome = dir.file(QStringLiteral("conexao"));
+    // an office that never listens, but tells its connection's name
+    const QString office = programa(QStringLiteral("for a in \"$@\"; do case $a in --accept=pipe,name=*)\n"
+                                                   "  n=${a#--accept=pipe,name=}; printf %s \"${n%%;*}\" > '%1.tmp'\n"
+                                                   "  mv '%1.tmp' '%1';; esac; done\nexec sleep 300")
+                                        .arg(nome));
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(nome);
+        IntrusoNaConexao intruso(nome, c.entrada);
+        const QString texto = falha(office, 60);
+        const QString caminho = intruso.caminho();
+        ASSERT_FALSE(caminho.isEmpty()) << "a entrada não chegou a ser criada: " << texto.toStdString();
+        EXPECT_EQ(texto, QStringLiteral("O LibreOffice não foi usado: \"%1\", o nome da conexão deste programa com ele, "
+                                        "%2 A planilha não foi alterada; se voltar a acontecer, avise o administrador do "
+                                        "computador.")
+                             .arg(caminho, c.motivo));
+        EXPECT_EQ(intruso.conexoes(), 0);
+        struct stat st {};
+        EXPECT_EQ(::lstat(QFile::encodeName(caminho).constData(), &st), 0) << "a entrada foi apagada";
+    }
 }
 
 // The engine's module is taken from the program's folder only: a copy of this program in a
@@ -741,6 +1087,74 @@ TEST(Anexo15Janela, SideBarOpensTheWindowThatFillsTheWorkbook)
     EXPECT_EQ(abertos, QStringList{caminho});
     auto p = motor().open(caminho);
     EXPECT_DOUBLE_EQ(p->number(aba(*p, "Relação DC-RC Fev 2025"), 13, 3).value_or(-1), 207);
+}
+
+// After the fill the window hands the workbook to the desktop's program for it (xdg-open).
+// Where there is none (only the window-less office installed, xdg-open fails), the user is told
+// that the workbook was filled and where it is.
+TEST(Anexo15Janela, WithoutADesktopProgramForTheWorkbookTheUserIsToldWhereItIs)
+{
+    ASSERT_NO_THROW(modelo());
+    setEncerraPrograma([](int) {});
+    TDM::setVerificaBibliotecaCliente(nullptr);
+    testapp::Instalacao inst(true, contabilAnexo());
+    testsupport::TempDir dir, bin;
+    const QString caminho = dir.file(QStringLiteral("Anexo XV 2025.xls"));
+    const QString argumentos = bin.file(QStringLiteral("argumentos"));
+    const QString xdgOpen = bin.file(QStringLiteral("xdg-open"));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
+    screens::setEngineFactory([] { return std::make_unique<Emprestado>(); });
+    struct Caso {
+        const char *nome;
+        const char *saida; // how xdg-open ends
+        QStringList depoisDoSucesso;
+    };
+    const Caso casos[] = {
+        {"sem programa para planilhas",
+         "exit 3",
+         {QStringLiteral("A planilha foi preenchida e salva em \"%1\", mas nenhum programa deste computador a abriu; "
+                         "abra-a em um programa de planilhas.")
+              .arg(caminho)}},
+        {"com o programa", "exit 0", {}},
+    };
+    {
+        TDM dm;
+        TDMImg img;
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(c.nome);
+            QFile::remove(caminho);
+            QFile::remove(argumentos);
+            ASSERT_TRUE(QFile::copy(modelo(), caminho));
+            {
+                QFile f(xdgOpen);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                f.write("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\" >> '" + QFile::encodeName(argumentos) + "'; done\n"
+                        + c.saida + "\n");
+            }
+            QFile::setPermissions(xdgOpen, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            platform::ui::RecordingMessageService rec;
+            platform::ui::ScopedMessageService guarda{rec};
+            TfrmAnexo15 janela;
+            janela.setAttribute(Qt::WA_DontShowOnScreen);
+            janela.show();
+            janela.EdtLocal->setText(caminho);
+            janela.BtnGerar->click();
+            QStringList textos;
+            for (const auto &m : rec.shown())
+                textos << m.text;
+            EXPECT_EQ(textos, QStringList{QStringLiteral("Planilha preenchida com Sucesso!")} + c.depoisDoSucesso);
+            // the workbook, as one argument
+            QElapsedTimer t;
+            t.start();
+            while (!QFileInfo::exists(argumentos) && t.elapsed() < 10000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            EXPECT_EQ(le(argumentos), QFile::encodeName(caminho) + '\n');
+        }
+    }
+    qputenv("PATH", path);
+    screens::setEngineFactory(nullptr);
+    setEncerraPrograma(nullptr);
 }
 
 } // namespace

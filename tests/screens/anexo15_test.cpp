@@ -6,6 +6,7 @@
 #include "app/Intercept_FireDAC.h"
 #include "platform/file/privatefolder.h"
 #include "platform/ui/messages.h"
+#include "support/effective_user.h"
 #include "support/fixture_db.h"
 #include "support/qt_print.h"
 
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <csignal>
 #include <sys/stat.h>
@@ -593,8 +595,12 @@ TEST_F(Anexo15Preenche, AProtectedOrOpenWorkbookIsRefusedBeforeAnythingOpensIt)
         const char *nome;
         std::function<void(Anexo15Preenche &)> prepara;
         QString mensagem;
-        bool soRaiz = false; // makes a file of another user's
+        bool soRaiz = false;     // makes a file of another user's
+        bool comoColega = false; // the fill runs as nobody (the superuser's test only)
     };
+    // nobody's group in the user database
+    constexpr uid_t kNobody = 65534;
+    constexpr gid_t kNogroup = 65534;
     testsupport::TempDir casa;
     const QString particular = casa.file(QStringLiteral("minha planilha.xls"));
     const Caso casos[] = {
@@ -619,6 +625,26 @@ TEST_F(Anexo15Preenche, AProtectedOrOpenWorkbookIsRefusedBeforeAnythingOpensIt)
              ASSERT_EQ(::lchown(QFile::encodeName(t.caminho).constData(), 65534, 65534), 0);
          },
          QStringLiteral("Atenção: A planilha não pode ser gravada: o nome é um link simbólico de outro usuário."), true},
+        // the workbook open to the user's group, in a sticky shared folder, but a colleague's: the
+        // rename over it would be refused only after the office's whole work
+        {"pasta com sticky bit, planilha de um colega",
+         [](Anexo15Preenche &t) {
+             ASSERT_EQ(::chmod(QFile::encodeName(t.dir.path()).constData(), 01777), 0);
+             ASSERT_EQ(::chown(QFile::encodeName(t.caminho).constData(), 4242, kNogroup), 0);
+             ASSERT_EQ(::chmod(QFile::encodeName(t.caminho).constData(), 0664), 0);
+         },
+         QStringLiteral("Atenção: A planilha não pode ser substituída nesta pasta: a pasta tem o sticky bit, e só o "
+                        "dono do arquivo ou o da pasta pode substituir o arquivo."),
+         true, true},
+        // the user's own workbook in a folder the user may not write
+        {"pasta sem gravação",
+         [](Anexo15Preenche &t) {
+             ASSERT_EQ(::chmod(QFile::encodeName(t.dir.path()).constData(), 0755), 0);
+             ASSERT_EQ(::chown(QFile::encodeName(t.caminho).constData(), kNobody, kNogroup), 0);
+         },
+         QStringLiteral("Atenção: A planilha não pode ser substituída nesta pasta: o usuário não tem permissão de "
+                        "gravação na pasta."),
+         true, true},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -631,7 +657,14 @@ TEST_F(Anexo15Preenche, AProtectedOrOpenWorkbookIsRefusedBeforeAnythingOpensIt)
         const QByteArray antes = le(caminho);
         const QFileDevice::Permissions modo = QFileInfo(caminho).permissions();
         const QStringList pasta = arquivosDaPasta();
-        EXPECT_EQ(preenche(1), Resultado::Recusada);
+        {
+            std::optional<testsupport::EffectiveUser> colega;
+            if (c.comoColega) {
+                colega.emplace(kNobody, kNogroup, std::vector<gid_t>{kNogroup});
+                ASSERT_TRUE(colega->ok());
+            }
+            EXPECT_EQ(preenche(1), Resultado::Recusada);
+        }
         EXPECT_EQ(mensagens(), QStringList{c.mensagem});
         EXPECT_EQ(rec.shown()[0].icon, Icon::Error);
         EXPECT_EQ(motores, 0);
@@ -642,7 +675,9 @@ TEST_F(Anexo15Preenche, AProtectedOrOpenWorkbookIsRefusedBeforeAnythingOpensIt)
         EXPECT_TRUE(abertos.isEmpty());
         rec.clear();
         QFile::remove(dir.file(QStringLiteral(".~lock.anexo.xls#")));
-        QFile::setPermissions(caminho, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        // the next case's workbook is made anew (the link's case left a link there)
+        QFile::remove(caminho);
+        ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
     }
 }
 
@@ -733,14 +768,25 @@ TEST_F(Anexo15Preenche, OnlyTheFoldersAKilledFillLeftGo)
     QDir(restoTmp).removeRecursively();
 }
 
+// No program opened the workbook: the user learns that it was filled (or only saved) and where
+// it is.
 TEST_F(Anexo15Preenche, AnOpenerThatFailsIsReportedAfterTheSave)
 {
     fonte = {linha(13)};
     abreResponde = false;
     EXPECT_EQ(preenche(1), Resultado::Preenchida);
-    ASSERT_EQ(rec.shown().size(), 2u);
-    EXPECT_EQ(rec.shown()[0].text, QStringLiteral("Planilha preenchida com Sucesso!"));
-    EXPECT_TRUE(rec.shown()[1].text.startsWith(QStringLiteral("A planilha foi salva, mas não foi possível abri-la")));
+    e.abas.removeAt(1);
+    EXPECT_EQ(preenche(1), Resultado::SemAba);
+    EXPECT_EQ(abertos, (QStringList{caminho, caminho}));
+    EXPECT_EQ(mensagens(),
+              (QStringList{QStringLiteral("Informação: Planilha preenchida com Sucesso!"),
+                           QStringLiteral("Atenção: A planilha foi preenchida e salva em \"%1\", mas nenhum programa deste "
+                                          "computador a abriu; abra-a em um programa de planilhas.")
+                               .arg(caminho),
+                           QStringLiteral("Atenção: A aba \"Relação DC-RC Fev 2025\" não foi encontrada na planilha."),
+                           QStringLiteral("Atenção: A planilha foi salva em \"%1\", mas nenhum programa deste computador "
+                                          "a abriu; abra-a em um programa de planilhas.")
+                               .arg(caminho)}));
 }
 
 // ---- the source query ------------------------------------------------------------------------

@@ -166,14 +166,17 @@ QString chooseFolder(QWidget *parent, const QString &title, const QString &initi
     return dialog.selectedFiles().constFirst();
 }
 
-bool openInBrowser(const QUrl &url, int wait)
+namespace {
+
+// xdg-open with one argument: true only when it opened it (see openInBrowser).
+bool xdgOpen(const QString &argument, int wait)
 {
-    const QString xdgOpen = findProgram(QStringLiteral("xdg-open"));
-    if (xdgOpen.isEmpty() || !url.isValid())
+    const QString program = findProgram(QStringLiteral("xdg-open"));
+    if (program.isEmpty())
         return false;
     auto *process = new QProcess;
-    process->setProgram(xdgOpen);
-    process->setArguments({url.toString(QUrl::FullyEncoded)});
+    process->setProgram(program);
+    process->setArguments({argument});
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
@@ -187,11 +190,27 @@ bool openInBrowser(const QUrl &url, int wait)
         delete process;
         return opened;
     }
-    // the browser runs in xdg-open's place: it goes on, and the object goes when it ends
+    // the program runs in xdg-open's place: it goes on, and the object goes when it ends
     QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
     if (QCoreApplication *app = QCoreApplication::instance())
         process->setParent(app);
     return true;
+}
+
+} // namespace
+
+bool openInBrowser(const QUrl &url, int wait)
+{
+    if (!url.isValid())
+        return false;
+    return xdgOpen(url.toString(QUrl::FullyEncoded), wait);
+}
+
+bool openFile(const QString &path, int wait)
+{
+    if (path.isEmpty())
+        return false;
+    return xdgOpen(QFileInfo(path).absoluteFilePath(), wait);
 }
 
 } // namespace platform::ui

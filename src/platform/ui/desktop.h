@@ -53,4 +53,9 @@ QString chooseFolder(QWidget *parent, const QString &title, const QString &initi
 // and it is left running on its own.
 bool openInBrowser(const QUrl &url, int wait = 5000);
 
+// Opens a file in the desktop's program for its type, through xdg-open as above. False where
+// there is none (xdg-open missing, or no program for the type: only a window-less office
+// installed), so that the caller can say where the file is.
+bool openFile(const QString &path, int wait = 5000);
+
 } // namespace platform::ui
