@@ -230,9 +230,6 @@ auto uno(Vigia &vigia, const char *acao, F &&f) -> decltype(f())
     }
 }
 
-// Whether a process of the user still runs (one of another user counts as running).
-bool processoVivo(qint64 pid) { return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno != ESRCH); }
-
 // Where the office's runtime puts its pipe of a name, for this user: /tmp, or /var/tmp where /tmp
 // cannot be written, whatever TMPDIR says.
 QByteArray caminhoDoPipe(const QString &nome)
@@ -347,7 +344,7 @@ void limpaRestos(const QString &temporaria)
          QDir(temporaria).entryList({desteComputador + u'*'}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
         bool ok = false;
         const qint64 dono = nome.mid(desteComputador.size()).section(u'-', 0, 0).toLongLong(&ok);
-        if (ok && !processoVivo(dono))
+        if (ok && !platform::processAlive(dono))
             perfisMortos << temporaria + u'/' + nome;
     }
     platform::removeStaleTemporaries(temporaria);
@@ -367,7 +364,7 @@ void limpaRestos(const QString &temporaria)
             const qint64 pid = partes.size() == 2 ? partes[0].toLongLong(&ok) : 0;
             const QByteArray caminho = QFile::encodeName(QString::fromLatin1(raiz) + u'/' + nome);
             struct stat st {};
-            if (!ok || processoVivo(pid) || ::lstat(caminho.constData(), &st) != 0 || !S_ISSOCK(st.st_mode)
+            if (!ok || platform::processAlive(pid) || ::lstat(caminho.constData(), &st) != 0 || !S_ISSOCK(st.st_mode)
                 || st.st_uid != ::geteuid())
                 continue;
             ::unlink(caminho.constData());

@@ -407,7 +407,9 @@ TEST_F(Anexo15Office, AnEntrySwappedForALinkInTheFolderIsNeverFollowed)
     const QByteArray antes = le(segredo);
     QByteArray planilha = le(caminho);
     int preenchidas = 0;
-    for (int vez = 0; vez < 3; ++vez) {
+    // a colleague faster than the save makes the fill fail, and safely: on a loaded machine that
+    // may happen a few times running, so the fills go on (bounded) until one got through
+    for (int vez = 0; vez < 12 && (vez < 3 || preenchidas == 0); ++vez) {
         SCOPED_TRACE(vez);
         rec.clear();
         testsupport::LinkSwapper colega(dir.path(), segredo, arquivosDaPasta());

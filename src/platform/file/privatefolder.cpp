@@ -407,10 +407,12 @@ int removeStaleTemporaries(const QString &folder)
     return removed;
 }
 
-bool processAlive(pid_t pid)
+bool processAlive(qint64 pid)
 {
+    if (pid <= 0 || pid > INT_MAX)
+        return true;
     // a process of another user answers EPERM: alive as well
-    return ::kill(pid, 0) == 0 || errno != ESRCH;
+    return ::kill(pid_t(pid), 0) == 0 || errno != ESRCH;
 }
 
 QString runtimeFolder()

@@ -99,8 +99,9 @@ int removeStaleTemporaries(const QString &folder);
 QString runtimeFolder();
 QString cacheFolder();
 
-// Whether the process `pid` runs on this computer (one of another user's too).
-bool processAlive(pid_t pid);
+// Whether the process `pid` runs on this computer (one of another user's too); a number that
+// cannot be a process's counts as running, so that nothing is removed on its account.
+bool processAlive(qint64 pid);
 
 // The folder for private folders that are not beside a target: the temporary folder (TMPDIR)
 // when no one but the user or the superuser may rename entries in it (not writable by others,
