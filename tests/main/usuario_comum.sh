@@ -23,6 +23,7 @@ else
   usuario=$(id -un)
 fi
 
+source "$src/tests/support/wait.sh"
 tmp=$(cd "$(mktemp -d)" && pwd -P)
 pid=
 trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; rm -rf "$tmp"' EXIT
@@ -68,15 +69,14 @@ cd "$tmp/demo"
 "${comum[@]}" XDG_RUNTIME_DIR="$tmp/run" ./VAZERAV2018 >"$tmp/programa.log" 2>&1 &
 pid=$!
 cd "$tmp"
-for _ in $(seq 1 150); do
-  ls -l "/proc/$pid/fd" 2>/dev/null | grep -qF "$banco" && break
-  kill -0 "$pid" 2>/dev/null || falha "o programa terminou sozinho"
-  sleep 0.2
-done
-ls -l "/proc/$pid/fd" 2>/dev/null | grep -qF "$banco" || falha "o programa não abriu $banco"
+abriu() {
+  running "$pid" || falha "o programa terminou sozinho"
+  ls -l "/proc/$pid/fd" 2>/dev/null | grep -qF "$banco"
+}
+wait_until 120 abriu || falha "o programa não abriu $banco em 120 s"
 [ "$(stat -c %U "/proc/$pid")" = "$usuario" ] || falha "o programa não roda como $usuario"
 privada "$tmp/run/vazerav-firebird"
-kill -TERM "$pid"
+end_process "$pid" || falha "SIGTERM não encerrou o programa em 60 s"
 wait "$pid" && rc=0 || rc=$?
 pid=
 [ "$rc" -eq 0 ] || falha "o programa terminou com $rc"
