@@ -34,7 +34,7 @@ cp "$prog" "$tmp/demo/VAZERAV2018"
 cp "$driver" "$tmp/gerar_driver"
 cp "$src/scripts/create_db.sh" "$tmp/create_db.sh"
 printf 'CREATE TABLE T (A INTEGER);\n' > "$tmp/t.sql"
-mkdir -p "$tmp/casa" "$tmp/run" "$tmp/saida" "$tmp/novo"
+mkdir -p "$tmp/casa" "$tmp/run" "$tmp/saida" "$tmp/novo" "$tmp/temporaria"
 chmod 700 "$tmp/run"
 # a build with the sanitizers (README): their options reach the user's programs too, and a
 # suppressions file they name goes along as a copy that the user can read
@@ -54,9 +54,10 @@ if [ "$usuario" = nobody ]; then
 fi
 banco=$tmp/demo/VOVERER_8/ARQ2025/VOVERER2025.FDB
 
-# a clean environment: no FIREBIRD_LOCK, the user's own home
-comum=("${como[@]}" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$tmp/casa" QT_QPA_PLATFORM=offscreen
-       "${sanitizadores[@]}")
+# a clean environment: no FIREBIRD_LOCK, the user's own home; a temporary folder inside the
+# test's, where Qt makes its runtime folder for a session without one
+comum=("${como[@]}" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$tmp/casa" TMPDIR="$tmp/temporaria"
+       QT_QPA_PLATFORM=offscreen "${sanitizadores[@]}")
 
 privada() {
   [ -d "$1" ] && [ ! -L "$1" ] || falha "pasta de travas $1 não criada"
