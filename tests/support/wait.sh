@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the shell tests that wait on another process. Every wait polls and has a bound,
 # generous for a loaded machine of two cores; none is a fixed sleep.
 #   wait_until SECONDS COMMAND [ARG...]  runs COMMAND every 0.1 s until it succeeds (status 0) or
