@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # firebird_server.sh start DIR [PORT]   starts a private Firebird 3 server; prints "PORT PID"
-# firebird_server.sh stop DIR [--keep]  stops the server started in DIR and removes its SYSDBA
-#                                       password file and security database (--keep keeps them)
+# firebird_server.sh stop DIR [--keep]  stops the server started in DIR, waiting until it is gone,
+#                                       and removes its SYSDBA password file and security
+#                                       database (--keep keeps them)
 #
 # A server of its own for tests and trials, never the system's service: its own root folder,
 # configuration, lock folder and security database under DIR (an empty or missing folder),
@@ -61,20 +62,63 @@ pasta_segura() {
   caminho_seguro "$(dirname "$dir")"
 }
 
+# The server's processes still running, by number: setsid made the server the leader of a
+# session of its own, which whatever it starts inherits. A process that has ended and waits for
+# its parent to collect it (a zombie: the server's parent is init, which may take seconds) holds
+# no port nor file anymore.
+processos() {
+  local f linha campos
+  for f in /proc/[0-9]*/stat; do
+    read -r linha 2>/dev/null <"$f" || continue
+    read -ra campos <<<"${linha##*) }"
+    [ "${campos[3]:-}" = "$1" ] || continue
+    case ${campos[0]:-} in Z | X | x) ;; *) f=${f#/proc/} && echo "${f%/stat}" ;; esac
+  done
+}
+# whether the process runs the server's program (the number of a server long gone may have gone
+# to another program)
+e_servidor() {
+  local programa=
+  read -r -d '' programa 2>/dev/null <"/proc/$1/cmdline" || true
+  [ "$programa" = "$servidor" ]
+}
+# a signal refused: fails unless the process has ended meanwhile
+sem_permissao() {
+  [ -e "/proc/$1" ] || return 0
+  echo "não foi possível parar o servidor Firebird de $dir: sem permissão para encerrar o processo $1" \
+    "(do usuário $(stat -c %U "/proc/$1" 2>/dev/null || echo desconhecido))" >&2
+  return 1
+}
+# Stops the server and returns once it and every process of its session are gone: SIGTERM and up
+# to 10 s for its own shutdown (rarely it ignores the signal; the databases stay sound), then
+# SIGKILL for whatever is left and up to 30 s. Fails, keeping the pid file, when something stays.
 para() {
-  local pid
+  local pid restam p prazo
   [ -f "$dir/pid" ] || return 0
   pid=$(cat "$dir/pid")
-  if kill -0 "$pid" 2>/dev/null; then
-    kill -TERM "$pid" 2>/dev/null || true
-    for _ in $(seq 1 100); do
-      kill -0 "$pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    # rarely the server ignores the first signal; the databases stay sound
-    if kill -0 "$pid" 2>/dev/null; then
-      kill -KILL "$pid" 2>/dev/null || true
-      sleep 0.2
+  if ! [[ $pid =~ ^[1-9][0-9]{0,9}$ ]]; then
+    echo "o arquivo $dir/pid não traz o número de um processo: $pid" >&2
+    return 1
+  fi
+  restam=$(processos "$pid")
+  if grep -qx "$pid" <<<"$restam"; then
+    if ! e_servidor "$pid"; then
+      rm -f "$dir/pid"
+      return 0
+    fi
+    kill -TERM "$pid" 2>/dev/null || sem_permissao "$pid" || return 1
+    prazo=$((SECONDS + 10))
+    while [ "$SECONDS" -lt "$prazo" ] && processos "$pid" | grep -qx "$pid"; do sleep 0.1; done
+    restam=$(processos "$pid")
+  fi
+  if [ -n "$restam" ]; then
+    for p in $restam; do kill -KILL "$p" 2>/dev/null || sem_permissao "$p" || return 1; done
+    prazo=$((SECONDS + 30))
+    while [ "$SECONDS" -lt "$prazo" ] && [ -n "$(processos "$pid")" ]; do sleep 0.1; done
+    restam=$(processos "$pid")
+    if [ -n "$restam" ]; then
+      echo "o servidor Firebird de $dir não terminou: o(s) processo(s) ${restam//$'\n'/ } ainda rodam 30 s após o SIGKILL" >&2
+      return 1
     fi
   fi
   rm -f "$dir/pid"
@@ -89,7 +133,7 @@ case "$acao" in
       dir=$(cd "$dir" && pwd -P)
       pasta_segura || exit 1
     fi
-    para
+    para || exit 1
     [ "${3:-}" = --keep ] || rm -f "$dir/sysdba" "$dir/security3.fdb"
     exit 0
     ;;
@@ -183,7 +227,8 @@ chmod 600 "$dir/security3.fdb"
 setsid "$servidor" > "$dir/servidor.log" 2>&1 < /dev/null &
 pid=$!
 echo "$pid" > "$dir/pid"
-for _ in $(seq 1 200); do
+prazo=$((SECONDS + 30))
+while [ "$SECONDS" -lt "$prazo" ]; do
   if ! kill -0 "$pid" 2>/dev/null; then
     rm -f "$dir/pid"
     echo "o servidor Firebird terminou ao iniciar:" >&2
@@ -196,7 +241,7 @@ for _ in $(seq 1 200); do
   fi
   sleep 0.05
 done
-para
-echo "o servidor Firebird não abriu a porta $porta em 10 s:" >&2
+para || true
+echo "o servidor Firebird não abriu a porta $porta em 30 s:" >&2
 cat "$dir/servidor.log" >&2
 exit 1

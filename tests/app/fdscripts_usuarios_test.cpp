@@ -53,7 +53,15 @@ struct RaizFirebird {
             } catch (const std::exception &e) {
                 qWarning("%s", e.what());
             }
+            // before main gives the process its lock folder: the tool gets one in the root's, never
+            // the system's shared one
             QProcess svc;
+            QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+            const QString travas = dir.filePath(QStringLiteral("travas"));
+            QDir().mkpath(travas);
+            ambiente.insert(QStringLiteral("FIREBIRD_LOCK"), travas);
+            ambiente.insert(QStringLiteral("FIREBIRD_TMP"), travas);
+            svc.setProcessEnvironment(ambiente);
             svc.start(QStringLiteral("fbsvcmgr"),
                       {QStringLiteral("service_mgr"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
                        QStringLiteral("action_add_user"), QStringLiteral("sec_username"), QStringLiteral("PRIMEIRO"),

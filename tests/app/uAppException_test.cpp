@@ -259,11 +259,15 @@ public:
         m_porta = m_saida.section(u' ', 0, 0).toInt();
         return m_porta > 0;
     }
-    void para()
+    // true once the server is gone (the script waits for it, bounded)
+    bool para()
     {
         QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
         p.start(QStringLiteral("bash"), {script(), QStringLiteral("stop"), m_pasta});
-        p.waitForFinished(60000);
+        const bool terminou = p.waitForFinished(120000);
+        m_saida = QString::fromUtf8(p.readAll());
+        return terminou && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     }
     int porta() const { return m_porta; }
     const QString &saida() const { return m_saida; }
@@ -308,7 +312,7 @@ TEST(ConexaoPerdida, AServerRestartIsOnePortugueseBoxAndTheNextStatementWorks)
     ASSERT_NO_THROW(con.c.select(sql));
 
     // the server restarts under the open program
-    servidor.para();
+    ASSERT_TRUE(servidor.para()) << servidor.saida().toStdString();
     ASSERT_TRUE(servidor.inicia(porta)) << servidor.saida().toStdString();
 
     TfrmAppException::instance().setConexaoPrincipal(&con);

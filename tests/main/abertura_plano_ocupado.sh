@@ -14,9 +14,11 @@ tmp=$(cd "$(mktemp -d)" && pwd -P)
 source "$src/tests/support/servidor_firebird.sh"
 segura_pid=
 limpa() {
+  local rc=$?
   [ -z "$segura_pid" ] || { kill -KILL "$segura_pid" && wait "$segura_pid"; } 2>/dev/null || true
-  servidor_firebird_para
+  servidor_firebird_para || rc=1
   rm -rf "$tmp"
+  exit "$rc"
 }
 trap limpa EXIT
 export FIREBIRD_LOCK=$tmp/lock FIREBIRD_TMP=$tmp/lock XDG_RUNTIME_DIR=$tmp/run

@@ -10,8 +10,9 @@ driver=$2
 src=$3
 tmp=$(cd "$(mktemp -d)" && pwd -P)
 trap 'rm -rf "$tmp"' EXIT
-export FIREBIRD_LOCK=$tmp/lock FIREBIRD_TMP=$tmp/lock XDG_RUNTIME_DIR=$tmp/run
-mkdir -p "$FIREBIRD_LOCK" "$XDG_RUNTIME_DIR"
+# (the office's runtime makes the configuration folder when it is missing: the test's own)
+export FIREBIRD_LOCK=$tmp/lock FIREBIRD_TMP=$tmp/lock XDG_RUNTIME_DIR=$tmp/run XDG_CONFIG_HOME=$tmp/config
+mkdir -p "$FIREBIRD_LOCK" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME"
 chmod 700 "$XDG_RUNTIME_DIR"
 falha() { echo "$*"; exit 1; }
 

@@ -9,6 +9,7 @@
 set -euo pipefail
 prog=$1
 src=$2
+source "$src/tests/support/wait.sh"
 tmp=$(cd "$(mktemp -d)" && pwd -P)
 trap 'rm -rf "$tmp"' EXIT
 export FIREBIRD_LOCK=$tmp/lock FIREBIRD_TMP=$tmp/lock XDG_RUNTIME_DIR=$tmp/run
@@ -30,32 +31,33 @@ caminhosAbsolutos "pasta antiga"
 grep -qxF "BLOCO_NOTAS=xdg-open"$'\r' "$ini" || { echo "VOVERER.INI alterado além dos caminhos"; exit 1; }
 
 cp "$prog" "$tmp/demo/VAZERAV2018"
+# whether program $1 holds file $2 open; the test fails at once when the program has ended
+abriu() {
+  if ! running "$1"; then
+    wait "$1" && rc=0 || rc=$?
+    echo "o programa terminou sozinho (código $rc):"; cat "$tmp/saida.log"
+    exit 1
+  fi
+  ls -l "/proc/$1/fd" 2>/dev/null | grep -qF "$2"
+}
 cd "$tmp/outra"
 for ano in 2025 2024; do
   sed -i "s/^Ano=[0-9]*\r\$/Ano=$ano\r/" "$ini"
   grep -q "^Ano=$ano"$'\r$' "$ini" || { echo "Ano=$ano não gravado"; exit 1; }
   QT_QPA_PLATFORM=offscreen "$tmp/demo/VAZERAV2018" >"$tmp/saida.log" 2>&1 &
   pid=$!
-  sleep 6
-  if ! kill -0 "$pid" 2>/dev/null; then
-    wait "$pid" && rc=0 || rc=$?
-    echo "o programa terminou sozinho (código $rc):"; cat "$tmp/saida.log"
-    exit 1
-  fi
   # the embedded engine holds the exercise's database open in the program's own process
   banco=$tmp/demo/VOVERER_8/ARQ$ano/VOVERER$ano.FDB
-  if ! ls -l "/proc/$pid/fd" 2>/dev/null | grep -qF "$banco"; then
-    echo "o banco $banco não foi aberto:"; cat "$tmp/saida.log"
+  if ! wait_until 120 abriu "$pid" "$banco"; then
+    echo "o banco $banco não foi aberto em 120 s:"; cat "$tmp/saida.log"
     kill -KILL "$pid"
     exit 1
   fi
-  kill -TERM "$pid"
-  for _ in $(seq 1 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.2
-  done
-  if kill -0 "$pid" 2>/dev/null; then
-    echo "SIGTERM não encerrou o programa"
+  # and the program stays up past its start-up checks
+  sleep 3
+  abriu "$pid" "$banco" || { echo "o banco $banco foi fechado:"; cat "$tmp/saida.log"; kill -KILL "$pid"; exit 1; }
+  if ! end_process "$pid"; then
+    echo "SIGTERM não encerrou o programa em 60 s"
     kill -KILL "$pid"
     exit 1
   fi

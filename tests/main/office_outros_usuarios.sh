@@ -52,9 +52,12 @@ setpriv --reuid="$(id -u nobody)" --regid="$(id -g nobody)" --clear-groups true 
 
 w=$(mktemp -d)
 chmod 755 "$w"
-# the demo program folders, root's and the user's, each as run.sh makes it
+# the demo program folders, root's and the user's, each as run.sh makes it (with a home and a
+# session's runtime folder of the test's: the office writes in the home's .config and .cache)
+mkdir -m 700 "$w/casa-demo" "$w/run-demo"
 for d in raiz usuario; do
-  bash "$src/scripts/make_demo_program.sh" --build "$build" "$w/$d/demo" "${@:4}" >/dev/null \
+  HOME=$w/casa-demo XDG_RUNTIME_DIR=$w/run-demo \
+    bash "$src/scripts/make_demo_program.sh" --build "$build" "$w/$d/demo" "${@:4}" >/dev/null \
     || falha "make_demo_program.sh falhou"
   cp "$driver" "$w/$d/demo/anexo15_driver"
   mkdir -p "$w/$d/casa" "$w/$d/run"

@@ -57,7 +57,8 @@ roda() {
   local quem=$1 mascara=$2 uid
   [ "$quem" = colega ] && uid=$colega || uid=$nobody
   setpriv --reuid="$uid" --regid="$comum" --groups="$comum" \
-    env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$tmp/casa-$quem" QT_QPA_PLATFORM=offscreen "${sanitizadores[@]}" \
+    env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$tmp/casa-$quem" TMPDIR="$tmp/casa-$quem" \
+    QT_QPA_PLATFORM=offscreen "${sanitizadores[@]}" \
     sh -c 'umask "$1" && shift && exec "$@"' sh "$mascara" \
     "$tmp/gerar_driver" "$demo" 20 01 "$tmp/saida-$quem" 2>"$tmp/erro-$quem.log"
 }

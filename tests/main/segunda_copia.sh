@@ -22,6 +22,7 @@ set -euo pipefail
 prog=$1
 driver=$2
 src=$3
+source "$src/tests/support/wait.sh"
 tmp=$(cd "$(mktemp -d)" && pwd -P)
 pid=
 trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; rm -rf "$tmp"' EXIT
@@ -41,14 +42,18 @@ privada() {
   [ -n "$(ls -A "$1")" ] || falha "o motor não usou a pasta de travas $1"
 }
 
+# whether process $1 holds the database; the test fails at once when it has ended
+abriu() {
+  running "$1" || falha "o programa $1 terminou sozinho"
+  ls -l "/proc/$1/fd" 2>/dev/null | grep -qF "$banco"
+}
+segura() { # waits until process $1 holds the database
+  wait_until 120 abriu "$1" || falha "o programa $1 não abriu $banco em 120 s"
+}
+
 XDG_RUNTIME_DIR=$tmp/run1 "$tmp/demo/VAZERAV2018" >"$tmp/programa.log" 2>&1 &
 pid=$!
-for _ in $(seq 1 150); do
-  ls -l "/proc/$pid/fd" 2>/dev/null | grep -qF "$banco" && break
-  kill -0 "$pid" 2>/dev/null || falha "o programa terminou sozinho"
-  sleep 0.2
-done
-ls -l "/proc/$pid/fd" 2>/dev/null | grep -qF "$banco" || falha "o programa não abriu $banco"
+segura "$pid"
 privada "$tmp/run1/vazerav-firebird"
 
 esperada="mensagem: O banco de dados $banco já está aberto em outro programa neste computador.  "
@@ -63,7 +68,7 @@ privada "$tmp/run2/vazerav-firebird"
 [ -z "$(ls -A "$tmp/saida")" ] || falha "arquivos gerados por uma cópia recusada"
 kill -0 "$pid" 2>/dev/null || falha "o programa caiu com a segunda cópia"
 
-kill -TERM "$pid"
+end_process "$pid" || falha "SIGTERM não encerrou o programa em 60 s"
 wait "$pid" && rc=0 || rc=$?
 pid=
 [ "$rc" -eq 0 ] || falha "o programa terminou com $rc"
@@ -116,17 +121,18 @@ usuario_a=("${como_a[@]}" "${limpo[@]}" HOME="$tmp/casa_a" XDG_RUNTIME_DIR="$tmp
 usuario_b=("${como_b[@]}" "${limpo[@]}" HOME="$tmp/casa_b" XDG_RUNTIME_DIR="$tmp/run_b")
 pids=()
 trap 'for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null; done; rm -rf "$tmp"' EXIT
-segura() { # waits until process $1 holds the database
-  for _ in $(seq 1 150); do
-    ls -l "/proc/$1/fd" 2>/dev/null | grep -qF "$banco" && return 0
-    kill -0 "$1" 2>/dev/null || falha "o programa $1 terminou sozinho"
-    sleep 0.2
-  done
-  falha "o programa $1 não abriu $banco"
-}
 encerra() {
-  for p in "${pids[@]}"; do kill -TERM "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done
+  for p in "${pids[@]}"; do
+    end_process "$p" || falha "SIGTERM não encerrou o programa $p em 60 s"
+    wait "$p" 2>/dev/null || true
+  done
   pids=()
+}
+# whether user $1's isql sees the attachment of every program of pids
+ve_todos() {
+  lista=$("${quem[@]}" "${motor[@]}" FIREBIRD_LOCK="$travas" isql-fb -q -user SYSDBA "$banco" \
+            <<<'select mon$server_pid from mon$attachments;' 2>&1) || falha "$modo: isql-fb ($1): $lista"
+  for p in "${pids[@]}"; do grep -qw "$p" <<<"$lista" || return 1; done
 }
 # recusado ROW PROGRAM_ENV... -- TEXT...: nobody's run is refused with every TEXT, and writes nothing
 recusado() {
@@ -169,17 +175,7 @@ for modo in Classic SuperClassic; do
   # a program holds the file a moment before its attachment answers the monitoring tables
   for u in a b; do
     [ "$u" = a ] && quem=("${usuario_a[@]}") || quem=("${usuario_b[@]}")
-    for _ in $(seq 1 20); do
-      lista=$("${quem[@]}" "${motor[@]}" FIREBIRD_LOCK="$travas" isql-fb -q -user SYSDBA "$banco" \
-                <<<'select mon$server_pid from mon$attachments;' 2>&1) || falha "$modo: isql-fb ($u): $lista"
-      faltam=0
-      for p in "${pids[@]}"; do grep -qw "$p" <<<"$lista" || faltam=1; done
-      [ "$faltam" -eq 0 ] && break
-      sleep 0.5
-    done
-    for p in "${pids[@]}"; do
-      grep -qw "$p" <<<"$lista" || falha "$modo: o usuário $u não vê a conexão do programa $p: $lista"
-    done
+    wait_until 60 ve_todos "$u" || falha "$modo: o usuário $u não vê as conexões dos programas ${pids[*]}: $lista"
   done
   encerra
 

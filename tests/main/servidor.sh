@@ -15,11 +15,14 @@ src=$3
 copias=("${@:4}")
 tmp=$(cd "$(mktemp -d)" && pwd -P)
 source "$src/tests/support/servidor_firebird.sh"
+source "$src/tests/support/wait.sh"
 pids=()
 limpa() {
+  local rc=$?
   for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null || true; done
-  servidor_firebird_para
+  servidor_firebird_para || rc=1
   rm -rf "$tmp"
+  exit "$rc"
 }
 trap limpa EXIT
 export FIREBIRD_LOCK=$tmp/lock FIREBIRD_TMP=$tmp/lock XDG_RUNTIME_DIR=$tmp/run
@@ -172,34 +175,34 @@ for m in mesa1 mesa2; do
   (cd "$tmp/$m" && exec env QT_QPA_PLATFORM=offscreen ./VAZERAV2018 >"$tmp/$m.log" 2>&1) &
   pids+=($!)
 done
-# numbered by one of them; the other may wait on the rows for the lock timeout
+# both desktops attach and one of them numbers the amendments; a desktop that ends fails the
+# test at once
+vivas() {
+  for i in 0 1; do
+    running "${pids[$i]}" || falha "a estação $((i + 1)) terminou sozinha: $(cat "$tmp/mesa$((i + 1)).log")"
+  done
+}
 numerados=
-for _ in $(seq 1 300); do
+conexoes=
+prontas() {
+  vivas
   numerados=$(consulta "SELECT COUNT(*) FROM CONTRATOSADITAMENTO WHERE CONTRATO = 'C-900' AND SEQ_TERMO IS NOT NULL;")
-  [ "$numerados" = 300 ] && break
-  sleep 0.1
-done
+  conexoes=$(consulta "SELECT COUNT(*) FROM MON\$ATTACHMENTS WHERE MON\$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON\$REMOTE_PROCESS CONTAINING 'VAZERAV2018';")
+  [ "$numerados" = 300 ] && [ "${conexoes:-0}" -ge 2 ]
+}
+wait_until 180 prontas || falha "em 180 s: aditivos numerados: $numerados de 300; conexões das estações: $conexoes"
+# the other may wait on the rows for the lock timeout (5 s): both stay up through it, connected
 sleep 7
-for i in 0 1; do
-  kill -0 "${pids[$i]}" 2>/dev/null || falha "a estação $((i + 1)) terminou sozinha: $(cat "$tmp/mesa$((i + 1)).log")"
-done
-[ "$numerados" = 300 ] || falha "aditivos numerados: $numerados de 300"
+prontas || falha "depois da espera pelas linhas: aditivos numerados: $numerados de 300; conexões das estações: $conexoes"
 certos=$(consulta "SELECT COUNT(*) FROM CONTRATOSADITAMENTO WHERE CONTRATO = 'C-900' AND SEQ_TERMO = DATEDIFF(DAY FROM DATE '2025-01-01' TO DTLAN) + 1;")
 maximo=$(consulta "SELECT MAX(SEQ_TERMO) FROM CONTRATOSADITAMENTO WHERE CONTRATO = 'C-900';")
 [ "$certos" = 300 ] && [ "$maximo" = 300 ] ||
   falha "numeração errada: $certos de 300 na ordem das datas, máximo $maximo"
-# both desktops hold their connections to the served database
-conexoes=$(consulta "SELECT COUNT(*) FROM MON\$ATTACHMENTS WHERE MON\$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON\$REMOTE_PROCESS CONTAINING 'VAZERAV2018';")
-[ "${conexoes:-0}" -ge 2 ] || falha "conexões das estações: $conexoes"
 for i in 0 1; do
   kill -TERM "${pids[$i]}"
 done
 for i in 0 1; do
-  for _ in $(seq 1 50); do
-    kill -0 "${pids[$i]}" 2>/dev/null || break
-    sleep 0.2
-  done
-  kill -0 "${pids[$i]}" 2>/dev/null && falha "SIGTERM não encerrou a estação $((i + 1))"
+  wait_until 60 ended "${pids[$i]}" || falha "SIGTERM não encerrou a estação $((i + 1)) em 60 s"
   wait "${pids[$i]}" && rc=0 || rc=$?
   [ "$rc" -eq 0 ] || falha "a estação $((i + 1)) saiu com $rc: $(cat "$tmp/mesa$((i + 1)).log")"
 done

@@ -23,6 +23,7 @@ else
   usuario=$(id -un)
 fi
 
+source "$src/tests/support/wait.sh"
 tmp=$(cd "$(mktemp -d)" && pwd -P)
 pid=
 trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; rm -rf "$tmp"' EXIT
@@ -33,7 +34,7 @@ cp "$prog" "$tmp/demo/VAZERAV2018"
 cp "$driver" "$tmp/gerar_driver"
 cp "$src/scripts/create_db.sh" "$tmp/create_db.sh"
 printf 'CREATE TABLE T (A INTEGER);\n' > "$tmp/t.sql"
-mkdir -p "$tmp/casa" "$tmp/run" "$tmp/saida" "$tmp/novo"
+mkdir -p "$tmp/casa" "$tmp/run" "$tmp/saida" "$tmp/novo" "$tmp/temporaria"
 chmod 700 "$tmp/run"
 # a build with the sanitizers (README): their options reach the user's programs too, and a
 # suppressions file they name goes along as a copy that the user can read
@@ -53,9 +54,10 @@ if [ "$usuario" = nobody ]; then
 fi
 banco=$tmp/demo/VOVERER_8/ARQ2025/VOVERER2025.FDB
 
-# a clean environment: no FIREBIRD_LOCK, the user's own home
-comum=("${como[@]}" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$tmp/casa" QT_QPA_PLATFORM=offscreen
-       "${sanitizadores[@]}")
+# a clean environment: no FIREBIRD_LOCK, the user's own home; a temporary folder inside the
+# test's, where Qt makes its runtime folder for a session without one
+comum=("${como[@]}" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$tmp/casa" TMPDIR="$tmp/temporaria"
+       QT_QPA_PLATFORM=offscreen "${sanitizadores[@]}")
 
 privada() {
   [ -d "$1" ] && [ ! -L "$1" ] || falha "pasta de travas $1 não criada"
@@ -68,15 +70,14 @@ cd "$tmp/demo"
 "${comum[@]}" XDG_RUNTIME_DIR="$tmp/run" ./VAZERAV2018 >"$tmp/programa.log" 2>&1 &
 pid=$!
 cd "$tmp"
-for _ in $(seq 1 150); do
-  ls -l "/proc/$pid/fd" 2>/dev/null | grep -qF "$banco" && break
-  kill -0 "$pid" 2>/dev/null || falha "o programa terminou sozinho"
-  sleep 0.2
-done
-ls -l "/proc/$pid/fd" 2>/dev/null | grep -qF "$banco" || falha "o programa não abriu $banco"
+abriu() {
+  running "$pid" || falha "o programa terminou sozinho"
+  ls -l "/proc/$pid/fd" 2>/dev/null | grep -qF "$banco"
+}
+wait_until 120 abriu || falha "o programa não abriu $banco em 120 s"
 [ "$(stat -c %U "/proc/$pid")" = "$usuario" ] || falha "o programa não roda como $usuario"
 privada "$tmp/run/vazerav-firebird"
-kill -TERM "$pid"
+end_process "$pid" || falha "SIGTERM não encerrou o programa em 60 s"
 wait "$pid" && rc=0 || rc=$?
 pid=
 [ "$rc" -eq 0 ] || falha "o programa terminou com $rc"

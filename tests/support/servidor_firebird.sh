@@ -1,7 +1,8 @@
 # Sourced by the tests that need a Firebird server (tests/support/servidor_firebird.sh):
 #   servidor_firebird_inicia SOURCE_DIR FOLDER   starts a private server with
 #       scripts/firebird_server.sh in FOLDER and sets SERVIDOR_PORTA (SERVIDOR_PID);
-#   servidor_firebird_para                       stops it (call it from the test's EXIT trap).
+#   servidor_firebird_para                       stops it and waits until it is gone (call it from
+#       the test's EXIT trap); fails, saying why, when the server stays.
 # The server is a process of the test, never the system's service.
 SERVIDOR_PORTA=
 SERVIDOR_PID=
@@ -17,8 +18,7 @@ servidor_firebird_inicia() {
 }
 
 servidor_firebird_para() {
-  if [ -n "$SERVIDOR_PASTA" ]; then
-    bash "$SERVIDOR_SCRIPT" stop "$SERVIDOR_PASTA" || true
-    SERVIDOR_PASTA=
-  fi
+  local pasta=$SERVIDOR_PASTA
+  SERVIDOR_PASTA=
+  [ -z "$pasta" ] || bash "$SERVIDOR_SCRIPT" stop "$pasta"
 }

@@ -1,4 +1,5 @@
-// Test main: Firebird lock files isolated per run, a QApplication for the widget tests.
+// Test main: Firebird lock files and Qt's settings isolated per run, a QApplication for the
+// widget tests.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -17,6 +18,11 @@ int main(int argc, char **argv)
     }
     if (!std::getenv("XDG_RUNTIME_DIR") && lockDir.isValid())
         setenv("XDG_RUNTIME_DIR", lockDir.path().toLocal8Bit().constData(), 1);
+    // Qt's dialogs keep their state in the user's configuration folder, and the office's runtime
+    // makes ~/.config unless this one exists: the process's own instead
+    const QString config = lockDir.path() + QStringLiteral("/config");
+    if (lockDir.isValid() && QDir().mkpath(config))
+        setenv("XDG_CONFIG_HOME", config.toLocal8Bit().constData(), 1);
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::testing::InitGoogleTest(&argc, argv);

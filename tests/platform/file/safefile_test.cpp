@@ -254,6 +254,10 @@ TEST_F(SafeFileTest, AKilledRunsFolderGoesAndNothingElse)
     QProcess filho;
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert(u"SAFEFILE_FILHO"_s, caminho());
+    // the killed run's own temporary folders (its test folder, its lock folder) inside one of
+    // this test's, which goes with it
+    testsupport::TempDir temporariaDoFilho;
+    ambiente.insert(u"TMPDIR"_s, temporariaDoFilho.path());
     filho.setProcessEnvironment(ambiente);
     filho.start(QCoreApplication::applicationFilePath(),
                 {u"--gtest_filter=SafeFileTest.AKilledRunsFolderGoesAndNothingElse"_s});
