@@ -46,6 +46,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/un.h>
+#include <chrono>
 #include <thread>
 #include <unistd.h>
 
@@ -391,6 +392,19 @@ TEST_F(Anexo15Office, NothingHoldsTheOriginalOpenWhenTheSaveReplacesIt)
     EXPECT_DOUBLE_EQ(p->number(aba(*p, "Relação DC-RC Fev 2025"), 13, 3).value_or(-1), 207);
 }
 
+// The save held at its commit until the colleague below has swapped what the fill made in the
+// folder (bounded): so the swap always lands while the save is under way, however fast the disk.
+struct ColegaNoCommit {
+    static inline const testsupport::LinkSwapper *colega = nullptr;
+    static int fdatasync(int fd)
+    {
+        const auto ate = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (colega && colega->swaps() < 1 && std::chrono::steady_clock::now() < ate)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return ::fdatasync(fd);
+    }
+};
+
 // Another member of a group-shared folder replaces whatever the fill makes there with a link
 // to a private file of the user's: the fill refuses or succeeds, the private file stays byte
 // for byte with its mode, and the workbook is a workbook, never the link.
@@ -407,6 +421,8 @@ TEST_F(Anexo15Office, AnEntrySwappedForALinkInTheFolderIsNeverFollowed)
     const QByteArray antes = le(segredo);
     QByteArray planilha = le(caminho);
     int preenchidas = 0;
+    const auto anterior = platform::SafeFile::system().fdatasync;
+    platform::SafeFile::system().fdatasync = &ColegaNoCommit::fdatasync;
     // a colleague faster than the save makes the fill fail, and safely: on a loaded machine that
     // may happen a few times running, so the fills go on (bounded) until one got through
     for (int vez = 0; vez < 12 && (vez < 3 || preenchidas == 0); ++vez) {
@@ -414,7 +430,9 @@ TEST_F(Anexo15Office, AnEntrySwappedForALinkInTheFolderIsNeverFollowed)
         rec.clear();
         testsupport::LinkSwapper colega(dir.path(), segredo, arquivosDaPasta());
         ASSERT_TRUE(colega.watching());
+        ColegaNoCommit::colega = &colega;
         const Resultado r = anexo15::Preenche(caminho, 1, ambiente);
+        ColegaNoCommit::colega = nullptr;
         colega.stop();
         EXPECT_GE(colega.swaps(), 1);
         EXPECT_EQ(le(segredo), antes);
@@ -443,6 +461,7 @@ TEST_F(Anexo15Office, AnEntrySwappedForALinkInTheFolderIsNeverFollowed)
             }
         planilha = le(caminho);
     }
+    platform::SafeFile::system().fdatasync = anterior;
     EXPECT_GT(preenchidas, 0);
 }
 
