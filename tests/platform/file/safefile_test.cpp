@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -263,8 +264,13 @@ TEST_F(SafeFileTest, AKilledRunsFolderGoesAndNothingElse)
                 {u"--gtest_filter=SafeFileTest.AKilledRunsFolderGoesAndNothingElse"_s});
     ASSERT_TRUE(filho.waitForStarted());
     const qint64 pid = filho.processId();
-    while (!filho.readAllStandardOutput().contains("pronto") && filho.state() == QProcess::Running)
+    // bounded: a loaded machine may take a while to start it, a broken one never says it
+    QByteArray saida;
+    const QDeadlineTimer prazo(std::chrono::seconds(90));
+    while (!(saida += filho.readAllStandardOutput()).contains("pronto") && filho.state() == QProcess::Running
+           && !prazo.hasExpired())
         filho.waitForReadyRead(1000);
+    ASSERT_TRUE(saida.contains("pronto")) << filho.readAllStandardError().constData();
     ASSERT_EQ(filho.state(), QProcess::Running) << filho.readAllStandardError().constData();
     filho.kill();
     ASSERT_TRUE(filho.waitForFinished());

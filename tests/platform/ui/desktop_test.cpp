@@ -224,12 +224,14 @@ TEST(Browser, OpenedOnlyWhenXdgOpenSucceeds)
 
     // a browser that xdg-open runs itself: opened, and left running
     const QString fim = bin.file(QStringLiteral("fim.txt"));
-    xdgOpenFalso(bin, registro, ("sleep 1; echo fim > '" + fim.toLocal8Bit() + "'").constData());
+    // (the browser takes far longer than the wait, so that a loaded machine's slow start of the
+    // fake still tells returning after the wait from waiting for the browser)
+    xdgOpenFalso(bin, registro, ("sleep 4; echo fim > '" + fim.toLocal8Bit() + "'").constData());
     QElapsedTimer t;
     t.start();
     EXPECT_TRUE(openInBrowser(url, 100));
-    EXPECT_LT(t.elapsed(), 900);
-    while (!QFileInfo::exists(fim) && t.elapsed() < 10000)
+    EXPECT_LT(t.elapsed(), 3500);
+    while (!QFileInfo::exists(fim) && t.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_TRUE(QFileInfo::exists(fim));
 }
