@@ -624,6 +624,8 @@ LockFolder prepareLockFolder(const EngineConfig &config)
         r.privateFolder = folder;
     };
     for (const QString &folder : candidates()) {
+        // the cache folder itself may not exist yet in a fresh home
+        platform::makeMissingFolders(QFileInfo(folder).path());
         if (makePrivateFolder(folder)) {
             useFolder(folder);
             return r;

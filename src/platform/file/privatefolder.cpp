@@ -428,16 +428,16 @@ QString cacheFolder()
         const QString home = qEnvironmentVariable("HOME");
         cache = QDir::isAbsolutePath(home) ? home + u"/.cache"_s : QString();
     }
-    if (cache.isEmpty())
-        return cache;
-    cache = QDir::cleanPath(cache);
-    // a fresh home has none yet: the missing folders are made for the user alone
+    return cache.isEmpty() ? cache : QDir::cleanPath(cache);
+}
+
+void makeMissingFolders(const QString &path)
+{
     QStringList missing;
-    for (QString f = cache; !QFileInfo::exists(f) && f != QFileInfo(f).path(); f = QFileInfo(f).path())
+    for (QString f = QDir::cleanPath(path); !QFileInfo::exists(f) && f != QFileInfo(f).path(); f = QFileInfo(f).path())
         missing.prepend(f);
     for (const QString &f : missing)
         ::mkdir(QFile::encodeName(f).constData(), 0700);
-    return cache;
 }
 
 TemporaryFolder safeTemporaryFolder()
@@ -453,9 +453,14 @@ TemporaryFolder safeTemporaryFolder()
         return safe;
     };
     const QString temp = QDir::cleanPath(QDir::tempPath());
-    for (const QString &folder : {temp, runtimeFolder(), cacheFolder()})
+    for (const QString &folder : {temp, runtimeFolder()})
         if (usable(folder))
             return {folder, QString()};
+    if (const QString cache = cacheFolder(); !cache.isEmpty()) {
+        makeMissingFolders(cache);
+        if (usable(cache))
+            return {cache, QString()};
+    }
     return {QString(),
             u"a pasta temporária %1 pode ser alterada por outros usuários, e não há pasta de execução da sessão "
             "(XDG_RUNTIME_DIR) nem pasta de cache do usuário que sirva em seu lugar; indique na variável de ambiente "

@@ -94,10 +94,13 @@ QString privateFolderPrefix();
 int removeStaleTemporaries(const QString &folder);
 
 // The session's runtime folder ($XDG_RUNTIME_DIR) and the user's cache folder ($XDG_CACHE_HOME,
-// else ~/.cache), as the XDG rules give them (absolute paths only); empty when there is none. A
-// missing cache folder is made, for the user alone, as those rules say.
+// else ~/.cache), as the XDG rules give them (absolute paths only); empty when there is none.
 QString runtimeFolder();
 QString cacheFolder();
+
+// Makes the folders of `path` that are missing, for the user alone, as the XDG rules say of the
+// cache folder (a fresh home has none yet).
+void makeMissingFolders(const QString &path);
 
 // Whether the process `pid` runs on this computer (one of another user's too); a number that
 // cannot be a process's counts as running, so that nothing is removed on its account.
