@@ -5,7 +5,6 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <cerrno>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -73,11 +72,7 @@ void recriaLog(platform::db::ClientDataSet &log)
 void reiniciaLog(platform::db::ClientDataSet &log, const QString &arquivo)
 {
     // the new log takes the older one's group and mode
-    if (!platform::removeReplacedFile(arquivo)) {
-        const int erro = errno;
-        throw platform::EFileError(
-            u"Não foi possível apagar o arquivo \"%1\": %2"_s.arg(arquivo, platform::systemErrorReason(erro)));
-    }
+    platform::removeReplacedFileOrFail(arquivo);
     recriaLog(log);
     salvaLog(log, arquivo);
     log.emptyDataSet();

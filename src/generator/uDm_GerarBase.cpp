@@ -19,7 +19,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <utility>
 
@@ -225,11 +224,7 @@ bool TdmGerarBase::Cria_Arquivo()
     // the older file goes now, so that a run that fails leaves no stale file under the name;
     // the new one takes its group and mode
     const QString caminho = getCaminho() + Arq;
-    if (!platform::removeReplacedFile(caminho)) {
-        const int erro = errno;
-        throw platform::EFileError(
-            u"Não foi possível apagar o arquivo \"%1\": %2"_s.arg(caminho, platform::systemErrorReason(erro)));
-    }
+    platform::removeReplacedFileOrFail(caminho);
     // the checked save: a private folder beside it, the file synced and renamed at the close
     auto arquivo = std::make_unique<platform::SafeFile>(caminho);
     if (!arquivo->open())

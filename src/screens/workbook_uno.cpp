@@ -7,6 +7,7 @@
 // dies first). Once it is up, every call is watched: an office that does not answer in time
 // is killed, which fails the call that waited for it.
 #include "screens/workbook.h"
+#include "platform/file/accounts.h"
 #include "platform/file/privatefolder.h"
 
 #include <com/sun/star/beans/PropertyValue.hpp>
@@ -57,12 +58,10 @@
 #include <ftw.h>
 #include <initializer_list>
 #include <mutex>
-#include <pwd.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
-#include <vector>
 
 #ifndef VAZERAV_LIBREOFFICE_DIR
 #define VAZERAV_LIBREOFFICE_DIR "/usr/lib/libreoffice/program"
@@ -230,22 +229,17 @@ auto uno(Vigia &vigia, const char *acao, F &&f) -> decltype(f())
     }
 }
 
+// The office's pipe of a name for this user in the folder `raiz`.
+QByteArray caminhoDoPipeEm(const char *raiz, const QString &nome)
+{
+    return QFile::encodeName(QStringLiteral("%1/OSL_PIPE_%2_%3").arg(QString::fromLatin1(raiz)).arg(::geteuid()).arg(nome));
+}
+
 // Where the office's runtime puts its pipe of a name, for this user: /tmp, or /var/tmp where /tmp
 // cannot be written, whatever TMPDIR says.
 QByteArray caminhoDoPipe(const QString &nome)
 {
-    const char *raiz = ::access("/tmp", W_OK) == 0 ? "/tmp" : "/var/tmp";
-    return QFile::encodeName(QStringLiteral("%1/OSL_PIPE_%2_%3").arg(QString::fromLatin1(raiz)).arg(::geteuid()).arg(nome));
-}
-
-QString nomeDoUsuario(uid_t uid)
-{
-    passwd pw{};
-    passwd *achado = nullptr;
-    std::vector<char> area(16384);
-    if (::getpwuid_r(uid, &pw, area.data(), area.size(), &achado) == 0 && achado)
-        return QFile::decodeName(achado->pw_name);
-    return QString::number(uid);
+    return caminhoDoPipeEm(::access("/tmp", W_OK) == 0 ? "/tmp" : "/var/tmp", nome);
 }
 
 // The entry at the connection's pipe, looked at before each attempt to connect: the office's
@@ -267,7 +261,7 @@ EntradaDoPipe examinaPipe(const QByteArray &caminho)
     const QString fim = QStringLiteral(" A planilha não foi alterada; se voltar a acontecer, avise o administrador do "
                                        "computador.");
     if (st.st_uid != ::geteuid())
-        return {true, inicio + QStringLiteral("é de outro usuário (%1).").arg(nomeDoUsuario(st.st_uid)) + fim};
+        return {true, inicio + QStringLiteral("é de outro usuário (%1).").arg(platform::userName(st.st_uid)) + fim};
     if (!S_ISSOCK(st.st_mode) || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
         return {true, inicio + QStringLiteral("não é uma conexão só deste usuário.") + fim};
     return {true, QString()};
@@ -279,8 +273,7 @@ EntradaDoPipe examinaPipe(const QByteArray &caminho)
 void removePipe(const QString &nome)
 {
     for (const char *raiz : {"/tmp", "/var/tmp"}) {
-        const QByteArray caminho =
-            QFile::encodeName(QStringLiteral("%1/OSL_PIPE_%2_%3").arg(QString::fromLatin1(raiz)).arg(::geteuid()).arg(nome));
+        const QByteArray caminho = caminhoDoPipeEm(raiz, nome);
         struct stat st {};
         if (::lstat(caminho.constData(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == ::geteuid())
             ::unlink(caminho.constData());

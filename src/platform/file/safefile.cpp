@@ -131,6 +131,14 @@ bool removeReplacedFile(const QString &path)
     return true;
 }
 
+void removeReplacedFileOrFail(const QString &path)
+{
+    if (!removeReplacedFile(path)) {
+        const int code = errno;
+        throw EFileError(u"Não foi possível apagar o arquivo \"%1\": %2"_s.arg(path, systemErrorReason(code)));
+    }
+}
+
 SafeFile::System &SafeFile::system()
 {
     static System s{&defaultSync, &defaultChmod, &defaultChown};

@@ -109,6 +109,9 @@ private:
 // group, mode and owner of a regular file there for the next save of that path. False with
 // errno set when it stays.
 bool removeReplacedFile(const QString &path);
+// The same, raising EFileError ("Não foi possível apagar o arquivo ...", with the reason) when
+// the file stays.
+void removeReplacedFileOrFail(const QString &path);
 
 // Writes `bytes` as the whole file `path` through the checked save. A failure raises
 // EFileError ("Não foi possível gravar o arquivo ...") and leaves the older file in place.
