@@ -174,7 +174,9 @@ EngineConfig parseConfig(const std::string &s)
 //     one of D's writers or root or the engine's user, and, unless it has the sticky bit (there
 //     only an entry's owner renames it), no one else may write it; every link on the way is
 //     such a user's too: whoever may rename an entry on the path may swap the lock folder;
-//  5. every user who may write D may use it, else two of them could end up in two folders.
+//  5. every user who may write D may use it, else two of them could end up in two folders;
+//  6. it belongs to the engine's group when this process is in that group, unless nobody else may
+//     write D: the engine hands the lock files it makes or opens to that group.
 // D's writers are the users its mode and access list let write it, this process when it may,
 // and everyone when others may. Root and the engine's user are trusted throughout.
 

@@ -93,11 +93,11 @@ int walkPath(const QByteArray &path, std::vector<OnPath> &entries);
 struct PathChange {
     enum Kind {
         None,
-        Unwalkable,  // the path cannot be walked (`error`)
-        Owner,       // `entry` belongs to an untrusted user
-        Unreadable,  // `entry`'s access list cannot be read (`error`)
-        OpenToAll,   // anyone may write `entry`, a folder without the sticky bit
-        Writer,      // `outsider` may write `entry` (a group or a named entry)
+        Unwalkable, // the path cannot be walked (`error`)
+        Owner,      // `entry` belongs to an untrusted user
+        Unreadable, // `entry`'s access list cannot be read (`error`)
+        OpenToAll,  // anyone may write `entry`, a folder without the sticky bit
+        Writer,     // `outsider` may write `entry` (a group or a named entry)
     } kind = None;
     OnPath entry;
     int error = 0;

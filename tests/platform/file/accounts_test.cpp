@@ -77,8 +77,7 @@ TEST(Accounts, LargeGroupOfTheSystemReadWhole)
     members += "nobody";
     QFile system(u"/etc/group"_s);
     ASSERT_TRUE(system.open(QIODevice::ReadOnly));
-    const QByteArray group =
-        writeFile(dir.file(u"group"_s), system.readAll() + "vazerav-grande:x:4299:" + members + '\n');
+    const QByteArray group = writeFile(dir.file(u"group"_s), system.readAll() + "vazerav-grande:x:4299:" + members + '\n');
     ASSERT_FALSE(group.isEmpty());
 
     int fd[2];
