@@ -282,12 +282,7 @@ QString MensagemFalhaConexao(const QString &servidor, const QString &database, c
     } else if (const QString travas = db ? lockFolderFailure(*db) : QString(); !travas.isEmpty()) {
         // not the file's permissions: the engine's lock folder or a lock file in it
         texto += QStringLiteral("Arquivo da base de dados: ") + database + QStringLiteral("\n\nMotivo: ") + travas
-                 + QStringLiteral("\n\nVerifique se este usuário pode ler e gravar nessa pasta e nos arquivos de travas "
-                                  "dela. Um programa do Firebird executado como root com essa pasta (isql-fb, gfix) "
-                                  "deixa nela arquivos do usuário e do grupo firebird, modo 0660, que os demais usuários "
-                                  "não podem abrir: com todos os programas que usam a pasta fechados, o administrador "
-                                  "pode apagá-los, e daí em diante executar esses programas nas bases de dados como um "
-                                  "dos usuários delas, não como root.");
+                 + QStringLiteral("\n\n") + lockFolderAdvice(*db);
     } else {
         texto += QStringLiteral("Arquivo da base de dados: ") + database + QStringLiteral("\n\nMotivo: ") + motivo
                  + QStringLiteral("\n\n")

@@ -1,4 +1,5 @@
 #include "app/lock_folder.h"
+#include "platform/file/access.h"
 #include "platform/file/accounts.h"
 #include "platform/file/errorreason.h"
 #include "platform/file/privatefolder.h"
@@ -11,30 +12,23 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-#include <acl/libacl.h>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <climits>
-#include <deque>
 #include <fcntl.h>
-#include <functional>
-#include <grp.h>
-#include <map>
 #include <memory>
 #include <optional>
 #include <poll.h>
-#include <pwd.h>
-#include <set>
 #include <signal.h>
 #include <string>
-#include <sys/acl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+using platform::groupMembers;
 using platform::groupName;
-using platform::groupsOf;
+using platform::Outsider;
+using platform::Permissions;
 using platform::userName;
 
 const char *const kEngineLockFolder = "/tmp/firebird";
@@ -180,193 +174,14 @@ EngineConfig parseConfig(const std::string &s)
 //     one of D's writers or root or the engine's user, and, unless it has the sticky bit (there
 //     only an entry's owner renames it), no one else may write it; every link on the way is
 //     such a user's too: whoever may rename an entry on the path may swap the lock folder;
-//  5. every user who may write D may use it, else two of them could end up in two folders.
+//  5. every user who may write D may use it, else two of them could end up in two folders;
+//  6. it belongs to the engine's group when this process is in that group, unless nobody else may
+//     write D: the engine hands the lock files it makes or opens to that group.
 // D's writers are the users its mode and access list let write it, this process when it may,
 // and everyone when others may. Root and the engine's user are trusted throughout.
 
-// A file's permissions as the kernel checks them: its mode, or its access list where it has one
-// (the mode's group bits are then the list's mask). Bits as in a mode: 4 read, 2 write, 1 enter.
-struct Permissions {
-    uid_t owner = 0;
-    gid_t group = 0;
-    int ownerBits = 0;
-    int groupBits = 0;
-    int otherBits = 0;
-    int mask = 7;
-    std::map<uid_t, int> users; // named entries
-    std::map<gid_t, int> groups;
-};
-constexpr int kWrite = 2, kUse = 7;
-
-int bitsOf(acl_entry_t e)
-{
-    acl_permset_t set = nullptr;
-    if (::acl_get_permset(e, &set) != 0)
-        return 0;
-    return (::acl_get_perm(set, ACL_READ) == 1 ? 4 : 0) | (::acl_get_perm(set, ACL_WRITE) == 1 ? 2 : 0)
-           | (::acl_get_perm(set, ACL_EXECUTE) == 1 ? 1 : 0);
-}
-
-// Reads the access list of `type` into `p`; 0, or the error number when it cannot be read. A disk
-// without access lists leaves `p` as the mode made it.
-int readAccessList(const QByteArray &path, acl_type_t type, Permissions &p)
-{
-    acl_t acl = ::acl_get_file(path.constData(), type);
-    if (!acl)
-        return errno == ENOTSUP || errno == ENOSYS ? 0 : errno;
-    acl_entry_t e = nullptr;
-    for (int r = ::acl_get_entry(acl, ACL_FIRST_ENTRY, &e); r == 1; r = ::acl_get_entry(acl, ACL_NEXT_ENTRY, &e)) {
-        acl_tag_t tag = ACL_UNDEFINED_TAG;
-        if (::acl_get_tag_type(e, &tag) != 0)
-            continue;
-        const int bits = bitsOf(e);
-        switch (tag) {
-        case ACL_USER_OBJ:
-            p.ownerBits = bits;
-            break;
-        case ACL_GROUP_OBJ:
-            p.groupBits = bits;
-            break;
-        case ACL_OTHER:
-            p.otherBits = bits;
-            break;
-        case ACL_MASK:
-            p.mask = bits;
-            break;
-        case ACL_USER:
-        case ACL_GROUP:
-            if (void *q = ::acl_get_qualifier(e)) {
-                if (tag == ACL_USER)
-                    p.users[*static_cast<uid_t *>(q)] = bits;
-                else
-                    p.groups[*static_cast<gid_t *>(q)] = bits;
-                ::acl_free(q);
-            }
-            break;
-        default:
-            break;
-        }
-    }
-    ::acl_free(acl);
-    return 0;
-}
-
-// The permissions of an entry already looked at (`st`), mode and access list; 0 or the error number
-int permissionsOf(const QByteArray &path, const struct stat &st, Permissions &p)
-{
-    p = Permissions{};
-    p.owner = st.st_uid;
-    p.group = st.st_gid;
-    p.ownerBits = (st.st_mode >> 6) & 7;
-    p.groupBits = (st.st_mode >> 3) & 7;
-    p.otherBits = st.st_mode & 7;
-    return readAccessList(path, ACL_TYPE_ACCESS, p);
-}
-
-std::optional<uid_t> uidByName(const char *name)
-{
-    std::vector<char> buf(16384);
-    passwd pw{};
-    passwd *r = nullptr;
-    if (::getpwnam_r(name, &pw, buf.data(), buf.size(), &r) != 0 || !r)
-        return std::nullopt;
-    return pw.pw_uid;
-}
-
-// The group's members: those the group file lists and those whose primary group it is
-std::set<uid_t> groupMembers(gid_t gid)
-{
-    std::set<uid_t> r;
-    std::vector<std::string> names;
-    {
-        std::vector<char> buf(65536);
-        group gr{};
-        group *g = nullptr;
-        if (::getgrgid_r(gid, &gr, buf.data(), buf.size(), &g) == 0 && g)
-            for (char **m = g->gr_mem; m && *m; ++m)
-                names.emplace_back(*m);
-    }
-    for (const std::string &n : names)
-        if (const auto uid = uidByName(n.c_str()))
-            r.insert(*uid);
-    ::setpwent();
-    while (const passwd *pw = ::getpwent())
-        if (pw->pw_gid == gid)
-            r.insert(pw->pw_uid);
-    ::endpwent();
-    return r;
-}
-
-// Whether `uid` gets every bit of `want`, as the kernel decides: the owner's entry, else a named
-// user's, else any group entry of the user's that gives them all (none given when a group entry
-// matches), else the others'
-bool allows(const Permissions &p, uid_t uid, int want)
-{
-    if (uid == 0)
-        return true;
-    if (uid == p.owner)
-        return (p.ownerBits & want) == want;
-    if (const auto u = p.users.find(uid); u != p.users.end())
-        return (u->second & p.mask & want) == want;
-    const std::vector<gid_t> mine = groupsOf(uid);
-    const auto member = [&mine](gid_t g) { return std::find(mine.begin(), mine.end(), g) != mine.end(); };
-    bool matched = false;
-    if (member(p.group)) {
-        matched = true;
-        if ((p.groupBits & p.mask & want) == want)
-            return true;
-    }
-    for (const auto &[g, bits] : p.groups)
-        if (member(g)) {
-            matched = true;
-            if ((bits & p.mask & want) == want)
-                return true;
-        }
-    return !matched && (p.otherBits & want) == want;
-}
-
-// The groups an entry lets write: the owning group's and named ones, under the mask
-std::vector<gid_t> groupsWriting(const Permissions &p)
-{
-    std::vector<gid_t> r;
-    if (p.groupBits & p.mask & kWrite)
-        r.push_back(p.group);
-    for (const auto &[g, bits] : p.groups)
-        if (bits & p.mask & kWrite)
-            r.push_back(g);
-    return r;
-}
-
-// Whether every user may write it: no entry between the owner's and the others' keeps anyone out
-bool openToAll(const Permissions &p)
-{
-    const auto writes = [&p](int bits) { return (bits & p.mask & kWrite) != 0; };
-    return (p.otherBits & kWrite) && writes(p.groupBits)
-           && std::all_of(p.users.begin(), p.users.end(), [&](const auto &e) { return writes(e.second); })
-           && std::all_of(p.groups.begin(), p.groups.end(), [&](const auto &e) { return writes(e.second); });
-}
-
-// The users an entry lets write, root left out, and whether others may
-struct Writers {
-    bool everyone = false;
-    std::set<uid_t> users;
-};
-
-Writers writersOf(const Permissions &p)
-{
-    Writers w;
-    w.everyone = p.otherBits & kWrite;
-    if (p.ownerBits & kWrite)
-        w.users.insert(p.owner);
-    for (const auto &[u, bits] : p.users)
-        if (bits & p.mask & kWrite)
-            w.users.insert(u);
-    for (const gid_t g : groupsWriting(p))
-        w.users.merge(groupMembers(g));
-    w.users.erase(0);
-    return w;
-}
-
+// The engine's user, trusted like root, and its group, to which the engine gives the lock files it
+// makes (and those its user owns) when its user may
 struct Engine {
     std::optional<uid_t> uid;
     std::optional<gid_t> gid;
@@ -374,47 +189,18 @@ struct Engine {
 
 Engine engineUser()
 {
-    std::vector<char> buf(16384);
-    passwd pw{};
-    passwd *r = nullptr;
-    if (::getpwnam_r("firebird", &pw, buf.data(), buf.size(), &r) != 0 || !r)
-        return {};
-    return {pw.pw_uid, pw.pw_gid};
+    const std::optional<platform::Account> a = platform::accountNamed("firebird");
+    return {a ? std::optional(a->uid) : std::nullopt, platform::groupNamed("firebird")};
 }
 
-// Who may change a folder's entries without being trusted: the first found, for the refusal
-struct Outsider {
-    enum Kind { None, Group, ListUser, ListGroup, DefaultUser, DefaultGroup } kind = None;
-    uid_t user = 0;
-    gid_t group = 0;
-};
-
-// Among the users that a folder's group and named entries let write it, and those its default
-// list lets write what is made in it (`defaults`, when given), one that `trusted` refuses
-Outsider untrustedWriter(const Permissions &p, const Permissions *defaults, const std::function<bool(uid_t)> &trusted)
+// Whether the process is in the group, as its primary group or a supplementary one
+bool inGroup(gid_t gid)
 {
-    for (const auto &[u, bits] : p.users)
-        if ((bits & p.mask & kWrite) && !trusted(u))
-            return {Outsider::ListUser, u, 0};
-    for (const gid_t g : groupsWriting(p)) {
-        const std::set<uid_t> members = groupMembers(g);
-        if (const auto m = std::find_if_not(members.begin(), members.end(), trusted); m != members.end())
-            return {g == p.group && !p.groups.count(g) ? Outsider::Group : Outsider::ListGroup, *m, g};
-    }
-    if (defaults) {
-        // the lock files take these entries, under the mask their creation leaves
-        for (const auto &[u, bits] : defaults->users)
-            if ((bits & kWrite) && !trusted(u))
-                return {Outsider::DefaultUser, u, 0};
-        for (const auto &[g, bits] : defaults->groups) {
-            if (!(bits & kWrite))
-                continue;
-            const std::set<uid_t> members = groupMembers(g);
-            if (const auto m = std::find_if_not(members.begin(), members.end(), trusted); m != members.end())
-                return {Outsider::DefaultGroup, *m, g};
-        }
-    }
-    return {};
+    if (::getegid() == gid)
+        return true;
+    std::vector<gid_t> groups(size_t(std::max(::getgroups(0, nullptr), 0)));
+    groups.resize(size_t(std::max(::getgroups(int(groups.size()), groups.data()), 0)));
+    return std::find(groups.begin(), groups.end(), gid) != groups.end();
 }
 
 // Whether the kernel follows a link in a sticky folder open to all only for the link's owner or
@@ -424,65 +210,6 @@ bool linksProtected()
 {
     QFile f(QStringLiteral("/proc/sys/fs/protected_symlinks"));
     return f.open(QIODevice::ReadOnly) && f.readAll().trimmed() == "1";
-}
-
-// What the kernel goes through to reach `path`'s last entry, from "/": folders, and links
-// followed as it follows them
-struct OnPath {
-    QByteArray path;
-    struct stat st;
-};
-
-// The entries on the way to `path`'s last one; 0, or the error number when it cannot be walked
-int walkPath(const QByteArray &path, std::vector<OnPath> &entries)
-{
-    entries.clear();
-    struct stat root {};
-    if (::lstat("/", &root) != 0)
-        return errno;
-    entries.push_back({QByteArrayLiteral("/"), root});
-    std::deque<QByteArray> rest;
-    for (const QByteArray &c : path.split('/'))
-        if (!c.isEmpty())
-            rest.push_back(c);
-    QByteArray current = "/";
-    int links = 0;
-    while (rest.size() > 1) {
-        const QByteArray c = rest.front();
-        rest.pop_front();
-        if (c == ".")
-            continue;
-        if (c == "..") {
-            const qsizetype slash = current.lastIndexOf('/');
-            current = slash <= 0 ? QByteArray("/") : current.left(slash);
-            continue;
-        }
-        const QByteArray next = (current == "/" ? QByteArray() : current) + '/' + c;
-        struct stat st {};
-        if (::lstat(next.constData(), &st) != 0)
-            return errno;
-        entries.push_back({next, st});
-        if (S_ISLNK(st.st_mode)) {
-            if (++links > 40)
-                return ELOOP;
-            QByteArray target(PATH_MAX, '\0');
-            const ssize_t n = ::readlink(next.constData(), target.data(), size_t(target.size()));
-            if (n < 0)
-                return errno;
-            target.truncate(n);
-            if (target.startsWith('/'))
-                current = "/";
-            const QList<QByteArray> parts = target.split('/');
-            for (auto it = parts.rbegin(); it != parts.rend(); ++it)
-                if (!it->isEmpty())
-                    rest.push_front(*it);
-            continue;
-        }
-        if (!S_ISDIR(st.st_mode))
-            return ENOTDIR;
-        current = next;
-    }
-    return 0;
 }
 
 QString modeText(mode_t m) { return QStringLiteral("%1").arg(uint(m & 07777), 4, 8, QChar(u'0')); }
@@ -532,6 +259,18 @@ QString refusal(const EngineConfig &c, const QString &folder, bool named, const 
          + QStringLiteral(" do usuário e grupo firebird, modo 0770. Ou que use ServerMode = Super no firebird.conf."
                           "\n\nO Sistema será finalizado.");
     return t;
+}
+
+// The file the firebird.conf link of `root` points to when it is gone from where the engine's
+// package puts it: the installation's own folder (the client library keeps the folder and the
+// link when the server's package is removed), or a link into /etc/firebird; empty otherwise.
+QString packageFileGone(const QString &root, bool named)
+{
+    const QFileInfo link(QDir(root).filePath(QStringLiteral("firebird.conf")));
+    if (!link.isSymLink() || link.exists())
+        return QString();
+    const QString target = QDir::cleanPath(link.symLinkTarget());
+    return !named || target.startsWith(QStringLiteral("/etc/firebird/")) ? target : QString();
 }
 
 } // namespace
@@ -664,6 +403,12 @@ QString lockFolderRefusal(const EngineConfig &config, const QString &database)
             if (!named)
                 t += QStringLiteral("Peça ao administrador do computador que reinstale o Firebird (no Debian, o pacote "
                                     "firebird3.0-server-core): a pasta da sua instalação não existe.");
+        } else if (const QString gone = packageFileGone(config.root, named); !gone.isEmpty()) {
+            t += (named ? QStringLiteral(" Ou peça") : QStringLiteral("Peça"))
+                 + QStringLiteral(" ao administrador do computador que reinstale o Firebird (no Debian, o pacote "
+                                  "firebird3.0-server-core): o link firebird.conf da pasta %1 aponta para %2, que não "
+                                  "existe.")
+                       .arg(config.root, gone);
         } else {
             t += (named ? QStringLiteral(" Ou peça") : QStringLiteral("Peça"))
                  + QStringLiteral(" ao administrador do computador que deixe o arquivo %1 legível para os usuários do "
@@ -707,10 +452,8 @@ QString lockFolderRefusal(const EngineConfig &config, const QString &database)
     int error = permissionsOf(d, db, dbp);
     if (!error)
         error = permissionsOf(f, st, fp);
-    if (!error) {
-        fdefaults.ownerBits = fdefaults.groupBits = fdefaults.otherBits = 0;
-        error = readAccessList(f, ACL_TYPE_DEFAULT, fdefaults);
-    }
+    if (!error)
+        error = platform::defaultPermissionsOf(f, fdefaults);
     if (error)
         return refuse(QStringLiteral("não foi possível ler a lista de acesso (ACL) da base de dados ou da pasta de "
                                      "travas: %1.")
@@ -719,12 +462,12 @@ QString lockFolderRefusal(const EngineConfig &config, const QString &database)
     const uid_t self = ::geteuid();
     const Engine engine = engineUser();
     const bool selfWrites = ::faccessat(AT_FDCWD, d.constData(), W_OK, AT_EACCESS) == 0;
-    Writers writers = writersOf(dbp);
+    platform::Writers writers = platform::writersOf(dbp);
     if (selfWrites && self != 0)
         writers.users.insert(self);
     // a writer of the database, or someone trusted as much
-    const std::function<bool(uid_t)> trusted = [&](uid_t u) {
-        return u == 0 || u == engine.uid || (u == self && selfWrites) || allows(dbp, u, kWrite);
+    const platform::Trusted trusted = [&](uid_t u) {
+        return u == 0 || u == engine.uid || (u == self && selfWrites) || platform::permits(dbp, u, platform::kWriteBit);
     };
     const auto who = [](const Outsider &o) { return userName(o.user); };
 
@@ -738,7 +481,20 @@ QString lockFolderRefusal(const EngineConfig &config, const QString &database)
                           : QStringLiteral("a pasta de travas pertence a outro usuário (%1); só o root ou o usuário "
                                            "firebird podem ser donos dela.")
                                 .arg(userName(st.st_uid)));
-    switch (const Outsider o = untrustedWriter(fp, &fdefaults, trusted); o.kind) {
+    // The engine gives the lock files it makes, and those its process owns, to the firebird group
+    // when the process is in it: in a folder of another group they leave the database's group, the
+    // database's users outside firebird can no longer open them, and every member of firebird
+    // may write them. Harmless only where no one else uses the database.
+    if (engine.gid && st.st_gid != *engine.gid && !selfAlone && inGroup(*engine.gid))
+        return refuse(QStringLiteral("este usuário é do grupo firebird, e a pasta de travas é do grupo %1. O Firebird "
+                                     "passa para o grupo firebird os arquivos de travas que um usuário desse grupo "
+                                     "cria ou abre: eles sairiam do grupo %1, os usuários da base de dados que não são "
+                                     "do grupo firebird não poderiam mais abri-los, e qualquer membro do grupo "
+                                     "firebird poderia alterá-los. Peça ao administrador do computador que retire "
+                                     "este usuário do grupo firebird ou que adote o outro caminho abaixo, o da pasta "
+                                     "%2 do grupo firebird.")
+                          .arg(groupName(st.st_gid), QString::fromLatin1(kEngineLockFolder)));
+    switch (const Outsider o = platform::untrustedWriter(fp, &fdefaults, trusted); o.kind) {
     case Outsider::None:
         break;
     case Outsider::Group:
@@ -763,11 +519,11 @@ QString lockFolderRefusal(const EngineConfig &config, const QString &database)
                                      "base de dados.")
                           .arg(groupName(o.group), who(o)));
     }
-    if (fp.otherBits & kWrite) {
+    if (fp.otherBits & platform::kWriteBit) {
         if (!(st.st_mode & S_ISVTX))
             return refuse(QStringLiteral("qualquer usuário pode alterar a pasta de travas, e ela não tem o sticky bit: "
                                          "qualquer um poderia apagar ou trocar as travas dos outros."));
-        if (!openToAll(dbp))
+        if (!platform::openToAll(dbp))
             return refuse(QStringLiteral("qualquer usuário pode alterar a pasta de travas, e nem todos podem gravar a "
                                          "base de dados."));
         if (!linksProtected())
@@ -777,72 +533,69 @@ QString lockFolderRefusal(const EngineConfig &config, const QString &database)
     }
 
     // the folders on the way: whoever may rename an entry there may put another folder in its place
-    std::vector<OnPath> path;
-    if (const int e = walkPath(f, path); e != 0)
+    switch (const platform::PathChange c = platform::untrustedOnPath(f, trusted); c.kind) {
+    case platform::PathChange::None:
+        break;
+    case platform::PathChange::Unwalkable:
         return refuse(QStringLiteral("este usuário não pode consultar o caminho da pasta de travas (%1).")
-                          .arg(platform::systemErrorReason(e)));
-    for (const OnPath &p : path) {
-        const QString name = QFile::decodeName(p.path);
+                          .arg(platform::systemErrorReason(c.error)));
+    default: {
+        const struct stat &on = c.entry.st;
+        const QString name = QFile::decodeName(c.entry.path);
         const QString where =
-            (S_ISLNK(p.st.st_mode) ? QStringLiteral("o link simbólico %1, no caminho da pasta de travas (dono %2), ")
-                                         .arg(name, userName(p.st.st_uid))
-                                   : QStringLiteral("a pasta %1, no caminho da pasta de travas (dono %2, grupo %3, "
-                                                    "modo %4), ")
-                                         .arg(name, userName(p.st.st_uid), groupName(p.st.st_gid), modeText(p.st.st_mode)));
-        const QString swap = QStringLiteral(". Quem altera o caminho pode trocar a pasta de travas por outra.");
-        if (!trusted(p.st.st_uid))
-            return refuse(where
-                          + QStringLiteral("pertence a %1, que não pode gravar a base de dados").arg(userName(p.st.st_uid))
-                          + swap);
-        // a link is never changed, only replaced through its folder; in a sticky folder only an
-        // entry's owner (or the folder's) renames it
-        if (S_ISLNK(p.st.st_mode) || (p.st.st_mode & S_ISVTX))
-            continue;
-        Permissions pp;
-        if (const int e = permissionsOf(p.path, p.st, pp); e != 0)
-            return refuse(where
-                          + QStringLiteral("tem uma lista de acesso (ACL) que não pôde ser lida (%1)")
-                                .arg(platform::systemErrorReason(e))
-                          + swap);
-        if (pp.otherBits & kWrite)
-            return refuse(where + QStringLiteral("pode ser alterada por qualquer usuário e não tem o sticky bit") + swap);
-        switch (const Outsider o = untrustedWriter(pp, nullptr, trusted); o.kind) {
-        case Outsider::None:
-        case Outsider::DefaultUser:
-        case Outsider::DefaultGroup:
+            S_ISLNK(on.st_mode) ? QStringLiteral("o link simbólico %1, no caminho da pasta de travas (dono %2), ")
+                                      .arg(name, userName(on.st_uid))
+                                : QStringLiteral("a pasta %1, no caminho da pasta de travas (dono %2, grupo %3, modo %4), ")
+                                      .arg(name, userName(on.st_uid), groupName(on.st_gid), modeText(on.st_mode));
+        const Outsider &o = c.outsider;
+        QString fault;
+        switch (c.kind) {
+        case platform::PathChange::Owner:
+            fault = QStringLiteral("pertence a %1, que não pode gravar a base de dados").arg(userName(on.st_uid));
             break;
-        case Outsider::Group:
-            return refuse(where
-                          + QStringLiteral("o grupo %1 pode alterá-la, e %2, desse grupo, não pode gravar a base de dados")
-                                .arg(groupName(o.group), who(o))
-                          + swap);
-        case Outsider::ListUser:
-            return refuse(where
-                          + QStringLiteral("a lista de acesso (ACL) dela deixa %1 alterá-la, e %1 não pode gravar a base "
-                                           "de dados")
-                                .arg(who(o))
-                          + swap);
-        case Outsider::ListGroup:
-            return refuse(where
-                          + QStringLiteral("a lista de acesso (ACL) dela deixa o grupo %1 alterá-la, e %2, desse grupo, "
-                                           "não pode gravar a base de dados")
-                                .arg(groupName(o.group), who(o))
-                          + swap);
+        case platform::PathChange::Unreadable:
+            fault = QStringLiteral("tem uma lista de acesso (ACL) que não pôde ser lida (%1)")
+                        .arg(platform::systemErrorReason(c.error));
+            break;
+        case platform::PathChange::OpenToAll:
+            fault = QStringLiteral("pode ser alterada por qualquer usuário e não tem o sticky bit");
+            break;
+        default:
+            fault = o.kind == Outsider::Group
+                        ? QStringLiteral("o grupo %1 pode alterá-la, e %2, desse grupo, não pode gravar a base de dados")
+                              .arg(groupName(o.group), who(o))
+                    : o.kind == Outsider::ListUser
+                        ? QStringLiteral("a lista de acesso (ACL) dela deixa %1 alterá-la, e %1 não pode gravar a base "
+                                         "de dados")
+                              .arg(who(o))
+                        : QStringLiteral("a lista de acesso (ACL) dela deixa o grupo %1 alterá-la, e %2, desse grupo, "
+                                         "não pode gravar a base de dados")
+                              .arg(groupName(o.group), who(o));
         }
+        return refuse(where + fault + QStringLiteral(". Quem altera o caminho pode trocar a pasta de travas por outra."));
+    }
     }
 
-    if (writers.everyone && (fp.otherBits & kUse) != kUse)
+    if (writers.everyone && (fp.otherBits & platform::kAllBits) != platform::kAllBits)
         return refuse(QStringLiteral("qualquer usuário pode gravar a base de dados, e nem todos podem usar a pasta de "
                                      "travas."));
     for (const uid_t u : writers.users)
-        if (u != self && !allows(fp, u, kUse))
+        if (u != self && !platform::permits(fp, u, platform::kAllBits))
             return refuse(QStringLiteral("%1 pode gravar a base de dados e não pode usar a pasta de travas: com outra "
                                          "pasta, não veria os programas deste usuário.")
                               .arg(userName(u)));
     return QString();
 }
 
-QString lockFolderFailure(const platform::db::EDBEngineError &error)
+namespace {
+
+// What of the lock folder the engine's refusal names: the folder, or a lock file in it (its first)
+struct LockFailure {
+    bool any = false;
+    QString lockFile;
+};
+
+LockFailure lockFailureOf(const platform::db::EDBEngineError &error)
 {
     // the folder itself ("operating system directive access failed ... -<folder>/") or a lock
     // file in it ("I/O error during "open" operation for file "<folder>/fb_init"")
@@ -852,30 +605,38 @@ QString lockFolderFailure(const platform::db::EDBEngineError &error)
         return error.errorCode() == c || std::find(codes.begin(), codes.end(), c) != codes.end();
     };
     if (!has(kIscSysRequest) && !has(kIscIoError) && !has(kIscOpenError))
-        return QString();
+        return {};
     const QString folder = engineLockFolder();
     static const QRegularExpression quoted(QStringLiteral(R"re(file\s+"([^"]+)")re"));
-    QStringList names;
+    LockFailure r;
     for (QString line : error.message().split(u'\n')) {
         line = line.trimmed();
         if (line.startsWith(u'-'))
             line.remove(0, 1);
         const QRegularExpressionMatch m = quoted.match(line);
-        names << (m.hasMatch() ? m.captured(1) : line);
-    }
-    QString lockFile;
-    bool namesFolder = false;
-    for (const QString &name : names) {
+        const QString name = m.hasMatch() ? m.captured(1) : line;
         if (name.isEmpty() || !QDir::isAbsolutePath(name))
             continue;
         const QString clean = QDir::cleanPath(name);
-        if (clean == folder)
-            namesFolder = true;
-        else if (clean.startsWith(folder + u'/') && lockFile.isEmpty())
-            lockFile = clean;
+        if (clean == folder) {
+            r.any = true;
+        } else if (clean.startsWith(folder + u'/') && r.lockFile.isEmpty()) {
+            r.any = true;
+            r.lockFile = clean;
+        }
     }
-    if (!namesFolder && lockFile.isEmpty())
+    return r;
+}
+
+} // namespace
+
+QString lockFolderFailure(const platform::db::EDBEngineError &error)
+{
+    const LockFailure failure = lockFailureOf(error);
+    if (!failure.any)
         return QString();
+    const QString folder = engineLockFolder();
+    const QString &lockFile = failure.lockFile;
     const QString which =
         qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")
             ? QStringLiteral(" (a do próprio Firebird; a variável de ambiente FIREBIRD_LOCK pode indicar outra).")
@@ -889,4 +650,47 @@ QString lockFolderFailure(const platform::db::EDBEngineError &error)
                 + QStringLiteral(", modo ") + modeText(st.st_mode) + u')';
     return QStringLiteral("o Firebird não pôde abrir o arquivo de travas ") + lockFile + owner
            + QStringLiteral(", da sua pasta de travas ") + folder + which;
+}
+
+QString lockFolderAdvice(const platform::db::EDBEngineError &error)
+{
+    const LockFailure failure = lockFailureOf(error);
+    if (!failure.any)
+        return QString();
+    const QString check = QStringLiteral("Verifique se este usuário pode ler e gravar nessa pasta e nos arquivos de "
+                                         "travas dela. ");
+    const QString removeThem = QStringLiteral("com todos os programas que usam a pasta fechados, o administrador pode "
+                                              "apagá-los");
+    const QString notAsRoot = QStringLiteral(", e daí em diante executar esses programas nas bases de dados como um dos "
+                                             "usuários delas, não como root.");
+    const Engine engine = engineUser();
+    struct stat file {
+    }, folder{};
+    const bool known = !failure.lockFile.isEmpty() && ::lstat(QFile::encodeName(failure.lockFile).constData(), &file) == 0
+                       && ::stat(QFile::encodeName(engineLockFolder()).constData(), &folder) == 0;
+    // a lock file the engine gave to the firebird group, in a folder of another group: who did it
+    // shows in its owner
+    if (known && engine.gid && file.st_gid == *engine.gid && folder.st_gid != *engine.gid) {
+        const QString of = QStringLiteral("O arquivo é do usuário %1 e do grupo firebird, e a pasta é do grupo %2: ")
+                               .arg(userName(file.st_uid), groupName(folder.st_gid));
+        if (file.st_uid == 0 || file.st_uid == engine.uid)
+            return check + of
+                   + QStringLiteral("um programa do Firebird (este sistema, isql-fb, gfix) executado como root com essa "
+                                    "pasta passa para o usuário e o grupo firebird os arquivos de travas que abre, e os "
+                                    "demais usuários não podem abri-los. ")
+                   + removeThem.left(1).toUpper() + removeThem.mid(1) + notAsRoot;
+        return check + of
+               + QStringLiteral("%1 é do grupo firebird, e o Firebird passa para esse grupo os arquivos de travas que "
+                                "um usuário dele cria ou abre (ao executar este sistema, isql-fb ou gfix com essa "
+                                "pasta), e os usuários que não são desse grupo não podem abri-los. Com todos os "
+                                "programas que usam a pasta fechados, o administrador pode apagá-los e retirar %1 do "
+                                "grupo firebird (ou adotar, para todos os usuários da base de dados, a pasta %2 do "
+                                "grupo firebird, sem FIREBIRD_LOCK).")
+                     .arg(userName(file.st_uid), QString::fromLatin1(kEngineLockFolder));
+    }
+    return check
+           + QStringLiteral("Um programa do Firebird executado com essa pasta como root, ou por um usuário do grupo "
+                            "firebird (este sistema, isql-fb, gfix), deixa nela arquivos do grupo firebird, modo 0660, "
+                            "que os demais usuários não podem abrir: ")
+           + removeThem + notAsRoot;
 }

@@ -83,3 +83,8 @@ bool makePrivateFolder(const QString &folder);
 // it (its text names the folder or the file), naming them and FIREBIRD_LOCK; empty for any other
 // failure.
 QString lockFolderFailure(const platform::db::EDBEngineError &error);
+
+// What to check for such a failure, and what to do, in Portuguese: for a lock file the engine gave
+// to the firebird group in a folder of another group, the cause its owner shows (a run as root, or
+// a member of that group); empty for any other failure.
+QString lockFolderAdvice(const platform::db::EDBEngineError &error);

@@ -4,6 +4,7 @@
 // file named when the engine refuses it, and an engine configuration it cannot read.
 #include "app/BaseDados.h"
 #include "app/lock_folder.h"
+#include "platform/file/accounts.h"
 #include "platform/file/privatefolder.h"
 #include "support/effective_user.h"
 #include "support/fixture_db.h"
@@ -257,28 +258,37 @@ TEST(LockFolder, SharedModesSetNothing)
 
 namespace {
 
+// The accounts the shared folder's cases know, in a user database of their own, so that the
+// machine's (a user of it in the firebird group, say) never change an answer: root, daemon,
+// nobody and firebird, each with a group of the same name (nobody's is nogroup).
 struct Account {
     uid_t uid;
     gid_t gid;
 };
-
-std::optional<Account> account(const char *name)
+// The passwd and group files of those accounts in `folder`, with these member lists for nogroup
+// and firebird; every user may read them
+std::pair<QByteArray, QByteArray> accountFiles(const QString &folder, const char *nogroupMembers,
+                                               const char *firebirdMembers)
 {
-    const passwd *p = ::getpwnam(name);
-    if (!p)
-        return std::nullopt;
-    return Account{p->pw_uid, p->pw_gid};
-}
-
-std::optional<gid_t> groupNamed(const char *name)
-{
-    const group *g = ::getgrnam(name);
-    return g ? std::optional(g->gr_gid) : std::nullopt;
+    const auto write = [&folder](const char *name, const QByteArray &content) {
+        QFile f(folder + u'/' + QLatin1String(name));
+        if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size())
+            return QByteArray();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        return QFile::encodeName(f.fileName());
+    };
+    const QByteArray passwd = "root:x:0:0:root:/root:/bin/sh\n"
+                              "daemon:x:1:1:daemon:/usr/sbin:/usr/sbin/nologin\n"
+                              "firebird:x:2002:2002:Firebird:/var/lib/firebird:/usr/sbin/nologin\n"
+                              "nobody:x:65534:65534:nobody:/nonexistent:/usr/sbin/nologin\n";
+    const QByteArray group = "root:x:0:\ndaemon:x:1:\nfirebird:x:2002:" + QByteArray(firebirdMembers)
+                             + "\nnogroup:x:65534:" + QByteArray(nogroupMembers) + '\n';
+    return {write("passwd_teste", passwd), write("group_teste", group)};
 }
 
 QByteArray rwx(int bits) { return QByteArray(bits & 4 ? "r" : "-") + (bits & 2 ? "w" : "-") + (bits & 1 ? "x" : "-"); }
 
-// Adds `entries` ("u:daemon:rwx,g:daemon:rwx") to the access list of `type` of a path, beside
+// Adds `entries` ("u:1:rwx,g:1:rwx") to the access list of `type` of a path, beside
 // the entries its mode gives, the mask made to cover them (as setfacl -m does)
 ::testing::AssertionResult addAccessList(const QString &path, acl_type_t type, const char *entries)
 {
@@ -365,45 +375,21 @@ std::optional<QString> withSystemFiles(const QString &scratch, const std::vector
     return QString::fromUtf8(answer);
 }
 
-// The system's group file with the firebird group's member list replaced
-QByteArray groupFileWithFirebird(const char *members)
-{
-    QFile f(QStringLiteral("/etc/group"));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QByteArray r;
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        if (line.isEmpty())
-            continue;
-        if (line.startsWith("firebird:")) {
-            QList<QByteArray> parts = line.split(':');
-            parts[3] = members;
-            r += parts.join(':') + '\n';
-        } else {
-            r += line + '\n';
-        }
-    }
-    return r;
-}
-
 } // namespace
 
 // The shared folder's rule, for a local database: the folder exists, is no link, only the
 // database's writers (or root and the engine's user) may change it, by its mode, its access
 // list or a folder on its path, and every writer of the database may use it; else a refusal
-// naming the folder, its owner and mode and the way out, before the engine is touched. Users of
-// a Debian system: nobody (group nogroup), daemon (group daemon, not in nogroup), firebird. Rows
-// on the firebird group's members or on the kernel's links setting see a group file or a
-// setting of their own, in a mount namespace.
+// naming the folder, its owner and mode and the way out, before the engine is touched. Each row
+// sees a user database of its own (accountFiles: nobody in group nogroup, daemon in group daemon,
+// firebird, and the members the row lists), never the machine's; rows on the kernel's links
+// setting see a setting of their own, in a mount namespace.
 TEST(LockFolder, SharedFolderOnlyTheDatabasesUsersMayChange)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root: the cases hand folders and files to other users";
-    const auto nobody = account("nobody"), daemon = account("daemon"), firebird = account("firebird");
-    const auto nogroup = groupNamed("nogroup"), gDaemon = groupNamed("daemon"), gFirebird = groupNamed("firebird");
-    if (!nobody || !daemon || !firebird || !nogroup || !gDaemon || !gFirebird)
-        GTEST_SKIP() << "needs the users nobody, daemon and firebird and the groups nogroup, daemon and firebird";
-
+    const Account nobody{65534, 65534}, daemon{1, 1}, firebird{2002, 2002};
+    const gid_t nogroup = 65534, gDaemon = 1, gFirebird = 2002;
     struct Owner {
         uid_t uid;
         gid_t gid;
@@ -425,9 +411,11 @@ TEST(LockFolder, SharedFolderOnlyTheDatabasesUsersMayChange)
         const char *lockDefaultAcl = nullptr;
         const char *databaseAcl = nullptr;
         const char *parentAcl = nullptr;
-        const char *firebirdMembers = nullptr;   // the group file's list for the firebird group
+        const char *firebirdMembers = "";        // the group file's lists for the firebird group
+        const char *nogroupMembers = "";         // and nogroup
         const char *protectedSymlinks = nullptr; // the kernel's setting as the check reads it
         std::vector<gid_t> groups = {};          // nobody's supplementary groups
+        std::optional<gid_t> primary = {};       // nobody's group, nogroup when not given
     };
     const QString onlyItsUsers = QStringLiteral("só os usuários dessa base de dados possam alterar");
     const QString swap = QStringLiteral("Quem altera o caminho pode trocar a pasta de travas por outra.");
@@ -435,169 +423,202 @@ TEST(LockFolder, SharedFolderOnlyTheDatabasesUsersMayChange)
         {"a folder of root and the database's group, 2770",
          true,
          Made,
-         {0, *nogroup, 02770},
-         {nobody->uid, *nogroup, 0660},
+         {0, nogroup, 02770},
+         {nobody.uid, nogroup, 0660},
          {}},
         {"the engine's user and group, 0770, on root's database",
          false,
          Made,
-         {firebird->uid, *gFirebird, 0770},
+         {firebird.uid, gFirebird, 0770},
          {0, 0, 0660},
          {}},
         {"the user's own 0700 folder while nobody else may write the database",
          true,
          Made,
-         {nobody->uid, *nogroup, 0700},
-         {nobody->uid, *nogroup, 0640},
+         {nobody.uid, nogroup, 0700},
+         {nobody.uid, nogroup, 0640},
          {}},
         {"missing: never made in this user's name",
          true,
          Missing,
          {0, 0, 0},
-         {nobody->uid, *nogroup, 0660},
+         {nobody.uid, nogroup, 0660},
          {QStringLiteral("Pasta de travas: @/travas (indicada na variável de ambiente FIREBIRD_LOCK)"),
           QStringLiteral("a pasta de travas não existe")}},
         {"a symbolic link to a good folder",
          true,
          Link,
-         {0, *nogroup, 02770},
-         {nobody->uid, *nogroup, 0660},
+         {0, nogroup, 02770},
+         {nobody.uid, nogroup, 0660},
          {QStringLiteral("é um link simbólico (para @/alvo)")}},
         {"a file",
          true,
          File,
-         {nobody->uid, *nogroup, 0600},
-         {nobody->uid, *nogroup, 0660},
+         {nobody.uid, nogroup, 0600},
+         {nobody.uid, nogroup, 0660},
          {QStringLiteral("não é uma pasta")}},
         {"a folder this user cannot use",
          true,
          Made,
          {0, 0, 0700},
-         {nobody->uid, *nogroup, 0660},
+         {nobody.uid, nogroup, 0660},
          {QStringLiteral("Dono: root, grupo root, modo 0700"), QStringLiteral("não pode ler e gravar")}},
         {"a folder this user cannot look at: the reason in Portuguese",
          true,
          Made,
-         {0, *nogroup, 02770},
-         {nobody->uid, *nogroup, 0660},
+         {0, nogroup, 02770},
+         {nobody.uid, nogroup, 0660},
          {QStringLiteral("não pode consultar a pasta de travas (o usuário não tem permissão de acesso à pasta ou ao "
                          "arquivo)")},
          Owner{0, 0, 0700}},
         {"a colleague's 0777 folder",
          true,
          Made,
-         {daemon->uid, *gDaemon, 0777},
-         {nobody->uid, *nogroup, 0660},
+         {daemon.uid, gDaemon, 0777},
+         {nobody.uid, nogroup, 0660},
          {QStringLiteral("Dono: daemon, grupo daemon, modo 0777"), QStringLiteral("pertence a outro usuário (daemon)")}},
         {"the user's own 0700 folder, the database writable by its group",
          true,
          Made,
-         {nobody->uid, *nogroup, 0700},
-         {nobody->uid, *gDaemon, 0660},
+         {nobody.uid, nogroup, 0700},
+         {nobody.uid, gDaemon, 0660},
          {QStringLiteral("modo 0700"), QStringLiteral("outros usuários também podem gravar a base de dados")}},
         {"root's folder that anyone may write",
          true,
          Made,
-         {0, *nogroup, 01777},
-         {nobody->uid, *nogroup, 0660},
+         {0, nogroup, 01777},
+         {nobody.uid, nogroup, 0660},
          {QStringLiteral("modo 1777"), QStringLiteral("qualquer usuário pode alterar a pasta")}},
         {"a group that may change the folder and not write the database",
          false,
          Made,
-         {0, *gDaemon, 02770},
-         {nobody->uid, *nogroup, 0660},
+         {0, gDaemon, 02770},
+         {nobody.uid, nogroup, 0660},
          {QStringLiteral("o grupo daemon pode alterar a pasta de travas")}},
         {"a writer of the database who cannot use the folder",
          true,
          Made,
-         {0, *nogroup, 02770},
-         {daemon->uid, *nogroup, 0660},
+         {0, nogroup, 02770},
+         {daemon.uid, nogroup, 0660},
          {QStringLiteral("daemon pode gravar a base de dados e não pode usar")}},
         {"the engine's folder, the database's writers outside its group",
          false,
          Made,
-         {firebird->uid, *gFirebird, 0770},
-         {nobody->uid, *nogroup, 0660},
+         {firebird.uid, gFirebird, 0770},
+         {nobody.uid, nogroup, 0660},
          {QStringLiteral("pode gravar a base de dados e não pode usar a pasta de travas")}},
 
         // the firebird group counts as any other: each member must be a writer of the database
         {.name = "the engine's folder, its group holding only the database's writers",
          .asNobody = true,
          .folder = Made,
-         .lockDir = {firebird->uid, *gFirebird, 0770},
-         .database = {nobody->uid, *nogroup, 0640},
+         .lockDir = {firebird.uid, gFirebird, 0770},
+         .database = {nobody.uid, nogroup, 0640},
          .refusal = {},
          .firebirdMembers = "nobody",
-         .groups = {*gFirebird}},
+         .groups = {gFirebird}},
         {.name = "the engine's folder, its group holding a colleague who may not write the database",
          .asNobody = true,
          .folder = Made,
-         .lockDir = {firebird->uid, *gFirebird, 0770},
-         .database = {nobody->uid, *nogroup, 0640},
+         .lockDir = {firebird.uid, gFirebird, 0770},
+         .database = {nobody.uid, nogroup, 0640},
          .refusal = {QStringLiteral("Dono: firebird, grupo firebird, modo 0770"),
                      QStringLiteral("o grupo firebird pode alterar a pasta de travas, e daemon, desse grupo, não pode "
                                     "gravar a base de dados")},
          .firebirdMembers = "nobody,daemon",
-         .groups = {*gFirebird}},
+         .groups = {gFirebird}},
         {.name = "root's folder of the firebird group, a colleague in it",
          .asNobody = true,
          .folder = Made,
-         .lockDir = {0, *gFirebird, 02770},
-         .database = {nobody->uid, *nogroup, 0640},
+         .lockDir = {0, gFirebird, 02770},
+         .database = {nobody.uid, nogroup, 0640},
          .refusal = {QStringLiteral("o grupo firebird pode alterar a pasta de travas, e daemon")},
          .firebirdMembers = "daemon,nobody",
-         .groups = {*gFirebird}},
+         .groups = {gFirebird}},
+
+        // the engine gives the lock files a member of the firebird group makes or opens to that
+        // group: in a folder of another group they would leave the database's other users out
+        {.name = "a user in the firebird group, the folder of root and the database's group",
+         .asNobody = true,
+         .folder = Made,
+         .lockDir = {0, nogroup, 02770},
+         .database = {nobody.uid, nogroup, 0660},
+         .refusal = {QStringLiteral("este usuário é do grupo firebird, e a pasta de travas é do grupo nogroup"),
+                     QStringLiteral("os usuários da base de dados que não são do grupo firebird não poderiam mais "
+                                    "abri-los"),
+                     QStringLiteral("retire este usuário do grupo firebird ou que adote o outro caminho abaixo, o da "
+                                    "pasta /tmp/firebird do grupo firebird")},
+         .firebirdMembers = "nobody",
+         .nogroupMembers = "daemon",
+         .groups = {gFirebird}},
+        {.name = "a user whose own group is firebird, the folder of root and the database's group",
+         .asNobody = true,
+         .folder = Made,
+         .lockDir = {0, nogroup, 02770},
+         .database = {nobody.uid, nogroup, 0660},
+         .refusal = {QStringLiteral("este usuário é do grupo firebird, e a pasta de travas é do grupo nogroup")},
+         .nogroupMembers = "daemon,nobody",
+         .groups = {nogroup},
+         .primary = gFirebird},
+        {.name = "a user in the firebird group, alone with the database, in a folder of another group",
+         .asNobody = true,
+         .folder = Made,
+         .lockDir = {0, nogroup, 02770},
+         .database = {nobody.uid, nogroup, 0640},
+         .refusal = {},
+         .firebirdMembers = "nobody",
+         .groups = {gFirebird}},
 
         // access lists: a named entry with write makes a writer of the database, or one who may
         // change the folder
         {.name = "the user's own folder, its inherited access list letting a colleague write",
          .asNobody = true,
          .folder = Made,
-         .lockDir = {nobody->uid, 0, 0755},
-         .database = {nobody->uid, *nogroup, 0640},
+         .lockDir = {nobody.uid, 0, 0755},
+         .database = {nobody.uid, nogroup, 0640},
          .refusal = {QStringLiteral("modo 0775"),
                      QStringLiteral("a lista de acesso (ACL) da pasta de travas deixa daemon alterá-la, e daemon não "
                                     "pode gravar a base de dados")},
-         .lockAcl = "u:daemon:rwx",
-         .lockDefaultAcl = "u:daemon:rwx"},
+         .lockAcl = "u:1:rwx",
+         .lockDefaultAcl = "u:1:rwx"},
         {.name = "the user's own folder, a default access list giving a colleague the lock files",
          .asNobody = true,
          .folder = Made,
-         .lockDir = {nobody->uid, *nogroup, 0700},
-         .database = {nobody->uid, *nogroup, 0640},
+         .lockDir = {nobody.uid, nogroup, 0700},
+         .database = {nobody.uid, nogroup, 0640},
          .refusal = {QStringLiteral("a lista de acesso padrão (ACL default) da pasta de travas deixa daemon alterar os "
                                     "arquivos de travas criados nela")},
-         .lockDefaultAcl = "u:daemon:rw"},
+         .lockDefaultAcl = "u:1:rw"},
         {.name = "a folder of the database's group whose access list lets another group write",
          .asNobody = true,
          .folder = Made,
-         .lockDir = {0, *nogroup, 02770},
-         .database = {nobody->uid, *nogroup, 0660},
+         .lockDir = {0, nogroup, 02770},
+         .database = {nobody.uid, nogroup, 0660},
          .refusal = {QStringLiteral("a lista de acesso (ACL) da pasta de travas deixa o grupo daemon alterá-la, e "
                                     "daemon, desse grupo, não pode gravar a base de dados")},
-         .lockAcl = "g:daemon:rwx"},
+         .lockAcl = "g:1:rwx"},
         {.name = "the user's own folder, the database's access list letting a colleague write it",
          .asNobody = true,
          .folder = Made,
-         .lockDir = {nobody->uid, *nogroup, 0700},
-         .database = {nobody->uid, 0, 0640},
+         .lockDir = {nobody.uid, nogroup, 0700},
+         .database = {nobody.uid, 0, 0640},
          .refusal = {QStringLiteral("outros usuários também podem gravar a base de dados")},
-         .databaseAcl = "u:daemon:rw"},
+         .databaseAcl = "u:1:rw"},
         {.name = "a colleague the database's access list lets write, the folder's lets in",
          .asNobody = true,
          .folder = Made,
-         .lockDir = {0, *nogroup, 02770},
-         .database = {nobody->uid, *nogroup, 0660},
+         .lockDir = {0, nogroup, 02770},
+         .database = {nobody.uid, nogroup, 0660},
          .refusal = {},
-         .lockAcl = "u:daemon:rwx",
-         .databaseAcl = "u:daemon:rw"},
+         .lockAcl = "u:1:rwx",
+         .databaseAcl = "u:1:rw"},
         {.name = "a colleague the database's access list lets write, kept out of the folder",
          .asNobody = true,
          .folder = Made,
-         .lockDir = {0, *nogroup, 02770},
-         .database = {nobody->uid, *nogroup, 0660},
+         .lockDir = {0, nogroup, 02770},
+         .database = {nobody.uid, nogroup, 0660},
          .refusal = {QStringLiteral("daemon pode gravar a base de dados e não pode usar")},
-         .databaseAcl = "u:daemon:rw"},
+         .databaseAcl = "u:1:rw"},
 
         // a folder open to others: only with the sticky bit, everyone a writer of the database and
         // no colleague's link followed there
@@ -605,20 +626,20 @@ TEST(LockFolder, SharedFolderOnlyTheDatabasesUsersMayChange)
          true,
          Made,
          {0, 0, 0777},
-         {nobody->uid, *nogroup, 0666},
+         {nobody.uid, nogroup, 0666},
          {QStringLiteral("modo 0777"), QStringLiteral("e ela não tem o sticky bit")}},
         {.name = "everyone may write the database and the sticky folder, links protected",
          .asNobody = true,
          .folder = Made,
          .lockDir = {0, 0, 01777},
-         .database = {nobody->uid, *nogroup, 0666},
+         .database = {nobody.uid, nogroup, 0666},
          .refusal = {},
          .protectedSymlinks = "1\n"},
         {.name = "everyone may write the database and the sticky folder, links followed",
          .asNobody = true,
          .folder = Made,
          .lockDir = {0, 0, 01777},
-         .database = {nobody->uid, *nogroup, 0666},
+         .database = {nobody.uid, nogroup, 0666},
          .refusal = {QStringLiteral("modo 1777"), QStringLiteral("fs.protected_symlinks não é 1")},
          .protectedSymlinks = "0\n"},
 
@@ -626,29 +647,29 @@ TEST(LockFolder, SharedFolderOnlyTheDatabasesUsersMayChange)
         {.name = "under root's 0755 folder",
          .asNobody = true,
          .folder = Made,
-         .lockDir = {0, *nogroup, 02770},
-         .database = {nobody->uid, *nogroup, 0660},
+         .lockDir = {0, nogroup, 02770},
+         .database = {nobody.uid, nogroup, 0660},
          .refusal = {},
          .parent = Owner{0, 0, 0755}},
         {.name = "under a folder of this user and the database's group, all of its members writers",
          .asNobody = true,
          .folder = Made,
-         .lockDir = {0, *nogroup, 02770},
-         .database = {nobody->uid, *nogroup, 0660},
+         .lockDir = {0, nogroup, 02770},
+         .database = {nobody.uid, nogroup, 0660},
          .refusal = {},
-         .parent = Owner{nobody->uid, *nogroup, 0770}},
+         .parent = Owner{nobody.uid, nogroup, 0770}},
         {.name = "under a sticky folder open to all",
          .asNobody = true,
          .folder = Made,
-         .lockDir = {0, *nogroup, 02770},
-         .database = {nobody->uid, *nogroup, 0660},
+         .lockDir = {0, nogroup, 02770},
+         .database = {nobody.uid, nogroup, 0660},
          .refusal = {},
          .parent = Owner{0, 0, 01777}},
         {.name = "under a folder open to all without the sticky bit",
          .asNobody = true,
          .folder = Made,
-         .lockDir = {0, *nogroup, 02770},
-         .database = {nobody->uid, *nogroup, 0660},
+         .lockDir = {0, nogroup, 02770},
+         .database = {nobody.uid, nogroup, 0660},
          .refusal = {QStringLiteral("a pasta @/pai, no caminho da pasta de travas (dono root, grupo root, modo 0777), "
                                     "pode ser alterada por qualquer usuário e não tem o sticky bit. ")
                      + swap},
@@ -656,40 +677,40 @@ TEST(LockFolder, SharedFolderOnlyTheDatabasesUsersMayChange)
         {.name = "under a colleague's folder",
          .asNobody = true,
          .folder = Made,
-         .lockDir = {0, *nogroup, 02770},
-         .database = {nobody->uid, *nogroup, 0660},
+         .lockDir = {0, nogroup, 02770},
+         .database = {nobody.uid, nogroup, 0660},
          .refusal = {QStringLiteral("a pasta @/pai, no caminho da pasta de travas (dono daemon, grupo daemon, modo "
                                     "0755), pertence a daemon, que não pode gravar a base de dados")},
-         .parent = Owner{daemon->uid, *gDaemon, 0755}},
+         .parent = Owner{daemon.uid, gDaemon, 0755}},
         {.name = "under a folder another group may write",
          .asNobody = true,
          .folder = Made,
-         .lockDir = {0, *nogroup, 02770},
-         .database = {nobody->uid, *nogroup, 0660},
+         .lockDir = {0, nogroup, 02770},
+         .database = {nobody.uid, nogroup, 0660},
          .refusal = {QStringLiteral("o grupo daemon pode alterá-la, e daemon, desse grupo, não pode gravar a base de "
                                     "dados")},
-         .parent = Owner{0, *gDaemon, 0775}},
+         .parent = Owner{0, gDaemon, 0775}},
         {.name = "under a folder whose access list lets a colleague write",
          .asNobody = true,
          .folder = Made,
-         .lockDir = {0, *nogroup, 02770},
-         .database = {nobody->uid, *nogroup, 0660},
+         .lockDir = {0, nogroup, 02770},
+         .database = {nobody.uid, nogroup, 0660},
          .refusal = {QStringLiteral("a pasta @/pai, no caminho"),
                      QStringLiteral("a lista de acesso (ACL) dela deixa daemon alterá-la")},
          .parent = Owner{0, 0, 0755},
-         .parentAcl = "u:daemon:rwx"},
+         .parentAcl = "u:1:rwx"},
         {.name = "through a link in a folder open to all",
          .asNobody = true,
          .folder = ThroughLink,
-         .lockDir = {0, *nogroup, 02770},
-         .database = {nobody->uid, *nogroup, 0660},
+         .lockDir = {0, nogroup, 02770},
+         .database = {nobody.uid, nogroup, 0660},
          .refusal = {QStringLiteral("a pasta @/pai, no caminho da pasta de travas (dono root, grupo root, modo 0777)")},
          .parent = Owner{0, 0, 0777}},
         {.name = "through a colleague's link in a sticky folder",
          .asNobody = true,
          .folder = ThroughLink,
-         .lockDir = {0, *nogroup, 02770},
-         .database = {nobody->uid, *nogroup, 0660},
+         .lockDir = {0, nogroup, 02770},
+         .database = {nobody.uid, nogroup, 0660},
          .refusal = {QStringLiteral("o link simbólico @/pai/atalho, no caminho da pasta de travas (dono daemon), "
                                     "pertence a daemon")},
          .parent = Owner{0, 0, 01777}},
@@ -746,7 +767,7 @@ TEST(LockFolder, SharedFolderOnlyTheDatabasesUsersMayChange)
                 ASSERT_TRUE(QFile::link(real, parent + QStringLiteral("/atalho")));
                 // the link is the one who made it: a colleague's in a sticky folder
                 ASSERT_EQ(::lchown(QFile::encodeName(parent + QStringLiteral("/atalho")).constData(),
-                                   c.parent->mode & S_ISVTX ? daemon->uid : 0, 0),
+                                   c.parent->mode & S_ISVTX ? daemon.uid : 0, 0),
                           0);
                 lockDir = parent + QStringLiteral("/atalho/travas");
                 break;
@@ -768,15 +789,15 @@ TEST(LockFolder, SharedFolderOnlyTheDatabasesUsersMayChange)
             }
             Environment env;
             Environment::set("FIREBIRD_LOCK", lockDir);
+            const auto [passwdFile, groupFile] = accountFiles(d, c.nogroupMembers, c.firebirdMembers);
+            const platform::AccountFilesForTests accounts(passwdFile, groupFile);
             const auto check = [&]() -> QString {
                 if (!c.asNobody)
                     return lockFolderRefusal(config, database);
-                testsupport::EffectiveUser as(nobody->uid, *nogroup, c.groups);
+                testsupport::EffectiveUser as(nobody.uid, c.primary.value_or(nogroup), c.groups);
                 return as.ok() ? lockFolderRefusal(config, database) : QStringLiteral("no switch to nobody");
             };
             std::vector<std::pair<QByteArray, QByteArray>> system;
-            if (c.firebirdMembers)
-                system.emplace_back("/etc/group", groupFileWithFirebird(c.firebirdMembers));
             if (c.protectedSymlinks)
                 system.emplace_back("/proc/sys/fs/protected_symlinks", c.protectedSymlinks);
             QString r;
@@ -898,6 +919,34 @@ TEST(LockFolder, UnreadableConfigurationIsNamed)
                          "pasta @/raiz) não pode ser lido")},
          {QStringLiteral("deixe o arquivo @/etc/firebird.conf legível")},
          {QStringLiteral("Permission denied")}},
+        // without the server's package its folder stays (the client library's), its link gone
+        {"the installation's link, its file gone with the engine's package",
+         "@/raiz",
+         false,
+         [](const QString &d) {
+             QDir().mkdir(d + QStringLiteral("/raiz"));
+             QFile::link(d + QStringLiteral("/etc/firebird.conf"), d + QStringLiteral("/raiz/firebird.conf"));
+         },
+         false,
+         {QStringLiteral("o arquivo de configuração do Firebird @/etc/firebird.conf (lido pelo link firebird.conf da "
+                         "pasta @/raiz) não pode ser lido por este usuário: a pasta ou o arquivo não existe.")},
+         {QStringLiteral("Peça ao administrador do computador que reinstale o Firebird (no Debian, o pacote "
+                         "firebird3.0-server-core): o link firebird.conf da pasta @/raiz aponta para "
+                         "@/etc/firebird.conf, que não existe.")},
+         {QStringLiteral("legível"), QStringLiteral("variável de ambiente FIREBIRD")}},
+        {"a folder FIREBIRD names, its link into the engine's place in /etc gone",
+         "@/raiz",
+         true,
+         [](const QString &d) {
+             QDir().mkdir(d + QStringLiteral("/raiz"));
+             QFile::link(QStringLiteral("/etc/firebird/3.0/vazerav-sumiu.conf"), d + QStringLiteral("/raiz/firebird.conf"));
+         },
+         false,
+         {QStringLiteral("/etc/firebird/3.0/vazerav-sumiu.conf (lido pelo link firebird.conf da pasta @/raiz")},
+         {QStringLiteral("Corrija ou remova a variável de ambiente FIREBIRD"),
+          QStringLiteral("Ou peça ao administrador do computador que reinstale o Firebird (no Debian, o pacote "
+                         "firebird3.0-server-core)")},
+         {QStringLiteral("legível")}},
         {"a link to a readable file",
          "@/raiz",
          true,
@@ -1022,8 +1071,91 @@ TEST(LockFolder, EngineRefusingTheLockFolderIsNamed)
                     .contains(QStringLiteral(", grupo ") + QString::fromLocal8Bit(::getgrgid(::getegid())->gr_name)
                               + QStringLiteral(", modo 0660)")));
 
+    // the same with a generic cause, both runs that leave such files named
+    EXPECT_TRUE(lockFolderAdvice(lockFileError(lockFile.fileName()))
+                    .contains(QStringLiteral("executado com essa pasta como root, ou por um usuário do grupo firebird")));
+    EXPECT_TRUE(lockFolderAdvice(lockFileError(QStringLiteral("/home/contador/BANCO.FDB"))).isEmpty());
+
     // the engine's own folder
     Environment::set("FIREBIRD_LOCK", QString());
     EXPECT_TRUE(lockFolderFailure(refusal(QStringLiteral("/tmp/firebird")))
                     .contains(QStringLiteral("pasta de travas /tmp/firebird (a do próprio Firebird")));
+}
+
+// A lock file the engine gave to the firebird group in a folder of another group: the box names
+// its owner and group and the cause they show, a run as root (the file root's or the engine
+// user's) or a member of the firebird group (the file that member's), and what to do about it.
+TEST(LockFolder, LockFileOfTheFirebirdGroupNamesItsCause)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root: the lock files belong to other users";
+    testsupport::TempDir dir;
+    const QString d = dir.path();
+    const auto write = [&d](const char *name, const QByteArray &content) {
+        QFile f(d + u'/' + QLatin1String(name));
+        return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
+    };
+    ASSERT_TRUE(write("passwd", "root:x:0:0::/root:/bin/sh\nfirebird:x:2002:2002::/:/bin/false\n"
+                                "nobody:x:65534:65534::/:/bin/false\n"));
+    ASSERT_TRUE(write("group", "root:x:0:\nfirebird:x:2002:nobody\nnogroup:x:65534:\n"));
+    const platform::AccountFilesForTests accounts(QFile::encodeName(d + QStringLiteral("/passwd")),
+                                                  QFile::encodeName(d + QStringLiteral("/group")));
+    const QString folder = d + QStringLiteral("/travas");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), 0, 65534), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 02770), 0);
+    Environment env;
+    Environment::set("FIREBIRD_LOCK", folder);
+
+    const struct {
+        const char *name;
+        uid_t owner;
+        gid_t group;
+        std::vector<QString> holds;
+        std::vector<QString> never;
+    } cases[] = {
+        {"root's run",
+         0,
+         2002,
+         {QStringLiteral("O arquivo é do usuário root e do grupo firebird, e a pasta é do grupo nogroup: "),
+          QStringLiteral("executado como root com essa pasta"),
+          QStringLiteral("como um dos usuários delas, não como root.")},
+         {QStringLiteral("retirar")}},
+        {"root's run, the file handed to the engine's user",
+         2002,
+         2002,
+         {QStringLiteral("O arquivo é do usuário firebird e do grupo firebird"),
+          QStringLiteral("executado como root com essa pasta")},
+         {QStringLiteral("retirar")}},
+        {"a member of the firebird group",
+         65534,
+         2002,
+         {QStringLiteral("O arquivo é do usuário nobody e do grupo firebird, e a pasta é do grupo nogroup: "),
+          QStringLiteral("nobody é do grupo firebird"), QStringLiteral("retirar nobody do grupo firebird"),
+          QStringLiteral("a pasta /tmp/firebird do grupo firebird")},
+         {QStringLiteral("como root")}},
+        {"a file of the folder's own group: both causes",
+         65534,
+         65534,
+         {QStringLiteral("como root, ou por um usuário do grupo firebird")},
+         {QStringLiteral("O arquivo é do usuário")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = folder + QStringLiteral("/fb_lock_1a2b");
+        QFile::remove(file);
+        ASSERT_TRUE(write("travas/fb_lock_1a2b", "x"));
+        ASSERT_EQ(::chown(QFile::encodeName(file).constData(), c.owner, c.group), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0660), 0);
+        const platform::db::EDBEngineError error(QStringLiteral("I/O error during \"open\" operation for file \"") + file
+                                                     + QStringLiteral("\"\n-Error while trying to open file\n-Permission "
+                                                                      "denied"),
+                                                 335544344, QStringLiteral("08001"), {335544344, 335544734});
+        const QString box = MensagemFalhaConexao(QString(), d + QStringLiteral("/BANCO.FDB"), error);
+        for (const QString &t : c.holds)
+            EXPECT_TRUE(box.contains(t)) << t.toStdString() << "\n" << box.toStdString();
+        for (const QString &t : c.never)
+            EXPECT_FALSE(box.contains(t)) << t.toStdString() << "\n" << box.toStdString();
+        EXPECT_TRUE(box.contains(QStringLiteral("arquivo de travas ") + file));
+    }
 }

@@ -1,0 +1,267 @@
+#include "platform/file/access.h"
+#include "platform/file/accounts.h"
+
+#include <QList>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <deque>
+
+#include <acl/libacl.h>
+#include <sys/acl.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+int bitsOf(acl_entry_t e)
+{
+    acl_permset_t set = nullptr;
+    if (::acl_get_permset(e, &set) != 0)
+        return 0;
+    return (::acl_get_perm(set, ACL_READ) == 1 ? 4 : 0) | (::acl_get_perm(set, ACL_WRITE) == 1 ? 2 : 0)
+           | (::acl_get_perm(set, ACL_EXECUTE) == 1 ? 1 : 0);
+}
+
+// Reads the access list of `type` into `p`; 0, or the error number when it cannot be read. A disk
+// without access lists leaves `p` as it was.
+int readAccessList(const QByteArray &path, acl_type_t type, Permissions &p)
+{
+    acl_t acl = ::acl_get_file(path.constData(), type);
+    if (!acl)
+        return errno == ENOTSUP || errno == ENOSYS ? 0 : errno;
+    acl_entry_t e = nullptr;
+    for (int r = ::acl_get_entry(acl, ACL_FIRST_ENTRY, &e); r == 1; r = ::acl_get_entry(acl, ACL_NEXT_ENTRY, &e)) {
+        acl_tag_t tag = ACL_UNDEFINED_TAG;
+        if (::acl_get_tag_type(e, &tag) != 0)
+            continue;
+        const int bits = bitsOf(e);
+        switch (tag) {
+        case ACL_USER_OBJ:
+            p.ownerBits = bits;
+            break;
+        case ACL_GROUP_OBJ:
+            p.groupBits = bits;
+            break;
+        case ACL_OTHER:
+            p.otherBits = bits;
+            break;
+        case ACL_MASK:
+            p.mask = bits;
+            break;
+        case ACL_USER:
+        case ACL_GROUP:
+            if (void *q = ::acl_get_qualifier(e)) {
+                if (tag == ACL_USER)
+                    p.users[*static_cast<uid_t *>(q)] = bits;
+                else
+                    p.groups[*static_cast<gid_t *>(q)] = bits;
+                ::acl_free(q);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    ::acl_free(acl);
+    return 0;
+}
+
+// The groups an entry lets write: the owning group and named ones, under the mask
+std::vector<gid_t> groupsWriting(const Permissions &p)
+{
+    std::vector<gid_t> r;
+    if (p.groupBits & p.mask & kWriteBit)
+        r.push_back(p.group);
+    for (const auto &[g, bits] : p.groups)
+        if (bits & p.mask & kWriteBit)
+            r.push_back(g);
+    return r;
+}
+
+} // namespace
+
+int permissionsOf(const QByteArray &path, const struct stat &st, Permissions &p)
+{
+    p = Permissions{};
+    p.owner = st.st_uid;
+    p.group = st.st_gid;
+    p.ownerBits = (st.st_mode >> 6) & 7;
+    p.groupBits = (st.st_mode >> 3) & 7;
+    p.otherBits = st.st_mode & 7;
+    return readAccessList(path, ACL_TYPE_ACCESS, p);
+}
+
+int defaultPermissionsOf(const QByteArray &path, Permissions &p)
+{
+    p = Permissions{};
+    return readAccessList(path, ACL_TYPE_DEFAULT, p);
+}
+
+bool permits(const Permissions &p, uid_t uid, int want)
+{
+    if (uid == 0)
+        return true;
+    if (uid == p.owner)
+        return (p.ownerBits & want) == want;
+    if (const auto u = p.users.find(uid); u != p.users.end())
+        return (u->second & p.mask & want) == want;
+    const std::vector<gid_t> mine = groupsOf(uid);
+    const auto member = [&mine](gid_t g) { return std::find(mine.begin(), mine.end(), g) != mine.end(); };
+    bool matched = false;
+    if (member(p.group)) {
+        matched = true;
+        if ((p.groupBits & p.mask & want) == want)
+            return true;
+    }
+    for (const auto &[g, bits] : p.groups)
+        if (member(g)) {
+            matched = true;
+            if ((bits & p.mask & want) == want)
+                return true;
+        }
+    return !matched && (p.otherBits & want) == want;
+}
+
+bool openToAll(const Permissions &p)
+{
+    const auto writes = [&p](int bits) { return (bits & p.mask & kWriteBit) != 0; };
+    return (p.otherBits & kWriteBit) && writes(p.groupBits)
+           && std::all_of(p.users.begin(), p.users.end(), [&](const auto &e) { return writes(e.second); })
+           && std::all_of(p.groups.begin(), p.groups.end(), [&](const auto &e) { return writes(e.second); });
+}
+
+Writers writersOf(const Permissions &p)
+{
+    Writers w;
+    w.everyone = p.otherBits & kWriteBit;
+    if (p.ownerBits & kWriteBit)
+        w.users.insert(p.owner);
+    for (const auto &[u, bits] : p.users)
+        if (bits & p.mask & kWriteBit)
+            w.users.insert(u);
+    for (const gid_t g : groupsWriting(p))
+        w.users.merge(groupMembers(g));
+    w.users.erase(0);
+    return w;
+}
+
+Outsider untrustedWriter(const Permissions &p, const Permissions *defaults, const Trusted &trusted)
+{
+    for (const auto &[u, bits] : p.users)
+        if ((bits & p.mask & kWriteBit) && !trusted(u))
+            return {Outsider::ListUser, u, 0};
+    for (const gid_t g : groupsWriting(p)) {
+        const std::set<uid_t> members = groupMembers(g);
+        if (const auto m = std::find_if_not(members.begin(), members.end(), trusted); m != members.end())
+            return {g == p.group && !p.groups.count(g) ? Outsider::Group : Outsider::ListGroup, *m, g};
+    }
+    if (defaults) {
+        // what is made in the folder takes these entries, under the mask its creation leaves
+        for (const auto &[u, bits] : defaults->users)
+            if ((bits & kWriteBit) && !trusted(u))
+                return {Outsider::DefaultUser, u, 0};
+        for (const auto &[g, bits] : defaults->groups) {
+            if (!(bits & kWriteBit))
+                continue;
+            const std::set<uid_t> members = groupMembers(g);
+            if (const auto m = std::find_if_not(members.begin(), members.end(), trusted); m != members.end())
+                return {Outsider::DefaultGroup, *m, g};
+        }
+    }
+    return {};
+}
+
+int walkPath(const QByteArray &path, std::vector<OnPath> &entries)
+{
+    entries.clear();
+    struct stat root {};
+    if (::lstat("/", &root) != 0)
+        return errno;
+    entries.push_back({QByteArrayLiteral("/"), root});
+    std::deque<QByteArray> rest;
+    for (const QByteArray &c : path.split('/'))
+        if (!c.isEmpty())
+            rest.push_back(c);
+    QByteArray current = "/";
+    int links = 0;
+    while (rest.size() > 1) {
+        const QByteArray c = rest.front();
+        rest.pop_front();
+        if (c == ".")
+            continue;
+        if (c == "..") {
+            const qsizetype slash = current.lastIndexOf('/');
+            current = slash <= 0 ? QByteArray("/") : current.left(slash);
+            continue;
+        }
+        const QByteArray next = (current == "/" ? QByteArray() : current) + '/' + c;
+        struct stat st {};
+        if (::lstat(next.constData(), &st) != 0)
+            return errno;
+        entries.push_back({next, st});
+        if (S_ISLNK(st.st_mode)) {
+            if (++links > 40)
+                return ELOOP;
+            QByteArray target(PATH_MAX, '\0');
+            const ssize_t n = ::readlink(next.constData(), target.data(), size_t(target.size()));
+            if (n < 0)
+                return errno;
+            target.truncate(n);
+            if (target.startsWith('/'))
+                current = "/";
+            const QList<QByteArray> parts = target.split('/');
+            for (auto it = parts.rbegin(); it != parts.rend(); ++it)
+                if (!it->isEmpty())
+                    rest.push_front(*it);
+            continue;
+        }
+        if (!S_ISDIR(st.st_mode))
+            return ENOTDIR;
+        current = next;
+    }
+    return 0;
+}
+
+PathChange untrustedOnPath(const QByteArray &path, const Trusted &trusted)
+{
+    PathChange r;
+    std::vector<OnPath> entries;
+    if (const int e = walkPath(path, entries); e != 0) {
+        r.kind = PathChange::Unwalkable;
+        r.error = e;
+        return r;
+    }
+    for (const OnPath &p : entries) {
+        r.entry = p;
+        if (!trusted(p.st.st_uid)) {
+            r.kind = PathChange::Owner;
+            return r;
+        }
+        // a link is never changed, only replaced through its folder; in a sticky folder only an
+        // entry's owner (or the folder's) renames it
+        if (S_ISLNK(p.st.st_mode) || (p.st.st_mode & S_ISVTX))
+            continue;
+        Permissions pp;
+        if (const int e = permissionsOf(p.path, p.st, pp); e != 0) {
+            r.kind = PathChange::Unreadable;
+            r.error = e;
+            return r;
+        }
+        if (pp.otherBits & kWriteBit) {
+            r.kind = PathChange::OpenToAll;
+            return r;
+        }
+        // what is made in a folder on the way is no way to swap the path
+        if (const Outsider o = untrustedWriter(pp, nullptr, trusted); o.kind != Outsider::None) {
+            r.kind = PathChange::Writer;
+            r.outsider = o;
+            return r;
+        }
+    }
+    return PathChange{};
+}
+
+} // namespace platform

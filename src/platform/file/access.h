@@ -1,0 +1,108 @@
+#pragma once
+// Who may change a folder or a file besides the users a caller trusts: its owner, the members of
+// the groups its mode or access list lets write it, the users its access list names, everyone
+// where others may write, and whoever may put another entry in its place through a folder or a
+// link on its path. The caller keeps its own rules (whom it trusts, what it accepts); this answers
+// the question the same way for all of them.
+#include <QByteArray>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <vector>
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+namespace platform {
+
+// Bits as in a mode: 4 read, 2 write, 1 search or run.
+constexpr int kWriteBit = 2, kAllBits = 7;
+
+// An entry's permissions as the kernel checks them: its mode, or its access list where it has one
+// (the mode's group bits are then the list's mask).
+struct Permissions {
+    uid_t owner = 0;
+    gid_t group = 0;
+    int ownerBits = 0;
+    int groupBits = 0;
+    int otherBits = 0;
+    int mask = 7;
+    std::map<uid_t, int> users; // named entries
+    std::map<gid_t, int> groups;
+};
+
+// The permissions of the entry at `path`, already looked at (`st`), mode and access list; 0, or
+// the error number when its access list cannot be read. A disk without access lists gives the mode's.
+int permissionsOf(const QByteArray &path, const struct stat &st, Permissions &p);
+
+// A folder's default access list (what entries made in it get); no entry at all where it has none.
+// 0, or the error number when it cannot be read.
+int defaultPermissionsOf(const QByteArray &path, Permissions &p);
+
+// Whether `uid` gets every bit of `want`, as the kernel decides: the owner's entry, else a named
+// user's, else any group entry of the user's (its groups by the user database) that gives them
+// all (none given when a group entry matches and none gives them), else the others'. The superuser
+// gets everything.
+bool permits(const Permissions &p, uid_t uid, int want);
+
+// Whether every user may write it: no entry between the owner's and the others' keeps anyone out.
+bool openToAll(const Permissions &p);
+
+// The users an entry lets write, the superuser left out, and whether others may.
+struct Writers {
+    bool everyone = false;
+    std::set<uid_t> users;
+};
+Writers writersOf(const Permissions &p);
+
+using Trusted = std::function<bool(uid_t)>;
+
+// One who may change an entry without being trusted: the first found, for the caller's refusal.
+struct Outsider {
+    enum Kind {
+        None,
+        Group,       // a member of the owning group, which may write
+        ListUser,    // a user the access list names
+        ListGroup,   // a member of a group the access list names
+        DefaultUser, // a user the default list lets write what is made in the folder
+        DefaultGroup,
+    } kind = None;
+    uid_t user = 0;
+    gid_t group = 0;
+};
+
+// Among the users that an entry's group and named entries let write it, and those its default list
+// lets write what is made in it (`defaults`, when given), one that `trusted` refuses. The owner and
+// others are the caller's to judge.
+Outsider untrustedWriter(const Permissions &p, const Permissions *defaults, const Trusted &trusted);
+
+// An entry the kernel goes through to reach a path's last entry: a folder, or a link it follows.
+struct OnPath {
+    QByteArray path;
+    struct stat st {};
+};
+
+// The entries on the way to `path`'s last one, from "/", links followed as the kernel follows
+// them; 0, or the error number when the path cannot be walked.
+int walkPath(const QByteArray &path, std::vector<OnPath> &entries);
+
+// The first entry on the way to `path` through which someone `trusted` refuses may put another
+// entry in its place: one such user owns it, or (a folder without the sticky bit, where only an
+// entry's owner renames it) may write it. A link is never changed, only replaced through its folder.
+struct PathChange {
+    enum Kind {
+        None,
+        Unwalkable, // the path cannot be walked (`error`)
+        Owner,      // `entry` belongs to an untrusted user
+        Unreadable, // `entry`'s access list cannot be read (`error`)
+        OpenToAll,  // anyone may write `entry`, a folder without the sticky bit
+        Writer,     // `outsider` may write `entry` (a group or a named entry)
+    } kind = None;
+    OnPath entry;
+    int error = 0;
+    Outsider outsider;
+};
+PathChange untrustedOnPath(const QByteArray &path, const Trusted &trusted);
+
+} // namespace platform
