@@ -70,8 +70,13 @@ struct Recusa {
                || (stArquivo.st_uid == r.stArquivo.st_uid && stArquivo.st_gid == r.stArquivo.st_gid
                    && (stArquivo.st_mode & 07777) == (r.stArquivo.st_mode & 07777));
     }
+    // the user's own file or folder protected against writing: the chmod that frees it, which
+    // the user runs alone ("u+w"); empty for a colleague's
+    QString protecaoPropria() const { return platform::ownProtectionChmod(resposta, doArquivo() ? stArquivo : stPasta); }
     QString texto(const QString &esteUsuario) const
     {
+        if (const QString chmod = protecaoPropria(); !chmod.isEmpty())
+            return textoProtegido(esteUsuario, chmod);
         const QString motivo =
             resposta == platform::Replace::Sticky ? u": "_s + platform::replaceRefusalReason(resposta) + u'.' : u"."_s;
         if (caminhos.size() == 1) {
@@ -82,16 +87,44 @@ struct Recusa {
                    u"substituí-lo"_s.arg(caminhos[0], dono(stArquivo), pasta, dono(stPasta), esteUsuario)
                    + motivo;
         }
-        // several: named from their folder
+        if (!doArquivo())
+            return u"Não foi possível gravar os arquivos %1 na pasta \"%2\": ela é %3 e o usuário %4 não pode gravar "
+                   u"nela."_s.arg(nomesNaPasta(), pasta, dono(stPasta), esteUsuario);
+        return u"Não foi possível gravar os arquivos %1 da pasta \"%2\", %3: eles são %4, e o usuário %5 não pode "
+               u"substituí-los"_s.arg(nomesNaPasta(), pasta, dono(stPasta), dono(stArquivo), esteUsuario)
+               + motivo;
+    }
+
+private:
+    // several: named from their folder
+    QString nomesNaPasta() const
+    {
         QStringList nomes;
         for (const QString &c : caminhos)
             nomes << QDir(pasta).relativeFilePath(c);
-        if (!doArquivo())
-            return u"Não foi possível gravar os arquivos %1 na pasta \"%2\": ela é %3 e o usuário %4 não pode gravar "
-                   u"nela."_s.arg(listaDeNomes(nomes), pasta, dono(stPasta), esteUsuario);
-        return u"Não foi possível gravar os arquivos %1 da pasta \"%2\", %3: eles são %4, e o usuário %5 não pode "
-               u"substituí-los"_s.arg(listaDeNomes(nomes), pasta, dono(stPasta), dono(stArquivo), esteUsuario)
-               + motivo;
+        return listaDeNomes(nomes);
+    }
+    // no administrator needed: what the user runs to free the file or the folder
+    QString textoProtegido(const QString &esteUsuario, const QString &chmod) const
+    {
+        if (!doArquivo()) {
+            const QString inicio = caminhos.size() == 1
+                                       ? u"Não foi possível gravar o arquivo \"%1\": a pasta \"%2\" é %3"_s.arg(
+                                           caminhos[0], pasta, dono(stPasta))
+                                       : u"Não foi possível gravar os arquivos %1 na pasta \"%2\": ela é %3"_s.arg(
+                                           nomesNaPasta(), pasta, dono(stPasta));
+            return inicio
+                   + u" e está protegida contra gravação. A pasta é do próprio usuário %1: para liberá-la, use "
+                     u"chmod %2 \"%3\"."_s.arg(esteUsuario, chmod, pasta);
+        }
+        if (caminhos.size() == 1)
+            return u"Não foi possível gravar o arquivo \"%1\": ele é %2, na pasta \"%3\", %4, e está protegido contra "
+                   u"gravação. O arquivo é do próprio usuário %5: para liberá-lo, use chmod %6 \"%1\" ou apague-o."_s.arg(
+                       caminhos[0], dono(stArquivo), pasta, dono(stPasta), esteUsuario, chmod);
+        return u"Não foi possível gravar os arquivos %1 da pasta \"%2\", %3: eles são %4 e estão protegidos contra "
+               u"gravação. Os arquivos são do próprio usuário %5: para liberá-los, use chmod %6 em cada um deles (por "
+               u"exemplo chmod %6 \"%7\") ou apague-os."_s.arg(nomesNaPasta(), pasta, dono(stPasta), dono(stArquivo),
+                                                               esteUsuario, chmod, caminhos[0]);
     }
 };
 
@@ -158,11 +191,14 @@ QString recusaArquivosCompartilhados(const QStringList &arquivos)
     QStringList textos, pastas;
     for (const Recusa &r : recusas) {
         textos << r.texto(esteUsuario);
-        if (!pastas.contains(r.pasta))
+        // the group advice is for the folders of colleagues' refusals: the user's own protection
+        // says its own way out
+        if (r.protecaoPropria().isEmpty() && !pastas.contains(r.pasta))
             pastas << r.pasta;
     }
     // one refusal reads as before; several, one paragraph each and the advice once
-    return textos.join(u"\n\n"_s) + (textos.size() == 1 ? u" "_s : u"\n\n"_s) + u"Nada foi gerado. "_s + conselho(pastas);
+    const QString fim = pastas.isEmpty() ? u"Nada foi gerado."_s : u"Nada foi gerado. "_s + conselho(pastas);
+    return textos.join(u"\n\n"_s) + (textos.size() == 1 ? u" "_s : u"\n\n"_s) + fim;
 }
 
 } // namespace generator

@@ -13,8 +13,10 @@ namespace generator {
 // Empty when this user may write every one of `arquivos` (make it, or replace the one there);
 // otherwise one refusal in Portuguese that names each file the run would be refused for: the
 // file or folder, its owner, group and mode (files alike in one folder together), and once, at
-// the end, what the users of a shared folder need. Errors other than a refused access are left
-// to the save itself.
+// the end, what the users of a shared folder need. A file or folder of the user's own that is
+// protected against writing is told as such, with the chmod that frees it (or, for a file, its
+// removal), and needs no group advice. Errors other than a refused access are left to the save
+// itself.
 QString recusaArquivosCompartilhados(const QStringList &arquivos);
 
 } // namespace generator

@@ -184,3 +184,109 @@ TEST(PastaCompartilhada, EveryFileARunWouldBeRefusedForIsNamedInOneBox)
     EXPECT_EQ(recusa.count(u"Nada foi gerado."_s), 1);
     EXPECT_EQ(recusa.count(u"Para vários usuários"_s), 1);
 }
+
+// The user's own file or folder protected against writing (0444, 0555): the user frees it alone,
+// so the box says it is protected and the chmod that frees it (or the file's removal), and gives
+// no advice for several users; a file of the user's own in a colleague's group folder likewise.
+TEST(PastaCompartilhada, TheUsersOwnProtectedFileOrFolderSaysHowToFreeIt)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root gives files to another user and checks as that user";
+    struct CasoProprio {
+        const char *titulo;
+        std::vector<No> nos;
+        const char *arquivo;
+        std::optional<QString> recusa; // after the test's folder as %1
+    };
+    const CasoProprio casos[] = {
+        {"the user's own read-only file in the user's own folder",
+         {{"saida/", kNobody, kNogroup, 0755}, {"saida/obra.json", kNobody, kNogroup, 0444}},
+         "saida/obra.json",
+         u"Não foi possível gravar o arquivo \"%1saida/obra.json\": ele é do usuário nobody (grupo nogroup, "
+         u"permissões 0444), na pasta \"%1saida\", do usuário nobody (grupo nogroup, permissões 0755), e está "
+         u"protegido contra gravação. O arquivo é do próprio usuário nobody: para liberá-lo, use chmod u+w "
+         u"\"%1saida/obra.json\" ou apague-o. Nada foi gerado."_s},
+        {"the user's own read-only folder, a folder still to be made in it",
+         {{"saida/", kNobody, kNogroup, 0555}},
+         "saida/2025/obra.json",
+         u"Não foi possível gravar o arquivo \"%1saida/2025/obra.json\": a pasta \"%1saida\" é do usuário nobody "
+         u"(grupo nogroup, permissões 0555) e está protegida contra gravação. A pasta é do próprio usuário nobody: "
+         u"para liberá-la, use chmod u+w \"%1saida\". Nada foi gerado."_s},
+        {"the user's own folder without write or search",
+         {{"saida/", kNobody, kNogroup, 0444}},
+         "saida/obra.json",
+         u"Não foi possível gravar o arquivo \"%1saida/obra.json\": a pasta \"%1saida\" é do usuário nobody (grupo "
+         u"nogroup, permissões 0444) e está protegida contra gravação. A pasta é do próprio usuário nobody: para "
+         u"liberá-la, use chmod u+wx \"%1saida\". Nada foi gerado."_s},
+        {"the user's own read-only file in a colleague's group folder",
+         {{"saida/", kColega, kComum, 02775}, {"saida/obra.json", kNobody, kComum, 0444}},
+         "saida/obra.json",
+         u"Não foi possível gravar o arquivo \"%1saida/obra.json\": ele é do usuário nobody (grupo 4243, permissões "
+         u"0444), na pasta \"%1saida\", do usuário 4242 (grupo 4243, permissões 2775), e está protegido contra "
+         u"gravação. O arquivo é do próprio usuário nobody: para liberá-lo, use chmod u+w \"%1saida/obra.json\" ou "
+         u"apague-o. Nada foi gerado."_s},
+        {"the user's own file the user may write",
+         {{"saida/", kNobody, kNogroup, 0755}, {"saida/obra.json", kNobody, kNogroup, 0644}},
+         "saida/obra.json",
+         std::nullopt},
+    };
+    for (const CasoProprio &c : casos) {
+        SCOPED_TRACE(c.titulo);
+        QTemporaryDir tmp;
+        ASSERT_TRUE(tmp.isValid());
+        ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0755), 0);
+        const QString base = tmp.path() + u'/';
+        ASSERT_NO_FATAL_FAILURE(criaNos(base, c.nos));
+        const QString recusa = recusaComoNobody(base, {c.arquivo});
+        EXPECT_EQ(recusa, c.recusa ? c.recusa->arg(base) : QString());
+    }
+}
+
+// One run refused for files of several kinds: the user's own protected files and folder with the
+// chmod in their own paragraphs, the colleague's file with the group advice, which names only the
+// colleague's folder.
+TEST(PastaCompartilhada, EachRefusalOfARunSaysItsOwnWayOut)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root gives files to a colleague and checks as another user";
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0755), 0);
+    const QString base = tmp.path() + u'/';
+    ASSERT_NO_FATAL_FAILURE(criaNos(base, {
+                                              {"programa/", kColega, kComum, 02775},
+                                              {"programa/LOG_ERROS.XML", kColega, kComum, 0644},
+                                              {"programa/VOVERER_8/", kColega, kComum, 02775},
+                                              {"programa/VOVERER_8/ARQ2025/", kNobody, kComum, 02555},
+                                              {"saida/", kNobody, kNogroup, 0755},
+                                              {"saida/dotacao.json", kNobody, kNogroup, 0444},
+                                              {"saida/empenho.json", kNobody, kNogroup, 0444},
+                                              {"saida/obra.json", kColega, kComum, 0644},
+                                              {"saida/unidade.json", kNobody, kNogroup, 0644},
+                                          }));
+    const QString recusa = recusaComoNobody(base, {"programa/VOVERER_8/ARQ2025/DIDAVIVOZIZU.INI", "programa/LOG_ERROS.XML",
+                                                   "saida/dotacao.json", "saida/empenho.json", "saida/obra.json",
+                                                   "saida/unidade.json", "saida/contrato.json"});
+    const QString programa = base + u"programa"_s, exercicio = base + u"programa/VOVERER_8/ARQ2025"_s,
+                  saida = base + u"saida"_s;
+    const QString esperado =
+        u"Não foi possível gravar o arquivo \"%1/DIDAVIVOZIZU.INI\": a pasta \"%1\" é do usuário nobody (grupo 4243, "
+        u"permissões 2555) e está protegida contra gravação. A pasta é do próprio usuário nobody: para liberá-la, use "
+        u"chmod u+w \"%1\".\n\n"_s.arg(exercicio)
+        + u"Não foi possível gravar o arquivo \"%1/LOG_ERROS.XML\": ele é do usuário 4242 (grupo 4243, permissões "
+          u"0644), na pasta \"%1\", do usuário 4242 (grupo 4243, permissões 2775), e o usuário nobody não pode "
+          u"substituí-lo.\n\n"_s.arg(programa)
+        + u"Não foi possível gravar os arquivos \"dotacao.json\" e \"empenho.json\" da pasta \"%1\", do usuário "
+          u"nobody (grupo nogroup, permissões 0755): eles são do usuário nobody (grupo nogroup, permissões 0444) e "
+          u"estão protegidos contra gravação. Os arquivos são do próprio usuário nobody: para liberá-los, use chmod "
+          u"u+w em cada um deles (por exemplo chmod u+w \"%1/dotacao.json\") ou apague-os.\n\n"_s.arg(saida)
+        + u"Não foi possível gravar o arquivo \"%1/obra.json\": ele é do usuário 4242 (grupo 4243, permissões 0644), "
+          u"na pasta \"%1\", do usuário nobody (grupo nogroup, permissões 0755), e o usuário nobody não pode "
+          u"substituí-lo.\n\n"_s.arg(saida)
+        + u"Nada foi gerado. Para vários usuários gravarem na mesma pasta, o administrador do computador deve dar a "
+          u"elas um grupo comum a todos eles"_s;
+    EXPECT_TRUE(recusa.startsWith(esperado)) << recusa.toStdString();
+    EXPECT_TRUE(recusa.contains(u"(chgrp GRUPO \"%1\" \"%2\" e chmod 2775 \"%1\" \"%2\")"_s.arg(programa, saida)))
+        << recusa.toStdString();
+    EXPECT_EQ(recusa.count(u"Para vários usuários"_s), 1);
+}

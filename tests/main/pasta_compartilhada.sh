@@ -6,8 +6,9 @@
 # anything is written, with the file, its owner and what the folder needs; once the files are
 # group-writable and both work under umask 002, each replaces the other's files, which keep the
 # group and stay group-writable. An output folder with the sticky bit that holds a colleague's
-# remittance file refuses the run too, before any file. Root only (exit code 77, skipped,
-# otherwise).
+# remittance file refuses the run too, before any file; so does the user's own remittance file
+# protected against writing, with the chmod that frees it and no advice for a group. Root only
+# (exit code 77, skipped, otherwise).
 set -euo pipefail
 driver=$1
 src=$2
@@ -113,4 +114,22 @@ for parte in "\"$tmp/saida-nobody/empenho.json\"" "do usuário $colega" "sticky 
 done
 [ "$(ls -A "$tmp/saida-nobody")" = empenho.json ] || falha "arquivos gerados: $(ls -A "$tmp/saida-nobody")"
 cmp -s "$tmp/saida-nobody/empenho.json" "$tmp/saida-colega/empenho.json" || falha "empenho.json da colega mudou"
+
+# the user's own empenho.json, 0444, in the user's own output folder: refused, and the box says
+# the file is protected and how the user frees it, with no advice for several users
+find "$tmp/saida-nobody" -mindepth 1 -delete
+chown "$nobody:$comum" "$tmp/saida-nobody"
+chmod 755 "$tmp/saida-nobody"
+cp "$tmp/saida-colega/empenho.json" "$tmp/saida-nobody/empenho.json"
+chown "$nobody:$comum" "$tmp/saida-nobody/empenho.json"
+chmod 444 "$tmp/saida-nobody/empenho.json"
+saida=$(roda nobody 002) && falha "gerou sobre o arquivo protegido contra gravação: $saida"
+mensagem=$(grep '^mensagem: ' <<<"$saida") || falha "sem mensagem: $saida $(cat "$tmp/erro-nobody.log")"
+for parte in "\"$tmp/saida-nobody/empenho.json\"" "protegido contra gravação" \
+             "chmod u+w \"$tmp/saida-nobody/empenho.json\" ou apague-o" "Nada foi gerado."; do
+  grep -qF -- "$parte" <<<"$mensagem" || falha "a recusa não diz \"$parte\": $mensagem"
+done
+! grep -qF -- "umask 002" <<<"$mensagem" || falha "conselho de grupo para o arquivo do próprio usuário: $mensagem"
+[ "$(ls -A "$tmp/saida-nobody")" = empenho.json ] || falha "arquivos gerados: $(ls -A "$tmp/saida-nobody")"
+[ "$(estado "$tmp/saida-nobody/empenho.json")" = "$nobody:$comum 444" ] || falha "empenho.json mudou"
 echo ok

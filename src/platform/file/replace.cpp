@@ -114,4 +114,33 @@ QString replaceRefusalReason(Replace r)
     return QString();
 }
 
+QString ownProtectionChmod(Replace r, const struct stat &refused)
+{
+    if (refused.st_uid != ::geteuid())
+        return QString();
+    QString bits;
+    if (r == Replace::FileClosed && S_ISREG(refused.st_mode) && !(refused.st_mode & S_IWUSR))
+        bits = u"w"_s;
+    else if (r == Replace::FolderClosed && S_ISDIR(refused.st_mode))
+        bits = QString(refused.st_mode & S_IWUSR ? u""_s : u"w"_s) + (refused.st_mode & S_IXUSR ? u""_s : u"x"_s);
+    // owner bits that allow it: the refusal is something else (an immutable file), not the mode
+    return bits.isEmpty() ? QString() : u"u+"_s + bits;
+}
+
+QString replaceRefusalReason(int folderFd, const QByteArray &name, Replace r)
+{
+    struct stat st {};
+    const bool read = r == Replace::FolderClosed ? ::fstat(folderFd, &st) == 0
+                      : r == Replace::FileClosed ? ::fstatat(folderFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0
+                                                 : false;
+    const QString chmod = read ? ownProtectionChmod(r, st) : QString();
+    if (chmod.isEmpty())
+        return replaceRefusalReason(r);
+    if (r == Replace::FileClosed)
+        return u"o arquivo, do próprio usuário, está protegido contra gravação: para liberá-lo, use chmod %1 no "
+               u"arquivo ou apague-o"_s.arg(chmod);
+    return u"a pasta, do próprio usuário, está protegida contra gravação: para liberá-la, use chmod %1 na pasta"_s.arg(
+        chmod);
+}
+
 } // namespace platform

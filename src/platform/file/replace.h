@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace platform {
@@ -37,5 +38,17 @@ Replace userMayReplaceFileOf(int folderFd, uid_t entryOwner, uid_t uid);
 
 // Why a save may not replace the file, in Portuguese; empty for Allowed.
 QString replaceRefusalReason(Replace r);
+
+// The user's own protection against writing, which the user lifts alone: where the entry that
+// mayReplace's answer `r` refused (`refused`: the file for FileClosed, the folder for
+// FolderClosed) is the effective user's and its owner's bits lack write (a folder's, write or
+// search), the permissions chmod gives back ("u+w", "u+x", "u+wx"). Empty for any other
+// refusal, which only the entry's owner or an administrator lifts.
+QString ownProtectionChmod(Replace r, const struct stat &refused);
+
+// Why a save may not replace `name` in the folder open as `folderFd`, in Portuguese, with the way
+// out where the file or the folder is the user's own and protected against writing; empty for
+// Allowed.
+QString replaceRefusalReason(int folderFd, const QByteArray &name, Replace r);
 
 } // namespace platform

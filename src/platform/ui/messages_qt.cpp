@@ -1,8 +1,13 @@
 #include "platform/ui/messages_qt.h"
 
 #include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <array>
 
 namespace platform::ui {
@@ -30,6 +35,54 @@ const std::array<ButtonInfo, 12> kButtons{{
     {Help, QMessageBox::Help, u"&Ajuda"},
     {Close, QMessageBox::Close, u"&Fechar"},
 }};
+
+// A text taller than the screen's free part (a refusal naming every file of a run) would push
+// the buttons off the screen: the text goes into a scrolling area as high as the screen leaves,
+// and the box, buttons included, fits. A text that fits keeps the plain box.
+void fitToScreen(QMessageBox &box, const QString &text)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    const QScreen *screen = box.screen();
+    if (!grid || !label || !screen || grid->indexOf(label) < 0)
+        return;
+    const QRect free = screen->availableGeometry();
+    const QFontMetrics fm(box.font());
+    // the window manager's title bar and border, not known before the box is shown
+    const int frame = qMax(box.style()->pixelMetric(QStyle::PM_TitleBarHeight), 2 * fm.height()) + fm.height();
+    // the width the box gives a long text
+    const int width = qMin(free.width() / 2, 500);
+    const int bar = box.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+
+    auto *texto = new QLabel(text);
+    texto->setTextFormat(label->textFormat());
+    texto->setTextInteractionFlags(label->textInteractionFlags());
+    texto->setOpenExternalLinks(label->openExternalLinks());
+    texto->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    texto->setWordWrap(true);
+    const int textHeight = texto->heightForWidth(width);
+
+    // the room the rest of the box takes: the icon, the buttons, the margins
+    label->hide();
+    grid->invalidate();
+    const int rest = grid->totalMinimumSize().height();
+    const int room = free.height() - frame - rest;
+    if (textHeight <= room) {
+        delete texto;
+        label->show();
+        return;
+    }
+    int row = 0, column = 0, rows = 1, columns = 1;
+    grid->getItemPosition(grid->indexOf(label), &row, &column, &rows, &columns);
+    auto *area = new QScrollArea(&box);
+    area->setObjectName(QStringLiteral("vazerav_msgbox_scroll"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area->setWidget(texto);
+    area->setFixedSize(width + bar, qMax(room, 3 * fm.height()));
+    grid->addWidget(area, row, column, rows, columns);
+}
 
 } // namespace
 
@@ -69,6 +122,8 @@ Answer QtMessageService::show(const Message &message)
     for (const auto &b : kButtons)
         if (b.button == fallback)
             box.setDefaultButton(b.standard);
+    // last: the box lays itself out anew on a change of its icon or buttons
+    fitToScreen(box, message.text);
     box.exec();
     const auto clicked = box.standardButton(box.clickedButton());
     for (const auto &b : kButtons)

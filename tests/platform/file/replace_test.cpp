@@ -62,6 +62,8 @@ TEST(ReplaceTest, TheAnswerIsTheKernelsForTheUserAndForAnotherUser)
         mode_t modoPasta;
         Entrada entrada;
         Replace esperado; // for nobody
+        // the user's own protection: the chmod that lifts it, for nobody
+        const char *chmod = "";
     } casos[] = {
         {"pasta de um colega, fechada", kColega, kOutroGrupo, 0755, {}, Replace::FolderClosed},
         {"pasta aberta a todos, sem arquivo", kColega, kOutroGrupo, 0777, {}, Replace::Allowed},
@@ -71,7 +73,9 @@ TEST(ReplaceTest, TheAnswerIsTheKernelsForTheUserAndForAnotherUser)
          kOutroGrupo,
          0577,
          {},
-         Replace::FolderClosed},
+         Replace::FolderClosed,
+         "u+w"},
+        {"pasta do usuário sem busca para o dono", kNobody, kNogroup, 0644, {}, Replace::FolderClosed, "u+x"},
         {"pasta gravável mas sem busca para os outros", kColega, kOutroGrupo, 0776, {}, Replace::FolderClosed},
         {"arquivo de um colega só de leitura",
          kColega,
@@ -96,7 +100,8 @@ TEST(ReplaceTest, TheAnswerIsTheKernelsForTheUserAndForAnotherUser)
          kOutroGrupo,
          0777,
          {Entrada::Arquivo, kNobody, kNogroup, 0464},
-         Replace::FileClosed},
+         Replace::FileClosed,
+         "u+w"},
         {"sticky: arquivo de um colega aberto a todos",
          kColega,
          kOutroGrupo,
@@ -161,11 +166,19 @@ TEST(ReplaceTest, TheAnswerIsTheKernelsForTheUserAndForAnotherUser)
         EXPECT_STREQ(nomeDe(platform::userMayReplace(pastaFd, nome, 0)), "Allowed");
         EXPECT_STREQ(nomeDe(platform::userMayReplace(pastaFd, nome, kNobody)), nomeDe(c.esperado));
         Replace comoNobody = Replace::Allowed;
+        QString chmodComoNobody, motivoComoNobody;
         bool renomeou = false;
         {
             testsupport::EffectiveUser nobody(kNobody, kNogroup, {kNogroup});
             ASSERT_TRUE(nobody.ok());
             comoNobody = platform::mayReplace(pastaFd, nome);
+            struct stat recusado {};
+            ASSERT_EQ(comoNobody == Replace::FileClosed
+                          ? ::fstatat(pastaFd, nome.constData(), &recusado, AT_SYMLINK_NOFOLLOW)
+                          : ::fstat(pastaFd, &recusado),
+                      0);
+            chmodComoNobody = platform::ownProtectionChmod(comoNobody, recusado);
+            motivoComoNobody = platform::replaceRefusalReason(pastaFd, nome, comoNobody);
             // what the kernel does with the rename the save would make
             const int novo = ::openat(fonteFd, "novo", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
             EXPECT_GE(novo, 0);
@@ -176,6 +189,16 @@ TEST(ReplaceTest, TheAnswerIsTheKernelsForTheUserAndForAnotherUser)
         // a file the user may not write is refused by the save, though the rename would pass
         EXPECT_EQ(renomeou, c.esperado == Replace::Allowed || c.esperado == Replace::FileClosed);
         EXPECT_EQ(platform::replaceRefusalReason(c.esperado).isEmpty(), c.esperado == Replace::Allowed);
+        // the user's own protection says how to lift it; a colleague's refusal reads as before
+        EXPECT_EQ(chmodComoNobody, QString::fromLatin1(c.chmod));
+        if (*c.chmod) {
+            EXPECT_TRUE(motivoComoNobody.contains(u"do próprio usuário"_s)) << motivoComoNobody.toStdString();
+            EXPECT_TRUE(motivoComoNobody.contains(u"contra gravação"_s)) << motivoComoNobody.toStdString();
+            EXPECT_TRUE(motivoComoNobody.contains(u"chmod "_s + QString::fromLatin1(c.chmod)))
+                << motivoComoNobody.toStdString();
+        } else {
+            EXPECT_EQ(motivoComoNobody, platform::replaceRefusalReason(c.esperado));
+        }
         ::close(pastaFd);
         ::close(fonteFd);
     }

@@ -6,8 +6,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTimer>
 
 using namespace platform::ui;
@@ -152,4 +155,75 @@ TEST(QtMessageBoxes, DefaultButtonIsTheAskedOne)
     pergunta.defaultButton = No;
     servico.show(pergunta);
     EXPECT_EQ(padrao, QStringLiteral("&Não"));
+}
+
+// A box naming every file a run was refused for, 55 in three folders, is taller than the screen:
+// the box fits the screen's free part with its OK button inside it, and the whole text is there,
+// in a scrolling area. A short text keeps the plain box.
+TEST(QtMessageBoxes, ABoxTallerThanTheScreenFitsWithItsButton)
+{
+    QStringList paragrafos;
+    int n = 0;
+    const char *pastas[] = {"/home/contabilidade/Documentos/Remessas TCE/2025/01",
+                            "/srv/compartilhado/contabilidade/VOVERER_8",
+                            "/home/contabilidade/Documentos/Remessas TCE/2025/02"};
+    for (const char *pasta : pastas) {
+        QStringList nomes;
+        const int nestaPasta = n == 0 ? 19 : 18;
+        for (int i = 0; i < nestaPasta; ++i)
+            nomes << QStringLiteral("\"arquivo_da_remessa_%1.json\"").arg(++n, 2, 10, QLatin1Char('0'));
+        paragrafos << QStringLiteral("Não foi possível gravar os arquivos %1 da pasta \"%2\", do usuário maria (grupo "
+                                     "maria, permissões 0755): eles são do usuário maria (grupo maria, permissões 0644), "
+                                     "e o usuário ana não pode substituí-los.")
+                          .arg(nomes.join(QStringLiteral(", ")), QString::fromUtf8(pasta));
+    }
+    ASSERT_EQ(n, 55);
+    // and the advice, once, as the run's refusal ends
+    const QString longo =
+        paragrafos.join(QStringLiteral("\n\n"))
+        + QStringLiteral("\n\nNada foi gerado. Para vários usuários gravarem na mesma pasta, o administrador do "
+                         "computador deve dar a elas um grupo comum a todos eles, com gravação para o grupo e o bit "
+                         "set-group-ID, sem o sticky bit (chgrp GRUPO \"%1\" \"%2\" \"%3\" e chmod 2775 \"%1\" \"%2\" "
+                         "\"%3\"), dar esse grupo e gravação para o grupo aos arquivos que já estão nelas (chgrp GRUPO "
+                         "e chmod g+w em cada um), e cada usuário deve trabalhar com umask 002 (por exemplo em "
+                         "~/.profile), para que os arquivos que ele cria fiquem graváveis pelo grupo.")
+              .arg(QString::fromUtf8(pastas[0]), QString::fromUtf8(pastas[1]), QString::fromUtf8(pastas[2]));
+    const QRect livre = QGuiApplication::primaryScreen()->availableGeometry();
+    {
+        // the text alone, at the width a box gives it, is taller than the screen
+        QLabel texto(longo);
+        texto.setWordWrap(true);
+        ASSERT_GT(texto.heightForWidth(qMin(livre.width() / 2, 500)), livre.height());
+    }
+
+    const auto ret = [](const QRect &r) {
+        return QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y()).toStdString();
+    };
+    QtMessageService servico;
+    for (const QString &texto : {longo, QStringLiteral("Nada foi gerado.")}) {
+        SCOPED_TRACE(texto.size());
+        QRect caixaNaTela, botaoNaTela;
+        QString textoNaArea;
+        bool labelVisivel = false;
+        QTimer::singleShot(0, [&] {
+            auto *caixa = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(caixa, nullptr);
+            caixaNaTela = caixa->frameGeometry();
+            if (QAbstractButton *ok = caixa->button(QMessageBox::Ok); ok && ok->isVisible())
+                botaoNaTela = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+            if (auto *area = caixa->findChild<QScrollArea *>(); area && area->isVisible())
+                if (auto *rotulo = qobject_cast<QLabel *>(area->widget()); rotulo && rotulo->isVisible())
+                    textoNaArea = rotulo->text();
+            for (QLabel *l : caixa->findChildren<QLabel *>())
+                labelVisivel = labelVisivel || (l->isVisible() && l->text() == texto);
+            caixa->button(QMessageBox::Ok)->click();
+        });
+        EXPECT_EQ(servico.show(Message{QStringLiteral("Erro"), texto, Icon::Error, Ok}), Ok);
+        EXPECT_TRUE(livre.contains(caixaNaTela)) << ret(caixaNaTela) << " fora de " << ret(livre);
+        EXPECT_FALSE(botaoNaTela.isEmpty());
+        EXPECT_TRUE(caixaNaTela.contains(botaoNaTela) && livre.contains(botaoNaTela))
+            << ret(botaoNaTela) << " fora de " << ret(caixaNaTela) << " ou de " << ret(livre);
+        EXPECT_TRUE(labelVisivel);
+        EXPECT_EQ(textoNaArea, texto == longo ? longo : QString());
+    }
 }
