@@ -483,11 +483,13 @@ TEST(PrivateFolderTest, AViewThatShowsEverythingAsTheUsersNeverHonoursTheMark)
     for (const Caso &c : casos) {
         const QString p = disco.path() + u'/' + nomeMorto(morto, c.aleatorio);
         ASSERT_TRUE(QDir().mkdir(p));
-        for (const QString &n : c.dentro)
-            if (n.endsWith(u'/'))
+        for (const QString &n : c.dentro) {
+            if (n.endsWith(u'/')) {
                 ASSERT_TRUE(QDir().mkdir(p + u'/' + n));
-            else
+            } else {
                 escreve(p + u'/' + n, "do usuário");
+            }
+        }
     }
     EXPECT_EQ(platform::removeStaleTemporaries(disco.path()), 1);
     for (const Caso &c : casos) {
