@@ -15,7 +15,8 @@ namespace testsupport {
 
 class FixedModeFolder {
 public:
-    // `options`: more of bindfs's, such as another owner shown ("--force-user=nobody")
+    // `options`: more of bindfs's, such as another owner shown ("--force-user=nobody") or a group
+    // share's group bits given to new entries ("--create-with-perms=g+rwD,o+rD", with no mode)
     explicit FixedModeFolder(const QString &mode, const QStringList &options = {})
     {
         if (::geteuid() != 0) {

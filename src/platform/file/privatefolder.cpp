@@ -1,13 +1,16 @@
 #include "platform/file/privatefolder.h"
 #include "platform/file/errorreason.h"
+#include "platform/file/safefile.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <QSysInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <vector>
@@ -33,6 +36,9 @@ constexpr qsizetype kRandom = 6;
 constexpr int kMaxDepth = 16;
 // what a folder made for other programs' files holds to prove it the program's own
 constexpr char kMark[] = ".vazerav-privada";
+// how long a removal waits for a share that answers EBUSY for a file just closed (its server
+// learns of the close a moment later)
+constexpr int kBusyMs = 3000;
 
 // This computer's name as it may stand in a file name; a share seen by several computers
 // tells their folders apart by it, since their process numbers are not this one's.
@@ -119,31 +125,36 @@ bool sameFile(const struct stat &a, const struct stat &b) { return a.st_dev == b
 // A mode no disk shows of itself: a file that takes it keeps the modes it is given.
 constexpr mode_t kProbeMode = 0604;
 
-enum class Disk { KeepsModesAndOwners, ShowsFixedLooks, Failed };
-
-// Asks the disk under the folder `dirFd` whether it stores modes and shows this user as the owner
-// of what the user makes: a probe file made there, given a mode, seen through its descriptor. A
-// disk that refuses the mode, ignores it or shows another owner (FAT mounted for everyone, a
-// FUSE view with fixed modes, exFAT) shows fixed looks. Only the probe goes afterwards; it has
-// the save's file's name, which the clean-up of a killed run knows.
-Disk probeDisk(int dirFd, int *code)
+// Removes the entry `name` of `dirFd` (unlinkat's `flags`), waiting a little while the disk
+// answers EBUSY: a Windows share refuses to delete a file whose close has not reached its server.
+int removeEntry(int dirFd, const char *name, int flags)
 {
-    const QByteArray &name = PrivateFolder::fileName();
-    const int fd = ::openat(dirFd, name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        *code = errno;
-        return Disk::Failed;
+    const QDeadlineTimer deadline(kBusyMs);
+    useconds_t pause = 1000;
+    for (;;) {
+        if (SafeFile::system().unlinkat(dirFd, name, flags) == 0)
+            return 0;
+        if ((errno != EBUSY && errno != EINTR) || deadline.hasExpired())
+            return -1;
+        ::usleep(pause);
+        pause = std::min<useconds_t>(pause * 2, 100000);
     }
+}
+
+// Whether the disk stores the modes and owners it is given, asked through `fd`, a file just made
+// there: given a mode, seen through the descriptor. A disk that refuses the mode, ignores it or
+// shows another owner (FAT mounted for everyone, a FUSE view with fixed modes, exFAT) shows fixed
+// looks. The file keeps the mode it was made with.
+bool keepsModesAndOwners(int fd)
+{
     struct stat made {};
+    if (::fstat(fd, &made) != 0)
+        return false;
     struct stat seen {};
-    const bool stored = ::fstat(fd, &made) == 0 && ::fchmod(fd, kProbeMode) == 0 && ::fstat(fd, &seen) == 0
-                        && (seen.st_mode & 07777) == kProbeMode && seen.st_uid == ::geteuid();
-    ::close(fd);
-    struct stat now {};
-    if (::fstatat(dirFd, name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == made.st_dev
-        && now.st_ino == made.st_ino)
-        ::unlinkat(dirFd, name.constData(), 0);
-    return stored ? Disk::KeepsModesAndOwners : Disk::ShowsFixedLooks;
+    const bool stored = ::fchmod(fd, kProbeMode) == 0 && ::fstat(fd, &seen) == 0 && (seen.st_mode & 07777) == kProbeMode
+                        && seen.st_uid == ::geteuid();
+    ::fchmod(fd, made.st_mode & 07777);
+    return stored;
 }
 
 // Empties a folder of other programs' files, reached through its descriptor; links are
@@ -155,7 +166,7 @@ void emptyFolder(int dirFd, int depth)
         if (::fstatat(dirFd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
         if (!S_ISDIR(st.st_mode)) {
-            ::unlinkat(dirFd, n.constData(), 0);
+            removeEntry(dirFd, n.constData(), 0);
             continue;
         }
         if (depth < kMaxDepth) {
@@ -167,7 +178,7 @@ void emptyFolder(int dirFd, int depth)
                 ::close(sub);
             }
         }
-        ::unlinkat(dirFd, n.constData(), AT_REMOVEDIR);
+        removeEntry(dirFd, n.constData(), AT_REMOVEDIR);
     }
 }
 
@@ -182,8 +193,10 @@ bool marked(int dirFd)
 }
 
 // Removes what the program put in the folder `name` of `parentFd`, if it is still the folder
-// `expected` (the one checked or made), and the folder when that leaves it empty.
-bool removeFolder(int parentFd, const QByteArray &name, const struct stat &expected)
+// `expected` (the one checked or made), and the folder when that leaves it empty. `ownOffice`:
+// the folder for other programs' files this process made and held, emptied whole; any other
+// is emptied whole only when it carries the mark where the mark counts.
+bool removeFolder(int parentFd, const QByteArray &name, const struct stat &expected, bool ownOffice)
 {
     const int fd = ::openat(parentFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
@@ -192,15 +205,17 @@ bool removeFolder(int parentFd, const QByteArray &name, const struct stat &expec
     const bool same = ::fstat(fd, &st) == 0 && sameFile(st, expected);
     if (same) {
         // marks are made only where no one else may rename entries: elsewhere a colleague could
-        // have moved a file of the user's into a folder of the user's under the mark's name
-        if (!othersMayRename(parentFd) && marked(fd)) {
+        // have moved a file of the user's into a folder of the user's under the mark's name. On a
+        // disk that may lack modes the looks tell nothing of that (a share's view shows every
+        // entry as the user's and 0700 while colleagues rename in it): there the mark counts not.
+        if (ownOffice || (!othersMayRename(parentFd) && !diskMayLackModes(parentFd) && marked(fd))) {
             emptyFolder(fd, 0);
         } else {
             // a folder merely named like ours keeps what is not the save's file
             struct stat file {};
             if (::fstatat(fd, PrivateFolder::fileName().constData(), &file, AT_SYMLINK_NOFOLLOW) == 0
                 && S_ISREG(file.st_mode))
-                ::unlinkat(fd, PrivateFolder::fileName().constData(), 0);
+                removeEntry(fd, PrivateFolder::fileName().constData(), 0);
         }
     }
     ::close(fd);
@@ -208,7 +223,7 @@ bool removeFolder(int parentFd, const QByteArray &name, const struct stat &expec
     struct stat now {};
     if (!same || ::fstatat(parentFd, name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(now, expected))
         return false;
-    return ::unlinkat(parentFd, name.constData(), AT_REMOVEDIR) == 0;
+    return removeEntry(parentFd, name.constData(), AT_REMOVEDIR) == 0;
 }
 
 // Whether another open file holds a lock on `fd`'s file. A disk that keeps no locks of this
@@ -292,72 +307,116 @@ PrivateFolder::PrivateFolder(const QString &parent, Contents contents)
         ::close(fd);
         return;
     }
-    // still the folder just made: this user's, closed to everyone else; on a disk without modes
-    // every folder shows one fixed mode open to others, and its owner, and the one just made is
-    // still empty (a folder of another owner that shows the mode mkdtemp gave is not ours)
+    m_dev = st.st_dev;
+    m_ino = st.st_ino;
     m_mayLackModes = diskMayLackModes(fd);
-    if (st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) {
-        m_keepsModes = false;
-        const auto refuse = [&](int code) {
-            ::close(fd);
-            failure(code, code == EPERM ? u"a pasta temporária do programa não ficou só do usuário"_s : QString());
-        };
-        if ((st.st_mode & 077) == 0 || !m_mayLackModes || !entries(fd).empty()) {
-            refuse(EPERM);
+    // `ours`: the folder made, which goes with the refusal; else a colleague's put under the
+    // name, which stays theirs
+    const auto refuse = [&](int code, bool ours) {
+        ::close(fd);
+        if (!ours)
+            m_name.clear();
+        failure(code, code == EPERM ? u"a pasta temporária do programa não ficou só do usuário"_s : QString());
+    };
+    // what a folder of this kind holds from its start: the save's file or the mark
+    const auto makeFile = [&] {
+        const bool save = contents == OneFile;
+        // read and write, as Qt opens a file: a stand-in for the save's sync may read what it syncs
+        return ::openat(fd, save ? fileName().constData() : kMark, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                        save ? 0666 : 0600);
+    };
+    int file = -1;
+    if (st.st_uid == ::geteuid()) {
+        // the user's: a disk that gives new entries group bits (a group share) takes the mode
+        // it is given now, through the descriptor (the group bit of the share stays, for the
+        // files' group); a disk of fixed modes keeps showing its mode
+        if ((st.st_mode & 077) != 0) {
+            ::fchmod(fd, (st.st_mode & S_ISGID) | S_IRWXU);
+            if (::fstat(fd, &st) != 0) {
+                refuse(errno, true);
+                return;
+            }
+        }
+        const bool open = (st.st_mode & 077) != 0;
+        // open bits stay only on a disk of a kind that may lack modes; and nothing came in
+        // before the folder was narrowed (on a disk of fixed modes nobody else may)
+        if ((open && !m_mayLackModes) || !entries(fd).empty()) {
+            refuse(EPERM, true);
             return;
         }
-        // a FUSE disk may keep modes and owners after all (bindfs, sshfs): there a folder that
-        // shows another owner or open bits is a colleague's put under the name, and stays theirs
-        int code = 0;
-        switch (probeDisk(fd, &code)) {
-        case Disk::KeepsModesAndOwners:
-            m_name.clear();
-            refuse(EPERM);
+        m_keepsModes = !open;
+        file = makeFile();
+        if (file < 0) {
+            refuse(errno, true);
             return;
-        case Disk::Failed:
-            // a folder the user may not write in is not the one mkdtemp made either
-            if (code == EACCES || code == EPERM) {
-                m_name.clear();
-                code = EPERM;
-            }
-            refuse(code);
+        }
+    } else {
+        m_keepsModes = false;
+        // another owner: on a disk that keeps owners, a colleague's folder put under the name
+        if (!m_mayLackModes) {
+            refuse(EPERM, false);
             return;
-        case Disk::ShowsFixedLooks:
-            break;
+        }
+        // a folder of another owner that shows the mode mkdtemp gave is not ours either
+        if ((st.st_mode & 077) == 0 || !entries(fd).empty()) {
+            refuse(EPERM, true);
+            return;
+        }
+        // a FUSE disk may keep modes and owners after all (bindfs, sshfs): asked through the
+        // file the folder holds anyway, so that no name has to be freed before the save
+        file = makeFile();
+        if (file < 0) {
+            // a folder the user may not write in is not the one mkdtemp made
+            const int code = errno;
+            refuse(code == EACCES || code == EPERM ? EPERM : code, !(code == EACCES || code == EPERM));
+            return;
+        }
+        if (keepsModesAndOwners(file)) {
+            // nothing of the user's stays in the colleague's folder
+            struct stat made {};
+            struct stat now {};
+            const char *name = contents == OneFile ? fileName().constData() : kMark;
+            const bool mine = ::fstat(file, &made) == 0;
+            ::close(file);
+            if (mine && ::fstatat(fd, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(now, made))
+                removeEntry(fd, name, 0);
+            refuse(EPERM, false);
+            return;
         }
     }
     m_fd = fd;
-    m_dev = st.st_dev;
-    m_ino = st.st_ino;
+    m_contents = contents;
     // shared: a disk that locks through the server takes it on a descriptor open for reading
     ::flock(m_fd, LOCK_SH | LOCK_NB);
-    if (contents == OtherPrograms) {
-        const int mark = ::openat(m_fd, kMark, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (mark < 0) {
-            const int code = errno;
-            ::close(m_fd);
-            m_fd = -1;
-            removeFolder(m_parentFd, m_name, st);
-            failure(code);
-            return;
-        }
-        ::close(mark);
-    }
+    if (contents == OneFile)
+        m_file = file;
+    else
+        ::close(file);
+}
+
+int PrivateFolder::takeFile()
+{
+    const int fd = m_file;
+    m_file = -1;
+    return fd;
 }
 
 PrivateFolder::~PrivateFolder()
 {
+    if (m_file >= 0)
+        ::close(m_file);
+    struct stat st {};
+    st.st_dev = m_dev;
+    st.st_ino = m_ino;
     if (m_fd >= 0) {
-        struct stat st {};
-        st.st_dev = m_dev;
-        st.st_ino = m_ino;
         ::close(m_fd);
-        removeFolder(m_parentFd, m_name, st);
+        removeFolder(m_parentFd, m_name, st, m_contents == OtherPrograms);
     } else if (!m_name.isEmpty() && m_parentFd >= 0) {
-        // made but refused: it goes if it is still the empty folder made
-        struct stat st {};
-        if (::fstatat(m_parentFd, m_name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))
-            ::unlinkat(m_parentFd, m_name.constData(), AT_REMOVEDIR);
+        // made but refused: it goes if it is still the folder made, and empty
+        struct stat now {};
+        if (::fstatat(m_parentFd, m_name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(now.st_mode)
+            && (m_ino == 0 || sameFile(now, st)))
+            removeEntry(m_parentFd, m_name.constData(), AT_REMOVEDIR);
     }
     if (m_parentFd >= 0)
         ::close(m_parentFd);
@@ -399,7 +458,7 @@ int removeStaleTemporaries(const QString &folder)
             continue;
         struct stat opened {};
         // the lock is held while the folder goes, so that no owner can take it meanwhile
-        if (::fstat(fd, &opened) == 0 && sameFile(opened, st) && !lockedByItsOwner(fd) && removeFolder(dirFd, n, st))
+        if (::fstat(fd, &opened) == 0 && sameFile(opened, st) && !lockedByItsOwner(fd) && removeFolder(dirFd, n, st, false))
             ++removed;
         ::close(fd);
     }

@@ -16,12 +16,21 @@
 // user's the name of one and move a file of the user's in under the mark's name. A folder
 // merely named like one keeps whatever else it holds.
 //
-// On a file system that stores no Unix modes or owners (FAT, exFAT, NTFS, a Windows share
+// A fresh folder that shows this user as its owner but open bits (a group share that gives new
+// entries group bits) is narrowed to 0700 through its descriptor and used once it is seen still
+// empty. On a file system that stores no Unix modes or owners (FAT, exFAT, NTFS, a Windows share
 // mounted without Unix extensions, a FUSE view that shows fixed modes), every entry shows the
-// same mode: there the folder is taken as it shows, since such a disk holds no modes nor links
-// for another user to play with. Whether a disk is such a one is asked of the disk itself (a
-// probe file given a mode), since FUSE disks that keep modes and owners exist (bindfs, sshfs):
-// there a folder that shows another owner or open bits is not the one made, and is left alone.
+// same mode whatever it is given: there the folder is taken as it shows, since such a disk holds
+// no modes nor links for another user to play with. Where it shows another owner, whether the
+// disk keeps owners is asked of the disk itself, through the file the folder holds from its start
+// (the save's file or the mark, given a mode): FUSE disks that keep modes and owners exist
+// (bindfs, sshfs), and there such a folder is a colleague's put under the name, and is left alone.
+// No test of the disk leaves a name to be freed: a share may refuse for a moment to delete a file
+// just closed, and every removal inside the folders waits a little for it.
+//
+// On a disk that may lack modes the looks cannot tell who may rename entries (a share's view
+// shows every entry as the user's and 0700 while colleagues rename in it): there the clean-up
+// never honours the mark, and removes only the save's file.
 #include <QByteArray>
 #include <QString>
 
@@ -32,7 +41,7 @@ namespace platform {
 class PrivateFolder {
 public:
     enum Contents {
-        // the checked save's one file, named fileName()
+        // the checked save's one file, named fileName(), made with the folder (takeFile())
         OneFile,
         // any files of another program; only in a folder where no one else may rename entries
         OtherPrograms,
@@ -65,6 +74,10 @@ public:
     // The name of the checked save's file inside a OneFile folder.
     static const QByteArray &fileName();
 
+    // The save's file of a OneFile folder, made with it and open for reading and writing; the
+    // caller closes it. -1 once taken, or for a folder of other programs' files.
+    int takeFile();
+
     // Opens `name` inside for reading, never through a link: a regular file of this user, or
     // -1 with errno set.
     int openForReading(const QByteArray &name) const;
@@ -74,6 +87,8 @@ private:
     QByteArray m_name;
     int m_parentFd = -1;
     int m_fd = -1;
+    int m_file = -1;
+    Contents m_contents = OneFile;
     dev_t m_dev = 0;
     ino_t m_ino = 0;
     int m_error = 0;

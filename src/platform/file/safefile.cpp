@@ -26,6 +26,7 @@ namespace {
 int defaultSync(int fd) { return ::fdatasync(fd); }
 int defaultChmod(int fd, mode_t mode) { return ::fchmod(fd, mode); }
 int defaultChown(int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group); }
+int defaultUnlinkat(int dirFd, const char *name, int flags) { return ::unlinkat(dirFd, name, flags); }
 
 // A disk that cannot store a mode or an owner at all (the desktop's gvfs view of a Windows
 // share: EOPNOTSUPP; a FAT FUSE driver: ENOSYS): nothing to keep there.
@@ -141,7 +142,7 @@ void removeReplacedFileOrFail(const QString &path)
 
 SafeFile::System &SafeFile::system()
 {
-    static System s{&defaultSync, &defaultChmod, &defaultChown};
+    static System s{&defaultSync, &defaultChmod, &defaultChown, &defaultUnlinkat};
     return s;
 }
 
@@ -192,11 +193,10 @@ bool SafeFile::open()
     };
     if (!m_folder->isValid())
         return failure(m_folder->errorString());
-    // read and write, as Qt opened it: a stand-in for the sync may read what it syncs
-    m_fd = ::openat(m_folder->fd(), PrivateFolder::fileName().constData(),
-                    O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    // the folder made the file, and asked the disk through it: no name to free first
+    m_fd = m_folder->takeFile();
     if (m_fd < 0)
-        return failure(errno);
+        return failure(EBADF);
     // held to the end: a clean-up on another computer of this name leaves the folder alone
     ::flock(m_fd, LOCK_EX | LOCK_NB);
     m_buffer.reserve(kBuffer);

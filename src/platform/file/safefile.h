@@ -67,11 +67,13 @@ public:
     const QString &errorString() const { return m_error; }
 
     // The system calls whose failures only some disks show: the tests put failing ones in
-    // their place.
+    // their place. The removals inside the private folders (privatefolder.h) go through
+    // `unlinkat` here too: a share may refuse for a moment to delete a file just closed.
     struct System {
         int (*fdatasync)(int);
         int (*fchmod)(int, mode_t);
         int (*fchown)(int, uid_t, gid_t);
+        int (*unlinkat)(int, const char *, int);
     };
     static System &system();
 

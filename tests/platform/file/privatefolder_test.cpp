@@ -4,6 +4,7 @@
 // on a disk that shows one fixed mode.
 #include "platform/file/privatefolder.h"
 #include "platform/file/safefile.h"
+#include "platform/text/exceptions.h"
 
 #include "support/fixture_db.h"
 #include "support/fixed_mode_folder.h"
@@ -380,4 +381,128 @@ TEST(PrivateFolderTest, AColleaguesFolderPutInPlaceOfTheFreshOneIsRefused)
     EXPECT_EQ(f.readAll(), QByteArray("segundo"));
     ASSERT_EQ(::stat(QFile::encodeName(alvo).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+// A group share on a FUSE disk that keeps modes and gives new entries group bits (bindfs
+// --create-with-perms=g+rwD,o+rD over a 2775 folder of the group's): the fresh private folder shows
+// 2775 and the user as its owner. It is narrowed to 0700, keeping the group bit, and used: two
+// months into one folder write every file, in the share's group, and leave nothing else. A
+// colleague's folder put in place of the fresh one is still refused, and the save leaves nothing
+// of the user's, in it or beside it.
+TEST(PrivateFolderTest, AGroupShareThatGivesNewEntriesGroupBitsTakesEverySave)
+{
+    testsupport::FixedModeFolder disco(QString{}, {u"--create-with-perms=g+rwD,o+rD"_s});
+    if (!disco.mounted())
+        GTEST_SKIP() << qPrintable(disco.reason());
+    constexpr uid_t kColega = 4242;
+    constexpr gid_t kGrupo = 4243;
+    const QByteArray raiz = QFile::encodeName(disco.path());
+    ASSERT_EQ(::chown(raiz.constData(), uid_t(-1), kGrupo), 0);
+    ASSERT_EQ(::chmod(raiz.constData(), 02775), 0);
+    {
+        PrivateFolder f(disco.path());
+        ASSERT_TRUE(f.isValid()) << qPrintable(f.errorString());
+        EXPECT_TRUE(f.keepsModes());
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(f.path()).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        EXPECT_EQ(st.st_gid, kGrupo);
+    }
+    const QStringList nomes = {u"acaogoverno.json"_s, u"empenho.json"_s, u"LOG_ERROS.XML"_s};
+    for (int mes = 1; mes <= 2; ++mes)
+        for (const QString &n : nomes) {
+            SCOPED_TRACE(mes);
+            if (mes == 2)
+                ASSERT_TRUE(platform::removeReplacedFile(disco.path() + u'/' + n));
+            platform::saveFile(disco.path() + u'/' + n, "mês " + QByteArray::number(mes));
+        }
+    for (const QString &n : nomes) {
+        QFile f(disco.path() + u'/' + n);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(n);
+        EXPECT_EQ(f.readAll(), QByteArray("mês 2"));
+        EXPECT_EQ(QFileInfo(f).groupId(), kGrupo) << qPrintable(n);
+    }
+    QStringList esperado = nomes;
+    esperado.sort();
+    EXPECT_EQ(conteudo(disco.path()), esperado);
+
+    // the colleague, in the group, takes the fresh folder's name for a folder of theirs
+    QByteArray daColega;
+    depoisDoMkdtemp = [&](const char *feita) {
+        const QByteArray nome(feita);
+        if (!nome.startsWith(raiz + '/') || ::rmdir(feita) != 0 || ::mkdir(feita, 0777) != 0
+            || ::chown(feita, kColega, kGrupo) != 0)
+            return;
+        daColega = nome;
+    };
+    try {
+        platform::saveFile(disco.path() + u"/empenho.json"_s, "do colega?");
+        ADD_FAILURE() << "sem erro";
+    } catch (const platform::EFileError &e) {
+        EXPECT_TRUE(e.message().endsWith(u"a pasta temporária do programa não ficou só do usuário"_s))
+            << qPrintable(e.message());
+    }
+    depoisDoMkdtemp = nullptr;
+    ASSERT_FALSE(daColega.isEmpty());
+    struct stat st {};
+    ASSERT_EQ(::stat(daColega.constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, kColega);
+    EXPECT_EQ(conteudo(QFile::decodeName(daColega)), QStringList());
+    esperado << QFile::decodeName(daColega.mid(daColega.lastIndexOf('/') + 1));
+    esperado.sort();
+    EXPECT_EQ(conteudo(disco.path()), esperado);
+    QFile f(disco.path() + u"/empenho.json"_s);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("mês 2"));
+}
+
+// A view that shows every entry as the user's and 0700 (the desktop's view of a Windows share;
+// bindfs -u USER -p 0700) while colleagues on other computers may rename in it: a folder of the
+// user's renamed into a killed run's shape, with a file of the user's moved in under the mark's
+// name, keeps every file the program did not make. A killed save's folder there still goes.
+TEST(PrivateFolderTest, AViewThatShowsEverythingAsTheUsersNeverHonoursTheMark)
+{
+    testsupport::FixedModeFolder disco(u"0700"_s, {u"--force-user="_s + QString::number(::geteuid())});
+    if (!disco.mounted())
+        GTEST_SKIP() << qPrintable(disco.reason());
+    const qint64 morto = processoMorto();
+    ASSERT_GT(morto, 0);
+    const struct Caso {
+        const char *nome;
+        const char *aleatorio;
+        QStringList dentro; // files, and folders ending in "/"
+        bool vai;
+    } casos[] = {
+        {"a pasta dezembro renomeada, com um arquivo do nome da marca",
+         "Mk0700",
+         {u".vazerav-privada"_s, u"anexos/"_s, u"anexos/planilha.xls"_s, u"empenho.json"_s},
+         false},
+        {"só a marca e uma subpasta", "Mk0701", {u".vazerav-privada"_s, u"perfil/"_s, u"perfil/x"_s}, false},
+        {"a pasta de uma gravação morta", "Gr1234", {QString::fromLatin1(PrivateFolder::fileName())}, true},
+    };
+    for (const Caso &c : casos) {
+        const QString p = disco.path() + u'/' + nomeMorto(morto, c.aleatorio);
+        ASSERT_TRUE(QDir().mkdir(p));
+        for (const QString &n : c.dentro) {
+            if (n.endsWith(u'/')) {
+                ASSERT_TRUE(QDir().mkdir(p + u'/' + n));
+            } else {
+                escreve(p + u'/' + n, "do usuário");
+            }
+        }
+    }
+    EXPECT_EQ(platform::removeStaleTemporaries(disco.path()), 1);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString p = disco.path() + u'/' + nomeMorto(morto, c.aleatorio);
+        EXPECT_EQ(QFileInfo::exists(p), !c.vai);
+        if (c.vai)
+            continue;
+        QStringList esperado = c.dentro;
+        for (QString &n : esperado)
+            if (n.endsWith(u'/'))
+                n.chop(1);
+        esperado.sort();
+        EXPECT_EQ(conteudo(p), esperado);
+    }
 }

@@ -688,4 +688,93 @@ TEST_F(SafeFileTest, AnEntrySwappedForALinkIsNeverFollowed)
     EXPECT_GT(feitas, 0);
 }
 
+// A Windows share reached through a FUSE client (smbnetfs) shows fixed modes and refuses, for a
+// moment, to delete a file just closed: its close reaches the server later. A stand-in for the
+// delete answers EBUSY at the first try of each removal. Two months into one folder there, each
+// with its older files removed first, a save cancelled halfway and a killed run's leftover
+// cleaned up before it: every file written, and no entry of the program's left.
+struct CompartilhamentoLento {
+    static inline bool recusou = false;
+    static inline int recusas = 0;
+    static int unlinkat(int pasta, const char *nome, int flags)
+    {
+        if (!recusou) {
+            recusou = true;
+            ++recusas;
+            errno = EBUSY;
+            return -1;
+        }
+        recusou = false;
+        return ::unlinkat(pasta, nome, flags);
+    }
+};
+
+TEST_F(SafeFileTest, AShareThatDeletesAFileJustClosedLateTakesEveryMonth)
+{
+    QProcess fim;
+    fim.start(u"true"_s, {});
+    ASSERT_TRUE(fim.waitForStarted());
+    const qint64 morto = fim.processId();
+    ASSERT_TRUE(fim.waitForFinished());
+    const QString meu = platform::privateFolderPrefix();
+    const QString desteComputador = meu.chopped(QString::number(QCoreApplication::applicationPid()).size() + 1);
+    const QStringList nomes = {u"acaogoverno.json"_s, u"empenho.json"_s, u"transferenciavoluntaria.json"_s,
+                               u"LOG_ERROS.XML"_s};
+    const auto doPrograma = [](const QString &pasta) {
+        QStringList r;
+        for (const QString &n : QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            if (n.startsWith(u".vazerav-"_s))
+                r << n;
+        return r;
+    };
+    // the real calls again however the test ends
+    const struct Restaura {
+        SafeFile::System real = SafeFile::system();
+        ~Restaura() { SafeFile::system() = real; }
+    } restaura;
+    for (const char *modo : {"0755", "0777"}) {
+        SCOPED_TRACE(modo);
+        testsupport::FixedModeFolder disco(QString::fromLatin1(modo));
+        if (!disco.mounted())
+            GTEST_SKIP() << qPrintable(disco.reason());
+        CompartilhamentoLento::recusas = 0;
+        CompartilhamentoLento::recusou = false;
+        SafeFile::system().unlinkat = &CompartilhamentoLento::unlinkat;
+        for (int mes = 1; mes <= 2; ++mes) {
+            SCOPED_TRACE(mes);
+            if (mes == 2) {
+                const QString restos = disco.path() + u'/' + desteComputador + QString::number(morto) + u"-Ab12Cd"_s;
+                ASSERT_TRUE(QDir().mkdir(restos));
+                QFile meio(restos + u'/' + QString::fromLatin1(platform::PrivateFolder::fileName()));
+                ASSERT_TRUE(meio.open(QIODevice::WriteOnly));
+                meio.close();
+                EXPECT_EQ(platform::removeStaleTemporaries(disco.path()), 1);
+                for (const QString &n : nomes)
+                    EXPECT_TRUE(platform::removeReplacedFile(disco.path() + u'/' + n)) << qPrintable(n);
+            }
+            {
+                SafeFile cancelado(disco.path() + u"/cancelado.json"_s);
+                ASSERT_TRUE(cancelado.open()) << qPrintable(cancelado.errorString());
+                ASSERT_TRUE(cancelado.write("pela metade"));
+            }
+            for (const QString &n : nomes) {
+                SafeFile a(disco.path() + u'/' + n);
+                ASSERT_TRUE(a.open()) << qPrintable(n + u": "_s + a.errorString());
+                ASSERT_TRUE(a.write("mês " + QByteArray::number(mes) + ": " + n.toLatin1()));
+                ASSERT_TRUE(a.commit()) << qPrintable(n + u": "_s + a.errorString());
+            }
+        }
+        SafeFile::system() = restaura.real;
+        EXPECT_GT(CompartilhamentoLento::recusas, 0);
+        for (const QString &n : nomes) {
+            QFile f(disco.path() + u'/' + n);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(n);
+            EXPECT_EQ(f.readAll(), "mês 2: " + n.toLatin1());
+        }
+        EXPECT_EQ(doPrograma(disco.path()), QStringList());
+        EXPECT_EQ(doPrograma(disco.backing()), QStringList());
+        EXPECT_FALSE(QFileInfo::exists(disco.path() + u"/cancelado.json"_s));
+    }
+}
+
 } // namespace
