@@ -227,7 +227,7 @@ QString SafeFile::checkTarget(const QString &folder)
         m_ownerAtOpen = m_removed->owner;
     }
     // a file that may not be written is not replaced either
-    return reason(replaceRefusalReason(mayReplace(dirFd, m_name)));
+    return reason(replaceRefusalReason(dirFd, m_name, mayReplace(dirFd, m_name)));
 }
 
 bool SafeFile::flushBuffer()

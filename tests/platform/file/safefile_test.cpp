@@ -490,13 +490,19 @@ TEST_F(SafeFileTest, ASaveThatMayNotReplaceTheFileFailsAtOpen)
     const struct Caso {
         const char *nome;
         mode_t modoPasta;   // root's
-        mode_t modoArquivo; // the colleague's
+        mode_t modoArquivo; // the colleague's, or the user's own
         const char *motivo;
+        uid_t dono = kColega;
     } casos[] = {
         {"arquivo de um colega aberto a todos, numa pasta com sticky bit", 01777, 0666,
          "a pasta tem o sticky bit, e só o dono do arquivo ou o da pasta pode substituir o arquivo"},
         {"arquivo de um colega só de leitura", 0777, 0644, "o usuário não tem permissão de gravação no arquivo"},
         {"pasta fechada ao usuário", 0755, 0666, "o usuário não tem permissão de gravação na pasta"},
+        // the user's own file made read-only: the reason says how to free it
+        {"arquivo do próprio usuário só de leitura", 0777, 0444,
+         "o arquivo, do próprio usuário, está protegido contra gravação: para liberá-lo, use chmod u+w no arquivo ou "
+         "apague-o",
+         65534},
     };
     ASSERT_EQ(::chmod(QFile::encodeName(pasta.path()).constData(), 0755), 0);
     const QString compartilhada = pasta.file(u"compartilhada"_s);
@@ -505,7 +511,7 @@ TEST_F(SafeFileTest, ASaveThatMayNotReplaceTheFileFailsAtOpen)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         escreve(u"compartilhada/empenho.json"_s, "do colega");
-        ASSERT_EQ(::chown(QFile::encodeName(alvo).constData(), kColega, kColega), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(alvo).constData(), c.dono, c.dono), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(alvo).constData(), c.modoArquivo), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(compartilhada).constData(), c.modoPasta), 0);
         {
@@ -522,7 +528,7 @@ TEST_F(SafeFileTest, ASaveThatMayNotReplaceTheFileFailsAtOpen)
         QFile f(alvo);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), QByteArray("do colega"));
-        EXPECT_EQ(QFileInfo(alvo).ownerId(), kColega);
+        EXPECT_EQ(QFileInfo(alvo).ownerId(), c.dono);
     }
 }
 
