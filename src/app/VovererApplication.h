@@ -16,11 +16,10 @@ public:
     VovererApplication(int &argc, char **argv);
     bool notify(QObject *receiver, QEvent *event) override;
 
+private:
     // The program's folder as Qt adds it to the library paths (the executable's, links
     // resolved); empty when it cannot be told.
     static QString pastaDoPrograma();
-
-private:
     // Runs before QApplication's constructor: takes the program's folder out of the library
     // paths it is about to build. Answers `argc`.
     static int &semPluginsDaPasta(int &argc);

@@ -182,8 +182,8 @@ QString motivoCaminhoComDoisPontos(const QString &database)
         texto += u"use um caminho sem dois-pontos até a base de dados (outra montagem do disco ou do "
                  u"compartilhamento, por exemplo em /mnt, ou a pasta com outro nome)"_s;
     texto += u", e aponte para ele a chave Caminho_Base_Dados do VOVERER.INI;\n- ou copie a pasta das bases de dados para "
-             u"uma pasta deste computador e aponte a chave "
-             u"para ela (a cópia deixa de ser a base de dados que os outros usam)."_s;
+             u"uma pasta deste computador e aponte a chave para ela (a cópia deixa de ser a base de dados que os outros "
+             u"usam)."_s;
     return texto;
 }
 
@@ -198,8 +198,6 @@ QString DiagnosticoConexao(const QString &arquivo, const QString &codigo, FalhaB
     const QString caminho = CaminhoDB(code) + arquivo;
     if (caminhoUsado)
         *caminhoUsado = caminho;
-    if (const QString motivo = motivoCaminhoComDoisPontos(caminho); !motivo.isEmpty())
-        return motivo;
     try {
         platform::db::Connection cnx;
         const LoginBanco login = LoginConfigurado();

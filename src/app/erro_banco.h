@@ -46,8 +46,7 @@ QString mensagemErroBanco(const platform::db::EDBEngineError &erro, const QStrin
 QString motivoCaminhoComDoisPontos(const QString &database);
 
 // The test connection's answer, as StatusConexao makes it but saying why: empty when the
-// database opened, else the message (as mensagemErroBanco, or the engine's text; for a local
-// path with a ':', motivoCaminhoComDoisPontos's, without attaching). `caminho` receives the
-// database as the connection named it.
+// database opened, else the message (as mensagemErroBanco, or the engine's text). `caminho`
+// receives the database as the connection named it.
 QString DiagnosticoConexao(const QString &arquivo, const QString &codigo, FalhaBanco *falha = nullptr,
                            QString *caminho = nullptr);
