@@ -88,6 +88,14 @@ void recusaPastaTravas(const QString &banco, const QString &semPasta = QString()
         erroFatal(recusa);
 }
 
+// a local path the engine would read as "server:path": it would blame a server that is not there
+void recusaDoisPontos(const QString &banco, const QString &qual)
+{
+    if (const QString motivo = motivoCaminhoComDoisPontos(banco); !motivo.isEmpty())
+        erroFatal(QStringLiteral("Não foi possível abrir ") + qual + QStringLiteral(".\n\nArquivo da base de dados: ")
+                  + banco + QStringLiteral("\n\nMotivo: ") + motivo + QStringLiteral("\n\nO Sistema será finalizado."));
+}
+
 void aplicaLogin(platform::db::Connection &c)
 {
     const LoginBanco login = LoginConfigurado();
@@ -318,12 +326,14 @@ void TDM::ConexaoBeforeConnect(platform::db::Connection &c)
     AnoBase = ano;
     c.params().trimChar = true;
     aplicaLogin(c);
+    recusaDoisPontos(c.params().database, QStringLiteral("a base de dados do exercício"));
     recusaPastaTravas(c.params().database, travas.refusal);
 }
 
 void TDM::ConexaoPCASPBeforeConnect(platform::db::Connection &c)
 {
     c.params().database = CaminhoDB(QStringLiteral("TB")) + kTcePcasp;
+    recusaDoisPontos(c.params().database, QStringLiteral("a base de dados com o plano de contas TCE/AM ") + kTcePcasp);
     recusaPastaTravas(c.params().database);
     // a test connection first: a reference database that cannot be opened ends the program
     pcaspInacessivel();

@@ -155,6 +155,38 @@ QString mensagemErroBanco(const platform::db::EDBEngineError &e, const QString &
     return motivo + u"\n\nDetalhe: "_s + e.message();
 }
 
+QString motivoCaminhoComDoisPontos(const QString &database)
+{
+    const qsizetype doisPontos = database.indexOf(u':');
+    if (!database.startsWith(u'/') || doisPontos < 0)
+        return QString();
+    const qsizetype inicio = database.lastIndexOf(u'/', doisPontos) + 1;
+    const qsizetype fim = database.indexOf(u'/', doisPontos);
+    const QString pasta = database.mid(inicio, fim < 0 ? -1 : fim - inicio);
+    QString texto =
+        u"o caminho tem dois-pontos (\":\") no nome da pasta \"%1\", e o Firebird lê o que vem antes "
+        u"dos dois-pontos como o nome de um servidor: a base de dados não é procurada neste computador."_s.arg(pasta);
+    // the desktop's view of a Windows share names it: smb-share:server=HOST,share=NAME
+    static const QRegularExpression gvfs(uR"(^smb-share:server=([^,]+),share=([^,]+))"_s);
+    const QRegularExpressionMatch m = gvfs.match(pasta);
+    const QString compartilhamento = m.hasMatch() ? u"//%1/%2"_s.arg(m.captured(1), m.captured(2)) : QString();
+    if (!compartilhamento.isEmpty())
+        texto += u" Essa pasta é a que a área de trabalho cria ao abrir o compartilhamento do Windows %1."_s.arg(
+            compartilhamento);
+    texto += u"\n\nComo resolver:\n- "_s;
+    if (!compartilhamento.isEmpty())
+        texto += u"monte o compartilhamento %1 num caminho sem dois-pontos (por exemplo, o administrador o monta "
+                 u"em /mnt/%2 com mount -t cifs, do pacote cifs-utils, ou por uma linha no /etc/fstab)"_s.arg(
+                     compartilhamento, m.captured(2));
+    else
+        texto += u"use um caminho sem dois-pontos até a base de dados (outra montagem do disco ou do "
+                 u"compartilhamento, por exemplo em /mnt, ou a pasta com outro nome)"_s;
+    texto += u", e aponte para ele a chave Caminho_Base_Dados do VOVERER.INI;\n- ou copie a pasta das bases de dados para "
+             u"uma pasta deste computador e aponte a chave para ela (a cópia deixa de ser a base de dados que os outros "
+             u"usam)."_s;
+    return texto;
+}
+
 QString DiagnosticoConexao(const QString &arquivo, const QString &codigo, FalhaBanco *falha, QString *caminhoUsado)
 {
     if (falha)

@@ -38,6 +38,13 @@ QString motivoErroBanco(const platform::db::EDBEngineError &erro, const QString 
 // motivoErroBanco is.
 QString mensagemErroBanco(const platform::db::EDBEngineError &erro, const QString &arquivo = QString());
 
+// A local database whose path holds ':' in a folder's name, as the desktop's view of a Windows
+// share does (/run/user/UID/gvfs/smb-share:server=HOST,share=NAME/...): the engine reads what
+// comes before the ':' as a server's name and never looks for the file here. The reason and the
+// way out (the share mounted where no ':' is on the path, or a local copy), in Portuguese, to
+// follow "Motivo: "; empty for any other name: a "server:path" does not begin with "/".
+QString motivoCaminhoComDoisPontos(const QString &database);
+
 // The test connection's answer, as StatusConexao makes it but saying why: empty when the
 // database opened, else the message (as mensagemErroBanco, or the engine's text). `caminho`
 // receives the database as the connection named it.

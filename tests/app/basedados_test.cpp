@@ -1,6 +1,7 @@
 // The main data module on fixture installations: the normal start and the start-up failures.
 #include "app/BaseDados.h"
 #include "app/encerra_programa.h"
+#include "app/erro_banco.h"
 #include "app/login_banco.h"
 #include "app/uDm_Base.h"
 #include "support/instalacao_teste.h"
@@ -360,6 +361,79 @@ TEST_F(BaseDadosTest, AServerThatIsNotFirebirdIsNamedAsSuch)
             << texto.toStdString();
         EXPECT_TRUE(texto.contains(QStringLiteral("porta padrão do Firebird é 3050")));
         EXPECT_FALSE(texto.contains(QStringLiteral("erro 335544421")));
+    }
+}
+
+// The desktop's view of a Windows share puts a ':' in a folder's name, which the engine reads as
+// "server:path". A database there is refused before any attach with a box that names the folder,
+// the share and the way out, never a server; a server written in front of the path (no leading
+// "/") still gets the connection.
+TEST_F(BaseDadosTest, ADatabaseOnTheDesktopsWindowsShareIsNotTakenForAServer)
+{
+    {
+        SCOPED_TRACE("gvfs");
+        testapp::Instalacao inst;
+        const QString programa = QDir::cleanPath(inst.base() + QStringLiteral(".."));
+        const QString share = programa + QStringLiteral("/gvfs/smb-share:server=contabil,share=dados");
+        ASSERT_TRUE(QDir().mkpath(share));
+        ASSERT_TRUE(QDir().rename(QDir::cleanPath(inst.base()), share + QStringLiteral("/VOVERER_8")));
+        inst.set(QStringLiteral("Caminho_Base_Dados"), share + QStringLiteral("/VOVERER_8/"));
+        EXPECT_THROW(TDM dm, EProgramaEncerrado);
+        EXPECT_EQ(encerrou, 1);
+        ASSERT_EQ(rec.shown().size(), 1u);
+        const QString texto = rec.shown()[0].text;
+        for (const QString &parte :
+             {QStringLiteral("Arquivo da base de dados: ") + share + QStringLiteral("/VOVERER_8/ARQ2025/VOVERER2025.FDB"),
+              QStringLiteral("dois-pontos (\":\") no nome da pasta \"smb-share:server=contabil,share=dados\""),
+              QStringLiteral("compartilhamento do Windows //contabil/dados"), QStringLiteral("/mnt/dados"),
+              QStringLiteral("Caminho_Base_Dados"), QStringLiteral("copie a pasta das bases de dados")})
+            EXPECT_TRUE(texto.contains(parte)) << parte.toStdString() << "\n" << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QStringLiteral("servidor não respondeu"))) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QStringLiteral("network"), Qt::CaseInsensitive)) << texto.toStdString();
+    }
+    {
+        SCOPED_TRACE("servidor antes do caminho");
+        rec.clear();
+        encerrou = -1;
+        OuvinteNaoFirebird ouvinte;
+        ASSERT_GT(ouvinte.porta(), 0);
+        testapp::Instalacao inst;
+        inst.set(QStringLiteral("Caminho_Base_Dados"),
+                 QStringLiteral("127.0.0.1/%1:/dados/VOVERER_8/").arg(ouvinte.porta()));
+        EXPECT_THROW(TDM dm, EProgramaEncerrado);
+        EXPECT_EQ(encerrou, 1);
+        EXPECT_GT(ouvinte.atendidas(), 0);
+        ASSERT_EQ(rec.shown().size(), 1u);
+        EXPECT_FALSE(rec.shown()[0].text.contains(QStringLiteral("dois-pontos"))) << rec.shown()[0].text.toStdString();
+    }
+}
+
+// Which database names hold a folder with ':' (a local path, from "/") and which name a server.
+TEST(MotivoCaminhoComDoisPontos, OnlyALocalPathWithAColonInAFolder)
+{
+    const struct {
+        const char *caminho;
+        const char *pasta; // the folder the reason names; nullptr: no reason
+    } casos[] = {
+        {"/run/user/1000/gvfs/smb-share:server=srv,share=c/VOVERER_8/ARQ2025/VOVERER2025.FDB",
+         "smb-share:server=srv,share=c"},
+        {"/media/pen/copia:2025/VOVERER2025.FDB", "copia:2025"},
+        {"/dados/VOVERER_8/ARQ2025/VOVERER2025.FDB", nullptr},
+        {"srv/3050:/dados/VOVERER_8/ARQ2025/VOVERER2025.FDB", nullptr},
+        {"srv:/dados/VOVERER_8/ARQ2025/VOVERER2025.FDB", nullptr},
+        {"[::1]/3050:/dados/VOVERER2025.FDB", nullptr},
+        {"C:\\VOVERER_8\\ARQ2025\\VOVERER2025.FDB", nullptr},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caminho);
+        const QString motivo = motivoCaminhoComDoisPontos(QString::fromUtf8(c.caminho));
+        if (!c.pasta) {
+            EXPECT_TRUE(motivo.isEmpty()) << motivo.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(motivo.contains(QStringLiteral("no nome da pasta \"") + QString::fromUtf8(c.pasta) + u'"'))
+            << motivo.toStdString();
+        EXPECT_TRUE(motivo.contains(QStringLiteral("Caminho_Base_Dados")));
     }
 }
 
