@@ -101,11 +101,12 @@ privada "$tmp/casa/.cache/vazerav-firebird"
   falha "create_db.sh falhou como $usuario"
 [ -s "$tmp/novo/NOVO.FDB" ] || falha "create_db.sh não criou o banco"
 
-# The README's demo corrections (the inline commands that name a correcoes_janeiro.sql), from the
-# tree: where the server package made the engine's own lock folder, closed to this user, a bare
+# The README's demo corrections (the inline commands of its demo months that name a
+# correcoes_janeiro.sql), from the tree: where the server package made the engine's own lock folder, closed to this user, a bare
 # isql-fb fails there. Without that folder a bare isql-fb would make it in this user's name: skipped.
 if [ -d /tmp/firebird ] && ! "${como[@]}" test -w /tmp/firebird; then
-  mapfile -t comandos < <(tr '\n' ' ' <"$src/README.md" | tr -s ' ' | grep -oE '`[^`]+`' | tr -d '`' |
+  mapfile -t comandos < <(awk '/^### The demo months/ { dentro = 1; next } /^#/ { dentro = 0 } dentro' "$src/README.md" |
+                            tr '\n' ' ' | tr -s ' ' | grep -oE '`[^`]+`' | tr -d '`' |
                             grep -E ' .*correcoes_janeiro\.sql|correcoes_janeiro\.sql.* ')
   [ "${#comandos[@]}" -eq 2 ] || falha "README: esperados 2 comandos de correção, achados: ${comandos[*]}"
   cd "$tmp/arvore"
