@@ -149,11 +149,11 @@ case "$acao" in
     # MADE is 1). A stop from outside ends it with the server's session.
     [ $# -eq 6 ] || uso
     dono=$3 inicio=$4 fez=$5 lider=$6
-    # the session's leader becomes the server at once (exec) and start then writes the pid file
-    while [ -n "$(inicio_de "$lider")" ] && { ! e_servidor "$lider" || [ "$(cat "$dir/pid" 2>/dev/null)" != "$lider" ]; }; do
-      sleep 0.05
-    done
+    # the session's leader becomes the server at once (exec)
+    while [ -n "$(inicio_de "$lider")" ] && ! e_servidor "$lider"; do sleep 0.05; done
     while [ "$(inicio_de "$dono")" = "$inicio" ]; do sleep 0.5; done
+    # (a start killed before it wrote the pid file leaves none)
+    [ -e "$dir/pid" ] || echo "$lider" >"$dir/pid"
     if ! para 2>>"$dir/servidor.log"; then
       echo "o processo $dono terminou, mas o servidor não parou" >>"$dir/servidor.log"
       exit 1
