@@ -123,6 +123,27 @@ if [ -d /tmp/firebird ] && ! "${como[@]}" test -w /tmp/firebird; then
       falha "leitura de $ano: $lido"
     grep -qF "$esperado" <<<"$lido" || falha "correções de $ano não aplicadas: $lido"
   done
+  # Under Classic every process on a database shares one lock folder: the script keeps the
+  # engine's (refused here) or FIREBIRD_LOCK's, never the user's private one
+  biblioteca=/usr/lib/x86_64-linux-gnu/firebird/3.0
+  raiz=$tmp/raiz_classic
+  mkdir -p "$raiz/intl" "$tmp/travas"
+  for f in "$biblioteca"/*; do
+    case "$(basename "$f")" in firebird.conf | intl) continue ;; esac
+    ln -s "$(readlink -f "$f")" "$raiz/$(basename "$f")"
+  done
+  for f in "$biblioteca"/intl/*; do cp "$(readlink -f "$f")" "$raiz/intl/"; done
+  { cat "$(readlink -f "$biblioteca/firebird.conf")"; printf '\nServerMode = Classic\n'; } >"$raiz/firebird.conf"
+  chmod -R a+rX "$raiz"
+  [ -z "${como[*]}" ] || chown nobody "$tmp/travas"
+  chmod 700 "$tmp/travas"
+  banco1999=build/demo/VOVERER_8/ARQ1999/VOVERER1999.FDB
+  lido=$("${comum[@]}" FIREBIRD="$raiz" bash scripts/run_sql.sh "$banco1999" "$tmp/le1999.sql" 2>&1) &&
+    falha "Classic sem FIREBIRD_LOCK: a pasta privada foi usada: $lido"
+  grep -qF /tmp/firebird <<<"$lido" || falha "Classic sem FIREBIRD_LOCK: $lido"
+  lido=$("${comum[@]}" FIREBIRD="$raiz" FIREBIRD_LOCK="$tmp/travas" bash scripts/run_sql.sh "$banco1999" "$tmp/le1999.sql" 2>&1) ||
+    falha "Classic com FIREBIRD_LOCK: $lido"
+  grep -qF FONTES=2 <<<"$lido" && [ -n "$(ls -A "$tmp/travas")" ] || falha "Classic com FIREBIRD_LOCK: $lido $(ls -A "$tmp/travas")"
   cd "$tmp"
 else
   echo "ignorado: as correções do README precisam de /tmp/firebird fechada a $usuario (pacote firebird3.0-server)"
