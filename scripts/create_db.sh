@@ -18,23 +18,10 @@ fi
 db=$1; shift
 user=${VAZERAV_DB_USER:-REVIZEDIVU8}
 # The embedded engine's lock files: its default folder is writable by root and the firebird
-# group only, so anyone else gets the private folder the program itself uses (mode 0700, under
-# the runtime folder, else the cache folder, else the temporary folder).
-if [ -z "${FIREBIRD_LOCK:-}" ]; then
-  temporaria=${TMPDIR:-/tmp}
-  for base in "${XDG_RUNTIME_DIR:-}" "${XDG_CACHE_HOME:-${HOME:+$HOME/.cache}}" "$temporaria"; do
-    case $base in /*) ;; *) continue ;; esac
-    pasta=$base/vazerav-firebird
-    [ "$base" = "$temporaria" ] && pasta=$pasta-$(id -u)
-    mkdir -p "$base" 2>/dev/null && mkdir -m 700 "$pasta" 2>/dev/null || true
-    # never a symbolic link nor someone else's folder
-    if [ -d "$pasta" ] && [ ! -L "$pasta" ] && [ -O "$pasta" ] && chmod 700 "$pasta" 2>/dev/null && [ -w "$pasta" ]; then
-      export FIREBIRD_LOCK=$pasta
-      export FIREBIRD_TMP=${FIREBIRD_TMP:-$pasta}
-      break
-    fi
-  done
-fi
+# group only, so anyone else gets the private folder the program itself uses. A new file is
+# open to no one else, so this holds in every ServerMode.
+source "$(dirname "$0")/lock_folder.sh"
+pasta_privada_de_travas
 isql=$(command -v isql-fb || command -v isql || true)
 [ -n "$isql" ] || { echo "isql-fb não encontrado (pacote firebird3.0-utils)" >&2; exit 1; }
 gfix=

@@ -1,5 +1,9 @@
 #!/usr/bin/env bash
-# firebird_server.sh start DIR [PORT]   starts a private Firebird 3 server; prints "PORT PID"
+# firebird_server.sh start DIR [PORT] [--owner PID]
+#                                       starts a private Firebird 3 server; prints "PORT PID".
+#                                       With --owner the server lives no longer than process PID:
+#                                       once PID has ended (killed included), a watcher in the
+#                                       server's session stops it and removes what start made in DIR
 # firebird_server.sh stop DIR [--keep]  stops the server started in DIR, waiting until it is gone,
 #                                       and removes its SYSDBA password file and security
 #                                       database (--keep keeps them)
@@ -17,7 +21,7 @@ set -euo pipefail
 umask 077
 
 uso() {
-  echo "uso: $0 start PASTA [PORTA] | stop PASTA [--keep]" >&2
+  echo "uso: $0 start PASTA [PORTA] [--owner PID] | stop PASTA [--keep]" >&2
   exit 2
 }
 [ $# -ge 2 ] || uso
@@ -25,6 +29,7 @@ acao=$1
 dir=$2
 
 servidor=/usr/sbin/firebird
+proprio=$(readlink -f -- "$0")
 biblioteca=/usr/lib/x86_64-linux-gnu/firebird/3.0
 [ -d "$biblioteca" ] || biblioteca=$(dirname "$(readlink -f "$servidor")")/../lib/firebird/3.0
 seguranca_sql=/usr/share/firebird/3.0/security.sql
@@ -65,14 +70,18 @@ pasta_segura() {
 # The server's processes still running, by number: setsid made the server the leader of a
 # session of its own, which whatever it starts inherits. A process that has ended and waits for
 # its parent to collect it (a zombie: the server's parent is init, which may take seconds) holds
-# no port nor file anymore.
+# no port nor file anymore. This script and its children are not the server's (the watcher runs
+# in that session and stops the server from there).
 processos() {
   local f linha campos
   for f in /proc/[0-9]*/stat; do
     read -r linha 2>/dev/null <"$f" || continue
     read -ra campos <<<"${linha##*) }"
     [ "${campos[3]:-}" = "$1" ] || continue
-    case ${campos[0]:-} in Z | X | x) ;; *) f=${f#/proc/} && echo "${f%/stat}" ;; esac
+    f=${f#/proc/}
+    f=${f%/stat}
+    if [ "$f" = $$ ] || [ "${campos[1]:-}" = $$ ]; then continue; fi
+    case ${campos[0]:-} in Z | X | x) ;; *) echo "$f" ;; esac
   done
 }
 # whether the process runs the server's program (the number of a server long gone may have gone
@@ -124,7 +133,36 @@ para() {
   rm -f "$dir/pid"
 }
 
+# The start time of process $1 (in clock ticks since boot), nothing once it has ended: with its
+# number it names that process, not a later one that took the number.
+inicio_de() {
+  local linha campos
+  read -r linha 2>/dev/null <"/proc/$1/stat" || return 0
+  read -ra campos <<<"${linha##*) }"
+  case ${campos[0]:-} in Z | X | x) ;; *) echo "${campos[19]:-}" ;; esac
+}
+
 case "$acao" in
+  vigia)
+    # (start --owner runs it in the server's session) vigia DIR OWNER OWNER_START MADE SERVER:
+    # once OWNER has ended, stops the server and removes what start made in DIR (DIR itself when
+    # MADE is 1). A stop from outside ends it with the server's session.
+    [ $# -eq 6 ] || uso
+    dono=$3 inicio=$4 fez=$5 lider=$6
+    # the session's leader becomes the server at once (exec)
+    while [ -n "$(inicio_de "$lider")" ] && ! e_servidor "$lider"; do sleep 0.05; done
+    while [ "$(inicio_de "$dono")" = "$inicio" ]; do sleep 0.5; done
+    # (a start killed before it wrote the pid file leaves none)
+    [ -e "$dir/pid" ] || echo "$lider" >"$dir/pid"
+    if ! para 2>>"$dir/servidor.log"; then
+      echo "o processo $dono terminou, mas o servidor não parou" >>"$dir/servidor.log"
+      exit 1
+    fi
+    rm -rf "$dir/root" "$dir/lock"
+    rm -f "$dir/sysdba" "$dir/security3.fdb" "$dir/isql.log" "$dir/servidor.log"
+    [ "$fez" != 1 ] || rmdir "$dir" 2>/dev/null || true
+    exit 0
+    ;;
   stop)
     [ $# -le 3 ] || uso
     case "${3:-}" in "" | --keep) ;; *) uso ;; esac
@@ -147,18 +185,39 @@ isql=$(command -v isql-fb || command -v isql || true)
 [ -n "$isql" ] || { echo "isql-fb não encontrado (pacote firebird3.0-utils)" >&2; exit 1; }
 command -v ss >/dev/null || { echo "ss não encontrado (pacote iproute2)" >&2; exit 1; }
 
-[ $# -le 3 ] || uso
+shift 2
+porta=
+dono=
+while [ $# -gt 0 ]; do
+  case $1 in
+    --owner)
+      if [ $# -lt 2 ] || ! [[ $2 =~ ^[1-9][0-9]{0,9}$ ]]; then uso; fi
+      dono=$2
+      shift 2
+      ;;
+    *)
+      [ -z "$porta" ] || uso
+      porta=$1
+      shift
+      ;;
+  esac
+done
+if [ -n "$dono" ]; then
+  inicio_dono=$(inicio_de "$dono")
+  [ -n "$inicio_dono" ] || { echo "o processo $dono não está rodando" >&2; exit 1; }
+fi
 # nothing is made in a path others could change
 existente=$(dirname "$dir")
 while [ ! -e "$existente" ]; do existente=$(dirname "$existente"); done
 [ -d "$existente" ] || { echo "não é uma pasta: $existente" >&2; exit 1; }
 caminho_seguro "$(cd "$existente" && pwd -P)" || exit 1
+fez=0
+[ -e "$dir" ] || [ -L "$dir" ] || fez=1
 mkdir -p "$dir"
 dir=$(cd "$dir" && pwd -P)
 pasta_segura || exit 1
 [ ! -e "$dir/pid" ] || { echo "já há um servidor nesta pasta: $dir" >&2; exit 1; }
 
-porta=${3:-}
 if [ -n "$porta" ]; then
   porta_ocupada "$porta" && { echo "porta $porta já em uso" >&2; exit 1; }
 else
@@ -224,12 +283,23 @@ chmod 600 "$dir/security3.fdb"
 "$isql" -q -b -user SYSDBA -i "$script" "$dir/security3.fdb" >> "$dir/isql.log" 2>&1 ||
   { cat "$dir/isql.log" >&2; exit 1; }
 
-setsid "$servidor" > "$dir/servidor.log" 2>&1 < /dev/null &
+if [ -n "$dono" ]; then
+  # The watcher goes first into the server's new session, then that shell becomes the server
+  # (exec: the same number). A test killed at its time limit runs no clean-up of its own, and
+  # the server, in a session of its own, gets no signal of its end.
+  # shellcheck disable=SC2016
+  setsid bash -c 'bash "$1" vigia "$2" "$3" "$4" "$5" "$$" >/dev/null 2>&1 </dev/null & exec "$6"' vigia \
+    "$proprio" "$dir" "$dono" "$inicio_dono" "$fez" "$servidor" > "$dir/servidor.log" 2>&1 < /dev/null &
+else
+  setsid "$servidor" > "$dir/servidor.log" 2>&1 < /dev/null &
+fi
 pid=$!
 echo "$pid" > "$dir/pid"
 prazo=$((SECONDS + 30))
 while [ "$SECONDS" -lt "$prazo" ]; do
   if ! kill -0 "$pid" 2>/dev/null; then
+    # (the watcher with it)
+    para || true
     rm -f "$dir/pid"
     echo "o servidor Firebird terminou ao iniciar:" >&2
     cat "$dir/servidor.log" >&2

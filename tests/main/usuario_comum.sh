@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # usuario_comum.sh PROGRAM GERAR_DRIVER SOURCE_DIR EXERCISE.FDB CHART.FDB EXERCISE2024.FDB EXERCISE1999.FDB
-# The program, one generation and the database script as an ordinary user, without the test
-# runner's lock folder: the embedded engine's default lock folder belongs to root and the
-# firebird group, so each must use the user's private one. As root the test runs them as the
+# The program, one generation, the database script and the README's demo corrections (exactly
+# as written there) as an ordinary user, without the test runner's lock folder: the embedded
+# engine's default lock folder belongs to root and the firebird group, so each must use the
+# user's private one. As root the test runs them as the
 # user nobody (setpriv), on copies in a temporary folder that nobody owns (the build tree may
 # not be readable to that user); as another user it runs them as that user. Exit code 77 (skipped,
 # with the reason) where root cannot switch users.
@@ -32,7 +33,14 @@ falha() { echo "$*"; [ -f "$tmp/programa.log" ] && cat "$tmp/programa.log"; exit
 (cd "$tmp" && bash "$src/scripts/make_demo.sh" demo "$4" "$5" "$6" "$7" >/dev/null)
 cp "$prog" "$tmp/demo/VAZERAV2018"
 cp "$driver" "$tmp/gerar_driver"
-cp "$src/scripts/create_db.sh" "$tmp/create_db.sh"
+# the source tree's paths that the README's commands name, the demo folder as build/demo
+mkdir -p "$tmp/arvore/scripts" "$tmp/arvore/build" "$tmp/arvore/tests/fixtures/accounting/ex2024" \
+  "$tmp/arvore/tests/fixtures/accounting/ex1999"
+cp "$src/scripts/create_db.sh" "$src/scripts/run_sql.sh" "$src/scripts/lock_folder.sh" "$tmp/arvore/scripts/"
+for ex in ex2024 ex1999; do
+  cp "$src/tests/fixtures/accounting/$ex/correcoes_janeiro.sql" "$tmp/arvore/tests/fixtures/accounting/$ex/"
+done
+ln -s ../../demo "$tmp/arvore/build/demo"
 printf 'CREATE TABLE T (A INTEGER);\n' > "$tmp/t.sql"
 mkdir -p "$tmp/casa" "$tmp/run" "$tmp/saida" "$tmp/novo" "$tmp/temporaria"
 chmod 700 "$tmp/run"
@@ -89,6 +97,55 @@ saida=$("${comum[@]}" "$tmp/gerar_driver" "$tmp/demo" 20 01 "$tmp/saida" 2>"$tmp
 privada "$tmp/casa/.cache/vazerav-firebird"
 
 # the database script of the demo folder
-"${comum[@]}" bash "$tmp/create_db.sh" "$tmp/novo/NOVO.FDB" "$tmp/t.sql" || falha "create_db.sh falhou como $usuario"
+"${comum[@]}" bash "$tmp/arvore/scripts/create_db.sh" "$tmp/novo/NOVO.FDB" "$tmp/t.sql" ||
+  falha "create_db.sh falhou como $usuario"
 [ -s "$tmp/novo/NOVO.FDB" ] || falha "create_db.sh não criou o banco"
+
+# The README's demo corrections (the inline commands of its demo months that name a
+# correcoes_janeiro.sql), from the tree: where the server package made the engine's own lock folder, closed to this user, a bare
+# isql-fb fails there. Without that folder a bare isql-fb would make it in this user's name: skipped.
+if [ -d /tmp/firebird ] && ! "${como[@]}" test -w /tmp/firebird; then
+  mapfile -t comandos < <(awk '/^### The demo months/ { dentro = 1; next } /^#/ { dentro = 0 } dentro' "$src/README.md" |
+                            tr '\n' ' ' | tr -s ' ' | grep -oE '`[^`]+`' | tr -d '`' |
+                            grep -E ' .*correcoes_janeiro\.sql|correcoes_janeiro\.sql.* ')
+  [ "${#comandos[@]}" -eq 2 ] || falha "README: esperados 2 comandos de correção, achados: ${comandos[*]}"
+  cd "$tmp/arvore"
+  for comando in "${comandos[@]}"; do
+    "${comum[@]}" bash -c "$comando" >"$tmp/correcao.log" 2>&1 ||
+      falha "o comando do README falhou como $usuario: $comando: $(cat "$tmp/correcao.log")"
+  done
+  # what they mend, read back through the same lock folder
+  printf "SELECT 'FONTES=' || COUNT(*) FROM DESDIS WHERE FICHA IN (19402, 19412) AND FONCODIGO = '0110';\n" >"$tmp/le1999.sql"
+  printf "SELECT 'VALIDADE=' || DATAFIM FROM DESFORCRC WHERE CODCRC = 25404;\n" >"$tmp/le2024.sql"
+  for caso in "1999 FONTES=2" "2024 VALIDADE=2024-04-06"; do
+    read -r ano esperado <<<"$caso"
+    lido=$("${comum[@]}" bash scripts/run_sql.sh "build/demo/VOVERER_8/ARQ$ano/VOVERER$ano.FDB" "$tmp/le$ano.sql" 2>&1) ||
+      falha "leitura de $ano: $lido"
+    grep -qF "$esperado" <<<"$lido" || falha "correções de $ano não aplicadas: $lido"
+  done
+  # Under Classic every process on a database shares one lock folder: the script keeps the
+  # engine's (refused here) or FIREBIRD_LOCK's, never the user's private one
+  biblioteca=/usr/lib/x86_64-linux-gnu/firebird/3.0
+  raiz=$tmp/raiz_classic
+  mkdir -p "$raiz/intl" "$tmp/travas"
+  for f in "$biblioteca"/*; do
+    case "$(basename "$f")" in firebird.conf | intl) continue ;; esac
+    ln -s "$(readlink -f "$f")" "$raiz/$(basename "$f")"
+  done
+  for f in "$biblioteca"/intl/*; do cp "$(readlink -f "$f")" "$raiz/intl/"; done
+  { cat "$(readlink -f "$biblioteca/firebird.conf")"; printf '\nServerMode = Classic\n'; } >"$raiz/firebird.conf"
+  chmod -R a+rX "$raiz"
+  [ -z "${como[*]}" ] || chown nobody "$tmp/travas"
+  chmod 700 "$tmp/travas"
+  banco1999=build/demo/VOVERER_8/ARQ1999/VOVERER1999.FDB
+  lido=$("${comum[@]}" FIREBIRD="$raiz" bash scripts/run_sql.sh "$banco1999" "$tmp/le1999.sql" 2>&1) &&
+    falha "Classic sem FIREBIRD_LOCK: a pasta privada foi usada: $lido"
+  grep -qF /tmp/firebird <<<"$lido" || falha "Classic sem FIREBIRD_LOCK: $lido"
+  lido=$("${comum[@]}" FIREBIRD="$raiz" FIREBIRD_LOCK="$tmp/travas" bash scripts/run_sql.sh "$banco1999" "$tmp/le1999.sql" 2>&1) ||
+    falha "Classic com FIREBIRD_LOCK: $lido"
+  grep -qF FONTES=2 <<<"$lido" && [ -n "$(ls -A "$tmp/travas")" ] || falha "Classic com FIREBIRD_LOCK: $lido $(ls -A "$tmp/travas")"
+  cd "$tmp"
+else
+  echo "ignorado: as correções do README precisam de /tmp/firebird fechada a $usuario (pacote firebird3.0-server)"
+fi
 echo ok

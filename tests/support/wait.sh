@@ -8,6 +8,9 @@
 #   end_process PID [SECONDS]            SIGTERM to PID, then up to SECONDS (60) for it to end:
 #                                        status 0 once it has, 1 while it still runs (the test
 #                                        says so and kills it)
+#   session_processes SID                the numbers of the processes of session SID still
+#                                        running, one a line (a server started with setsid and
+#                                        whatever it started)
 
 wait_until() {
   local limit=$((SECONDS + $1))
@@ -31,4 +34,14 @@ ended() { ! running "$1"; }
 end_process() {
   kill -TERM "$1" 2>/dev/null || true
   wait_until "${2:-60}" ended "$1"
+}
+
+session_processes() {
+  local f line sid state
+  for f in /proc/[0-9]*/stat; do
+    read -r line 2>/dev/null <"$f" || continue
+    read -r state _ _ sid _ <<<"${line##*) }"
+    [ "$sid" = "$1" ] && [ "$state" != Z ] && [ "$state" != X ] && { f=${f#/proc/}; echo "${f%/stat}"; }
+  done
+  return 0
 }
