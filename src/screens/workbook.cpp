@@ -82,6 +82,10 @@ VazeravCriaMotorUno loadOfficeModule(const QString &path)
     // the file just judged, whatever the name leads to by now; once loaded the module stays (the
     // office bridge keeps threads of its own)
     const QByteArray peloDescritor = "/proc/self/fd/" + QByteArray::number(fd);
+    if (::access(peloDescritor.constData(), F_OK) != 0) {
+        ::close(fd);
+        recusa(path, QStringLiteral("o sistema não tem a pasta /proc montada, por onde o módulo é carregado"));
+    }
     void *modulo = ::dlopen(peloDescritor.constData(), RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
     ::close(fd);
     if (!modulo) {
