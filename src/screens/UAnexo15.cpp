@@ -26,13 +26,20 @@ namespace {
 std::function<bool(const QString &)> g_abre;
 std::function<QString(QWidget *, const QString &)> g_escolhe;
 
-bool abrePlanilha(const QString &caminho)
+void abrePlanilha(const QString &caminho, std::function<void()> naoAbriu)
 {
-    if (g_abre)
-        return g_abre(caminho);
+    if (g_abre) {
+        if (!g_abre(caminho))
+            naoAbriu();
+        return;
+    }
     // xdg-open's failure tells a desktop without a program for ".xls" (only the window-less
-    // office installed), where Qt's own opener answers true and nothing happens
-    return platform::ui::openFile(caminho);
+    // office installed), where Qt's own opener answers true and nothing happens; the window
+    // goes on meanwhile
+    platform::ui::openFile(caminho, [naoAbriu = std::move(naoAbriu)](bool aberta) {
+        if (!aberta)
+            naoAbriu();
+    });
 }
 
 QString escolhePlanilha(QWidget *dono, const QString &inicial)

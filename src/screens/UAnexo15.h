@@ -40,8 +40,9 @@ extern TfrmAnexo15 *frmAnexo15;
 // The side bar's "Anexo XV": creates the window, shows it modally and frees it.
 void AbreAnexo15();
 
-// Opens the saved workbook for the user; tests put a recorder in its place (nullptr brings
-// back the desktop's default application).
+// Opens the saved workbook for the user; tests put a recorder in its place, which answers at
+// once whether it opened (nullptr brings back the desktop's default application, whose answer
+// comes later: the window goes on meanwhile).
 void setAbrePlanilha(std::function<bool(const QString &caminho)> abre);
 // The open dialog of the button beside the path, given the folder it opens in (the path's folder,
 // else the program folder); answers the chosen path or empty.

@@ -19,6 +19,7 @@
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace anexo15 {
 
@@ -65,6 +66,29 @@ QString MsgNaoAberta(const QString &caminho, bool preenchida)
     return QStringLiteral("A planilha foi %1 em \"%2\", mas nenhum programa deste computador a abriu; abra-a em um "
                           "programa de planilhas.")
         .arg(preenchida ? QStringLiteral("preenchida e salva") : QStringLiteral("salva"), QDir::toNativeSeparators(caminho));
+}
+
+QString MsgNaoComum(const QString &caminho, unsigned modo)
+{
+    QString tipo = QStringLiteral("um arquivo especial");
+    if (S_ISFIFO(modo))
+        tipo = QStringLiteral("um pipe nomeado (FIFO)");
+    else if (S_ISSOCK(modo))
+        tipo = QStringLiteral("um socket");
+    else if (S_ISCHR(modo) || S_ISBLK(modo))
+        tipo = QStringLiteral("um dispositivo");
+    return QStringLiteral("O Caminho da Planilha informado não é um arquivo comum: \"%1\" é %2, não uma planilha.")
+        .arg(QDir::toNativeSeparators(caminho), tipo);
+}
+
+QString MsgGrande(const QString &caminho, qint64 bytes)
+{
+    constexpr qint64 mb = qint64(1) << 20;
+    return QStringLiteral("O arquivo \"%1\" tem %2 MB, muito mais do que uma planilha do Anexo XV (até %3 MB), e não "
+                          "foi lido. Confira o Caminho da Planilha informado.")
+        .arg(QDir::toNativeSeparators(caminho))
+        .arg((bytes + mb - 1) / mb)
+        .arg(kTamanhoMaximo / mb);
 }
 
 QString MsgPastaRecusa(const QString &motivo)
@@ -204,6 +228,53 @@ QString Recusa(const QString &alvo)
     return QString();
 }
 
+// A workbook refused on the descriptor the fill reads (swapped since the first look): the text is
+// the user's box.
+class PlanilhaRecusada : public std::runtime_error {
+public:
+    explicit PlanilhaRecusada(const QString &texto) : std::runtime_error(texto.toStdString()), m_texto(texto) {}
+    QString texto() const { return m_texto; }
+
+private:
+    QString m_texto;
+};
+
+// A descriptor closed when it goes, unless closed before (a close whose failure counts).
+class Descritor {
+public:
+    explicit Descritor(int fd) : m_fd(fd) {}
+    ~Descritor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descritor(const Descritor &) = delete;
+    Descritor &operator=(const Descritor &) = delete;
+    int fd() const { return m_fd; }
+    // False with errno set; an interrupted close has closed it.
+    bool fecha()
+    {
+        const int fd = std::exchange(m_fd, -1);
+        return ::close(fd) == 0 || errno == EINTR;
+    }
+
+private:
+    int m_fd;
+};
+
+// The next piece of an open file, through interrupted reads: its size, 0 at the end, -1 with
+// errno set.
+ssize_t lePedaco(int fd, char *bloco, size_t tamanho)
+{
+    for (;;) {
+        const ssize_t n = ::read(fd, bloco, tamanho);
+        if (n >= 0 || errno != EINTR)
+            return n;
+    }
+}
+
+constexpr size_t kPedaco = 65536;
+
 [[noreturn]] void falhaAoSalvar(const QString &motivo)
 {
     throw screens::WorkbookError("Salvar a planilha: " + motivo.toStdString());
@@ -227,29 +298,6 @@ std::unique_ptr<platform::PrivateFolder> PastaDeTrabalho()
     return pasta;
 }
 
-// Every byte of an open file, through interrupted reads; the descriptor is closed. False with
-// errno set.
-bool leTudo(int fd, QByteArray &bytes)
-{
-    char bloco[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, bloco, sizeof bloco);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            const int erro = errno;
-            ::close(fd);
-            errno = erro;
-            return false;
-        }
-        if (n == 0)
-            break;
-        bytes.append(bloco, n);
-    }
-    ::close(fd);
-    return true;
-}
-
 // The office works on a copy in a private folder of the temporary folder, never on the
 // workbook itself: an office that holds the file it read open keeps a Windows share from
 // replacing it (EBUSY at the rename), and nothing of the office's ever lands beside it. The
@@ -257,36 +305,46 @@ bool leTudo(int fd, QByteArray &bytes)
 // already); the copy keeps its extension. Answers the copy's path.
 QString CopiaParaOOffice(const QString &alvo, const platform::PrivateFolder &trabalho)
 {
-    const int fd = ::open(QFile::encodeName(alvo).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    // a named pipe put in the workbook's place since the first look must not hold the fill
+    Descritor origem(::open(QFile::encodeName(alvo).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (origem.fd() < 0)
         falhaAoCopiar(errno);
     struct stat st {};
-    const int erro = ::fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : EINVAL;
-    if (erro != 0) {
-        ::close(fd);
-        falhaAoCopiar(erro);
-    }
-    QByteArray bytes;
-    if (!leTudo(fd, bytes))
+    if (::fstat(origem.fd(), &st) != 0)
         falhaAoCopiar(errno);
+    if (!S_ISREG(st.st_mode))
+        throw PlanilhaRecusada(MsgNaoComum(alvo, st.st_mode));
+    if (st.st_size > kTamanhoMaximo)
+        throw PlanilhaRecusada(MsgGrande(alvo, st.st_size));
     const QString extensao = QFileInfo(alvo).suffix();
     const QString nome = extensao.isEmpty() ? QStringLiteral("original") : QStringLiteral("original.") + extensao;
-    const int copia = ::openat(trabalho.fd(), QFile::encodeName(nome).constData(),
-                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (copia < 0)
+    Descritor copia(::openat(trabalho.fd(), QFile::encodeName(nome).constData(),
+                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (copia.fd() < 0)
         falhaAoCopiar(errno);
-    for (qsizetype feito = 0; feito < bytes.size();) {
-        const ssize_t n = ::write(copia, bytes.constData() + feito, size_t(bytes.size() - feito));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            const int falhou = errno;
-            ::close(copia);
-            falhaAoCopiar(falhou);
+    // in pieces: memory stays the same whatever the file
+    char bloco[kPedaco];
+    qint64 total = 0;
+    for (;;) {
+        const ssize_t lidos = lePedaco(origem.fd(), bloco, sizeof bloco);
+        if (lidos < 0)
+            falhaAoCopiar(errno);
+        if (lidos == 0)
+            break;
+        total += lidos;
+        // it grew since the look
+        if (total > kTamanhoMaximo)
+            throw PlanilhaRecusada(MsgGrande(alvo, total));
+        for (ssize_t feito = 0; feito < lidos;) {
+            const ssize_t n = ::write(copia.fd(), bloco + feito, size_t(lidos - feito));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                falhaAoCopiar(errno);
+            feito += n;
         }
-        feito += n;
     }
-    if (::close(copia) != 0 && errno != EINTR)
+    if (!copia.fecha())
         falhaAoCopiar(errno);
     return trabalho.path() + u'/' + nome;
 }
@@ -300,17 +358,26 @@ void SalvaNoLugar(screens::Workbook &pasta, const QString &alvo, const platform:
 {
     static const QByteArray kSalva = QByteArrayLiteral("preenchida.xls");
     pasta.saveAsExcel97(trabalho.path() + u'/' + QFile::decodeName(kSalva));
-    const int fd = trabalho.openForReading(kSalva);
-    if (fd < 0)
-        falhaAoSalvar(platform::systemErrorReason(errno));
-    QByteArray bytes;
-    if (!leTudo(fd, bytes))
+    const Descritor salva(trabalho.openForReading(kSalva));
+    if (salva.fd() < 0)
         falhaAoSalvar(platform::systemErrorReason(errno));
     // an office may have opened it meanwhile
     if (QFileInfo::exists(ArquivoDeTrava(alvo)))
         throw screens::WorkbookError(kMsgAberta.toStdString());
     platform::SafeFile arquivo(alvo);
-    if (!arquivo.open() || !arquivo.write(bytes) || !arquivo.commit())
+    if (!arquivo.open())
+        falhaAoSalvar(arquivo.errorString());
+    char bloco[kPedaco];
+    for (;;) {
+        const ssize_t lidos = lePedaco(salva.fd(), bloco, sizeof bloco);
+        if (lidos < 0)
+            falhaAoSalvar(platform::systemErrorReason(errno));
+        if (lidos == 0)
+            break;
+        if (!arquivo.write(QByteArrayView(bloco, lidos)))
+            falhaAoSalvar(arquivo.errorString());
+    }
+    if (!arquivo.commit())
         falhaAoSalvar(arquivo.errorString());
 }
 
@@ -462,9 +529,19 @@ std::optional<double> Excesso(double razao, double limite)
 
 Resultado Preenche(const QString &caminho, int bimestre, const Ambiente &ambiente)
 {
-    if (caminho.trimmed().isEmpty() || !QFileInfo(caminho).isFile()) {
+    // a look that opens nothing: a named pipe there would hold the fill
+    struct stat st {};
+    if (caminho.trimmed().isEmpty() || ::stat(QFile::encodeName(caminho).constData(), &st) != 0 || S_ISDIR(st.st_mode)) {
         platform::ui::messageBox(kMsgCaminho, kCaptionAtencao, Icon::Error);
         return Resultado::CaminhoInvalido;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        platform::ui::messageBox(MsgNaoComum(caminho, st.st_mode), kCaptionAtencao, Icon::Error);
+        return Resultado::CaminhoInvalido;
+    }
+    if (st.st_size > kTamanhoMaximo) {
+        platform::ui::messageBox(MsgGrande(caminho, st.st_size), kCaptionAtencao, Icon::Error);
+        return Resultado::Recusada;
     }
     // the user's own link is followed: the file it names is the one replaced
     QString recusa;
@@ -537,9 +614,15 @@ Resultado Preenche(const QString &caminho, int bimestre, const Ambiente &ambient
 
         if (resultado == Resultado::Preenchida)
             platform::ui::messageDlg(kMsgSucesso, platform::ui::DlgType::Information, platform::ui::Ok);
-        if (ambiente.abre && !ambiente.abre(alvo))
-            platform::ui::messageBox(MsgNaoAberta(alvo, resultado == Resultado::Preenchida), kCaptionAtencao, Icon::Warning);
+        // the desktop's answer may come long after the fill: the box says where the workbook is then
+        if (ambiente.abre)
+            ambiente.abre(alvo, [texto = MsgNaoAberta(alvo, resultado == Resultado::Preenchida)] {
+                platform::ui::messageBox(texto, kCaptionAtencao, Icon::Warning);
+            });
         return resultado;
+    } catch (const PlanilhaRecusada &e) {
+        aviso(e.texto(), Icon::Error);
+        return Resultado::Recusada;
     } catch (const screens::EngineUnavailable &e) {
         aviso(QString::fromUtf8(e.what()), Icon::Error);
     } catch (const std::exception &e) {

@@ -68,8 +68,10 @@ struct Ambiente {
     std::function<QString()> exercicio;
     // The rows of the bimester (the query on DM's connection in the program).
     std::function<std::vector<LinhaFonte>(int bimestre)> fonte;
-    // Opens the saved workbook for the user (the desktop's default application).
-    std::function<bool(const QString &caminho)> abre;
+    // Hands the saved workbook to the desktop's program for it; `naoAbriu` is called where no
+    // program opened it, at once or later from the event loop (a busy desktop takes its time to
+    // answer), after the fill has returned.
+    std::function<void(const QString &caminho, std::function<void()> naoAbriu)> abre;
 };
 
 // Whether the user may replace the workbook, judged from its mode bits, owner and group as
@@ -88,11 +90,16 @@ Gravacao PodeSubstituir(const DonoArquivo &arquivo, const Usuario &usuario);
 // The office's lock of a workbook, beside it: ".~lock.<name>#".
 QString ArquivoDeTrava(const QString &caminho);
 
+// The largest workbook the fill reads: the court's is well under 1 MiB; a file far larger is
+// not the workbook, and is never copied for the office.
+constexpr qint64 kTamanhoMaximo = qint64(64) << 20;
+
 // How a fill ended.
 enum class Resultado {
-    CaminhoInvalido, // path empty or no file: nothing opened
+    CaminhoInvalido, // path empty, no file, or not a regular file: nothing opened
     Recusada,        // protected, in a folder that does not let the user replace it, open in an office, of a
-                     // group not the user's, or named by another user's link: nothing opened
+                     // group not the user's, named by another user's link, or far larger than the workbook:
+                     // nothing opened
     Preenchida,      // rows written, saved, opened
     SemDados,        // no row for the bimester: saved unchanged, opened
     SemAba,          // no sheet of the computed name: saved unchanged, opened
@@ -117,5 +124,10 @@ QString MsgSemAba(const QString &nomeAba);
 QString MsgPastaRecusa(const QString &motivo);
 // After the save, when the desktop has no program that opened the workbook: where it is.
 QString MsgNaoAberta(const QString &caminho, bool preenchida);
+// The path names something that is not a regular file (a named pipe, a device, a socket); `modo`
+// is its st_mode.
+QString MsgNaoComum(const QString &caminho, unsigned modo);
+// The file is larger than kTamanhoMaximo; `bytes` is its size.
+QString MsgGrande(const QString &caminho, qint64 bytes);
 
 } // namespace anexo15

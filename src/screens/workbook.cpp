@@ -1,9 +1,20 @@
 #include "screens/workbook.h"
 
+#include "platform/file/accounts.h"
+#include "platform/file/errorreason.h"
+
 #include <QCoreApplication>
-#include <QFileInfo>
-#include <QLibrary>
+#include <QDir>
+#include <QFile>
+#include <QMutex>
 #include <QtGlobal>
+
+#include <cerrno>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 namespace screens {
 
@@ -13,35 +24,95 @@ EngineFactory g_factory;
 
 const char *const kNomeModulo = "anexo15_uno.so";
 
-// Once loaded the module stays: the office bridge keeps threads of its own.
-VazeravCriaMotorUno entradaDoModulo()
+const char *const kNaoInstalado =
+    "O LibreOffice Calc não está instalado neste computador; ele é necessário para preencher a planilha.";
+
+// Why the module open as `fd` must not run in this program; empty when it may.
+QString motivoDaRecusa(int fd)
 {
-    static VazeravCriaMotorUno entrada = nullptr;
-    if (entrada)
-        return entrada;
-    const QString caminho = officeModulePath();
-    if (caminho.isEmpty() || !QFileInfo::exists(caminho))
-        return nullptr;
-    auto *modulo = new QLibrary(caminho);
-    modulo->setLoadHints(QLibrary::PreventUnloadHint);
-    if (modulo->load()) {
-        entrada = reinterpret_cast<VazeravCriaMotorUno>(modulo->resolve("vazerav_cria_motor_uno"));
-        if (entrada)
-            return entrada;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return platform::systemErrorReason(errno);
+    if (!S_ISREG(st.st_mode))
+        return QStringLiteral("não é um arquivo comum");
+    if (st.st_uid != 0 && st.st_uid != ::geteuid())
+        return QStringLiteral("pertence ao usuário %1").arg(platform::userName(st.st_uid));
+    const QString modo = QStringLiteral("modo %1").arg(st.st_mode & 07777, 4, 8, QLatin1Char('0'));
+    if (st.st_mode & S_IWOTH)
+        return QStringLiteral("qualquer usuário pode alterá-lo (%1)").arg(modo);
+    if (st.st_mode & S_IWGRP) {
+        // with an access list the group's bits are its mask: the most any entry but the owner's grants
+        if (::fgetxattr(fd, "system.posix_acl_access", nullptr, 0) > 0)
+            return QStringLiteral("a lista de acesso do arquivo deixa outros usuários alterá-lo (%1)").arg(modo);
+        return QStringLiteral("o grupo %1 pode alterá-lo (%2)").arg(platform::groupName(st.st_gid), modo);
     }
-    qWarning("Módulo de planilhas: %s", qUtf8Printable(modulo->errorString()));
-    delete modulo;
-    return nullptr;
+    return QString();
+}
+
+[[noreturn]] void recusa(const QString &caminho, const QString &motivo)
+{
+    throw EngineUnavailable(
+        QStringLiteral("O módulo de planilhas \"%1\" não foi carregado: %2. Por segurança, o programa só carrega um "
+                       "módulo que pertença ao root ou ao próprio usuário e que ninguém mais possa alterar; peça ao "
+                       "administrador do computador que o corrija (chown root:root e chmod 755 no arquivo). A planilha "
+                       "não foi alterada.")
+            .arg(QDir::toNativeSeparators(caminho), motivo)
+            .toStdString());
 }
 
 } // namespace
 
+VazeravCriaMotorUno loadOfficeModule(const QString &path)
+{
+    if (path.isEmpty())
+        throw EngineUnavailable(kNaoInstalado);
+    // O_NONBLOCK: a named pipe at the name must not hold the program
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int erro = errno;
+        if (erro == ENOENT)
+            throw EngineUnavailable(kNaoInstalado);
+        recusa(path, erro == ELOOP ? QStringLiteral("o nome é um link simbólico") : platform::systemErrorReason(erro));
+    }
+    const QString motivo = motivoDaRecusa(fd);
+    if (!motivo.isEmpty()) {
+        ::close(fd);
+        recusa(path, motivo);
+    }
+    // the file just judged, whatever the name leads to by now; once loaded the module stays (the
+    // office bridge keeps threads of its own)
+    const QByteArray peloDescritor = "/proc/self/fd/" + QByteArray::number(fd);
+    if (::access(peloDescritor.constData(), F_OK) != 0) {
+        ::close(fd);
+        recusa(path, QStringLiteral("o sistema não tem a pasta /proc montada, por onde o módulo é carregado"));
+    }
+    void *modulo = ::dlopen(peloDescritor.constData(), RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
+    ::close(fd);
+    if (!modulo) {
+        const char *erro = ::dlerror();
+        qWarning("Módulo de planilhas %s: %s", qUtf8Printable(path), erro ? erro : "");
+        throw EngineUnavailable(kNaoInstalado);
+    }
+    auto entrada = reinterpret_cast<VazeravCriaMotorUno>(::dlsym(modulo, "vazerav_cria_motor_uno"));
+    if (!entrada) {
+        qWarning("Módulo de planilhas %s: sem vazerav_cria_motor_uno", qUtf8Printable(path));
+        throw EngineUnavailable(kNaoInstalado);
+    }
+    return entrada;
+}
+
 std::unique_ptr<WorkbookEngine> createOfficeEngine(const OfficeOptions &options)
 {
-    const VazeravCriaMotorUno cria = entradaDoModulo();
-    if (!cria)
-        throw EngineUnavailable("O LibreOffice Calc não está instalado neste computador; ele é necessário para "
-                                "preencher a planilha.");
+    // the module of the program's folder, once it has loaded; judged again at each try until then
+    static QMutex guarda;
+    static VazeravCriaMotorUno entrada = nullptr;
+    VazeravCriaMotorUno cria;
+    {
+        const QMutexLocker trava(&guarda);
+        if (!entrada)
+            entrada = loadOfficeModule(officeModulePath());
+        cria = entrada;
+    }
     return std::unique_ptr<WorkbookEngine>(cria(&options));
 }
 

@@ -72,8 +72,8 @@ struct OfficeOptions {
 };
 
 // The LibreOffice engine: starts the office on its first open and ends it when destroyed.
-// Raises EngineUnavailable when its module or the office suite is missing. The module is
-// loaded only from the program's own folder.
+// Raises EngineUnavailable when its module or the office suite is missing, or the module is
+// refused (loadOfficeModule). The module is loaded only from the program's own folder.
 std::unique_ptr<WorkbookEngine> createOfficeEngine(const OfficeOptions &options = {});
 
 // The engine each fill creates (the LibreOffice one unless replaced; tests install theirs).
@@ -81,8 +81,8 @@ using EngineFactory = std::function<std::unique_ptr<WorkbookEngine>()>;
 void setEngineFactory(EngineFactory factory);
 std::unique_ptr<WorkbookEngine> createEngine();
 
-// Where the engine's module is looked for: beside the program, and nowhere else (a folder
-// that other users may write must never supply code); empty without an application object.
+// Where the engine's module is looked for: beside the program, and nowhere else; empty without
+// an application object.
 QString officeModulePath();
 
 } // namespace screens
@@ -90,3 +90,16 @@ QString officeModulePath();
 // The module's entry point "vazerav_cria_motor_uno", resolved by name when it is loaded; it
 // raises as createOfficeEngine does.
 using VazeravCriaMotorUno = screens::WorkbookEngine *(*)(const screens::OfficeOptions *options);
+
+namespace screens {
+
+// The entry point of the module at `path`. The program folder may be shared with a group that
+// writes in it, so the file itself decides: opened without following a link, it is loaded only
+// when it is a regular file of root's or of the user's that no one else may write (no group or
+// other write bit; an access list that lets another user or group write shows as the group's
+// write bit), and what is loaded is that very file, through its descriptor: a name swapped after
+// the look is not what runs. Raises EngineUnavailable: the office suite missing where there is no
+// file, else the refusal with its reason and what to do, in Portuguese.
+VazeravCriaMotorUno loadOfficeModule(const QString &path);
+
+} // namespace screens

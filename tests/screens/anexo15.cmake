@@ -8,7 +8,7 @@ vazerav_add_test(screens_anexo15_tests
 
 # With LibreOffice: one program, one test, so that the slow office starts once for every case.
 add_executable(screens_anexo15_office_tests ${CMAKE_CURRENT_LIST_DIR}/anexo15_office_test.cpp)
-target_link_libraries(screens_anexo15_office_tests PRIVATE test_support anexo15 Qt6::Test)
+target_link_libraries(screens_anexo15_office_tests PRIVATE test_support anexo15 Qt6::Test PkgConfig::ACL)
 # An office that takes the connection and then stops answering.
 add_executable(anexo15_office_mudo ${CMAKE_CURRENT_LIST_DIR}/anexo15_office_mudo.cpp)
 add_dependencies(screens_anexo15_office_tests anexo15_office_mudo)

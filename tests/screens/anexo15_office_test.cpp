@@ -11,6 +11,7 @@
 #include "app/encerra_programa.h"
 #include "support/instalacao_teste.h"
 #include "app/uDMImg.h"
+#include "platform/file/accounts.h"
 #include "platform/file/privatefolder.h"
 #include "platform/file/safefile.h"
 #include "platform/ui/messages.h"
@@ -42,6 +43,7 @@
 #include <cstring>
 #include <poll.h>
 #include <pwd.h>
+#include <sys/acl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -188,10 +190,7 @@ protected:
         conn.open();
         ambiente.exercicio = [] { return QStringLiteral("2025"); };
         ambiente.fonte = [this](int b) { return anexo15::LeFonte(conn, b); };
-        ambiente.abre = [this](const QString &p) {
-            abertos << p;
-            return true;
-        };
+        ambiente.abre = [this](const QString &p, std::function<void()>) { abertos << p; };
     }
     void TearDown() override { screens::setEngineFactory(nullptr); }
 
@@ -996,31 +995,154 @@ TEST_F(OfficeFalha, AnEntryAtTheConnectionsNameThatIsNotTheOfficesIsRefused)
     }
 }
 
-// The engine's module is taken from the program's folder only: a copy of this program in a
-// folder without the module finds no engine, though the build tree still holds one.
-TEST_F(OfficeFalha, TheModuleIsLoadedOnlyFromTheProgramsFolder)
+// The refusal of the module at `caminho` for `motivo`, as the fill shows it.
+QString recusaDoModulo(const QString &caminho, const QString &motivo)
 {
-    if (qEnvironmentVariableIsSet("ANEXO15_SEM_MODULO")) {
-        EXPECT_EQ(falha(QStringLiteral(ANEXO15_SOFFICE)),
-                  QStringLiteral("O LibreOffice Calc não está instalado neste computador; ele é necessário para "
-                                 "preencher a planilha."));
+    return QStringLiteral("O módulo de planilhas \"%1\" não foi carregado: %2. Por segurança, o programa só carrega um "
+                          "módulo que pertença ao root ou ao próprio usuário e que ninguém mais possa alterar; peça ao "
+                          "administrador do computador que o corrija (chown root:root e chmod 755 no arquivo). A "
+                          "planilha não foi alterada.")
+        .arg(caminho, motivo);
+}
+
+const QString kSemOffice =
+    QStringLiteral("O LibreOffice Calc não está instalado neste computador; ele é necessário para preencher a planilha.");
+
+// The module beside the program may be in a folder a group shares: only a regular file of root's
+// or of the user's that no one else may write is loaded, judged on the descriptor that is loaded,
+// never through a link; a pipe at its name holds nothing. The installed one loads.
+TEST(Anexo15Modulo, OnlyAModuleThatNoOneElseMayChangeIsLoaded)
+{
+    const QString instalado = screens::officeModulePath();
+    ASSERT_TRUE(QFileInfo::exists(instalado)) << "o módulo não está ao lado dos testes";
+    EXPECT_NE(screens::loadOfficeModule(instalado), nullptr);
+
+    testsupport::TempDir dir;
+    const bool raiz = ::geteuid() == 0;
+    const QString grupo = platform::groupName(::getegid());
+    // a copy of the installed module, as `prepara` leaves it
+    const auto copia = [&](const char *nome, mode_t modo) {
+        const QString p = dir.file(QString::fromLatin1(nome));
+        EXPECT_TRUE(QFile::copy(instalado, p));
+        EXPECT_EQ(::chmod(QFile::encodeName(p).constData(), modo), 0);
+        return p;
+    };
+    struct Caso {
+        const char *nome;
+        QString caminho, motivo; // no reason: the office's missing
+    };
+    std::vector<Caso> casos = {
+        {"gravável pelo grupo", copia("grupo.so", 0775), QStringLiteral("o grupo %1 pode alterá-lo (modo 0775)").arg(grupo)},
+        {"gravável por todos", copia("todos.so", 0757), QStringLiteral("qualquer usuário pode alterá-lo (modo 0757)")},
+        {"link para o instalado", dir.file(QStringLiteral("link.so")), QStringLiteral("o nome é um link simbólico")},
+        {"pipe nomeado", dir.file(QStringLiteral("pipe.so")), QStringLiteral("não é um arquivo comum")},
+        {"ausente", dir.file(QStringLiteral("ausente.so")), QString()},
+    };
+    EXPECT_TRUE(QFile::link(instalado, dir.file(QStringLiteral("link.so"))));
+    EXPECT_EQ(::mkfifo(QFile::encodeName(dir.file(QStringLiteral("pipe.so"))).constData(), 0600), 0);
+    if (raiz) {
+        const QString alheio = copia("alheio.so", 0755);
+        EXPECT_EQ(::chown(QFile::encodeName(alheio).constData(), 65534, 65534), 0);
+        casos.push_back(
+            {"de outro usuário", alheio, QStringLiteral("pertence ao usuário %1").arg(platform::userName(65534))});
+    }
+    // an access list that lets another user write: its mask shows as the group's write bit
+    {
+        const QString lista = copia("lista.so", 0755);
+        acl_t acl = ::acl_from_text("u::rwx,g::r-x,o::r-x,u:65534:rw-,m::rwx");
+        ASSERT_NE(acl, nullptr);
+        if (::acl_set_file(QFile::encodeName(lista).constData(), ACL_TYPE_ACCESS, acl) == 0)
+            casos.push_back({"lista de acesso", lista,
+                             QStringLiteral("a lista de acesso do arquivo deixa outros usuários alterá-lo (modo 0775)")});
+        else
+            std::cerr << "sem listas de acesso nesta pasta: " << std::strerror(errno) << '\n';
+        ::acl_free(acl);
+    }
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        try {
+            screens::loadOfficeModule(c.caminho);
+            ADD_FAILURE() << "carregado";
+        } catch (const screens::EngineUnavailable &e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), c.motivo.isEmpty() ? kSemOffice : recusaDoModulo(c.caminho, c.motivo));
+        }
+    }
+}
+
+// The engine's module is taken from the program's folder only: a copy of this program in a
+// folder without the module finds no engine, though the build tree still holds one; beside a
+// module that its group may change, or another user's, the fill says why it does not run and
+// leaves the workbook as it was.
+TEST_F(OfficeFalha, TheModuleIsLoadedOnlyFromTheProgramsFolderAndOnlyWhenNoOneElseMayChangeIt)
+{
+    if (const QByteArray esperado = qgetenv("ANEXO15_MODULO_ESPERADO"); !esperado.isEmpty()) {
+        // the copy: the fill as the window runs it, on its folder's module
+        platform::ui::RecordingMessageService rec;
+        platform::ui::ScopedMessageService guarda{rec};
+        const QString planilha = dir.file(QStringLiteral("anexo.xls"));
+        {
+            QFile f(planilha);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("a planilha");
+        }
+        anexo15::Ambiente ambiente;
+        ambiente.exercicio = [] { return QStringLiteral("2025"); };
+        ambiente.fonte = [](int) { return std::vector<anexo15::LinhaFonte>{}; };
+        ambiente.abre = [](const QString &, std::function<void()>) { ADD_FAILURE() << "aberta"; };
+        EXPECT_EQ(anexo15::Preenche(planilha, 1, ambiente), Resultado::Erro);
+        ASSERT_EQ(rec.shown().size(), 1u);
+        EXPECT_EQ(rec.shown()[0].text, QString::fromUtf8(esperado));
+        EXPECT_EQ(rec.shown()[0].icon, Icon::Error);
+        EXPECT_EQ(le(planilha), QByteArray("a planilha"));
         return;
     }
     ASSERT_TRUE(QFileInfo::exists(screens::officeModulePath())) << "o módulo não está ao lado dos testes";
-    const QString copia = dir.file(QStringLiteral("anexo15_copia"));
-    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), copia));
-    QFile::setPermissions(copia, QFile::permissions(copia) | QFileDevice::ExeOwner);
-    QProcess filho;
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert(QStringLiteral("ANEXO15_SEM_MODULO"), QStringLiteral("1"));
-    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    filho.setProcessEnvironment(ambiente);
-    filho.setProcessChannelMode(QProcess::MergedChannels);
-    filho.start(copia, {QStringLiteral("--gtest_filter=OfficeFalha.TheModuleIsLoadedOnlyFromTheProgramsFolder")});
-    ASSERT_TRUE(filho.waitForFinished(120000));
-    const QByteArray saida = filho.readAll();
-    EXPECT_EQ(filho.exitCode(), 0) << saida.constData();
-    EXPECT_TRUE(saida.contains("[  PASSED  ] 1 test")) << saida.constData();
+    const QString programa = dir.file(QStringLiteral("anexo15_copia"));
+    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), programa));
+    QFile::setPermissions(programa, QFile::permissions(programa) | QFileDevice::ExeOwner);
+    const QString modulo = dir.file(QStringLiteral("anexo15_uno.so"));
+    struct Caso {
+        const char *nome;
+        std::function<void()> prepara;
+        QString mensagem;
+        bool soRaiz = false;
+    };
+    const Caso casos[] = {
+        {"sem módulo", [] {}, kSemOffice},
+        {"módulo que o grupo pode alterar",
+         [&] {
+             ASSERT_TRUE(QFile::copy(screens::officeModulePath(), modulo));
+             ASSERT_EQ(::chmod(QFile::encodeName(modulo).constData(), 0775), 0);
+         },
+         recusaDoModulo(modulo,
+                        QStringLiteral("o grupo %1 pode alterá-lo (modo 0775)").arg(platform::groupName(::getegid())))},
+        {"módulo de outro usuário",
+         [&] {
+             ASSERT_TRUE(QFile::copy(screens::officeModulePath(), modulo));
+             ASSERT_EQ(::chmod(QFile::encodeName(modulo).constData(), 0755), 0);
+             ASSERT_EQ(::chown(QFile::encodeName(modulo).constData(), 65534, 65534), 0);
+         },
+         recusaDoModulo(modulo, QStringLiteral("pertence ao usuário %1").arg(platform::userName(65534))), true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (c.soRaiz && ::geteuid() != 0)
+            continue;
+        QFile::remove(modulo);
+        c.prepara();
+        QProcess filho;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("ANEXO15_MODULO_ESPERADO"), c.mensagem);
+        ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        filho.setProcessEnvironment(ambiente);
+        filho.setProcessChannelMode(QProcess::MergedChannels);
+        filho.start(programa, {QStringLiteral("--gtest_filter=OfficeFalha."
+                                              "TheModuleIsLoadedOnlyFromTheProgramsFolderAndOnlyWhenNoOneElseMayChangeIt")});
+        ASSERT_TRUE(filho.waitForFinished(120000));
+        const QByteArray saida = filho.readAll();
+        EXPECT_EQ(filho.exitCode(), 0) << saida.constData();
+        EXPECT_TRUE(saida.contains("[  PASSED  ] 1 test")) << saida.constData();
+    }
 }
 
 // ---- the window from the side bar ----------------------------------------------------------------
@@ -1112,7 +1234,9 @@ TEST(Anexo15Janela, SideBarOpensTheWindowThatFillsTheWorkbook)
 
 // After the fill the window hands the workbook to the desktop's program for it (xdg-open).
 // Where there is none (only the window-less office installed, xdg-open fails), the user is told
-// that the workbook was filled and where it is.
+// that the workbook was filled and where it is, however long xdg-open took to say so (a busy
+// desktop took 6 to 11 s), and the window paints and answers meanwhile. The stand-in xdg-open
+// answers only on the test's signal.
 TEST(Anexo15Janela, WithoutADesktopProgramForTheWorkbookTheUserIsToldWhereItIs)
 {
     ASSERT_NO_THROW(modelo());
@@ -1122,6 +1246,7 @@ TEST(Anexo15Janela, WithoutADesktopProgramForTheWorkbookTheUserIsToldWhereItIs)
     testsupport::TempDir dir, bin;
     const QString caminho = dir.file(QStringLiteral("Anexo XV 2025.xls"));
     const QString argumentos = bin.file(QStringLiteral("argumentos"));
+    const QString sinal = bin.file(QStringLiteral("responda"));
     const QString xdgOpen = bin.file(QStringLiteral("xdg-open"));
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
@@ -1139,6 +1264,17 @@ TEST(Anexo15Janela, WithoutADesktopProgramForTheWorkbookTheUserIsToldWhereItIs)
               .arg(caminho)}},
         {"com o programa", "exit 0", {}},
     };
+    // the paintings of a widget
+    class Pinturas : public QObject {
+    public:
+        int n = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint)
+                ++n;
+            return false;
+        }
+    };
     {
         TDM dm;
         TDMImg img;
@@ -1146,31 +1282,60 @@ TEST(Anexo15Janela, WithoutADesktopProgramForTheWorkbookTheUserIsToldWhereItIs)
             SCOPED_TRACE(c.nome);
             QFile::remove(caminho);
             QFile::remove(argumentos);
+            QFile::remove(sinal);
             ASSERT_TRUE(QFile::copy(modelo(), caminho));
             {
                 QFile f(xdgOpen);
                 ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
                 f.write("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\" >> '" + QFile::encodeName(argumentos) + "'; done\n"
-                        + c.saida + "\n");
+                        + "i=0; while [ ! -e '" + QFile::encodeName(sinal)
+                        + "' ] && [ $i -lt 2400 ]; do sleep 0.05; i=$((i+1)); done\n" + c.saida + "\n");
             }
             QFile::setPermissions(xdgOpen, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             platform::ui::RecordingMessageService rec;
             platform::ui::ScopedMessageService guarda{rec};
+            const auto textos = [&rec] {
+                QStringList t;
+                for (const auto &m : rec.shown())
+                    t << m.text;
+                return t;
+            };
             TfrmAnexo15 janela;
-            janela.setAttribute(Qt::WA_DontShowOnScreen);
+            Pinturas pinturas;
+            janela.PnTitulo->installEventFilter(&pinturas);
             janela.show();
             janela.EdtLocal->setText(caminho);
             janela.BtnGerar->click();
-            QStringList textos;
-            for (const auto &m : rec.shown())
-                textos << m.text;
-            EXPECT_EQ(textos, QStringList{QStringLiteral("Planilha preenchida com Sucesso!")} + c.depoisDoSucesso);
-            // the workbook, as one argument
+            EXPECT_EQ(textos(), QStringList{QStringLiteral("Planilha preenchida com Sucesso!")});
+            // xdg-open has the workbook, as one argument, and has not answered: the window is the
+            // user's again, and paints
             QElapsedTimer t;
             t.start();
-            while (!QFileInfo::exists(argumentos) && t.elapsed() < 10000)
+            while (!QFileInfo::exists(argumentos) && t.elapsed() < 30000)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
             EXPECT_EQ(le(argumentos), QFile::encodeName(caminho) + '\n');
+            EXPECT_TRUE(janela.BtnGerar->isEnabled());
+            EXPECT_TRUE(janela.BtnCancelar->isEnabled());
+            const int antes = pinturas.n;
+            janela.PnTitulo->update();
+            while (pinturas.n == antes && t.elapsed() < 30000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            EXPECT_GT(pinturas.n, antes);
+            EXPECT_FALSE(QFileInfo::exists(sinal));
+            EXPECT_EQ(textos(), QStringList{QStringLiteral("Planilha preenchida com Sucesso!")});
+            // the answer, and xdg-open gone with it
+            {
+                QFile f(sinal);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            }
+            const QStringList esperado = QStringList{QStringLiteral("Planilha preenchida com Sucesso!")} + c.depoisDoSucesso;
+            while ((textos() != esperado || !qApp->findChildren<QProcess *>().isEmpty()) && t.elapsed() < 60000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            EXPECT_EQ(textos(), esperado);
+            EXPECT_TRUE(qApp->findChildren<QProcess *>().isEmpty());
+            if (!c.depoisDoSucesso.isEmpty()) {
+                EXPECT_EQ(rec.shown().back().icon, Icon::Warning);
+            }
         }
     }
     qputenv("PATH", path);

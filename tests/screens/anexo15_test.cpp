@@ -16,11 +16,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
 #include <csignal>
+#include <cstdio>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <tuple>
@@ -316,9 +319,10 @@ protected:
                 throw std::runtime_error("lock conflict on no wait transaction");
             return fonte;
         };
-        ambiente.abre = [this](const QString &p) {
+        // the desktop's answer comes when the test gives it
+        ambiente.abre = [this](const QString &p, std::function<void()> naoAbriu) {
             abertos << p;
-            return abreResponde;
+            respostas.push_back(std::move(naoAbriu));
         };
     }
     void TearDown() override { screens::setEngineFactory(nullptr); }
@@ -368,7 +372,8 @@ public:
     std::vector<LinhaFonte> fonte;
     QList<int> bimestresLidos;
     QStringList abertos;
-    bool abreResponde = true;
+    // what each hand-over calls where no program opened the workbook
+    std::vector<std::function<void()>> respostas;
     bool erroBanco = false;
     bool motorIndisponivel = false;
     int motores = 0;
@@ -769,24 +774,140 @@ TEST_F(Anexo15Preenche, OnlyTheFoldersAKilledFillLeftGo)
 }
 
 // No program opened the workbook: the user learns that it was filled (or only saved) and where
-// it is.
-TEST_F(Anexo15Preenche, AnOpenerThatFailsIsReportedAfterTheSave)
+// it is, when the desktop answers, after the fill has returned.
+TEST_F(Anexo15Preenche, AnOpenerThatFailsIsReportedWhenItAnswers)
 {
     fonte = {linha(13)};
-    abreResponde = false;
     EXPECT_EQ(preenche(1), Resultado::Preenchida);
     e.abas.removeAt(1);
     EXPECT_EQ(preenche(1), Resultado::SemAba);
     EXPECT_EQ(abertos, (QStringList{caminho, caminho}));
+    const QString sucesso = QStringLiteral("Informação: Planilha preenchida com Sucesso!");
+    const QString semAba = QStringLiteral("Atenção: A aba \"Relação DC-RC Fev 2025\" não foi encontrada na planilha.");
+    EXPECT_EQ(mensagens(), (QStringList{sucesso, semAba}));
+    ASSERT_EQ(respostas.size(), 2u);
+    // the second answer first: each names its own fill
+    respostas[1]();
+    respostas[0]();
     EXPECT_EQ(mensagens(),
-              (QStringList{QStringLiteral("Informação: Planilha preenchida com Sucesso!"),
-                           QStringLiteral("Atenção: A planilha foi preenchida e salva em \"%1\", mas nenhum programa deste "
-                                          "computador a abriu; abra-a em um programa de planilhas.")
-                               .arg(caminho),
-                           QStringLiteral("Atenção: A aba \"Relação DC-RC Fev 2025\" não foi encontrada na planilha."),
+              (QStringList{sucesso, semAba,
                            QStringLiteral("Atenção: A planilha foi salva em \"%1\", mas nenhum programa deste computador "
                                           "a abriu; abra-a em um programa de planilhas.")
+                               .arg(caminho),
+                           QStringLiteral("Atenção: A planilha foi preenchida e salva em \"%1\", mas nenhum programa deste "
+                                          "computador a abriu; abra-a em um programa de planilhas.")
                                .arg(caminho)}));
+    EXPECT_EQ(rec.shown().back().icon, Icon::Warning);
+}
+
+// What is at the path is no workbook: something that is not a regular file (a named pipe would
+// hold a reading fill for ever) or a file far larger than the court's workbook. Each is named in
+// its box before anything reads it, and the office never starts.
+TEST_F(Anexo15Preenche, APipeOrAFileFarLargerThanTheWorkbookIsRefusedBeforeAnythingReadsIt)
+{
+    const QString fifo = dir.file(QStringLiteral("planilha.xls"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString linkFifo = dir.file(QStringLiteral("atalho.xls"));
+    ASSERT_TRUE(QFile::link(fifo, linkFifo));
+    // sparse: the size without the disk
+    const auto grande = [this](const char *nome, qint64 tamanho) {
+        const QString p = dir.file(QString::fromLatin1(nome));
+        QFile f(p);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        EXPECT_TRUE(f.resize(tamanho));
+        return p;
+    };
+    const QString limite = grande("limite.xls", anexo15::kTamanhoMaximo + 1);
+    const QString enorme = grande("colega.xls", qint64(1536) << 20);
+    const auto naoComum = [](const QString &p, const char *tipo) {
+        return QStringLiteral("Atenção: O Caminho da Planilha informado não é um arquivo comum: \"%1\" é %2, não uma "
+                              "planilha.")
+            .arg(p, QString::fromUtf8(tipo));
+    };
+    const auto muitoGrande = [](const QString &p, int mb) {
+        return QStringLiteral("Atenção: O arquivo \"%1\" tem %2 MB, muito mais do que uma planilha do Anexo XV (até 64 "
+                              "MB), e não foi lido. Confira o Caminho da Planilha informado.")
+            .arg(p)
+            .arg(mb);
+    };
+    struct Caso {
+        QString caminho, mensagem;
+        Resultado resultado;
+    };
+    const Caso casos[] = {
+        {fifo, naoComum(fifo, "um pipe nomeado (FIFO)"), Resultado::CaminhoInvalido},
+        {linkFifo, naoComum(linkFifo, "um pipe nomeado (FIFO)"), Resultado::CaminhoInvalido},
+        {QStringLiteral("/dev/null"), naoComum(QStringLiteral("/dev/null"), "um dispositivo"), Resultado::CaminhoInvalido},
+        {limite, muitoGrande(limite, 65), Resultado::Recusada},
+        {enorme, muitoGrande(enorme, 1536), Resultado::Recusada},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.caminho.toStdString());
+        rec.clear();
+        EXPECT_EQ(anexo15::Preenche(c.caminho, 1, ambiente), c.resultado);
+        EXPECT_EQ(mensagens(), QStringList{c.mensagem});
+        ASSERT_FALSE(rec.shown().empty());
+        EXPECT_EQ(rec.shown()[0].icon, Icon::Error);
+    }
+    EXPECT_EQ(motores, 0);
+    EXPECT_TRUE(abertos.isEmpty());
+    EXPECT_TRUE(bimestresLidos.isEmpty());
+    EXPECT_EQ(QFileInfo(limite).size(), anexo15::kTamanhoMaximo + 1);
+}
+
+// A workbook just under the limit is copied for the office in pieces: the fill runs in a child
+// process whose address space has far less room than the file.
+TEST_F(Anexo15Preenche, TheCopyForTheOfficeHoldsAPieceOfTheWorkbookNotAllOfIt)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "o AddressSanitizer reserva o espaço de endereços";
+#endif
+    constexpr qint64 tamanho = qint64(48) << 20;
+    {
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Append));
+        ASSERT_TRUE(f.resize(tamanho));
+    }
+    fonte = {linha(13)};
+    const pid_t filho = ::fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+        // the room the process takes now, and 24 MiB more: a copy read whole takes 48
+        long paginas = 0, residentes = 0;
+        if (FILE *f = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(f, "%ld %ld", &paginas, &residentes) != 2)
+                paginas = 0;
+            std::fclose(f);
+        }
+        if (paginas <= 0)
+            ::_exit(90);
+        const rlim_t limite = rlim_t(paginas) * rlim_t(::sysconf(_SC_PAGESIZE)) + (rlim_t(24) << 20);
+        const rlimit r{limite, limite};
+        if (::setrlimit(RLIMIT_AS, &r) != 0)
+            ::_exit(91);
+        Resultado resultado = Resultado::Erro;
+        try {
+            resultado = preenche(1);
+        } catch (...) {
+            ::_exit(92);
+        }
+        ::_exit(resultado == Resultado::Preenchida ? 0 : 10 + int(resultado));
+    }
+    int estado = 0;
+    QElapsedTimer t;
+    t.start();
+    pid_t fim = 0;
+    while ((fim = ::waitpid(filho, &estado, WNOHANG)) == 0 && t.elapsed() < 120000)
+        ::usleep(20000);
+    if (fim == 0) {
+        ::kill(filho, SIGKILL);
+        ::waitpid(filho, &estado, 0);
+        FAIL() << "o preenchimento não terminou em 120 s";
+    }
+    ASSERT_TRUE(WIFEXITED(estado)) << estado;
+    EXPECT_EQ(WEXITSTATUS(estado), 0) << "10 + Resultado, ou 90-92: a medida falhou";
+    // the child's fill replaced the workbook
+    EXPECT_TRUE(le(caminho).startsWith("PASTA SALVA\n"));
 }
 
 // ---- the source query ------------------------------------------------------------------------

@@ -168,12 +168,12 @@ QString chooseFolder(QWidget *parent, const QString &title, const QString &initi
 
 namespace {
 
-// xdg-open with one argument: true only when it opened it (see openInBrowser).
-bool xdgOpen(const QString &argument, int wait)
+// xdg-open with one argument and no terminal, started; null where it is missing or does not start.
+QProcess *startXdgOpen(const QString &argument)
 {
     const QString program = findProgram(QStringLiteral("xdg-open"));
     if (program.isEmpty())
-        return false;
+        return nullptr;
     auto *process = new QProcess;
     process->setProgram(program);
     process->setArguments({argument});
@@ -183,19 +183,12 @@ bool xdgOpen(const QString &argument, int wait)
     process->start();
     if (!process->waitForStarted()) {
         delete process;
-        return false;
+        return nullptr;
     }
-    if (process->waitForFinished(wait)) {
-        const bool opened = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
-        delete process;
-        return opened;
-    }
-    // the program runs in xdg-open's place: it goes on, and the object goes when it ends
-    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
-    if (QCoreApplication *app = QCoreApplication::instance())
-        process->setParent(app);
-    return true;
+    return process;
 }
+
+bool succeeded(const QProcess &process) { return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0; }
 
 } // namespace
 
@@ -203,14 +196,38 @@ bool openInBrowser(const QUrl &url, int wait)
 {
     if (!url.isValid())
         return false;
-    return xdgOpen(url.toString(QUrl::FullyEncoded), wait);
+    QProcess *process = startXdgOpen(url.toString(QUrl::FullyEncoded));
+    if (!process)
+        return false;
+    if (process->waitForFinished(wait)) {
+        const bool opened = succeeded(*process);
+        delete process;
+        return opened;
+    }
+    // the browser runs in xdg-open's place: it goes on, and the object goes when it ends
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    if (QCoreApplication *app = QCoreApplication::instance())
+        process->setParent(app);
+    return true;
 }
 
-bool openFile(const QString &path, int wait)
+void openFile(const QString &path, std::function<void(bool opened)> answered)
 {
-    if (path.isEmpty())
-        return false;
-    return xdgOpen(QFileInfo(path).absoluteFilePath(), wait);
+    QCoreApplication *app = QCoreApplication::instance();
+    QProcess *process = path.isEmpty() || !app ? nullptr : startXdgOpen(QFileInfo(path).absoluteFilePath());
+    if (!process) {
+        if (answered)
+            answered(false);
+        return;
+    }
+    // the application's, so that it goes with it at the latest
+    process->setParent(app);
+    QObject::connect(process, &QProcess::finished, process, [process, answered = std::move(answered)] {
+        process->deleteLater();
+        // xdg-open ended by the program's own end, not by its answer
+        if (answered && !QCoreApplication::closingDown())
+            answered(succeeded(*process));
+    });
 }
 
 } // namespace platform::ui

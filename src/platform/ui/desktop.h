@@ -3,6 +3,8 @@
 // display, the font the windows ask for, and the programs that the settings name.
 #include <QString>
 
+#include <functional>
+
 class QFileDialog;
 class QTranslator;
 class QUrl;
@@ -53,9 +55,13 @@ QString chooseFolder(QWidget *parent, const QString &title, const QString &initi
 // and it is left running on its own.
 bool openInBrowser(const QUrl &url, int wait = 5000);
 
-// Opens a file in the desktop's program for its type, through xdg-open as above. False where
-// there is none (xdg-open missing, or no program for the type: only a window-less office
-// installed), so that the caller can say where the file is.
-bool openFile(const QString &path, int wait = 5000);
+// Hands a file to the desktop's program for its type, through xdg-open as above, and returns at
+// once: the window goes on painting and answering while the desktop looks for the program. Its
+// answer comes through `answered`, from the event loop, however long it takes (a busy desktop
+// took many seconds to say it has none): false where there is no program for the type (only a
+// window-less office installed) or the program it ran failed, true where it opened. No time
+// counts as an answer: where xdg-open runs the program itself, it answers when the program ends.
+// xdg-open missing or not starting, or no application object: false at once, before the return.
+void openFile(const QString &path, std::function<void(bool opened)> answered);
 
 } // namespace platform::ui

@@ -25,6 +25,10 @@
 #include <QImage>
 #include <QLocale>
 #include <QTreeWidget>
+#include <QProcess>
+#include <QTimer>
+
+#include <optional>
 
 using namespace platform::ui;
 
@@ -234,6 +238,83 @@ TEST(Browser, OpenedOnlyWhenXdgOpenSucceeds)
     while (!QFileInfo::exists(fim) && t.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_TRUE(QFileInfo::exists(fim));
+}
+
+// A file handed to the desktop's program: the call returns at once, the event loop runs on while
+// xdg-open looks for the program, and its answer comes whenever it ends, however long it took (a
+// busy desktop took 6 to 11 s to say there is none). A stand-in xdg-open waits for the test's
+// signal before it answers.
+TEST(OpenFile, TheAnswerComesWhenXdgOpenEndsAndTheEventLoopRunsMeanwhile)
+{
+    testsupport::TempDir bin, dados;
+    const QString registro = bin.file(QStringLiteral("argumentos.txt"));
+    const QString sinal = bin.file(QStringLiteral("responda"));
+    const QString planilha = dados.file(QStringLiteral("Anexo XV 2025.xls"));
+    CaminhoDeBusca path(bin.path() + QStringLiteral(":/usr/bin:/bin"));
+    std::optional<bool> resposta;
+    const auto anota = [&resposta](bool aberta) { resposta = aberta; };
+
+    // no xdg-open on the machine: answered before the return
+    {
+        CaminhoDeBusca vazio(bin.path());
+        openFile(planilha, anota);
+        ASSERT_TRUE(resposta.has_value());
+        EXPECT_FALSE(*resposta);
+        resposta.reset();
+    }
+
+    struct Caso {
+        const char *nome, *fim;
+        bool aberta;
+    };
+    const Caso casos[] = {
+        {"sem programa para o tipo", "exit 3", false},
+        {"abriu", "exit 0", true},
+        // xdg-open that ran the program itself, which failed when it ended
+        {"o programa falhou", "exit 4", false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(registro);
+        QFile::remove(sinal);
+        // it waits (bounded) for the test's signal, so that it answers only after the call returned
+        const QByteArray espera =
+            "i=0; while [ ! -e '" + QFile::encodeName(sinal) + "' ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i+1)); done; ";
+        xdgOpenFalso(bin, registro, (espera + c.fim).constData());
+        resposta.reset();
+        openFile(planilha, anota);
+        EXPECT_FALSE(resposta.has_value()) << "respondeu antes de o xdg-open terminar";
+        // the event loop runs while xdg-open works: a timer fires, no answer yet
+        int disparos = 0;
+        QTimer relogio;
+        QObject::connect(&relogio, &QTimer::timeout, [&disparos] { ++disparos; });
+        relogio.start(10);
+        QElapsedTimer t;
+        t.start();
+        while ((!QFileInfo::exists(registro) || disparos < 5) && t.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_GE(disparos, 5);
+        EXPECT_FALSE(resposta.has_value());
+        // the workbook as one argument, absolute
+        QFile r(registro);
+        ASSERT_TRUE(r.open(QIODevice::ReadOnly));
+        EXPECT_EQ(r.readAll(), QFile::encodeName(planilha) + "\n");
+        r.close();
+        {
+            QFile s(sinal);
+            ASSERT_TRUE(s.open(QIODevice::WriteOnly));
+        }
+        while (!resposta.has_value() && t.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        ASSERT_TRUE(resposta.has_value());
+        EXPECT_EQ(*resposta, c.aberta);
+    }
+    // xdg-open is gone with its answer
+    QElapsedTimer t;
+    t.start();
+    while (!QCoreApplication::instance()->findChildren<QProcess *>().isEmpty() && t.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(QCoreApplication::instance()->findChildren<QProcess *>().isEmpty());
 }
 
 // The file list's rows, drawn: a selected row keeps a readable text on the selection colour,
