@@ -46,8 +46,9 @@ QString lockFilesRefusal(const EngineConfig &config, const QString &database)
     const QString folder = engineLockFolder();
     if (::geteuid() == 0) {
         if (const QString fault = platform::rootOnlyFolderProblem(folder); !fault.isEmpty())
-            return header(config, database, folder) + QStringLiteral("\n\nMotivo: este programa está sendo executado "
-                                                                     "como root, e ")
+            return header(config, database, folder)
+                   + QStringLiteral("\n\nMotivo: este programa está sendo executado "
+                                    "como root, e ")
                    + fault
                    + QStringLiteral(". Quem pode alterar a pasta de travas poderia, com um link no nome de uma trava, "
                                     "fazer o root gravar qualquer arquivo deste computador.\n\nSOLUÇÃO:\nExecute o "

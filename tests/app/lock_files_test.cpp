@@ -91,9 +91,9 @@ TEST(LockFiles, NamesFromTheDatabaseFilesDeviceAndInode)
     const struct stat st = statOf(dir.file(QStringLiteral("BANCO.FDB")));
     const QString key = platform::firebirdFileKey(st.st_dev, st.st_ino);
     const QStringList names = platform::firebirdLockFileNames(dir.file(QStringLiteral("BANCO.FDB")));
-    for (const QString &name : {QStringLiteral("fb_init"), QStringLiteral("fb12_trace"), QStringLiteral("fb_lock_") + key,
-                                QStringLiteral("fb_event_") + key, QStringLiteral("fb12_monitor_") + key,
-                                QStringLiteral("fb_user_mapping")})
+    for (const QString &name :
+         {QStringLiteral("fb_init"), QStringLiteral("fb12_trace"), QStringLiteral("fb_lock_") + key,
+          QStringLiteral("fb_event_") + key, QStringLiteral("fb12_monitor_") + key, QStringLiteral("fb_user_mapping")})
         EXPECT_TRUE(names.contains(name)) << name.toStdString();
     EXPECT_TRUE(platform::firebirdLockFileNames(dir.file(QStringLiteral("FALTA.FDB"))).isEmpty());
 }
@@ -156,7 +156,9 @@ TEST(LockFiles, EntryAtALockFileNameRefusesTheAttach)
          },
          "fb12_monitor_@", "pipe nomeado (FIFO)"},
         {"a folder at the trace table",
-         [](const QString &f, const QString &, const QString &) { ASSERT_TRUE(QDir(f).mkdir(QStringLiteral("fb12_trace"))); },
+         [](const QString &f, const QString &, const QString &) {
+             ASSERT_TRUE(QDir(f).mkdir(QStringLiteral("fb12_trace")));
+         },
          "fb12_trace", "é uma pasta"},
         {"a hard link to another file at the mappings' table",
          [](const QString &f, const QString &, const QString &v) {
@@ -192,8 +194,9 @@ TEST(LockFiles, EntryAtALockFileNameRefusesTheAttach)
         const QString database = d + QStringLiteral("/BANCO.FDB");
         ASSERT_TRUE(writeFile(database, "base", 0660));
         ASSERT_TRUE(writeFile(victim + QStringLiteral("/segredo"), "0123456789", 0600));
-        if (root)
+        if (root) {
             ASSERT_EQ(::chown(QFile::encodeName(victim + QStringLiteral("/segredo")).constData(), *nobody, gid_t(-1)), 0);
+        }
         const struct stat before = statOf(victim + QStringLiteral("/segredo"));
         const struct stat db = statOf(database);
         const QString key = platform::firebirdFileKey(db.st_dev, db.st_ino);
@@ -211,13 +214,15 @@ TEST(LockFiles, EntryAtALockFileNameRefusesTheAttach)
                 continue;
             }
             const QString entry = folder + u'/' + QString::fromLatin1(c.entry).replace(u'@', key);
-            EXPECT_TRUE(t.contains(QStringLiteral("a entrada ") + entry + QStringLiteral(", no nome de um arquivo de "
-                                                                                      "travas do Firebird, ")))
+            EXPECT_TRUE(t.contains(QStringLiteral("a entrada ") + entry
+                                   + QStringLiteral(", no nome de um arquivo de "
+                                                    "travas do Firebird, ")))
                 << t.toStdString();
             EXPECT_TRUE(t.contains(QString::fromUtf8(c.what))) << t.toStdString();
             EXPECT_TRUE(t.contains(QStringLiteral("ServerMode = ") + QString::fromLatin1(mode))) << t.toStdString();
-            if (QString::fromUtf8(c.what).contains(QStringLiteral("link simbólico")))
+            if (QString::fromUtf8(c.what).contains(QStringLiteral("link simbólico"))) {
                 EXPECT_TRUE(t.contains(QStringLiteral("(dono ") + writerName)) << t.toStdString();
+            }
             EXPECT_TRUE(t.contains(QStringLiteral("A base de dados não foi aberta."))) << t.toStdString();
             EXPECT_TRUE(t.endsWith(QStringLiteral("O Sistema será finalizado."))) << t.toStdString();
             // a refused attach leaves the folder as it was
@@ -231,7 +236,8 @@ TEST(LockFiles, EntryAtALockFileNameRefusesTheAttach)
         EXPECT_FALSE(QFileInfo::exists(victim + QStringLiteral("/ainda_nao_existe")));
         if (!*c.entry) {
             // the names of every attach are made first, plain files of this user's, as the engine leaves them
-            for (const QString &n : {QStringLiteral("fb12_trace"), QStringLiteral("fb_lock_") + key, QStringLiteral("fb_init")}) {
+            for (const QString &n :
+                 {QStringLiteral("fb12_trace"), QStringLiteral("fb_lock_") + key, QStringLiteral("fb_init")}) {
                 const struct stat st = statOf(folder + u'/' + n);
                 EXPECT_TRUE(S_ISREG(st.st_mode)) << n.toStdString();
                 EXPECT_EQ(st.st_mode & 0777, mode_t(0660)) << n.toStdString();

@@ -93,12 +93,8 @@ QStringList firebirdLockFileNames(const QString &database)
         return {};
     const QString key = firebirdFileKey(st.st_dev, st.st_ino);
     // the first kMadeAtAttach are opened at every attach
-    return {QStringLiteral("fb_init"),
-            QStringLiteral("fb12_trace"),
-            QStringLiteral("fb_lock_") + key,
-            QStringLiteral("fb_event_") + key,
-            QStringLiteral("fb12_monitor_") + key,
-            QStringLiteral("fb_user_mapping")};
+    return {QStringLiteral("fb_init"),         QStringLiteral("fb12_trace"),          QStringLiteral("fb_lock_") + key,
+            QStringLiteral("fb_event_") + key, QStringLiteral("fb12_monitor_") + key, QStringLiteral("fb_user_mapping")};
 }
 
 QString firebirdLockFilesProblem(const QString &folder, const QString &database)
