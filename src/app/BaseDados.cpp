@@ -4,6 +4,7 @@
 #include "app/encerra_programa.h"
 #include "app/login_banco.h"
 #include "app/erro_banco.h"
+#include "app/lock_files.h"
 #include "app/lock_folder.h"
 #include "pcasp/uTPCASP.h"
 #include "pcasp/uTPCASPDataVoverer.h"
@@ -86,6 +87,8 @@ void recusaPastaTravas(const QString &banco, const QString &semPasta = QString()
         erroFatal(semPasta);
     if (const QString recusa = lockFolderRefusal(banco); !recusa.isEmpty())
         erroFatal(recusa);
+    if (const QString recusa = lockFilesRefusal(banco); !recusa.isEmpty())
+        erroFatal(recusa);
 }
 
 // a local path the engine would read as "server:path": it would blame a server that is not there
@@ -160,6 +163,8 @@ TDM::TDM(QObject *owner)
     ConexaoPCASP.params().trimChar = false;
     Conexao.beforeConnect = [this](platform::db::Connection &c) { ConexaoBeforeConnect(c); };
     ConexaoPCASP.beforeConnect = [this](platform::db::Connection &c) { ConexaoPCASPBeforeConnect(c); };
+    // the program's other connections too (the log's, the diagnostics', the scripts')
+    platform::db::Connection::setLocalAttachCheck([](const QString &banco) { return lockFilesRefusal(banco); });
 
     if (!DM)
         DM = this;

@@ -249,9 +249,9 @@ QString refusal(const EngineConfig &c, const QString &folder, bool named, const 
                    : QStringLiteral("de um grupo comum aos usuários da base de dados (GRUPO abaixo; a base de dados "
                                     "deve ser desse grupo, com gravação para o grupo)"))
          + QStringLiteral(" e a indique na variável de ambiente FIREBIRD_LOCK de todos esses usuários: por exemplo, a "
-                          "linha \"d /run/vazerav-firebird 2770 root ")
+                          "linha \"d /run/vazerav-firebird 3770 root ")
          + groupText
-         + QStringLiteral(" -\" em /etc/tmpfiles.d/vazerav-firebird.conf (dono root, esse grupo, modo 2770) e a linha "
+         + QStringLiteral(" -\" em /etc/tmpfiles.d/vazerav-firebird.conf (dono root, esse grupo, modo 3770) e a linha "
                           "FIREBIRD_LOCK=/run/vazerav-firebird em /etc/environment. Ou, sem FIREBIRD_LOCK, que inclua "
                           "esses usuários, e só eles, no grupo firebird (o que também lhes dá acesso às bases de dados "
                           "do servidor Firebird deste computador) e crie a cada inicialização a pasta ")

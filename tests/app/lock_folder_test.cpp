@@ -820,7 +820,7 @@ TEST(LockFolder, SharedFolderOnlyTheDatabasesUsersMayChange)
             // the setting, the database and the way out; never a user's personal group
             for (const QString &t :
                  {QStringLiteral("ServerMode = ") + QString::fromLatin1(serverMode), onlyItsUsers,
-                  QStringLiteral("Base de dados: ") + database, QStringLiteral("d /run/vazerav-firebird 2770 root "),
+                  QStringLiteral("Base de dados: ") + database, QStringLiteral("d /run/vazerav-firebird 3770 root "),
                   QStringLiteral("esses usuários, e só eles, no grupo firebird"),
                   QStringLiteral("o que também lhes dá acesso às bases de dados do servidor"),
                   QStringLiteral("O Sistema será finalizado.")})

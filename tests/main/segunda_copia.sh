@@ -162,10 +162,10 @@ for modo in Classic SuperClassic; do
   faz_raiz "$raiz" "$modo"
   motor=(FIREBIRD="$raiz")
 
-  # one shared lock folder of the database's group, owned by root: both programs hold the
-  # database, and each user sees both attachments
+  # one shared lock folder of the database's group, owned by root, sticky as the README makes
+  # it: both programs hold the database, and each user sees both attachments
   travas=$tmp/travas_$modo
-  mkdir "$travas" && chown root:"$grupo" "$travas" && chmod 2770 "$travas"
+  mkdir "$travas" && chown root:"$grupo" "$travas" && chmod 3770 "$travas"
   "${usuario_a[@]}" "${motor[@]}" FIREBIRD_LOCK="$travas" "$tmp/demo/VAZERAV2018" >"$tmp/programa.log" 2>&1 &
   pids+=($!)
   segura "${pids[0]}"
@@ -197,6 +197,35 @@ for modo in Classic SuperClassic; do
     cmp -s "$tmp/casa_b/$alvo" "$tmp/$alvo.original" || falha "$modo: o arquivo $alvo mudou pelo link plantado"
     [ "$(stat -c %U:%a "$tmp/casa_b/$alvo")" = nobody:600 ] || falha "$modo: $alvo: $(stat -c %U:%a "$tmp/casa_b/$alvo")"
   done
+
+  # a writer of the database (daemon) puts a link at this database's lock table's name in the
+  # shared folder, to a private file of nobody's, then to a file not yet made: nobody's run is
+  # refused naming the link and its owner, and neither file is touched or made
+  trava=$travas/$(nome_trava "$banco")
+  for alvo in segredo_trava nova_trava; do
+    rm -f "$trava"
+    "${como_a[@]}" ln -s "$tmp/casa_b/$alvo" "$trava"
+    recusado "$modo, link de daemon para $alvo" "${motor[@]}" FIREBIRD_LOCK="$travas" -- \
+      "a entrada $trava, no nome de um arquivo de travas do Firebird, é um link simbólico para $tmp/casa_b/$alvo (dono daemon" \
+      "A base de dados não foi aberta." "O Sistema será finalizado."
+  done
+  rm -f "$trava"
+  cmp -s "$tmp/casa_b/segredo_trava" "$tmp/segredo_trava.original" || falha "$modo: segredo_trava mudou pelo link"
+  [ "$(stat -c %U:%a "$tmp/casa_b/segredo_trava")" = nobody:600 ] || falha "$modo: segredo_trava: $(stat -c %U:%a "$tmp/casa_b/segredo_trava")"
+  [ ! -e "$tmp/casa_b/nova_trava" ] || falha "$modo: nova_trava criado pelo link"
+
+  # root with that folder, which the database's group may change: refused before the engine runs
+  mkdir -p "$tmp/casa_root"
+  antes=$(ls -l "$travas")
+  saida=$("${limpo[@]}" HOME="$tmp/casa_root" "${motor[@]}" FIREBIRD_LOCK="$travas" \
+            "$tmp/gerar_driver" "$tmp/demo" 20 01 "$tmp/saida2" 2>"$tmp/erro.log") && rc=0 || rc=$?
+  [ "$rc" -eq 1 ] || falha "$modo, root: gerar_driver terminou com $rc: $saida"
+  for trecho in "Motivo: este programa está sendo executado como root, e a pasta de travas $travas" \
+                "pode ser alterada pelo grupo" "não como root"; do
+    grep -qF -- "$trecho" <<<"$saida" || falha "$modo, root: falta \"$trecho\" em: $saida"
+  done
+  [ "$(ls -l "$travas")" = "$antes" ] || falha "$modo, root: a pasta de travas mudou: $(ls -l "$travas")"
+  [ -z "$(ls -A "$tmp/saida2")" ] || falha "$modo, root: arquivos gerados"
 
   # the user's own 0700 folder while the database's group may write it: refused
   propria=$tmp/propria_$modo

@@ -822,6 +822,19 @@ void utf8FileNames()
 }
 } // namespace
 
+namespace {
+std::function<QString(const QString &)> &localAttachCheck()
+{
+    static std::function<QString(const QString &)> check;
+    return check;
+}
+} // namespace
+
+void Connection::setLocalAttachCheck(std::function<QString(const QString &database)> check)
+{
+    localAttachCheck() = std::move(check);
+}
+
 Connection::Connection() : d(std::make_unique<Impl>(this)) {}
 
 Connection::~Connection()
@@ -839,6 +852,9 @@ void Connection::open()
         return;
     if (beforeConnect)
         beforeConnect(*this);
+    if (const qsizetype colon = m_params.database.indexOf(u':'); localAttachCheck() && (colon < 0 || colon == 1))
+        if (const QString refusal = localAttachCheck()(m_params.database); !refusal.isEmpty())
+            throw EDatabaseError(refusal);
     utf8FileNames();
     guarded([&] {
         Status &st = d->st;

@@ -96,6 +96,11 @@ public:
     // Runs before every connect; may change the parameters.
     std::function<void(Connection &)> beforeConnect;
 
+    // Asked by every connection of the process before it attaches a local database (a name
+    // without "host:"), after beforeConnect: a non-empty answer is raised as the error of open(),
+    // and nothing is attached.
+    static void setLocalAttachCheck(std::function<QString(const QString &database)> check);
+
     void open();
     void close(); // commits an active transaction, then detaches; never raises
     bool connected() const;

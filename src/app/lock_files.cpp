@@ -1,0 +1,67 @@
+#include "app/lock_files.h"
+#include "platform/file/accounts.h"
+#include "platform/file/lockfiles.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString header(const EngineConfig &c, const QString &database, const QString &folder)
+{
+    const QString file = c.file.isEmpty() ? QStringLiteral("firebird.conf") : c.file;
+    QString t = c.read ? QStringLiteral("O Firebird deste computador está configurado com ServerMode = %1 (arquivo %2). "
+                                        "Nesse modo, ele abre os arquivos de travas da base de dados pelo nome, numa "
+                                        "pasta que todos os usuários dela podem alterar, seguindo links, e com os "
+                                        "direitos de quem executa o programa.")
+                             .arg(c.serverMode, file)
+                       : QStringLiteral("Não foi possível ler o ServerMode do Firebird deste computador (arquivo %1). "
+                                        "Por segurança, o sistema o trata como um modo em que o Firebird abre os "
+                                        "arquivos de travas da base de dados pelo nome, numa pasta que todos os "
+                                        "usuários dela podem alterar, seguindo links, e com os direitos de quem "
+                                        "executa o programa.")
+                             .arg(file);
+    t += QStringLiteral("\n\nBase de dados: ") + database + QStringLiteral("\nPasta de travas: ") + folder
+         + (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")
+                ? QStringLiteral(" (a do próprio Firebird; a variável de ambiente FIREBIRD_LOCK não indica outra)")
+                : QStringLiteral(" (indicada na variável de ambiente FIREBIRD_LOCK)"));
+    struct stat st {};
+    if (::lstat(QFile::encodeName(folder).constData(), &st) == 0)
+        t += QStringLiteral("\nDono: ") + platform::userName(st.st_uid) + QStringLiteral(", grupo ")
+             + platform::groupName(st.st_gid) + QStringLiteral(", modo ")
+             + QStringLiteral("%1").arg(uint(st.st_mode & 07777), 4, 8, QChar(u'0'));
+    return t;
+}
+
+} // namespace
+
+QString lockFilesRefusal(const QString &database) { return lockFilesRefusal(readEngineConfig(), database); }
+
+QString lockFilesRefusal(const EngineConfig &config, const QString &database)
+{
+    if (!config.problem.isEmpty() || exclusiveMode(config))
+        return QString();
+    const QString folder = engineLockFolder();
+    if (::geteuid() == 0) {
+        if (const QString fault = platform::rootOnlyFolderProblem(folder); !fault.isEmpty())
+            return header(config, database, folder)
+                   + QStringLiteral("\n\nMotivo: este programa está sendo executado "
+                                    "como root, e ")
+                   + fault
+                   + QStringLiteral(". Quem pode alterar a pasta de travas poderia, com um link no nome de uma trava, "
+                                    "fazer o root gravar qualquer arquivo deste computador.\n\nSOLUÇÃO:\nExecute o "
+                                    "sistema como um dos usuários da base de dados, não como root (de um terminal de "
+                                    "root: runuser -u USUÁRIO -- seguido do comando do sistema), como se faz com os "
+                                    "programas do Firebird (isql-fb, gfix) nessas bases de dados.\n\nO Sistema será "
+                                    "finalizado.");
+    }
+    if (const QString fault = platform::firebirdLockFilesProblem(folder, database); !fault.isEmpty())
+        return header(config, database, folder) + QStringLiteral("\n\nMotivo: ") + fault
+               + QStringLiteral(" A base de dados não foi aberta.\n\nSOLUÇÃO:\nPeça ao administrador do computador que "
+                                "apague essa entrada da pasta de travas (o Firebird cria ali só arquivos comuns) e "
+                                "verifique quem a criou: só os usuários da base de dados podem alterar essa "
+                                "pasta.\n\nO Sistema será finalizado.");
+    return QString();
+}

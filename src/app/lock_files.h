@@ -1,0 +1,17 @@
+#pragma once
+// The embedded engine's lock files, where its ServerMode shares a database file between
+// processes (Classic, SuperClassic): the engine opens them by name in the shared lock folder and
+// follows a link there, so an entry planted at such a name by another user of the folder turns a
+// file of the user who runs the program (root's: any file) into a lock table. Checked before
+// every attach of a local database, after the lock folder itself (lock_folder.h).
+#include "app/lock_folder.h"
+
+#include <QString>
+
+// Why this process may not attach the local `database` with the lock folder in force, in
+// Portuguese, ending the program: run as root with a lock folder that someone other than root
+// may change, or an entry at a lock file's name that is not a plain file. Empty when it may, and
+// always in an exclusive mode or when the engine's configuration could not be read (the lock
+// folder's refusal says so).
+QString lockFilesRefusal(const QString &database);
+QString lockFilesRefusal(const EngineConfig &config, const QString &database);

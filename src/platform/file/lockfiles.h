@@ -1,0 +1,37 @@
+#pragma once
+// The lock files Firebird 3's embedded engine opens in its lock folder. It opens them by name,
+// creating them when missing, and follows a link there, then sets the file's mode (and, run as
+// root, hands it to the firebird user) by name too: whoever may add entries to the folder can
+// turn another file of the engine's user into a lock table. Before an attach, every name the
+// engine will open there must be missing or a plain file of its own.
+#include <QString>
+#include <QStringList>
+
+#include <sys/types.h>
+
+namespace platform {
+
+// The key the engine names a database's lock files by: the bytes of the file's device number
+// and then of its inode number, as this machine stores them (least significant first here),
+// in hexadecimal.
+QString firebirdFileKey(dev_t device, ino_t inode);
+
+// The names the engine opens in its lock folder for `database` (reached by `stat`): those of
+// every attach (fb_init, the trace table, the database's lock table) and those of events,
+// monitoring and user mappings; empty when the file cannot be reached (the attach then says why).
+QStringList firebirdLockFileNames(const QString &database);
+
+// Why the engine may not open its lock files for `database` in `folder`, in Portuguese (a
+// sentence naming the entry, what it is, where a link leads, its owner and group); empty when
+// every one is missing or a plain file with one name (another user's too: the database's users
+// share the folder). The trace sessions' files there (fb_trace_*) are checked as well. Missing
+// names the engine opens at every attach are made here first, without following a link (mode
+// 0660, as the engine leaves them), so none can be planted between this check and the attach.
+QString firebirdLockFilesProblem(const QString &folder, const QString &database);
+
+// Why a process of root's may not use `folder` as a lock folder, in Portuguese: someone other
+// than root may add or replace entries there (its owner, its group's or others' write bits, an
+// access list, or a folder on its path that another user may change); empty when only root may.
+QString rootOnlyFolderProblem(const QString &folder);
+
+} // namespace platform
