@@ -1,5 +1,7 @@
 #include "platform/file/lockfiles.h"
+#include "platform/file/access.h"
 #include "platform/file/accounts.h"
+#include "platform/file/errorreason.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +11,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace platform {
@@ -57,23 +58,37 @@ QString entryProblem(int dir, const QString &path, const char *name, const struc
     return QStringLiteral("a entrada %1, no nome de um arquivo de travas do Firebird, ").arg(path) + what + u'.';
 }
 
-bool writableByOthers(const struct stat &st) { return st.st_uid != 0 || (st.st_mode & (S_IWGRP | S_IWOTH)); }
-
-// Why someone other than root may change the folder `p` (already lstat'ed into `st`)
-QString folderProblem(const QByteArray &p, const struct stat &st, const QString &role)
+// Where a refusal of root's points: the entry, its owner, group and mode
+QString placeText(const QString &role, const QByteArray &p, const struct stat &st)
 {
-    const QString name = QFile::decodeName(p);
-    const QString where = role + u' ' + name + QStringLiteral(" (dono ") + userName(st.st_uid) + QStringLiteral(", grupo ")
-                          + groupName(st.st_gid) + QStringLiteral(", modo ") + modeText(st.st_mode) + u')';
+    return role + u' ' + QFile::decodeName(p) + QStringLiteral(" (dono ") + userName(st.st_uid) + QStringLiteral(", grupo ")
+           + groupName(st.st_gid) + QStringLiteral(", modo ") + modeText(st.st_mode) + u')';
+}
+
+// Why someone other than root may add or replace entries in the folder `p` (already lstat'ed into
+// `st`); empty when only root may. For root's run a group counts by its write bit, whoever its
+// members are now: membership changes without the folder changing.
+QString folderProblem(const QByteArray &p, const struct stat &st)
+{
+    const QString where = placeText(QStringLiteral("a pasta de travas"), p, st);
     if (st.st_uid != 0)
         return where + QStringLiteral(" pertence a %1, não ao root").arg(userName(st.st_uid));
-    // with an access list the group's bits are its mask: no entry of the list writes without them
-    const bool list = ::lgetxattr(p.constData(), "system.posix_acl_access", nullptr, 0) > 0;
-    if (st.st_mode & S_IWOTH)
+    Permissions perms;
+    if (const int e = permissionsOf(p, st, perms); e != 0)
+        return where + QStringLiteral(" tem uma lista de acesso (ACL) que não pôde ser lida (%1)").arg(systemErrorReason(e));
+    if (perms.otherBits & kWriteBit)
         return where + QStringLiteral(" pode ser alterada por qualquer usuário");
-    if (list)
-        return where + QStringLiteral(" tem uma lista de acesso (ACL) que deixa outros usuários alterá-la");
-    return where + QStringLiteral(" pode ser alterada pelo grupo %1").arg(groupName(st.st_gid));
+    const auto writes = [&perms](int bits) { return (bits & perms.mask & kWriteBit) != 0; };
+    for (const auto &[uid, bits] : perms.users)
+        if (uid != 0 && writes(bits))
+            return where + QStringLiteral(" tem uma lista de acesso (ACL) que deixa %1 alterá-la").arg(userName(uid));
+    for (const auto &[gid, bits] : perms.groups)
+        if (writes(bits))
+            return where
+                   + QStringLiteral(" tem uma lista de acesso (ACL) que deixa o grupo %1 alterá-la").arg(groupName(gid));
+    if (writes(perms.groupBits))
+        return where + QStringLiteral(" pode ser alterada pelo grupo %1").arg(groupName(st.st_gid));
+    return QString();
 }
 
 } // namespace
@@ -152,34 +167,36 @@ QString rootOnlyFolderProblem(const QString &folder)
     struct stat st {};
     if (::lstat(f.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
         return QString(); // the folder's own rule says what is wrong with it
-    if (writableByOthers(st))
-        return folderProblem(f, st, QStringLiteral("a pasta de travas"));
-    // the folders above, as written and as reached: whoever may rename an entry there may swap it
-    QList<QByteArray> paths{f};
-    if (char *real = ::realpath(f.constData(), nullptr)) {
-        paths << QByteArray(real);
-        ::free(real);
-    }
-    for (QByteArray p : paths) {
-        for (qsizetype slash = p.lastIndexOf('/'); slash > 0; slash = p.lastIndexOf('/')) {
-            p.truncate(slash);
-            struct stat up {};
-            if (::lstat(p.constData(), &up) != 0)
-                return QStringLiteral("não foi possível consultar a pasta %1, no caminho da pasta de travas")
-                    .arg(QFile::decodeName(p));
-            // a link of root's is replaced only through its folder, checked next; a sticky folder
-            // of root's lets no one else rename the entries root made
-            if (up.st_uid == 0 && (S_ISLNK(up.st_mode) || (up.st_mode & S_ISVTX)))
-                continue;
-            if (S_ISLNK(up.st_mode))
-                return QStringLiteral("o link simbólico %1, no caminho da pasta de travas, pertence a %2, não ao root: "
-                                      "quem o criou pode trocar a pasta de travas por outra")
-                    .arg(QFile::decodeName(p), userName(up.st_uid));
-            if (writableByOthers(up))
-                return folderProblem(p, up, QStringLiteral("a pasta"))
-                       + QStringLiteral(", no caminho da pasta de travas: quem a altera pode trocar a pasta de "
-                                        "travas por outra");
-        }
+    if (const QString problem = folderProblem(f, st); !problem.isEmpty())
+        return problem;
+    // the folders and links above: whoever may rename an entry there may swap the folder
+    const PathChange c = untrustedOnPath(f, [](uid_t uid) { return uid == 0; });
+    const QString swaps = QStringLiteral(", no caminho da pasta de travas: quem o altera pode trocar a pasta de travas "
+                                         "por outra");
+    const QByteArray &p = c.entry.path;
+    const struct stat &on = c.entry.st;
+    switch (c.kind) {
+    case PathChange::None:
+        return QString();
+    case PathChange::Unwalkable:
+        return QStringLiteral("não foi possível consultar o caminho da pasta de travas (%1)")
+            .arg(systemErrorReason(c.error));
+    case PathChange::Owner:
+        return S_ISLNK(on.st_mode) ? QStringLiteral("o link simbólico %1 pertence a %2, não ao root")
+                                             .arg(QFile::decodeName(p), userName(on.st_uid))
+                                         + swaps
+                                   : placeText(QStringLiteral("a pasta"), p, on)
+                                         + QStringLiteral(" pertence a %1, não ao root").arg(userName(on.st_uid)) + swaps;
+    case PathChange::Unreadable:
+        return placeText(QStringLiteral("a pasta"), p, on)
+               + QStringLiteral(" tem uma lista de acesso (ACL) que não pôde ser lida (%1)").arg(systemErrorReason(c.error))
+               + swaps;
+    case PathChange::OpenToAll:
+        return placeText(QStringLiteral("a pasta"), p, on)
+               + QStringLiteral(" pode ser alterada por qualquer usuário e não tem o sticky bit") + swaps;
+    case PathChange::Writer:
+        return placeText(QStringLiteral("a pasta"), p, on)
+               + QStringLiteral(" pode ser alterada por %1").arg(userName(c.outsider.user)) + swaps;
     }
     return QString();
 }
