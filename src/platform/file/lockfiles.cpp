@@ -133,7 +133,11 @@ QString firebirdLockFilesProblem(const QString &folder, const QString &database)
     }
     // the trace sessions' files, reopened by name by every process that traces
     if (problem.isEmpty()) {
-        if (DIR *d = ::fdopendir(::dup(dir))) {
+        const int copy = ::fcntl(dir, F_DUPFD_CLOEXEC, 0);
+        DIR *d = copy >= 0 ? ::fdopendir(copy) : nullptr;
+        if (!d && copy >= 0)
+            ::close(copy);
+        if (d) {
             while (const dirent *e = ::readdir(d)) {
                 if (std::strncmp(e->d_name, "fb_trace_", 9) != 0)
                     continue;
