@@ -1287,7 +1287,9 @@ TEST(Anexo15Janela, WithoutADesktopProgramForTheWorkbookTheUserIsToldWhereItIs)
             {
                 QFile f(xdgOpen);
                 ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-                f.write("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\" >> '" + QFile::encodeName(argumentos) + "'; done\n"
+                // the arguments appear whole, by a rename: the test reads them as soon as they exist
+                f.write("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '" + QFile::encodeName(argumentos)
+                        + ".novo'\nmv '" + QFile::encodeName(argumentos) + ".novo' '" + QFile::encodeName(argumentos) + "'\n"
                         + "i=0; while [ ! -e '" + QFile::encodeName(sinal)
                         + "' ] && [ $i -lt 2400 ]; do sleep 0.05; i=$((i+1)); done\n" + c.saida + "\n");
             }

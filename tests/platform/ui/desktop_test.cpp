@@ -200,7 +200,11 @@ QString xdgOpenFalso(const testsupport::TempDir &bin, const QString &registro, c
     const QString caminho = bin.file(QStringLiteral("xdg-open"));
     QFile f(caminho);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\" >> '" + registro.toLocal8Bit() + "'; done\n" + corpo + "\n");
+    // the arguments appear whole, by a rename (by its full name: a test's PATH may hold only the
+    // stand-in): a test reads them as soon as they exist
+    const QByteArray r = registro.toLocal8Bit();
+    f.write("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '" + r + ".novo'\n/bin/mv '" + r + ".novo' '" + r + "'\n"
+            + corpo + "\n");
     f.close();
     f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return caminho;
