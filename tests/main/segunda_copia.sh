@@ -215,9 +215,10 @@ for modo in Classic SuperClassic; do
   [ ! -e "$tmp/casa_b/nova_trava" ] || falha "$modo: nova_trava criado pelo link"
 
   # root with that folder, which the database's group may change: refused before the engine runs
-  mkdir -p "$tmp/casa_root"
+  mkdir -p "$tmp/casa_root" "$tmp/run_root"
+  chmod 700 "$tmp/run_root"
   antes=$(ls -l "$travas")
-  saida=$("${limpo[@]}" HOME="$tmp/casa_root" "${motor[@]}" FIREBIRD_LOCK="$travas" \
+  saida=$("${limpo[@]}" HOME="$tmp/casa_root" XDG_RUNTIME_DIR="$tmp/run_root" "${motor[@]}" FIREBIRD_LOCK="$travas" \
             "$tmp/gerar_driver" "$tmp/demo" 20 01 "$tmp/saida2" 2>"$tmp/erro.log") && rc=0 || rc=$?
   [ "$rc" -eq 1 ] || falha "$modo, root: gerar_driver terminou com $rc: $saida"
   for trecho in "Motivo: este programa está sendo executado como root, e a pasta de travas $travas" \
