@@ -1,10 +1,6 @@
 #include "app/lock_files.h"
-#include "platform/file/accounts.h"
 #include "platform/file/lockfiles.h"
 
-#include <QFile>
-
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -12,27 +8,19 @@ namespace {
 QString header(const EngineConfig &c, const QString &database, const QString &folder)
 {
     const QString file = c.file.isEmpty() ? QStringLiteral("firebird.conf") : c.file;
-    QString t = c.read ? QStringLiteral("O Firebird deste computador está configurado com ServerMode = %1 (arquivo %2). "
-                                        "Nesse modo, ele abre os arquivos de travas da base de dados pelo nome, numa "
-                                        "pasta que todos os usuários dela podem alterar, seguindo links, e com os "
-                                        "direitos de quem executa o programa.")
-                             .arg(c.serverMode, file)
-                       : QStringLiteral("Não foi possível ler o ServerMode do Firebird deste computador (arquivo %1). "
-                                        "Por segurança, o sistema o trata como um modo em que o Firebird abre os "
-                                        "arquivos de travas da base de dados pelo nome, numa pasta que todos os "
-                                        "usuários dela podem alterar, seguindo links, e com os direitos de quem "
-                                        "executa o programa.")
-                             .arg(file);
-    t += QStringLiteral("\n\nBase de dados: ") + database + QStringLiteral("\nPasta de travas: ") + folder
-         + (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")
-                ? QStringLiteral(" (a do próprio Firebird; a variável de ambiente FIREBIRD_LOCK não indica outra)")
-                : QStringLiteral(" (indicada na variável de ambiente FIREBIRD_LOCK)"));
-    struct stat st {};
-    if (::lstat(QFile::encodeName(folder).constData(), &st) == 0)
-        t += QStringLiteral("\nDono: ") + platform::userName(st.st_uid) + QStringLiteral(", grupo ")
-             + platform::groupName(st.st_gid) + QStringLiteral(", modo ")
-             + QStringLiteral("%1").arg(uint(st.st_mode & 07777), 4, 8, QChar(u'0'));
-    return t;
+    const QString t = c.read
+                          ? QStringLiteral("O Firebird deste computador está configurado com ServerMode = %1 (arquivo %2). "
+                                           "Nesse modo, ele abre os arquivos de travas da base de dados pelo nome, numa "
+                                           "pasta que todos os usuários dela podem alterar, seguindo links, e com os "
+                                           "direitos de quem executa o programa.")
+                                .arg(c.serverMode, file)
+                          : QStringLiteral("Não foi possível ler o ServerMode do Firebird deste computador (arquivo %1). "
+                                           "Por segurança, o sistema o trata como um modo em que o Firebird abre os "
+                                           "arquivos de travas da base de dados pelo nome, numa pasta que todos os "
+                                           "usuários dela podem alterar, seguindo links, e com os direitos de quem "
+                                           "executa o programa.")
+                                .arg(file);
+    return t + lockFolderFacts(database, folder, !qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"));
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 
 using platform::groupMembers;
 using platform::groupName;
+using platform::modeText;
 using platform::Outsider;
 using platform::Permissions;
 using platform::userName;
@@ -212,8 +213,6 @@ bool linksProtected()
     return f.open(QIODevice::ReadOnly) && f.readAll().trimmed() == "1";
 }
 
-QString modeText(mode_t m) { return QStringLiteral("%1").arg(uint(m & 07777), 4, 8, QChar(u'0')); }
-
 // A group of several users: not root's, nor one user's own
 bool commonGroup(gid_t gid) { return gid != 0 && groupMembers(gid).size() > 1; }
 
@@ -231,13 +230,7 @@ QString refusal(const EngineConfig &c, const QString &folder, bool named, const 
                                         "então usar uma só pasta de travas do Firebird, que só os usuários dessa base "
                                         "de dados possam alterar.")
                              .arg(file);
-    t += QStringLiteral("\n\nBase de dados: ") + database + QStringLiteral("\nPasta de travas: ") + folder
-         + (named ? QStringLiteral(" (indicada na variável de ambiente FIREBIRD_LOCK)")
-                  : QStringLiteral(" (a do próprio Firebird; a variável de ambiente FIREBIRD_LOCK não indica outra)"));
-    struct stat st {};
-    if (::lstat(QFile::encodeName(folder).constData(), &st) == 0)
-        t += QStringLiteral("\nDono: ") + userName(st.st_uid) + QStringLiteral(", grupo ") + groupName(st.st_gid)
-             + QStringLiteral(", modo ") + modeText(st.st_mode);
+    t += lockFolderFacts(database, folder, named);
     t += QStringLiteral("\n\nMotivo: ") + fault
          + QStringLiteral(" Com outra pasta, ou com uma pasta que outros possam alterar, a base de dados poderia ser "
                           "danificada.\n\nSOLUÇÃO:\n");
@@ -274,6 +267,19 @@ QString packageFileGone(const QString &root, bool named)
 }
 
 } // namespace
+
+QString lockFolderFacts(const QString &database, const QString &folder, bool named)
+{
+    QString t = QStringLiteral("\n\nBase de dados: ") + database + QStringLiteral("\nPasta de travas: ") + folder
+                + (named ? QStringLiteral(" (indicada na variável de ambiente FIREBIRD_LOCK)")
+                         : QStringLiteral(" (a do próprio Firebird; a variável de ambiente FIREBIRD_LOCK não indica "
+                                          "outra)"));
+    struct stat st {};
+    if (::lstat(QFile::encodeName(folder).constData(), &st) == 0)
+        t += QStringLiteral("\nDono: ") + userName(st.st_uid) + QStringLiteral(", grupo ") + groupName(st.st_gid)
+             + QStringLiteral(", modo ") + modeText(st.st_mode);
+    return t;
+}
 
 QString engineConfigProblem(const QString &root)
 {

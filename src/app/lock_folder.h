@@ -84,6 +84,10 @@ bool makePrivateFolder(const QString &folder);
 // failure.
 QString lockFolderFailure(const platform::db::EDBEngineError &error);
 
+// The facts a refusal about the lock folder opens with: the database, the folder (`named`: given
+// in FIREBIRD_LOCK) and its owner, group and mode, each on a line of its own after a blank line.
+QString lockFolderFacts(const QString &database, const QString &folder, bool named);
+
 // What to check for such a failure, and what to do, in Portuguese: for a lock file the engine gave
 // to the firebird group in a folder of another group, the cause its owner shows (a run as root, or
 // a member of that group); empty for any other failure.

@@ -24,7 +24,7 @@ namespace {
 QString dono(const struct stat &st)
 {
     return u"do usuário %1 (grupo %2, permissões %3)"_s.arg(platform::userName(st.st_uid), platform::groupName(st.st_gid),
-                                                            QString::asprintf("%04o", unsigned(st.st_mode & 07777)));
+                                                            platform::modeText(st.st_mode));
 }
 
 QString conselho(const QStringList &pastas)

@@ -37,7 +37,7 @@ QString motivoDaRecusa(int fd)
         return QStringLiteral("não é um arquivo comum");
     if (st.st_uid != 0 && st.st_uid != ::geteuid())
         return QStringLiteral("pertence ao usuário %1").arg(platform::userName(st.st_uid));
-    const QString modo = QStringLiteral("modo %1").arg(st.st_mode & 07777, 4, 8, QLatin1Char('0'));
+    const QString modo = QStringLiteral("modo ") + platform::modeText(st.st_mode);
     if (st.st_mode & S_IWOTH)
         return QStringLiteral("qualquer usuário pode alterá-lo (%1)").arg(modo);
     if (st.st_mode & S_IWGRP) {

@@ -150,6 +150,8 @@ QString groupName(gid_t gid)
     return g ? QString::fromLocal8Bit(g->name) : QString::number(gid);
 }
 
+QString modeText(mode_t mode) { return QStringLiteral("%1").arg(uint(mode & 07777), 4, 8, QChar(u'0')); }
+
 std::optional<Account> accountNamed(const char *name)
 {
     const std::optional<User> u = userByName(name);

@@ -15,6 +15,8 @@ namespace platform {
 // The names of a user and of a group; the number when the system has no name for it.
 QString userName(uid_t uid);
 QString groupName(gid_t gid);
+// A mode as messages show it: four octal digits ("2770").
+QString modeText(mode_t mode);
 
 // A user's number and primary group, and a group's number, by name; nullopt when unknown.
 struct Account {

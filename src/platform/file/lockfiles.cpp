@@ -20,8 +20,6 @@ namespace {
 // the names of every attach: made here when missing
 constexpr int kMadeAtAttach = 3;
 
-QString modeText(mode_t m) { return QStringLiteral("%1").arg(uint(m & 07777), 4, 8, QChar(u'0')); }
-
 QString ownerText(const struct stat &st)
 {
     return QStringLiteral("dono ") + userName(st.st_uid) + QStringLiteral(", grupo ") + groupName(st.st_gid);
