@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -79,6 +80,33 @@ QString nomeDepoisDe(const QString &m, QLatin1StringView marca)
 }
 
 } // namespace
+
+std::optional<CompartilhamentoGvfs> compartilhamentoGvfs(const QString &pasta)
+{
+    const QLatin1StringView tipo("smb-share:");
+    if (!pasta.startsWith(tipo))
+        return std::nullopt;
+    CompartilhamentoGvfs r;
+    for (const QString &par : pasta.mid(tipo.size()).split(u',')) {
+        const qsizetype igual = par.indexOf(u'=');
+        if (igual <= 0)
+            return std::nullopt;
+        const QString chave = par.left(igual);
+        // gvfs escapes a value as %XX but for letters, digits, "-._~$&'()*+" and non-ASCII
+        const QString valor = QUrl::fromPercentEncoding(par.mid(igual + 1).toUtf8());
+        QString *campo = chave == "server"_L1   ? &r.servidor
+                         : chave == "share"_L1  ? &r.nome
+                         : chave == "domain"_L1 ? &r.dominio
+                         : chave == "user"_L1   ? &r.usuario
+                         : chave == "port"_L1   ? &r.porta
+                                                : nullptr;
+        if (campo)
+            *campo = valor;
+    }
+    if (r.servidor.isEmpty() || r.nome.isEmpty())
+        return std::nullopt;
+    return r;
+}
 
 FalhaBanco classificaErroBanco(const platform::db::EDBEngineError &e)
 {
@@ -166,21 +194,30 @@ QString motivoCaminhoComDoisPontos(const QString &database)
     QString texto =
         u"o caminho tem dois-pontos (\":\") no nome da pasta \"%1\", e o Firebird lê o que vem antes "
         u"dos dois-pontos como o nome de um servidor: a base de dados não é procurada neste computador."_s.arg(pasta);
-    // the desktop's view of a Windows share names it: smb-share:server=HOST,share=NAME
-    static const QRegularExpression gvfs(uR"(^smb-share:server=([^,]+),share=([^,]+))"_s);
-    const QRegularExpressionMatch m = gvfs.match(pasta);
-    const QString compartilhamento = m.hasMatch() ? u"//%1/%2"_s.arg(m.captured(1), m.captured(2)) : QString();
-    if (!compartilhamento.isEmpty())
+    const std::optional<CompartilhamentoGvfs> smb = compartilhamentoGvfs(pasta);
+    const QString compartilhamento = smb ? u"//%1/%2"_s.arg(smb->servidor, smb->nome) : QString();
+    if (smb)
         texto += u" Essa pasta é a que a área de trabalho cria ao abrir o compartilhamento do Windows %1."_s.arg(
             compartilhamento);
     texto += u"\n\nComo resolver:\n- "_s;
-    if (!compartilhamento.isEmpty())
+    if (smb) {
+        // what the desktop connected with, as mount.cifs takes it: a domain account needs its domain
+        QStringList opcoes;
+        if (!smb->dominio.isEmpty())
+            opcoes << u"domain="_s + smb->dominio;
+        if (!smb->usuario.isEmpty())
+            opcoes << u"username="_s + smb->usuario;
+        if (!smb->porta.isEmpty())
+            opcoes << u"port="_s + smb->porta;
         texto += u"monte o compartilhamento %1 num caminho sem dois-pontos (por exemplo, o administrador o monta "
-                 u"em /mnt/%2 com mount -t cifs, do pacote cifs-utils, ou por uma linha no /etc/fstab)"_s.arg(
-                     compartilhamento, m.captured(2));
-    else
+                 u"em /mnt/%2 com mount -t cifs, do pacote cifs-utils"_s.arg(compartilhamento, smb->nome);
+        if (!opcoes.isEmpty())
+            texto += u", com as opções -o %1"_s.arg(opcoes.join(u','));
+        texto += u", ou por uma linha no /etc/fstab)"_s;
+    } else {
         texto += u"use um caminho sem dois-pontos até a base de dados (outra montagem do disco ou do "
                  u"compartilhamento, por exemplo em /mnt, ou a pasta com outro nome)"_s;
+    }
     texto += u", e aponte para ele a chave Caminho_Base_Dados do VOVERER.INI;\n- ou copie a pasta das bases de dados para "
              u"uma pasta deste computador e aponte a chave para ela (a cópia deixa de ser a base de dados que os outros "
              u"usam)."_s;

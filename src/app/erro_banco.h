@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // The kind of failure, from the engine's error codes (and its text where codes say little).
 enum class FalhaBanco {
     Nenhuma,
@@ -38,11 +40,20 @@ QString motivoErroBanco(const platform::db::EDBEngineError &erro, const QString 
 // motivoErroBanco is.
 QString mensagemErroBanco(const platform::db::EDBEngineError &erro, const QString &arquivo = QString());
 
+// The Windows share a folder of the desktop's (gvfs) names: "smb-share:" and key=value pairs in
+// any order, separated by commas, each value escaped as %XX where needed (server and share
+// always; domain, user and port where the desktop connected with them); nullopt for any other name.
+struct CompartilhamentoGvfs {
+    QString servidor, nome, dominio, usuario, porta;
+};
+std::optional<CompartilhamentoGvfs> compartilhamentoGvfs(const QString &pasta);
+
 // A local database whose path holds ':' in a folder's name, as the desktop's view of a Windows
-// share does (/run/user/UID/gvfs/smb-share:server=HOST,share=NAME/...): the engine reads what
-// comes before the ':' as a server's name and never looks for the file here. The reason and the
-// way out (the share mounted where no ':' is on the path, or a local copy), in Portuguese, to
-// follow "Motivo: "; empty for any other name: a "server:path" does not begin with "/".
+// share does (/run/user/UID/gvfs/smb-share:server=HOST,share=NAME/..., other keys among them):
+// the engine reads what comes before the ':' as a server's name and never looks for the file here.
+// The reason and the way out (the share mounted where no ':' is on the path, with the domain, user
+// and port the desktop connected with, or a local copy), in Portuguese, to follow "Motivo: "; empty
+// for any other name: a "server:path" does not begin with "/".
 QString motivoCaminhoComDoisPontos(const QString &database);
 
 // The test connection's answer, as StatusConexao makes it but saying why: empty when the

@@ -57,7 +57,8 @@ QStringList candidates()
     return r;
 }
 
-// "1\n<ServerMode>\n<root folder>", as the client library reads them; empty when it cannot
+// "1\n<ServerMode>\n<root folder>\n<installation folder>\n<plugins folder>", as the client library
+// reads them; empty when it cannot
 std::string readConfigHere()
 {
     Firebird::IMaster *master = Firebird::fb_get_master_interface();
@@ -73,7 +74,10 @@ std::string readConfigHere()
     }
     conf->release();
     const char *root = manager->getRootDirectory();
-    return "1\n" + mode + '\n' + (root ? root : "");
+    const char *install = manager->getInstallDirectory();
+    // where the library loads its engine from: the installation's, even with FIREBIRD set
+    const char *plugins = manager->getDirectory(Firebird::IConfigManager::DIR_PLUGINS);
+    return "1\n" + mode + '\n' + (root ? root : "") + '\n' + (install ? install : "") + '\n' + (plugins ? plugins : "");
 }
 
 // The same in a child process, so that this one's engine has read nothing yet and takes the
@@ -143,9 +147,13 @@ EngineConfig parseConfig(const std::string &s)
 {
     EngineConfig c;
     const QList<QByteArray> parts = QByteArray::fromStdString(s).split('\n');
-    if (parts.size() != 3 || parts[0] != "1")
+    if (parts.size() != 5 || parts[0] != "1")
         return c;
     c.root = QDir::cleanPath(QFile::decodeName(parts[2]));
+    if (!parts[3].isEmpty())
+        c.install = QDir::cleanPath(QFile::decodeName(parts[3]));
+    if (!parts[4].isEmpty())
+        c.engine = QDir::cleanPath(QFile::decodeName(parts[4])) + QStringLiteral("/libEngine12.so");
     c.problem = engineConfigProblem(c.root);
     c.rootMissing = !QFileInfo(c.root).isDir();
     // the engine takes its defaults for a file it cannot read: not the mode the administrator set
@@ -254,16 +262,38 @@ QString refusal(const EngineConfig &c, const QString &folder, bool named, const 
     return t;
 }
 
-// The file the firebird.conf link of `root` points to when it is gone from where the engine's
-// package puts it: the installation's own folder (the client library keeps the folder and the
-// link when the server's package is removed), or a link into /etc/firebird; empty otherwise.
-QString packageFileGone(const QString &root, bool named)
+// Whether the path names nothing: no entry, or a link to nothing
+bool missing(const QString &path)
 {
-    const QFileInfo link(QDir(root).filePath(QStringLiteral("firebird.conf")));
-    if (!link.isSymLink() || link.exists())
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
+bool sameFolder(const QString &a, const QString &b)
+{
+    struct stat sa {
+    }, sb{};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0
+           && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// What of the firebird.conf of the configuration folder is gone with the engine's package, in
+// Portuguese: the file in the installation's folder (the client library keeps the folder when
+// the server's package is removed, the package's link goes), or a link's file gone from the
+// package's place (the installation's link, or one into /etc/firebird); empty otherwise.
+QString packageFileGone(const EngineConfig &c, bool named)
+{
+    const QString conf = QDir(c.root).filePath(QStringLiteral("firebird.conf"));
+    if (!missing(conf))
         return QString();
+    const bool installation = !named || (!c.install.isEmpty() && sameFolder(c.root, c.install));
+    const QFileInfo link(conf);
+    if (!link.isSymLink())
+        return installation ? QStringLiteral("a pasta %1 não tem o arquivo firebird.conf").arg(c.root) : QString();
     const QString target = QDir::cleanPath(link.symLinkTarget());
-    return !named || target.startsWith(QStringLiteral("/etc/firebird/")) ? target : QString();
+    return installation || target.startsWith(QStringLiteral("/etc/firebird/"))
+               ? QStringLiteral("o link firebird.conf da pasta %1 aponta para %2, que não existe").arg(c.root, target)
+               : QString();
 }
 
 } // namespace
@@ -396,31 +426,57 @@ QString lockFolderRefusal(const QString &database) { return lockFolderRefusal(re
 
 QString lockFolderRefusal(const EngineConfig &config, const QString &database)
 {
-    if (!config.problem.isEmpty()) {
-        QString t = QStringLiteral("A configuração do Firebird deste computador não pôde ser lida: ") + config.problem
-                    + QStringLiteral(" Sem ela, o Firebird trabalharia com os seus valores padrão, não com os do "
-                                     "administrador (como o ServerMode), e a base de dados ")
-                    + database + QStringLiteral(" não será aberta.\n\nSOLUÇÃO:\n");
+    // without its engine the library sends a local database to a server on localhost: named here
+    const QString engineGone = !config.engine.isEmpty() && missing(config.engine) ? config.engine : QString();
+    if (!config.problem.isEmpty() || !engineGone.isEmpty()) {
+        const QString reinstall = QStringLiteral(" ao administrador do computador que reinstale o Firebird (no Debian, o "
+                                                 "pacote firebird3.0-server-core): ");
+        const QString noEngine = QStringLiteral("o motor do Firebird %1 não existe").arg(engineGone);
+        QString t;
+        if (config.problem.isEmpty()) {
+            t = QStringLiteral("Falta o motor do Firebird deste computador, o arquivo %1, que abre as bases de dados "
+                               "locais: sem ele, a base de dados %2 não será aberta.\n\nSOLUÇÃO:\nPeça")
+                    .arg(engineGone, database)
+                + reinstall + noEngine + u'.';
+            return t + QStringLiteral("\n\nO Sistema será finalizado.");
+        }
+        t = QStringLiteral("A configuração do Firebird deste computador não pôde ser lida: ") + config.problem
+            + QStringLiteral(" Sem ela, o Firebird trabalharia com os seus valores padrão, não com os do "
+                             "administrador (como o ServerMode), e a base de dados ")
+            + database + QStringLiteral(" não será aberta.");
+        if (!engineGone.isEmpty())
+            t += QStringLiteral(" Falta também o motor do Firebird, o arquivo %1.").arg(engineGone);
+        t += QStringLiteral("\n\nSOLUÇÃO:\n");
         const bool named = !qEnvironmentVariableIsEmpty("FIREBIRD");
         if (named)
             t += QStringLiteral("Corrija ou remova a variável de ambiente FIREBIRD (sem ela, o Firebird usa a pasta da "
                                 "sua instalação).");
+        const QString ask = named ? QStringLiteral(" Ou peça") : QStringLiteral("Peça");
+        QString gone;
         if (config.rootMissing) {
             if (!named)
-                t += QStringLiteral("Peça ao administrador do computador que reinstale o Firebird (no Debian, o pacote "
-                                    "firebird3.0-server-core): a pasta da sua instalação não existe.");
-        } else if (const QString gone = packageFileGone(config.root, named); !gone.isEmpty()) {
-            t += (named ? QStringLiteral(" Ou peça") : QStringLiteral("Peça"))
-                 + QStringLiteral(" ao administrador do computador que reinstale o Firebird (no Debian, o pacote "
-                                  "firebird3.0-server-core): o link firebird.conf da pasta %1 aponta para %2, que não "
-                                  "existe.")
-                       .arg(config.root, gone);
+                gone = QStringLiteral("a pasta da sua instalação não existe");
         } else {
-            t += (named ? QStringLiteral(" Ou peça") : QStringLiteral("Peça"))
-                 + QStringLiteral(" ao administrador do computador que deixe o arquivo %1 legível para os usuários do "
-                                  "sistema.")
-                       .arg(config.file.isEmpty() ? engineConfigFile(config.root) : config.file);
+            gone = packageFileGone(config, named);
         }
+        const QString file = config.file.isEmpty() ? engineConfigFile(config.root) : config.file;
+        if (!gone.isEmpty()) {
+            t += ask + reinstall + gone + (engineGone.isEmpty() ? QString() : QStringLiteral(", e ") + noEngine) + u'.';
+            return t + QStringLiteral("\n\nO Sistema será finalizado.");
+        }
+        // a folder FIREBIRD names that is not there needs no more than correcting the variable
+        if (!config.rootMissing) {
+            if (missing(QDir(config.root).filePath(QStringLiteral("firebird.conf"))))
+                t += (named ? QStringLiteral(" Ou restaure") : QStringLiteral("Restaure"))
+                     + QStringLiteral(" o arquivo %1, que não existe.").arg(file);
+            else
+                t += ask
+                     + QStringLiteral(" ao administrador do computador que deixe o arquivo %1 legível para os usuários "
+                                      "do sistema.")
+                           .arg(file);
+        }
+        if (!engineGone.isEmpty())
+            t += QStringLiteral(" Peça também") + reinstall + noEngine + u'.';
         return t + QStringLiteral("\n\nO Sistema será finalizado.");
     }
     if (exclusiveMode(config))

@@ -26,6 +26,9 @@ struct EngineConfig {
     QString root;             // the engine's configuration folder
     QString problem;          // what is wrong with that folder or file, in Portuguese; empty when nothing
     bool rootMissing = false; // the problem is the folder itself (missing, or no folder)
+    QString install;          // the installation's folder (the root, unless FIREBIRD names another)
+    QString engine;           // the engine that opens local databases, in the library's plugins folder;
+                              // empty when unknown
 };
 
 // What keeps the engine from reading its configuration in `root` (its folder missing, its
@@ -71,7 +74,9 @@ LockFolder prepareLockFolder(const EngineConfig &config);
 // Before a local database is attached: in a shared mode, why this process may not open `database`
 // with the lock folder in force (FIREBIRD_LOCK's, else the engine's own), in Portuguese, naming
 // the folder, its owner and mode and what an administrator does; empty when it may, and always
-// in an exclusive mode. The rule is written at its definition.
+// in an exclusive mode. The rule is written at its definition. In every mode first: a
+// configuration the engine cannot read, or an engine that is missing (the server's package
+// removed), named with what to do.
 QString lockFolderRefusal(const QString &database);
 QString lockFolderRefusal(const EngineConfig &config, const QString &database);
 

@@ -95,11 +95,13 @@ namespace screens {
 
 // The entry point of the module at `path`. The program folder may be shared with a group that
 // writes in it, so the file itself decides: opened without following a link, it is loaded only
-// when it is a regular file of root's or of the user's that no one else may write (no group or
-// other write bit; an access list that lets another user or group write shows as the group's
-// write bit), and what is loaded is that very file, through its descriptor: a name swapped after
-// the look is not what runs. Raises EngineUnavailable: the office suite missing where there is no
-// file, else the refusal with its reason and what to do, in Portuguese.
+// when it is a regular file of root's or of the user's that no one else may change, as the file
+// layer answers it (others may not write it; a group that may counts by its members, so the
+// user's own group with no other member changes nothing; nor may a user or group its access list
+// names), and what is loaded is that very file, through its descriptor: a name swapped after the
+// look is not what runs. Raises EngineUnavailable: the office suite missing where there is no
+// file, else the refusal with its reason and what to do, in Portuguese (the user's own file with
+// the user's chmod, any other with an administrator's).
 VazeravCriaMotorUno loadOfficeModule(const QString &path);
 
 } // namespace screens

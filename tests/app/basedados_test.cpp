@@ -437,6 +437,58 @@ TEST(MotivoCaminhoComDoisPontos, OnlyALocalPathWithAColonInAFolder)
     }
 }
 
+// The desktop names a share's folder by its keys in any order (sorted, in fact), the domain, the
+// port and the user among them where it connected with them, each value escaped as %XX: any such
+// name gives the share and the cifs mount with what the desktop connected with, as mount.cifs
+// takes it; a name without server or share is no share.
+TEST(MotivoCaminhoComDoisPontos, TheDesktopsWindowsShareByItsKeysInAnyOrder)
+{
+    const struct {
+        const char *pasta;
+        const char *compartilhamento; // nullptr: not a share
+        const char *montagem;         // where the advice mounts it
+        const char *opcoes;           // mount.cifs options, "" for none
+    } casos[] = {
+        {"smb-share:server=srv,share=c", "//srv/c", "/mnt/c", ""},
+        {"smb-share:domain=EMPRESA,server=contabil,share=dados", "//contabil/dados", "/mnt/dados", "domain=EMPRESA"},
+        {"smb-share:domain=EMPRESA,server=contabil,share=dados,user=maria", "//contabil/dados", "/mnt/dados",
+         "domain=EMPRESA,username=maria"},
+        {"smb-share:port=4450,server=contabil,share=dados", "//contabil/dados", "/mnt/dados", "port=4450"},
+        {"smb-share:share=dados,user=joao,server=contabil,domain=CONTAB", "//contabil/dados", "/mnt/dados",
+         "domain=CONTAB,username=joao"},
+        {"smb-share:server=contabil,share=Dados%20Cont%C3%A1beis", "//contabil/Dados Contábeis", "/mnt/Dados Contábeis", ""},
+        {"smb-share:domain=EMPRESA,share=dados", nullptr, nullptr, nullptr},
+        {"smb-share:server=contabil", nullptr, nullptr, nullptr},
+        {"smb-share:server=contabil,share=dados,soltos", nullptr, nullptr, nullptr},
+        {"sftp:host=contabil,user=maria", nullptr, nullptr, nullptr},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.pasta);
+        const QString pasta = QString::fromUtf8(c.pasta);
+        const QString motivo = motivoCaminhoComDoisPontos(QStringLiteral("/run/user/1000/gvfs/") + pasta
+                                                          + QStringLiteral("/VOVERER_8/ARQ2025/VOVERER2025.FDB"));
+        EXPECT_TRUE(motivo.contains(QStringLiteral("no nome da pasta \"") + pasta + u'"')) << motivo.toStdString();
+        if (!c.compartilhamento) {
+            EXPECT_FALSE(compartilhamentoGvfs(pasta));
+            EXPECT_TRUE(motivo.contains(QStringLiteral("use um caminho sem dois-pontos"))) << motivo.toStdString();
+            EXPECT_FALSE(motivo.contains(QStringLiteral("mount"))) << motivo.toStdString();
+            continue;
+        }
+        const QString opcoes = QString::fromUtf8(c.opcoes);
+        for (const QString &parte :
+             {QStringLiteral("ao abrir o compartilhamento do Windows ") + QString::fromUtf8(c.compartilhamento) + u'.',
+              QStringLiteral("monte o compartilhamento ") + QString::fromUtf8(c.compartilhamento)
+                  + QStringLiteral(" num caminho sem dois-pontos"),
+              QStringLiteral("o monta em ") + QString::fromUtf8(c.montagem)
+                  + QStringLiteral(" com mount -t cifs, do pacote cifs-utils")
+                  + (opcoes.isEmpty() ? QString() : QStringLiteral(", com as opções -o ") + opcoes)
+                  + QStringLiteral(", ou por uma linha no /etc/fstab)")})
+            EXPECT_TRUE(motivo.contains(parte)) << parte.toStdString() << "\n" << motivo.toStdString();
+        if (opcoes.isEmpty())
+            EXPECT_FALSE(motivo.contains(QStringLiteral("-o "))) << motivo.toStdString();
+    }
+}
+
 TEST(MensagemFalhaConexao, NamesServerAndPathAndTheReasonNeverTheLogin)
 {
     using platform::db::EDBEngineError;

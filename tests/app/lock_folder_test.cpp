@@ -839,9 +839,12 @@ TEST(LockFolder, SharedFolderOnlyTheDatabasesUsersMayChange)
     EXPECT_TRUE(lockFolderRefusal(kSuper, dir.file(QStringLiteral("BANCO.FDB"))).isEmpty());
 }
 
-// A configuration the engine cannot read leaves it on its defaults: named, with its folder or
-// the file its link points to (the system's firebird.conf is a link into /etc), in the program's
-// words, before any local database is opened, with advice that fits what is missing.
+// A configuration the engine cannot read leaves it on its defaults, and an engine that is missing
+// sends a local database to a server that is not there: named, with its folder or the file its
+// link points to (the system's firebird.conf is a link into /etc), in the program's words, before
+// any local database is opened, with advice that fits what is missing. The server's package
+// removed takes the installation's firebird.conf and its engine: the package is named, never a
+// missing file to be made readable.
 TEST(LockFolder, UnreadableConfigurationIsNamed)
 {
     const auto makeFile = [](const QString &path, mode_t mode) {
@@ -860,7 +863,16 @@ TEST(LockFolder, UnreadableConfigurationIsNamed)
         std::vector<QString> problem; // empty: readable
         std::vector<QString> advice;
         std::vector<QString> never;
+        const char *engine = nullptr;  // where the library finds its engine; nullptr: unknown
+        const char *install = nullptr; // the installation's folder
     };
+    // an engine in its place
+    const auto engineAt = [&makeFile](const QString &d) {
+        QDir().mkdir(d + QStringLiteral("/plugins"));
+        makeFile(d + QStringLiteral("/plugins/libEngine12.so"), 0644);
+    };
+    const QString reinstall = QStringLiteral("Peça ao administrador do computador que reinstale o Firebird (no Debian, o "
+                                             "pacote firebird3.0-server-core): ");
     const Case cases[] = {
         {"a folder FIREBIRD names that does not exist",
          "@/nao_existe",
@@ -891,8 +903,8 @@ TEST(LockFolder, UnreadableConfigurationIsNamed)
                          "@/raiz, indicada na variável de ambiente FIREBIRD) não pode ser lido por este usuário: a "
                          "pasta ou o arquivo não existe.")},
          {QStringLiteral("Corrija ou remova a variável de ambiente FIREBIRD"),
-          QStringLiteral("Ou peça ao administrador do computador que deixe o arquivo @/sumiu.conf legível")},
-         {QStringLiteral("No such file")}},
+          QStringLiteral("Ou restaure o arquivo @/sumiu.conf, que não existe.")},
+         {QStringLiteral("No such file"), QStringLiteral("legível"), QStringLiteral("reinstale")}},
         {"a file this user may not read",
          "@/raiz",
          false,
@@ -954,11 +966,105 @@ TEST(LockFolder, UnreadableConfigurationIsNamed)
              QDir().mkdir(d + QStringLiteral("/raiz"));
              makeFile(d + QStringLiteral("/lida.conf"), 0644);
              QFile::link(d + QStringLiteral("/lida.conf"), d + QStringLiteral("/raiz/firebird.conf"));
+             engineAt(d);
          },
          false,
          {},
          {},
-         {}},
+         {QStringLiteral("motor"), QStringLiteral("reinstale")},
+         "@/plugins/libEngine12.so"},
+        // the server's package removed: the client library keeps the folder, the link and the engine go
+        {"the installation's folder, its firebird.conf and its engine gone with the package",
+         "@/raiz",
+         false,
+         [](const QString &d) { QDir().mkdir(d + QStringLiteral("/raiz")); },
+         false,
+         {QStringLiteral("o arquivo de configuração do Firebird @/raiz/firebird.conf (na pasta @/raiz) não pode ser "
+                         "lido")},
+         {QStringLiteral("Falta também o motor do Firebird, o arquivo @/plugins/libEngine12.so."),
+          reinstall
+              + QStringLiteral("a pasta @/raiz não tem o arquivo firebird.conf, e o motor do Firebird "
+                               "@/plugins/libEngine12.so não existe.")},
+         {QStringLiteral("legível"), QStringLiteral("estaure"), QStringLiteral("variável de ambiente FIREBIRD")},
+         "@/plugins/libEngine12.so",
+         "@/raiz"},
+        {"the installation's folder without its firebird.conf, its engine there",
+         "@/raiz",
+         false,
+         [&](const QString &d) {
+             QDir().mkdir(d + QStringLiteral("/raiz"));
+             engineAt(d);
+         },
+         false,
+         {QStringLiteral("o arquivo de configuração do Firebird @/raiz/firebird.conf (na pasta @/raiz) não pode ser "
+                         "lido")},
+         {reinstall + QStringLiteral("a pasta @/raiz não tem o arquivo firebird.conf.")},
+         {QStringLiteral("legível"), QStringLiteral("motor")},
+         "@/plugins/libEngine12.so",
+         "@/raiz"},
+        {"FIREBIRD naming the installation's folder, its firebird.conf gone",
+         "@/raiz",
+         true,
+         [&](const QString &d) {
+             QDir().mkdir(d + QStringLiteral("/raiz"));
+             engineAt(d);
+         },
+         false,
+         {QStringLiteral("@/raiz/firebird.conf (na pasta @/raiz, indicada na variável de ambiente FIREBIRD) não pode "
+                         "ser lido")},
+         {QStringLiteral("Corrija ou remova a variável de ambiente FIREBIRD"),
+          QStringLiteral("Ou p") + reinstall.mid(1) + QStringLiteral("a pasta @/raiz não tem o arquivo firebird.conf.")},
+         {QStringLiteral("legível"), QStringLiteral("estaure")},
+         "@/plugins/libEngine12.so",
+         "@/raiz"},
+        {"a folder FIREBIRD names, other than the installation's, without firebird.conf",
+         "@/raiz",
+         true,
+         [&](const QString &d) {
+             QDir().mkdir(d + QStringLiteral("/raiz"));
+             QDir().mkdir(d + QStringLiteral("/instalacao"));
+             engineAt(d);
+         },
+         false,
+         {QStringLiteral("@/raiz/firebird.conf (na pasta @/raiz, indicada na variável de ambiente FIREBIRD) não pode "
+                         "ser lido")},
+         {QStringLiteral("Corrija ou remova a variável de ambiente FIREBIRD"),
+          QStringLiteral("Ou restaure o arquivo @/raiz/firebird.conf, que não existe.")},
+         {QStringLiteral("legível"), QStringLiteral("reinstale")},
+         "@/plugins/libEngine12.so",
+         "@/instalacao"},
+        // the configuration read, but no engine to open a local database: the library would try a
+        // server on this computer instead
+        {"the engine gone, the configuration read",
+         "@/raiz",
+         true,
+         [&](const QString &d) {
+             QDir().mkdir(d + QStringLiteral("/raiz"));
+             makeFile(d + QStringLiteral("/lida.conf"), 0644);
+             QFile::link(d + QStringLiteral("/lida.conf"), d + QStringLiteral("/raiz/firebird.conf"));
+         },
+         false,
+         {},
+         {QStringLiteral("Falta o motor do Firebird deste computador, o arquivo @/plugins/libEngine12.so, que abre as "
+                         "bases de dados locais: sem ele, a base de dados @/raiz/BANCO.FDB não será aberta."),
+          reinstall + QStringLiteral("o motor do Firebird @/plugins/libEngine12.so não existe.")},
+         {QStringLiteral("legível"), QStringLiteral("variável de ambiente FIREBIRD"), QStringLiteral("configuração")},
+         "@/plugins/libEngine12.so"},
+        {"a file this user may not read, the engine gone",
+         "@/raiz",
+         false,
+         [&](const QString &d) {
+             QDir().mkdir(d + QStringLiteral("/raiz"));
+             makeFile(d + QStringLiteral("/raiz/firebird.conf"), 0600);
+         },
+         true,
+         {QStringLiteral("o arquivo de configuração do Firebird @/raiz/firebird.conf (na pasta @/raiz) não pode ser "
+                         "lido por este usuário")},
+         {QStringLiteral("Peça ao administrador do computador que deixe o arquivo @/raiz/firebird.conf legível"),
+          QStringLiteral("Peça também ao administrador do computador que reinstale o Firebird (no Debian, o pacote "
+                         "firebird3.0-server-core): o motor do Firebird @/plugins/libEngine12.so não existe.")},
+         {QStringLiteral("Permission denied")},
+         "@/plugins/libEngine12.so"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -975,9 +1081,11 @@ TEST(LockFolder, UnreadableConfigurationIsNamed)
         Environment env;
         Environment::set("FIREBIRD", c.named ? root : QString());
         // the configuration as the program reads it at start
-        const auto read = [&root] {
+        const auto read = [&root, &c, &d] {
             EngineConfig config = engineConfig(QString(), false);
             config.root = root;
+            config.engine = substitute(c.engine, d);
+            config.install = substitute(c.install, d);
             config.problem = engineConfigProblem(root);
             config.rootMissing = !QFileInfo(root).isDir();
             config.file = engineConfigFile(root);
@@ -994,23 +1102,38 @@ TEST(LockFolder, UnreadableConfigurationIsNamed)
             seen = read();
         }
         const auto &[config, refusal] = seen;
+        for (const QString &t : c.never)
+            EXPECT_FALSE(refusal.contains(t)) << t.toStdString() << "\n" << refusal.toStdString();
         if (c.problem.empty()) {
             EXPECT_TRUE(config.problem.isEmpty()) << config.problem.toStdString();
             EXPECT_EQ(config.file, d + QStringLiteral("/lida.conf"));
-            continue;
+            if (c.advice.empty())
+                continue;
         }
         for (const QString &t : c.problem)
             EXPECT_TRUE(config.problem.contains(QString(t).replace(u'@', d))) << t.toStdString() << "\n"
                                                                               << config.problem.toStdString();
         std::vector<QString> inRefusal = c.advice;
-        inRefusal.push_back(config.problem);
-        inRefusal.push_back(QStringLiteral("não será aberta.\n\nSOLUÇÃO:\n"));
+        if (!c.problem.empty())
+            inRefusal.push_back(config.problem);
+        inRefusal.push_back(QStringLiteral("não será aberta."));
+        inRefusal.push_back(QStringLiteral(".\n\nSOLUÇÃO:\n"));
         inRefusal.push_back(QStringLiteral("O Sistema será finalizado."));
         for (const QString &t : inRefusal)
             EXPECT_TRUE(refusal.contains(QString(t).replace(u'@', d))) << t.toStdString() << "\n" << refusal.toStdString();
-        for (const QString &t : c.never)
-            EXPECT_FALSE(refusal.contains(t)) << t.toStdString() << "\n" << refusal.toStdString();
     }
+}
+
+// The engine is looked for where the client library loads it from (its plugins folder, the
+// installation's even with FIREBIRD set), and the installation's folder is the library's own.
+TEST(LockFolder, TheEngineIsLookedForWhereTheLibraryLoadsIt)
+{
+    const EngineConfig c = readEngineConfig();
+    ASSERT_TRUE(c.problem.isEmpty()) << c.problem.toStdString();
+    EXPECT_TRUE(c.engine.endsWith(QStringLiteral("/plugins/libEngine12.so"))) << c.engine.toStdString();
+    EXPECT_TRUE(QFileInfo(c.engine).isFile()) << c.engine.toStdString();
+    EXPECT_TRUE(QFileInfo(c.install).isDir()) << c.install.toStdString();
+    EXPECT_TRUE(lockFolderRefusal(c, QStringLiteral("/nao_existe/BANCO.FDB")).isEmpty() || !exclusiveMode(c));
 }
 
 // The engine's refusal of its lock folder ("operating system directive access failed") or of a

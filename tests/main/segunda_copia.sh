@@ -16,8 +16,9 @@
 # the engine runs, naming the folder, its owner and mode (a lock-file link planted in the
 # colleague's folder leaves its target as it was; nothing is made in /tmp). In every mode a lock
 # file the user cannot open is named, not the database; an engine configuration that cannot be
-# read is named too. The two-user rows run as root (setpriv to daemon and nobody); elsewhere
-# they are skipped.
+# read is named too, and so are the server's package removed and its engine alone missing (a
+# mount namespace hides their files). The two-user rows run as root (setpriv to daemon and
+# nobody); elsewhere they are skipped.
 set -euo pipefail
 prog=$1
 driver=$2
@@ -134,13 +135,16 @@ ve_todos() {
             <<<'select mon$server_pid from mon$attachments;' 2>&1) || falha "$modo: isql-fb ($1): $lista"
   for p in "${pids[@]}"; do grep -qw "$p" <<<"$lista" || return 1; done
 }
-# recusado ROW PROGRAM_ENV... -- TEXT...: nobody's run is refused with every TEXT, and writes nothing
+# recusado ROW PROGRAM_ENV... -- TEXT...: nobody's run is refused with every TEXT, and writes nothing;
+# `envolto` runs before it (root's, as a mount namespace)
+envolto=()
 recusado() {
   local linha=$1 ambiente=() trecho
   shift
   while [ "$1" != -- ]; do ambiente+=("$1"); shift; done
   shift
-  saida=$("${usuario_b[@]}" "${ambiente[@]}" "$tmp/gerar_driver" "$tmp/demo" 20 01 "$tmp/saida2" 2>"$tmp/erro.log") \
+  saida=$("${envolto[@]}" "${usuario_b[@]}" "${ambiente[@]}" "$tmp/gerar_driver" "$tmp/demo" 20 01 "$tmp/saida2" \
+            2>"$tmp/erro.log") \
     && rc=0 || rc=$?
   [ "$rc" -eq 1 ] || falha "$linha: gerar_driver terminou com $rc: $saida"
   for trecho in "$@"; do
@@ -305,4 +309,32 @@ recusado "firebird.conf ilegível" FIREBIRD="$tmp/raiz_fechada" FIREBIRD_LOCK="$
   "o arquivo de configuração do Firebird $tmp/raiz_fechada/firebird.conf" \
   "não pode ser lido por este usuário: o usuário não tem permissão de acesso à pasta ou ao arquivo" \
   "deixe o arquivo $tmp/raiz_fechada/firebird.conf legível"
+
+# the server's package removed (seen through a mount namespace): the installation's folder keeps
+# the client library's message file, its firebird.conf link and its engine go; then the engine
+# alone missing, firebird.conf there (without the engine the library sends a local database to a
+# server on localhost). Both named before the database is opened, with the package to reinstall.
+if ! unshare -m true 2>/dev/null; then
+  echo "ignorado: o pacote do servidor removido (sem namespace de montagem)"
+  echo ok
+  exit 0
+fi
+mkdir -p "$tmp/sem_servidor" "$tmp/sem_motor"
+cp "$biblioteca/firebird.msg" "$tmp/sem_servidor/"
+chmod -R a+rX "$tmp/sem_servidor" "$tmp/sem_motor"
+motor_do_pacote=$biblioteca/plugins/libEngine12.so
+# montado PASTA NO_LUGAR_DE: the mount that hides the package's files
+montado() { envolto=(unshare -m sh -c 'mount --bind "$1" "$2" && shift 2 && exec "$@"' sh "$1" "$2"); }
+montado "$tmp/sem_servidor" "$biblioteca"
+recusado "pacote do servidor removido" -- \
+  "A configuração do Firebird deste computador não pôde ser lida" \
+  "Falta também o motor do Firebird, o arquivo $motor_do_pacote." \
+  "Peça ao administrador do computador que reinstale o Firebird (no Debian, o pacote firebird3.0-server-core): a pasta $biblioteca não tem o arquivo firebird.conf, e o motor do Firebird $motor_do_pacote não existe."
+grep -qF "legível" <<<"$saida" && falha "pacote removido: conselho sobre um arquivo que não existe: $saida"
+montado "$tmp/sem_motor" "$biblioteca/plugins"
+recusado "motor ausente" -- \
+  "Falta o motor do Firebird deste computador, o arquivo $motor_do_pacote, que abre as bases de dados locais: sem ele, a base de dados $banco não será aberta." \
+  "reinstale o Firebird (no Debian, o pacote firebird3.0-server-core): o motor do Firebird $motor_do_pacote não existe."
+grep -qiE "network|servidor|localhost" <<<"$saida" && falha "motor ausente: culpa um servidor: $saida"
+envolto=()
 echo ok

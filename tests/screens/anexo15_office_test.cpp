@@ -18,6 +18,7 @@
 #include "support/fixture_db.h"
 #include "support/qt_print.h"
 #include "support/link_swapper.h"
+#include "support/effective_user.h"
 
 #include <gtest/gtest.h>
 
@@ -995,22 +996,31 @@ TEST_F(OfficeFalha, AnEntryAtTheConnectionsNameThatIsNotTheOfficesIsRefused)
     }
 }
 
-// The refusal of the module at `caminho` for `motivo`, as the fill shows it.
-QString recusaDoModulo(const QString &caminho, const QString &motivo)
+// The refusal of the module at `caminho` for `motivo`, as the fill shows it: the user's own file
+// the user sets right alone (`proprio`), any other is the administrator's.
+QString recusaDoModulo(const QString &caminho, const QString &motivo, bool proprio = false)
 {
     return QStringLiteral("O módulo de planilhas \"%1\" não foi carregado: %2. Por segurança, o programa só carrega um "
-                          "módulo que pertença ao root ou ao próprio usuário e que ninguém mais possa alterar; peça ao "
-                          "administrador do computador que o corrija (chown root:root e chmod 755 no arquivo). A "
+                          "módulo que pertença ao root ou ao próprio usuário e que ninguém mais possa alterar; %3. A "
                           "planilha não foi alterada.")
-        .arg(caminho, motivo);
+        .arg(caminho, motivo,
+             proprio ? QStringLiteral("o arquivo é deste usuário, que pode corrigi-lo sozinho com o comando chmod go-w "
+                                      "\"%1\"")
+                           .arg(caminho)
+                     : QStringLiteral("peça ao administrador do computador que o corrija (chown root:root e chmod 755 "
+                                      "no arquivo)"));
 }
 
 const QString kSemOffice =
     QStringLiteral("O LibreOffice Calc não está instalado neste computador; ele é necessário para preencher a planilha.");
 
 // The module beside the program may be in a folder a group shares: only a regular file of root's
-// or of the user's that no one else may write is loaded, judged on the descriptor that is loaded,
-// never through a link; a pipe at its name holds nothing. The installed one loads.
+// or of the user's that no one else may change is loaded, judged on the descriptor that is loaded,
+// never through a link; a pipe at its name holds nothing. Who may change it is the file layer's
+// answer: a group by its members (the user's own group with no one else in it changes nothing, as
+// a developer's build under umask 002 leaves it), an access list by the users it lets write. The
+// user's own file others may change names the user's own way out (chmod go-w); another's, the
+// administrator's. The installed one loads.
 TEST(Anexo15Modulo, OnlyAModuleThatNoOneElseMayChangeIsLoaded)
 {
     const QString instalado = screens::officeModulePath();
@@ -1018,61 +1028,158 @@ TEST(Anexo15Modulo, OnlyAModuleThatNoOneElseMayChangeIsLoaded)
     EXPECT_NE(screens::loadOfficeModule(instalado), nullptr);
 
     testsupport::TempDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
     const bool raiz = ::geteuid() == 0;
-    const QString grupo = platform::groupName(::getegid());
-    // a copy of the installed module, as `prepara` leaves it
-    const auto copia = [&](const char *nome, mode_t modo) {
-        const QString p = dir.file(QString::fromLatin1(nome));
-        EXPECT_TRUE(QFile::copy(instalado, p));
-        EXPECT_EQ(::chmod(QFile::encodeName(p).constData(), modo), 0);
-        return p;
-    };
+    const uid_t eu = ::geteuid();
+    const gid_t meuGrupo = ::getegid();
+    constexpr uid_t kColega = 65534, kOutro = 1;
+    // the user database the judgement reads: this user, whose group "meu" each case fills, a
+    // colleague in the group nogroup, and another user (root's cases run as that one)
+    {
+        QFile passwd(dir.file(QStringLiteral("passwd")));
+        ASSERT_TRUE(passwd.open(QIODevice::WriteOnly));
+        passwd.write(QStringLiteral("eu:x:%1:%2::/:/bin/sh\ncolega:x:%3:%3::/:/bin/sh\noutro:x:%4:%4::/:/bin/sh\n")
+                         .arg(eu)
+                         .arg(meuGrupo)
+                         .arg(kColega)
+                         .arg(kOutro)
+                         .toUtf8());
+    }
     struct Caso {
         const char *nome;
-        QString caminho, motivo; // no reason: the office's missing
+        mode_t modo;
+        const char *membros = "";       // of the user's group, besides those whose own group it is
+        const char *lista = nullptr;    // access list, "@" for the user's group's number
+        std::optional<uid_t> dono;      // root's cases: the file's owner, the user's group kept
+        std::optional<uid_t> comoOutro; // root's cases: run as this user
+        QString motivo;                 // empty: loaded
+        bool proprio = false;
     };
+    const QString modo775 = QStringLiteral("(modo 0775)");
     std::vector<Caso> casos = {
-        {"gravável pelo grupo", copia("grupo.so", 0775), QStringLiteral("o grupo %1 pode alterá-lo (modo 0775)").arg(grupo)},
-        {"gravável por todos", copia("todos.so", 0757), QStringLiteral("qualquer usuário pode alterá-lo (modo 0757)")},
-        {"link para o instalado", dir.file(QStringLiteral("link.so")), QStringLiteral("o nome é um link simbólico")},
-        {"pipe nomeado", dir.file(QStringLiteral("pipe.so")), QStringLiteral("não é um arquivo comum")},
-        {"ausente", dir.file(QStringLiteral("ausente.so")), QString()},
+        {"0755, do usuário", 0755},
+        {"0775, no grupo só do usuário", 0775},
+        {"0775, num grupo de outro membro também",
+         0775,
+         "colega",
+         nullptr,
+         {},
+         {},
+         QStringLiteral("o grupo meu pode alterá-lo (modo 0775), e colega é desse grupo"),
+         true},
+        {"0757, gravável por todos",
+         0757,
+         "",
+         nullptr,
+         {},
+         {},
+         QStringLiteral("qualquer usuário pode alterá-lo (modo 0757)"),
+         true},
+        {"lista de acesso para outro usuário",
+         0755,
+         "",
+         "u::rwx,g::r-x,o::r-x,u:65534:rw-,m::rwx",
+         {},
+         {},
+         QStringLiteral("a lista de acesso (ACL) do arquivo deixa colega alterá-lo ") + modo775,
+         true},
+        {"lista de acesso para um grupo de outro usuário",
+         0755,
+         "",
+         "u::rwx,g::r-x,o::r-x,g:65534:rwx,m::rwx",
+         {},
+         {},
+         QStringLiteral("a lista de acesso (ACL) do arquivo deixa o grupo nogroup alterá-lo (modo 0775), e colega é "
+                        "desse grupo"),
+         true},
+        {"lista de acesso para o grupo só do usuário", 0755, "", "u::rwx,g::r-x,o::r-x,g:@:rwx,m::rwx"},
     };
-    EXPECT_TRUE(QFile::link(instalado, dir.file(QStringLiteral("link.so"))));
-    EXPECT_EQ(::mkfifo(QFile::encodeName(dir.file(QStringLiteral("pipe.so"))).constData(), 0600), 0);
     if (raiz) {
-        const QString alheio = copia("alheio.so", 0755);
-        EXPECT_EQ(::chown(QFile::encodeName(alheio).constData(), 65534, 65534), 0);
-        casos.push_back(
-            {"de outro usuário", alheio, QStringLiteral("pertence ao usuário %1").arg(platform::userName(65534))});
+        casos.push_back({"de outro usuário", 0755, "", nullptr, kColega, {}, QStringLiteral("pertence ao usuário colega")});
+        casos.push_back({"do root, num grupo de outro membro, para outro usuário", 0775, "colega", nullptr, 0, kOutro,
+                         QStringLiteral("o grupo meu pode alterá-lo (modo 0775), e colega é desse grupo")});
+        casos.push_back({"do root, 0755, para outro usuário", 0755, "colega", nullptr, 0, kOutro});
+    } else {
+        std::cout << "ignorado: os módulos de outros donos (só como root)\n";
     }
-    // an access list that lets another user write: its mask shows as the group's write bit
-    {
-        const QString lista = copia("lista.so", 0755);
-        acl_t acl = ::acl_from_text("u::rwx,g::r-x,o::r-x,u:65534:rw-,m::rwx");
-        ASSERT_NE(acl, nullptr);
-        if (::acl_set_file(QFile::encodeName(lista).constData(), ACL_TYPE_ACCESS, acl) == 0)
-            casos.push_back({"lista de acesso", lista,
-                             QStringLiteral("a lista de acesso do arquivo deixa outros usuários alterá-lo (modo 0775)")});
-        else
-            std::cerr << "sem listas de acesso nesta pasta: " << std::strerror(errno) << '\n';
-        ::acl_free(acl);
-    }
+    int n = 0;
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
+        {
+            QFile group(dir.file(QStringLiteral("group")));
+            ASSERT_TRUE(group.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            group.write(QStringLiteral("meu:x:%1:%2\nnogroup:x:%3:\n")
+                            .arg(meuGrupo)
+                            .arg(QString::fromLatin1(c.membros))
+                            .arg(kColega)
+                            .toUtf8());
+        }
+        const platform::AccountFilesForTests contas(QFile::encodeName(dir.file(QStringLiteral("passwd"))),
+                                                    QFile::encodeName(dir.file(QStringLiteral("group"))));
+        const QString p = dir.file(QStringLiteral("modulo%1.so").arg(n++));
+        ASSERT_TRUE(QFile::copy(instalado, p));
+        const QByteArray nativo = QFile::encodeName(p);
+        ASSERT_EQ(::chmod(nativo.constData(), c.modo), 0);
+        if (c.dono) {
+            ASSERT_EQ(::chown(nativo.constData(), *c.dono, meuGrupo), 0);
+            ASSERT_EQ(::chmod(nativo.constData(), c.modo), 0);
+        }
+        if (c.lista) {
+            const QByteArray texto = QByteArray(c.lista).replace('@', QByteArray::number(meuGrupo));
+            acl_t acl = ::acl_from_text(texto.constData());
+            ASSERT_NE(acl, nullptr);
+            const int r = ::acl_set_file(nativo.constData(), ACL_TYPE_ACCESS, acl);
+            ::acl_free(acl);
+            if (r != 0) {
+                std::cout << "ignorado: sem listas de acesso nesta pasta: " << std::strerror(errno) << '\n';
+                continue;
+            }
+        }
+        QString visto;
+        bool carregado = false;
+        const auto carrega = [&] {
+            try {
+                carregado = screens::loadOfficeModule(p) != nullptr;
+            } catch (const screens::EngineUnavailable &e) {
+                visto = QString::fromUtf8(e.what());
+            }
+        };
+        if (c.comoOutro) {
+            testsupport::EffectiveUser como(*c.comoOutro, *c.comoOutro);
+            ASSERT_TRUE(como.ok());
+            carrega();
+        } else {
+            carrega();
+        }
+        if (c.motivo.isEmpty()) {
+            EXPECT_TRUE(carregado) << visto.toStdString();
+            continue;
+        }
+        EXPECT_FALSE(carregado);
+        EXPECT_EQ(visto, recusaDoModulo(p, c.motivo, c.proprio));
+    }
+
+    // what is no file of its own at the name
+    const QString link = dir.file(QStringLiteral("link.so")), pipe = dir.file(QStringLiteral("pipe.so"));
+    EXPECT_TRUE(QFile::link(instalado, link));
+    EXPECT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const auto &[caminho, motivo] : {std::pair{link, QStringLiteral("o nome é um link simbólico")},
+                                          std::pair{pipe, QStringLiteral("não é um arquivo comum")},
+                                          std::pair{dir.file(QStringLiteral("ausente.so")), QString()}}) {
+        SCOPED_TRACE(caminho.toStdString());
         try {
-            screens::loadOfficeModule(c.caminho);
+            screens::loadOfficeModule(caminho);
             ADD_FAILURE() << "carregado";
         } catch (const screens::EngineUnavailable &e) {
-            EXPECT_EQ(QString::fromUtf8(e.what()), c.motivo.isEmpty() ? kSemOffice : recusaDoModulo(c.caminho, c.motivo));
+            EXPECT_EQ(QString::fromUtf8(e.what()), motivo.isEmpty() ? kSemOffice : recusaDoModulo(caminho, motivo));
         }
     }
 }
 
 // The engine's module is taken from the program's folder only: a copy of this program in a
 // folder without the module finds no engine, though the build tree still holds one; beside a
-// module that its group may change, or another user's, the fill says why it does not run and
-// leaves the workbook as it was.
+// module that others may change (everyone, or a group with another member), or another user's,
+// the fill says why it does not run and leaves the workbook as it was.
 TEST_F(OfficeFalha, TheModuleIsLoadedOnlyFromTheProgramsFolderAndOnlyWhenNoOneElseMayChangeIt)
 {
     if (const QByteArray esperado = qgetenv("ANEXO15_MODULO_ESPERADO"); !esperado.isEmpty()) {
@@ -1109,13 +1216,21 @@ TEST_F(OfficeFalha, TheModuleIsLoadedOnlyFromTheProgramsFolderAndOnlyWhenNoOneEl
     };
     const Caso casos[] = {
         {"sem módulo", [] {}, kSemOffice},
-        {"módulo que o grupo pode alterar",
+        {"módulo que qualquer usuário pode alterar",
          [&] {
              ASSERT_TRUE(QFile::copy(screens::officeModulePath(), modulo));
+             ASSERT_EQ(::chmod(QFile::encodeName(modulo).constData(), 0757), 0);
+         },
+         recusaDoModulo(modulo, QStringLiteral("qualquer usuário pode alterá-lo (modo 0757)"), true)},
+        // the group daemon holds the user daemon
+        {"módulo que o grupo daemon pode alterar",
+         [&] {
+             ASSERT_TRUE(QFile::copy(screens::officeModulePath(), modulo));
+             ASSERT_EQ(::chown(QFile::encodeName(modulo).constData(), 0, 1), 0);
              ASSERT_EQ(::chmod(QFile::encodeName(modulo).constData(), 0775), 0);
          },
-         recusaDoModulo(modulo,
-                        QStringLiteral("o grupo %1 pode alterá-lo (modo 0775)").arg(platform::groupName(::getegid())))},
+         recusaDoModulo(modulo, QStringLiteral("o grupo daemon pode alterá-lo (modo 0775), e daemon é desse grupo"), true),
+         true},
         {"módulo de outro usuário",
          [&] {
              ASSERT_TRUE(QFile::copy(screens::officeModulePath(), modulo));

@@ -25,11 +25,10 @@ int bitsOf(acl_entry_t e)
            | (::acl_get_perm(set, ACL_EXECUTE) == 1 ? 1 : 0);
 }
 
-// Reads the access list of `type` into `p`; 0, or the error number when it cannot be read. A disk
-// without access lists leaves `p` as it was.
-int readAccessList(const QByteArray &path, acl_type_t type, Permissions &p)
+// Reads the access list `acl` (nullptr: reading it failed with errno) into `p`, and frees it; 0, or
+// the error number when it cannot be read. A disk without access lists leaves `p` as it was.
+int readAccessList(acl_t acl, Permissions &p)
 {
-    acl_t acl = ::acl_get_file(path.constData(), type);
     if (!acl)
         return errno == ENOTSUP || errno == ENOSYS ? 0 : errno;
     acl_entry_t e = nullptr;
@@ -69,6 +68,17 @@ int readAccessList(const QByteArray &path, acl_type_t type, Permissions &p)
     return 0;
 }
 
+Permissions byMode(const struct stat &st)
+{
+    Permissions p;
+    p.owner = st.st_uid;
+    p.group = st.st_gid;
+    p.ownerBits = (st.st_mode >> 6) & 7;
+    p.groupBits = (st.st_mode >> 3) & 7;
+    p.otherBits = st.st_mode & 7;
+    return p;
+}
+
 // The groups an entry lets write: the owning group and named ones, under the mask
 std::vector<gid_t> groupsWriting(const Permissions &p)
 {
@@ -85,19 +95,20 @@ std::vector<gid_t> groupsWriting(const Permissions &p)
 
 int permissionsOf(const QByteArray &path, const struct stat &st, Permissions &p)
 {
-    p = Permissions{};
-    p.owner = st.st_uid;
-    p.group = st.st_gid;
-    p.ownerBits = (st.st_mode >> 6) & 7;
-    p.groupBits = (st.st_mode >> 3) & 7;
-    p.otherBits = st.st_mode & 7;
-    return readAccessList(path, ACL_TYPE_ACCESS, p);
+    p = byMode(st);
+    return readAccessList(::acl_get_file(path.constData(), ACL_TYPE_ACCESS), p);
+}
+
+int permissionsOf(int fd, const struct stat &st, Permissions &p)
+{
+    p = byMode(st);
+    return readAccessList(::acl_get_fd(fd), p);
 }
 
 int defaultPermissionsOf(const QByteArray &path, Permissions &p)
 {
     p = Permissions{};
-    return readAccessList(path, ACL_TYPE_DEFAULT, p);
+    return readAccessList(::acl_get_file(path.constData(), ACL_TYPE_DEFAULT), p);
 }
 
 bool permits(const Permissions &p, uid_t uid, int want)

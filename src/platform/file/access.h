@@ -36,6 +36,9 @@ struct Permissions {
 // the error number when its access list cannot be read. A disk without access lists gives the mode's.
 int permissionsOf(const QByteArray &path, const struct stat &st, Permissions &p);
 
+// The same for an entry open as `fd`: what was judged is what the caller goes on to use.
+int permissionsOf(int fd, const struct stat &st, Permissions &p);
+
 // A folder's default access list (what entries made in it get); no entry at all where it has none.
 // 0, or the error number when it cannot be read.
 int defaultPermissionsOf(const QByteArray &path, Permissions &p);
