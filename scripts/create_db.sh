@@ -18,10 +18,11 @@ fi
 db=$1; shift
 user=${VAZERAV_DB_USER:-REVIZEDIVU8}
 # The embedded engine's lock files: its default folder is writable by root and the firebird
-# group only, so anyone else gets the private folder the program itself uses. A new file is
-# open to no one else, so this holds in every ServerMode.
+# group only, so anyone else gets the private folder the program itself uses (FIREBIRD_LOCK's
+# when only the user and root may change it). A new file is open to no one else, so this holds
+# in every ServerMode.
 source "$(dirname "$0")/lock_folder.sh"
-pasta_privada_de_travas
+pasta_privada_de_travas || exit 1
 isql=$(command -v isql-fb || command -v isql || true)
 [ -n "$isql" ] || { echo "isql-fb não encontrado (pacote firebird3.0-utils)" >&2; exit 1; }
 gfix=

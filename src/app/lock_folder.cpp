@@ -2,6 +2,7 @@
 #include "platform/file/access.h"
 #include "platform/file/accounts.h"
 #include "platform/file/errorreason.h"
+#include "platform/file/lockfiles.h"
 #include "platform/file/privatefolder.h"
 
 #include <firebird/Interface.h>
@@ -55,6 +56,21 @@ QStringList candidates()
     if (!tempFolder().isEmpty())
         r << tempName();
     return r;
+}
+
+// FIREBIRD_LOCK names a folder that only this user and root may change: prepareLockFolder keeps it
+bool keepsLockFolder()
+{
+    return !qEnvironmentVariableIsEmpty("FIREBIRD_LOCK") && platform::othersMayChangeFolder(engineLockFolder()).isEmpty();
+}
+
+// A relative FIREBIRD_LOCK made absolute: the engine opens it from the working folder at every
+// open, so one folder for the engine and for the rules whatever the working folder is later
+void absoluteLockFolder()
+{
+    const QString v = qEnvironmentVariable("FIREBIRD_LOCK");
+    if (!v.isEmpty() && QDir::isRelativePath(v))
+        qputenv("FIREBIRD_LOCK", QFile::encodeName(engineLockFolder()));
 }
 
 // "1\n<ServerMode>\n<root folder>\n<installation folder>\n<plugins folder>", as the client library
@@ -257,8 +273,9 @@ QString refusal(const EngineConfig &c, const QString &folder, bool named, const 
                           "esses usuários, e só eles, no grupo firebird (o que também lhes dá acesso às bases de dados "
                           "do servidor Firebird deste computador) e crie a cada inicialização a pasta ")
          + QString::fromLatin1(kEngineLockFolder)
-         + QStringLiteral(" do usuário e grupo firebird, modo 0770. Ou que use ServerMode = Super no firebird.conf."
-                          "\n\nO Sistema será finalizado.");
+         + QStringLiteral(" do usuário e grupo firebird, modo 0770. Ou que use ServerMode = Super no firebird.conf: "
+                          "nesse modo, só um programa por vez abre cada base de dados, e cada usuário usa uma pasta "
+                          "de travas só sua, mesmo com FIREBIRD_LOCK.\n\nO Sistema será finalizado.");
     return t;
 }
 
@@ -348,8 +365,12 @@ EngineConfig readEngineConfig()
     // once: the engine reads its configuration once per process too
     static std::optional<EngineConfig> cached;
     if (!cached) {
-        // with FIREBIRD_LOCK set the engine's lock folder is decided already: reading here is harmless
-        cached = parseConfig(qEnvironmentVariableIsEmpty("FIREBIRD_LOCK") ? readConfigInChild() : readConfigHere());
+        // The engine fixes its lock folder when it first reads its configuration: here only when
+        // prepareLockFolder keeps FIREBIRD_LOCK as it is (a folder only this user and root may
+        // change, as the tests give each of their processes). Else in a child process, while this
+        // one has a single thread (main asks first thing), so that this process's engine takes
+        // the folder set afterwards.
+        cached = parseConfig(keepsLockFolder() ? readConfigHere() : readConfigInChild());
     }
     return *cached;
 }
@@ -365,7 +386,8 @@ bool exclusiveMode(const EngineConfig &c)
 QString engineLockFolder()
 {
     const QString v = qEnvironmentVariable("FIREBIRD_LOCK");
-    return v.isEmpty() ? QString::fromLatin1(kEngineLockFolder) : QDir::cleanPath(v);
+    // the engine opens a relative name from the working folder
+    return v.isEmpty() ? QString::fromLatin1(kEngineLockFolder) : QDir::cleanPath(QDir::current().absoluteFilePath(v));
 }
 
 bool makePrivateFolder(const QString &folder)
@@ -382,19 +404,36 @@ bool makePrivateFolder(const QString &folder)
     return ::access(p.constData(), R_OK | W_OK | X_OK) == 0;
 }
 
-LockFolder prepareLockFolder() { return prepareLockFolder(readEngineConfig()); }
+LockFolder prepareLockFolder()
+{
+    absoluteLockFolder();
+    return prepareLockFolder(readEngineConfig());
+}
 
 LockFolder prepareLockFolder(const EngineConfig &config)
 {
     LockFolder r;
+    absoluteLockFolder();
     // in a shared mode one folder for every process (lockFolderRefusal checks it): a private one
     // here would let two processes write the same file unaware of each other
-    if (!exclusiveMode(config) || !qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
+    if (!exclusiveMode(config))
         return r;
-    auto useFolder = [&r](const QString &folder) {
+    // Here the engine keeps each database file to one process and needs no shared folder. One
+    // that someone else may change (the administrator's folder for Classic, which
+    // /etc/environment gives root's sessions too) would only let them put a link at a lock
+    // file's name: the engine opens those by name and, run as root, hands them to the firebird
+    // user. The user's private folder instead, as without FIREBIRD_LOCK.
+    const bool named = !qEnvironmentVariableIsEmpty("FIREBIRD_LOCK");
+    if (named && keepsLockFolder())
+        return r;
+    const bool withTmp = qEnvironmentVariableIsEmpty("FIREBIRD_TMP")
+                         || (named
+                             && QDir::cleanPath(QDir::current().absoluteFilePath(qEnvironmentVariable("FIREBIRD_TMP")))
+                                    == engineLockFolder());
+    auto useFolder = [&r, withTmp](const QString &folder) {
         const QByteArray native = QFile::encodeName(folder);
         qputenv("FIREBIRD_LOCK", native);
-        if (qEnvironmentVariableIsEmpty("FIREBIRD_TMP"))
+        if (withTmp)
             qputenv("FIREBIRD_TMP", native);
         r.privateFolder = folder;
     };

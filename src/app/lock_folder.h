@@ -42,7 +42,8 @@ QString engineConfigProblem(const QString &root);
 QString engineConfigFile(const QString &root);
 
 // Reads it once per process and keeps the answer. The engine fixes its lock folder when its
-// configuration is first read, so without FIREBIRD_LOCK the reading runs in a child process.
+// configuration is first read, so the reading runs in a child process unless FIREBIRD_LOCK names
+// a folder that prepareLockFolder keeps.
 EngineConfig readEngineConfig();
 
 // Whether the engine keeps each database file to one process: Super (or its other name
@@ -52,7 +53,8 @@ bool exclusiveMode(const EngineConfig &c);
 // The engine's own lock folder when FIREBIRD_LOCK is not set (fixed in the engine, not $TMPDIR).
 extern const char *const kEngineLockFolder;
 
-// The lock folder the engine uses: FIREBIRD_LOCK, else its own.
+// The lock folder the engine uses: FIREBIRD_LOCK (a relative name from the working folder, as the
+// engine takes it), else its own.
 QString engineLockFolder();
 
 struct LockFolder {
@@ -60,14 +62,17 @@ struct LockFolder {
     QString refusal;       // why no private folder could be had, in Portuguese; empty when none is needed
 };
 
-// Runs before the engine's first attach. When FIREBIRD_LOCK is not set and the engine's mode is
-// exclusive, sets it (and FIREBIRD_TMP, when that is not set either) to the user's private
-// folder, mode 0700: "vazerav-firebird" under the runtime folder ($XDG_RUNTIME_DIR), else under
-// the cache folder ($XDG_CACHE_HOME, else ~/.cache), else "vazerav-firebird-<uid>" in the
-// temporary folder (one where no one else may rename entries: platform::safeTemporaryFolder),
-// else (that name taken by another user) a private folder of the program's there, kept to the
-// process's end; with no such folder, `refusal` says why. In a shared mode it sets nothing:
-// lockFolderRefusal checks the shared folder.
+// Runs before the engine's first attach; a relative FIREBIRD_LOCK is made absolute first. When the
+// engine's mode is exclusive and FIREBIRD_LOCK is not set, or names a folder that someone other
+// than this user and root may change (platform::othersMayChangeFolder: missing, a link, its
+// owner, group, mode, access lists, or the folders and links on its path), sets it to the user's
+// private folder, and FIREBIRD_TMP too when that is not set or named the same folder; mode 0700:
+// "vazerav-firebird" under the runtime folder ($XDG_RUNTIME_DIR), else under the cache folder
+// ($XDG_CACHE_HOME, else ~/.cache), else "vazerav-firebird-<uid>" in the temporary folder (one
+// where no one else may rename entries: platform::safeTemporaryFolder), else (that name taken by
+// another user) a private folder of the program's there, kept to the process's end; with no such
+// folder, `refusal` says why. In a shared mode it sets nothing: lockFolderRefusal checks the
+// shared folder.
 LockFolder prepareLockFolder();
 LockFolder prepareLockFolder(const EngineConfig &config);
 

@@ -1,7 +1,8 @@
 // The embedded engine's lock folder: which private folder a user gets where the engine's mode
-// keeps each file to one process, when the environment is left alone, which shared folder a local
-// database may be opened with where the mode shares files between processes, the folder or lock
-// file named when the engine refuses it, and an engine configuration it cannot read.
+// keeps each file to one process, when the environment is left alone or names a folder others may
+// change, which shared folder a local database may be opened with where the mode shares files
+// between processes, the folder or lock file named when the engine refuses it, and an engine
+// configuration it cannot read.
 #include "app/BaseDados.h"
 #include "app/lock_folder.h"
 #include "platform/file/accounts.h"
@@ -107,8 +108,44 @@ TEST(LockFolder, FolderByEnvironment)
     const std::string tmpUid = "@/tmp/vazerav-firebird-" + uid.toStdString();
     const std::string ownFolder = "@/tmp/" + platform::privateFolderPrefix().chopped(1).toStdString();
     const Case cases[] = {
-        {"a lock folder named by the environment is kept, FIREBIRD_TMP untouched", "@/dada", nullptr, "@/run", nullptr,
-         "@/home", nullptr, "", nullptr},
+        {"a folder of the user's own named by the environment is kept, FIREBIRD_TMP untouched", "@/dada", nullptr, "@/run",
+         nullptr, "@/home",
+         [](const QString &d) {
+             QDir().mkdir(d + QStringLiteral("/dada"));
+             ::chmod(QFile::encodeName(d + QStringLiteral("/dada")).constData(), 0700);
+         },
+         "", nullptr},
+        // the engine needs no shared folder in this mode: one that others may change gives way
+        {"a folder named by the environment that does not exist: the private one", "@/falta", nullptr, "@/run", nullptr,
+         "@/home", nullptr, "@/run/vazerav-firebird", "@/run/vazerav-firebird"},
+        {"a folder anyone may add entries to, sticky: the private one, FIREBIRD_TMP that named it too", "@/aberta",
+         "@/aberta", "@/run", nullptr, "@/home",
+         [](const QString &d) {
+             QDir().mkdir(d + QStringLiteral("/aberta"));
+             ::chmod(QFile::encodeName(d + QStringLiteral("/aberta")).constData(), 01777);
+         },
+         "@/run/vazerav-firebird", "@/run/vazerav-firebird"},
+        {"FIREBIRD_TMP naming another folder stays", "@/aberta", "@/temporarios", "@/run", nullptr, "@/home",
+         [](const QString &d) {
+             QDir().mkdir(d + QStringLiteral("/aberta"));
+             ::chmod(QFile::encodeName(d + QStringLiteral("/aberta")).constData(), 01777);
+         },
+         "@/run/vazerav-firebird", "@/temporarios"},
+        {"a link to a folder of the user's own: the private one", "@/elo", nullptr, "@/run", nullptr, "@/home",
+         [](const QString &d) {
+             QDir().mkdir(d + QStringLiteral("/dada"));
+             ::chmod(QFile::encodeName(d + QStringLiteral("/dada")).constData(), 0700);
+             QFile::link(d + QStringLiteral("/dada"), d + QStringLiteral("/elo"));
+         },
+         "@/run/vazerav-firebird", "@/run/vazerav-firebird"},
+        {"a folder of the user's own under one anyone may write, not sticky: the private one", "@/pai/dada", nullptr,
+         "@/run", nullptr, "@/home",
+         [](const QString &d) {
+             QDir().mkpath(d + QStringLiteral("/pai/dada"));
+             ::chmod(QFile::encodeName(d + QStringLiteral("/pai/dada")).constData(), 0700);
+             ::chmod(QFile::encodeName(d + QStringLiteral("/pai")).constData(), 0777);
+         },
+         "@/run/vazerav-firebird", "@/run/vazerav-firebird"},
         {"the runtime folder", nullptr, nullptr, "@/run", nullptr, "@/home", nullptr, "@/run/vazerav-firebird",
          "@/run/vazerav-firebird"},
         {"FIREBIRD_TMP already set is kept", nullptr, "@/temporarios", "@/run", nullptr, "@/home", nullptr,
@@ -395,9 +432,10 @@ TEST(LockFolder, SharedFolderOnlyTheDatabasesUsersMayChange)
         gid_t gid;
         mode_t mode;
     };
-    // Made: @/travas, or @/pai/travas under `parent`; Link: @/travas a link to @/alvo;
-    // ThroughLink: @/pai/atalho/travas, @/pai/atalho a link to @/real (root's, 0755)
-    enum Kind { Made, Missing, Link, File, ThroughLink };
+    // Made: @/travas, or @/pai/travas under `parent`; Relative: the same by the name "travas" from
+    // its folder; Link: @/travas a link to @/alvo; ThroughLink: @/pai/atalho/travas, @/pai/atalho a
+    // link to @/real (root's, 0755)
+    enum Kind { Made, Missing, Link, File, ThroughLink, Relative };
     struct Case {
         const char *name;
         bool asNobody; // else as root
@@ -706,6 +744,22 @@ TEST(LockFolder, SharedFolderOnlyTheDatabasesUsersMayChange)
          .database = {nobody.uid, nogroup, 0660},
          .refusal = {QStringLiteral("a pasta @/pai, no caminho da pasta de travas (dono root, grupo root, modo 0777)")},
          .parent = Owner{0, 0, 0777}},
+        {.name = "by a relative name, under a colleague's folder",
+         .asNobody = true,
+         .folder = Relative,
+         .lockDir = {0, nogroup, 02770},
+         .database = {nobody.uid, nogroup, 0660},
+         .refusal = {QStringLiteral("Pasta de travas: @/pai/travas (indicada na variável de ambiente FIREBIRD_LOCK)"),
+                     QStringLiteral("a pasta @/pai, no caminho da pasta de travas (dono daemon, grupo daemon, modo "
+                                    "0755), pertence a daemon, que não pode gravar a base de dados")},
+         .parent = Owner{daemon.uid, gDaemon, 0755}},
+        {.name = "by a relative name, under root's 0755 folder",
+         .asNobody = true,
+         .folder = Relative,
+         .lockDir = {0, nogroup, 02770},
+         .database = {nobody.uid, nogroup, 0660},
+         .refusal = {},
+         .parent = Owner{0, 0, 0755}},
         {.name = "through a colleague's link in a sticky folder",
          .asNobody = true,
          .folder = ThroughLink,
@@ -744,6 +798,7 @@ TEST(LockFolder, SharedFolderOnlyTheDatabasesUsersMayChange)
             }
             switch (c.folder) {
             case Made:
+            case Relative:
                 ASSERT_TRUE(QDir().mkdir(lockDir));
                 give(lockDir, c.lockDir);
                 break;
@@ -788,7 +843,9 @@ TEST(LockFolder, SharedFolderOnlyTheDatabasesUsersMayChange)
                 }
             }
             Environment env;
-            Environment::set("FIREBIRD_LOCK", lockDir);
+            Environment::set("FIREBIRD_LOCK", c.folder == Relative ? QStringLiteral("travas") : lockDir);
+            const QString here = QDir::currentPath();
+            ASSERT_TRUE(QDir::setCurrent(c.folder == Relative ? parent : d));
             const auto [passwdFile, groupFile] = accountFiles(d, c.nogroupMembers, c.firebirdMembers);
             const platform::AccountFilesForTests accounts(passwdFile, groupFile);
             const auto check = [&]() -> QString {
@@ -806,11 +863,13 @@ TEST(LockFolder, SharedFolderOnlyTheDatabasesUsersMayChange)
             } else {
                 const std::optional<QString> seen = withSystemFiles(d, system, check);
                 if (!seen) {
+                    QDir::setCurrent(here);
                     std::cout << "skipped (no mount namespace): " << c.name << '\n';
                     continue;
                 }
                 r = *seen;
             }
+            QDir::setCurrent(here);
             if (c.refusal.empty()) {
                 EXPECT_TRUE(r.isEmpty()) << r.toStdString();
                 continue;
@@ -823,6 +882,9 @@ TEST(LockFolder, SharedFolderOnlyTheDatabasesUsersMayChange)
                   QStringLiteral("Base de dados: ") + database, QStringLiteral("d /run/vazerav-firebird 3770 root "),
                   QStringLiteral("esses usuários, e só eles, no grupo firebird"),
                   QStringLiteral("o que também lhes dá acesso às bases de dados do servidor"),
+                  QStringLiteral("Ou que use ServerMode = Super no firebird.conf: nesse modo, só um programa por vez "
+                                 "abre cada base de dados, e cada usuário usa uma pasta de travas só sua, mesmo com "
+                                 "FIREBIRD_LOCK."),
                   QStringLiteral("O Sistema será finalizado.")})
                 EXPECT_TRUE(r.contains(t)) << t.toStdString() << "\n" << r.toStdString();
             EXPECT_FALSE(r.contains(QStringLiteral("grupo daemon)"))) << r.toStdString();
@@ -837,6 +899,177 @@ TEST(LockFolder, SharedFolderOnlyTheDatabasesUsersMayChange)
     Environment env;
     Environment::set("FIREBIRD_LOCK", dir.file(QStringLiteral("falta")));
     EXPECT_TRUE(lockFolderRefusal(kSuper, dir.file(QStringLiteral("BANCO.FDB"))).isEmpty());
+}
+
+// Where the engine keeps each database file to one process it needs no shared folder: a
+// FIREBIRD_LOCK that someone other than the user and root may change (the README's 3770 folder of
+// the database's group among them, for root as for a user) gives way to the user's private
+// folder, FIREBIRD_TMP with it; one only they may change is kept, a relative name made absolute.
+// Root counts a group by its write bit, whoever its members are; a user by its members. Each row
+// sees a user database of its own (accountFiles).
+TEST(LockFolder, ExclusiveModeKeepsOnlyAFolderNoOneElseMayChange)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root: the cases hand folders to other users";
+    const uid_t nobody = 65534, daemon = 1, firebird = 2002;
+    const gid_t nogroup = 65534, gDaemon = 1, gFirebird = 2002;
+    struct Owner {
+        uid_t uid;
+        gid_t gid;
+        mode_t mode;
+    };
+    // Made: @/travas, or @/pai/travas under `parent`; Relative: the same by the name "travas" from
+    // its folder; Link: @/travas a link to @/alvo
+    enum Kind { Made, Missing, Link, Relative };
+    struct Case {
+        const char *name;
+        bool asNobody;
+        Kind folder;
+        Owner lockDir;
+        bool kept;
+        std::optional<Owner> parent = std::nullopt;
+        const char *lockAcl = nullptr;
+        const char *lockDefaultAcl = nullptr;
+        const char *nogroupMembers = "";
+    };
+    const Case cases[] = {
+        {"root, the README's folder of the database's group", false, Made, {0, nogroup, 03770}, false},
+        {"root, its own folder", false, Made, {0, 0, 0755}, true},
+        {"root, its own folder that group root may write, root its only member", false, Made, {0, 0, 0775}, false},
+        {.name = "root, under a folder that group root may write",
+         .asNobody = false,
+         .folder = Made,
+         .lockDir = {0, 0, 0755},
+         .kept = false,
+         .parent = Owner{0, 0, 0775}},
+        {.name = "root, under a colleague's folder",
+         .asNobody = false,
+         .folder = Made,
+         .lockDir = {0, 0, 0755},
+         .kept = false,
+         .parent = Owner{daemon, gDaemon, 0755}},
+        {.name = "root, a relative name under a colleague's folder",
+         .asNobody = false,
+         .folder = Relative,
+         .lockDir = {0, 0, 0755},
+         .kept = false,
+         .parent = Owner{daemon, gDaemon, 0755}},
+        {.name = "root, a relative name of its own folder",
+         .asNobody = false,
+         .folder = Relative,
+         .lockDir = {0, 0, 0700},
+         .kept = true,
+         .parent = Owner{0, 0, 0755}},
+        {.name = "a user, the README's folder of the database's group, a colleague in it",
+         .asNobody = true,
+         .folder = Made,
+         .lockDir = {0, nogroup, 03770},
+         .kept = false,
+         .nogroupMembers = "daemon"},
+        {"a user, the README's folder, the user alone in its group", true, Made, {0, nogroup, 03770}, true},
+        {"a user, the user's own folder", true, Made, {nobody, nogroup, 0700}, true},
+        {"a user, the engine's folder of the firebird user", true, Made, {firebird, gFirebird, 0770}, false},
+        {"a user, missing", true, Missing, {0, 0, 0}, false},
+        {"a user, a link to the user's own folder", true, Link, {nobody, nogroup, 0700}, false},
+        {.name = "a user, the user's own folder, its access list letting a colleague write",
+         .asNobody = true,
+         .folder = Made,
+         .lockDir = {nobody, nogroup, 0700},
+         .kept = false,
+         .lockAcl = "u:1:rwx"},
+        {.name = "a user, the user's own folder, a default access list giving a colleague the lock files",
+         .asNobody = true,
+         .folder = Made,
+         .lockDir = {nobody, nogroup, 0700},
+         .kept = false,
+         .lockDefaultAcl = "u:1:rw"},
+        {.name = "a user, the user's own folder under a sticky folder open to all",
+         .asNobody = true,
+         .folder = Made,
+         .lockDir = {nobody, nogroup, 0700},
+         .kept = true,
+         .parent = Owner{0, 0, 01777}},
+        {.name = "a user, a relative name under a colleague's folder",
+         .asNobody = true,
+         .folder = Relative,
+         .lockDir = {nobody, nogroup, 0700},
+         .kept = false,
+         .parent = Owner{daemon, gDaemon, 0755}},
+    };
+    const QString here = QDir::currentPath();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        const QString d = dir.path();
+        ASSERT_EQ(::chmod(QFile::encodeName(d).constData(), 0755), 0);
+        const auto give = [](const QString &p, const Owner &o) {
+            const QByteArray n = QFile::encodeName(p);
+            ASSERT_EQ(::lchown(n.constData(), o.uid, o.gid), 0);
+            ASSERT_EQ(::chmod(n.constData(), o.mode), 0);
+        };
+        const QString parent = c.parent ? d + QStringLiteral("/pai") : d;
+        const QString lockDir = parent + QStringLiteral("/travas");
+        if (c.parent) {
+            ASSERT_TRUE(QDir().mkdir(parent));
+        }
+        switch (c.folder) {
+        case Made:
+        case Relative:
+            ASSERT_TRUE(QDir().mkdir(lockDir));
+            give(lockDir, c.lockDir);
+            break;
+        case Link:
+            ASSERT_TRUE(QDir().mkdir(d + QStringLiteral("/alvo")));
+            give(d + QStringLiteral("/alvo"), c.lockDir);
+            ASSERT_TRUE(QFile::link(d + QStringLiteral("/alvo"), lockDir));
+            break;
+        case Missing:
+            break;
+        }
+        if (c.lockAcl) {
+            ASSERT_TRUE(addAccessList(lockDir, ACL_TYPE_ACCESS, c.lockAcl));
+        }
+        if (c.lockDefaultAcl) {
+            ASSERT_TRUE(addAccessList(lockDir, ACL_TYPE_DEFAULT, c.lockDefaultAcl));
+        }
+        if (c.parent)
+            give(parent, *c.parent);
+        // the runtime folder where the private folder goes, the user's own
+        const QString run = d + QStringLiteral("/run");
+        ASSERT_TRUE(QDir().mkdir(run));
+        give(run, c.asNobody ? Owner{nobody, nogroup, 0700} : Owner{0, 0, 0700});
+
+        Environment env;
+        Environment::set("FIREBIRD_LOCK", c.folder == Relative ? QStringLiteral("travas") : lockDir);
+        Environment::set("FIREBIRD_TMP", QString());
+        Environment::set("XDG_RUNTIME_DIR", run);
+        const auto [passwdFile, groupFile] = accountFiles(d, c.nogroupMembers, "");
+        const platform::AccountFilesForTests accounts(passwdFile, groupFile);
+        ASSERT_TRUE(QDir::setCurrent(c.folder == Relative ? parent : d));
+        LockFolder r;
+        if (c.asNobody) {
+            testsupport::EffectiveUser as(nobody, nogroup);
+            ASSERT_TRUE(as.ok());
+            r = prepareLockFolder(kSuper);
+        } else {
+            r = prepareLockFolder(kSuper);
+        }
+        QDir::setCurrent(here);
+        EXPECT_TRUE(r.refusal.isEmpty()) << r.refusal.toStdString();
+        if (c.kept) {
+            EXPECT_TRUE(r.privateFolder.isEmpty()) << r.privateFolder.toStdString();
+            EXPECT_EQ(qEnvironmentVariable("FIREBIRD_LOCK"), lockDir);
+            EXPECT_FALSE(qEnvironmentVariableIsSet("FIREBIRD_TMP"));
+        } else {
+            EXPECT_EQ(r.privateFolder, run + QStringLiteral("/vazerav-firebird"));
+            EXPECT_EQ(qEnvironmentVariable("FIREBIRD_LOCK"), r.privateFolder);
+            EXPECT_EQ(qEnvironmentVariable("FIREBIRD_TMP"), r.privateFolder);
+        }
+        // nothing made in a folder that gave way
+        if (c.folder != Missing) {
+            EXPECT_TRUE(QDir(lockDir).isEmpty());
+        }
+    }
 }
 
 // A configuration the engine cannot read leaves it on its defaults, and an engine that is missing

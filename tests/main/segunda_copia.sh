@@ -6,7 +6,10 @@
 # file stays exclusive all the same: while the program holds the demo's database, a second copy
 # (the test driver, which starts the same data module) is refused, with a lock folder of its own
 # and with the same one, says in Portuguese that the database is open in another program and
-# ends; once the program has left, the driver runs a month on it.
+# ends; once the program has left, the driver runs a month on it. The same private folder in
+# place of a FIREBIRD_LOCK that others may change (the README's folder of the database's group,
+# with a colleague's links at the lock files' names): a user's month and root's leave it and the
+# files the links lead to as they were.
 # Classic and SuperClassic (a firebird.conf of the test's own, through FIREBIRD): the engine
 # shares the file and coordinates processes only through the lock folder. Each mode runs the same
 # rows: two users' programs with one shared FIREBIRD_LOCK of the database's group each see the
@@ -91,6 +94,10 @@ como_a=(setpriv --reuid="$(id -u daemon)" --regid="$grupo" --clear-groups)
 como_b=(setpriv --reuid="$(id -u nobody)" --regid="$grupo" --clear-groups)
 umask 007
 cp "$driver" "$tmp/gerar_driver"
+# a folder outside the test's, which the database's group may write: only root changes it
+fora=$(cd "$(mktemp -d)" && pwd -P)
+trap 'rm -rf "$tmp" "$fora"' EXIT
+chmod 755 "$fora"
 mkdir -p "$tmp/casa_a" "$tmp/casa_b" "$tmp/run_a" "$tmp/run_b" "$tmp/travas_root" "$tmp/saida2"
 rm -rf "$tmp/saida"/*
 chown -R nobody:"$grupo" "$tmp"
@@ -121,7 +128,7 @@ limpo=(env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin QT_QPA_PLATFORM=offscreen)
 usuario_a=("${como_a[@]}" "${limpo[@]}" HOME="$tmp/casa_a" XDG_RUNTIME_DIR="$tmp/run_a")
 usuario_b=("${como_b[@]}" "${limpo[@]}" HOME="$tmp/casa_b" XDG_RUNTIME_DIR="$tmp/run_b")
 pids=()
-trap 'for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null; done; rm -rf "$tmp"' EXIT
+trap 'for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null; done; rm -rf "$tmp" "$fora"' EXIT
 encerra() {
   for p in "${pids[@]}"; do
     end_process "$p" || falha "SIGTERM não encerrou o programa $p em 60 s"
@@ -280,11 +287,17 @@ done
 
 # a lock file in a good folder that this user cannot open (an administrator's isql-fb run as root
 # there leaves it to firebird:firebird 0660): the message names that file, not the database, in
-# every mode
+# every mode (under Super a folder only the user may change, else the private one is used)
 for modo in Classic SuperClassic Super; do
-  if [ "$modo" = Super ]; then motor=(); else motor=(FIREBIRD="$tmp/raiz_$modo"); fi
-  travas=$tmp/init_$modo
-  mkdir "$travas" && chown root:"$grupo" "$travas" && chmod 2770 "$travas"
+  if [ "$modo" = Super ]; then
+    motor=()
+    travas=$fora/init_$modo
+    mkdir "$travas" && chown nobody "$travas" && chmod 0700 "$travas"
+  else
+    motor=(FIREBIRD="$tmp/raiz_$modo")
+    travas=$tmp/init_$modo
+    mkdir "$travas" && chown root:"$grupo" "$travas" && chmod 2770 "$travas"
+  fi
   : > "$travas/fb_init" && chown firebird:firebird "$travas/fb_init" && chmod 0660 "$travas/fb_init"
   recusado "$modo, fb_init do firebird" "${motor[@]}" FIREBIRD_LOCK="$travas" -- \
     "o Firebird não pôde abrir o arquivo de travas $travas/fb_init (dono firebird, grupo firebird, modo 0660)" \
@@ -292,9 +305,11 @@ for modo in Classic SuperClassic Super; do
   grep -qF "não foi encontrado ou não pôde ser aberto" <<<"$saida" && falha "$modo: fb_init culpa a base de dados: $saida"
 done
 
-# Super's engine refuses a FIREBIRD_LOCK that nobody cannot use: the message names the folder
-recusado "Super, FIREBIRD_LOCK alheia" FIREBIRD_LOCK="$tmp/travas_root" -- \
-  "não pôde usar a sua pasta de travas $tmp/travas_root (indicada na variável de ambiente FIREBIRD_LOCK)"
+# Super's engine refuses a FIREBIRD_LOCK that nobody cannot use (root's alone): the message names
+# the folder
+mkdir "$fora/travas_root" && chmod 700 "$fora/travas_root"
+recusado "Super, FIREBIRD_LOCK alheia" FIREBIRD_LOCK="$fora/travas_root" -- \
+  "não pôde usar a sua pasta de travas $fora/travas_root (indicada na variável de ambiente FIREBIRD_LOCK)"
 
 # the engine's configuration it cannot read: FIREBIRD naming a missing folder, a firebird.conf
 # this user cannot read; each named before the database is opened
@@ -309,6 +324,51 @@ recusado "firebird.conf ilegível" FIREBIRD="$tmp/raiz_fechada" FIREBIRD_LOCK="$
   "o arquivo de configuração do Firebird $tmp/raiz_fechada/firebird.conf" \
   "não pode ser lido por este usuário: o usuário não tem permissão de acesso à pasta ou ao arquivo" \
   "deixe o arquivo $tmp/raiz_fechada/firebird.conf legível"
+
+# Super keeps each database file to one process and needs no shared folder: the README's folder of
+# the database's group in FIREBIRD_LOCK (which /etc/environment gives root's sessions too), with a
+# colleague's links at the names of the lock files the engine opens by name, is left alone. A
+# user's month and then root's each run in their private folder, and the files the links lead to
+# stay as they were (the one not made yet is never made).
+travas=$tmp/travas_Super
+mkdir "$travas" && chown root:"$grupo" "$travas" && chmod 3770 "$travas"
+for alvo in segredo_init segredo_trava segredo_monitor; do
+  printf '0123456789' > "$tmp/casa_b/$alvo"
+  chown nobody "$tmp/casa_b/$alvo" && chmod 600 "$tmp/casa_b/$alvo"
+  cp -p "$tmp/casa_b/$alvo" "$tmp/$alvo.original"
+done
+trava=$(nome_trava "$banco")
+"${como_a[@]}" ln -s "$tmp/casa_b/segredo_init" "$travas/fb_init"
+"${como_a[@]}" ln -s "$tmp/casa_b/segredo_trava" "$travas/$trava"
+"${como_a[@]}" ln -s "$tmp/casa_b/segredo_monitor" "$travas/fb12_monitor_${trava#fb_lock_}"
+"${como_a[@]}" ln -s "$tmp/casa_b/nova_trava" "$travas/fb12_trace"
+antes=$(ls -l "$travas")
+mkdir -p "$tmp/casa_root" "$tmp/run_root" "$tmp/saida_usuario" "$tmp/saida_root"
+chmod 700 "$tmp/run_root"
+chown nobody "$tmp/saida_usuario"
+for quem in usuario root; do
+  rm -rf "$tmp/run_b/vazerav-firebird" "$tmp/run_root/vazerav-firebird"
+  if [ "$quem" = usuario ]; then
+    privada_de=$tmp/run_b
+    saida=$("${usuario_b[@]}" FIREBIRD_LOCK="$travas" "$tmp/gerar_driver" "$tmp/demo" 20 01 "$tmp/saida_$quem" 2>&1) &&
+      rc=0 || rc=$?
+  else
+    privada_de=$tmp/run_root
+    saida=$("${limpo[@]}" HOME="$tmp/casa_root" XDG_RUNTIME_DIR="$tmp/run_root" FIREBIRD_LOCK="$travas" \
+              "$tmp/gerar_driver" "$tmp/demo" 20 01 "$tmp/saida_$quem" 2>&1) && rc=0 || rc=$?
+  fi
+  [ "$rc" -eq 0 ] || falha "Super, pasta do grupo ($quem): gerar_driver terminou com $rc: $saida"
+  [ -s "$tmp/saida_$quem/empenho.json" ] || falha "Super, pasta do grupo ($quem): empenho.json não gerado: $saida"
+  [ -n "$(ls -A "$privada_de/vazerav-firebird" 2>/dev/null)" ] ||
+    falha "Super, pasta do grupo ($quem): o motor não usou a pasta privada $privada_de/vazerav-firebird"
+  [ "$(ls -l "$travas")" = "$antes" ] || falha "Super, pasta do grupo ($quem): a pasta mudou: $(ls -l "$travas")"
+  for alvo in segredo_init segredo_trava segredo_monitor; do
+    cmp -s "$tmp/casa_b/$alvo" "$tmp/$alvo.original" || falha "Super ($quem): $alvo mudou pelo link plantado"
+    [ "$(stat -c %U:%a "$tmp/casa_b/$alvo")" = nobody:600 ] ||
+      falha "Super ($quem): $alvo: $(stat -c %U:%a "$tmp/casa_b/$alvo")"
+  done
+  [ ! -e "$tmp/casa_b/nova_trava" ] || falha "Super ($quem): nova_trava criado pelo link"
+done
 
 # the server's package removed (seen through a mount namespace): the installation's folder keeps
 # the client library's message file, its firebird.conf link and its engine go; then the engine

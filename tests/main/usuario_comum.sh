@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # usuario_comum.sh PROGRAM GERAR_DRIVER SOURCE_DIR EXERCISE.FDB CHART.FDB EXERCISE2024.FDB EXERCISE1999.FDB
-# The program, one generation, the database script and the README's demo corrections (exactly
+# The program, one generation, the database scripts and the README's demo corrections (exactly
 # as written there) as an ordinary user, without the test runner's lock folder: the embedded
 # engine's default lock folder belongs to root and the firebird group, so each must use the
-# user's private one. As root the test runs them as the
+# user's private one (the scripts also in place of a FIREBIRD_LOCK others may change). As root the test runs them as the
 # user nobody (setpriv), on copies in a temporary folder that nobody owns (the build tree may
 # not be readable to that user); as another user it runs them as that user. Exit code 77 (skipped,
 # with the reason) where root cannot switch users.
@@ -100,6 +100,27 @@ privada "$tmp/casa/.cache/vazerav-firebird"
 "${comum[@]}" bash "$tmp/arvore/scripts/create_db.sh" "$tmp/novo/NOVO.FDB" "$tmp/t.sql" ||
   falha "create_db.sh falhou como $usuario"
 [ -s "$tmp/novo/NOVO.FDB" ] || falha "create_db.sh não criou o banco"
+
+# Under Super (the system's mode) the scripts need no shared folder either: a FIREBIRD_LOCK that
+# others may add entries to gives way to the user's private folder, nothing made in it; a folder
+# of the user's own is used
+mkdir -p "$tmp/aberta" "$tmp/propria" "$tmp/run2"
+chmod 1777 "$tmp/aberta"
+chmod 700 "$tmp/propria" "$tmp/run2"
+[ -z "${como[*]}" ] || chown nobody "$tmp/propria" "$tmp/run2"
+printf 'SELECT COUNT(*) FROM T;\n' > "$tmp/le_t.sql"
+"${comum[@]}" XDG_RUNTIME_DIR="$tmp/run2" FIREBIRD_LOCK="$tmp/aberta" \
+  bash "$tmp/arvore/scripts/create_db.sh" "$tmp/novo/NOVO2.FDB" "$tmp/t.sql" >"$tmp/script.log" 2>&1 ||
+  falha "create_db.sh com FIREBIRD_LOCK aberta: $(cat "$tmp/script.log")"
+"${comum[@]}" XDG_RUNTIME_DIR="$tmp/run2" FIREBIRD_LOCK="$tmp/aberta" \
+  bash "$tmp/arvore/scripts/run_sql.sh" "$tmp/novo/NOVO2.FDB" "$tmp/le_t.sql" >"$tmp/script.log" 2>&1 ||
+  falha "run_sql.sh com FIREBIRD_LOCK aberta: $(cat "$tmp/script.log")"
+[ -z "$(ls -A "$tmp/aberta")" ] || falha "os scripts usaram a pasta aberta: $(ls -A "$tmp/aberta")"
+privada "$tmp/run2/vazerav-firebird"
+"${comum[@]}" XDG_RUNTIME_DIR="$tmp/run2" FIREBIRD_LOCK="$tmp/propria" \
+  bash "$tmp/arvore/scripts/run_sql.sh" "$tmp/novo/NOVO2.FDB" "$tmp/le_t.sql" >"$tmp/script.log" 2>&1 ||
+  falha "run_sql.sh com FIREBIRD_LOCK própria: $(cat "$tmp/script.log")"
+[ -n "$(ls -A "$tmp/propria")" ] || falha "run_sql.sh não usou a pasta própria $tmp/propria"
 
 # The README's demo corrections (the inline commands of its demo months that name a
 # correcoes_janeiro.sql), from the tree: where the server package made the engine's own lock folder, closed to this user, a bare

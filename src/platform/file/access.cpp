@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <deque>
+#include <optional>
 
 #include <acl/libacl.h>
 #include <sys/acl.h>
@@ -159,28 +160,30 @@ Writers writersOf(const Permissions &p)
     return w;
 }
 
-Outsider untrustedWriter(const Permissions &p, const Permissions *defaults, const Trusted &trusted)
+Outsider untrustedWriter(const Permissions &p, const Permissions *defaults, const Trusted &trusted, GroupRule groups)
 {
+    // a member of the group `trusted` refuses; under WriteBit the group counts whoever they are
+    const auto outsiderIn = [&](gid_t g) -> std::optional<uid_t> {
+        const std::set<uid_t> members = groupMembers(g);
+        if (const auto m = std::find_if_not(members.begin(), members.end(), trusted); m != members.end())
+            return *m;
+        return groups == GroupRule::WriteBit ? std::optional(kNoUser) : std::nullopt;
+    };
     for (const auto &[u, bits] : p.users)
         if ((bits & p.mask & kWriteBit) && !trusted(u))
             return {Outsider::ListUser, u, 0};
-    for (const gid_t g : groupsWriting(p)) {
-        const std::set<uid_t> members = groupMembers(g);
-        if (const auto m = std::find_if_not(members.begin(), members.end(), trusted); m != members.end())
+    for (const gid_t g : groupsWriting(p))
+        if (const std::optional<uid_t> m = outsiderIn(g))
             return {g == p.group && !p.groups.count(g) ? Outsider::Group : Outsider::ListGroup, *m, g};
-    }
     if (defaults) {
         // what is made in the folder takes these entries, under the mask its creation leaves
         for (const auto &[u, bits] : defaults->users)
             if ((bits & kWriteBit) && !trusted(u))
                 return {Outsider::DefaultUser, u, 0};
-        for (const auto &[g, bits] : defaults->groups) {
-            if (!(bits & kWriteBit))
-                continue;
-            const std::set<uid_t> members = groupMembers(g);
-            if (const auto m = std::find_if_not(members.begin(), members.end(), trusted); m != members.end())
-                return {Outsider::DefaultGroup, *m, g};
-        }
+        for (const auto &[g, bits] : defaults->groups)
+            if (bits & kWriteBit)
+                if (const std::optional<uid_t> m = outsiderIn(g))
+                    return {Outsider::DefaultGroup, *m, g};
     }
     return {};
 }
@@ -192,8 +195,16 @@ int walkPath(const QByteArray &path, std::vector<OnPath> &entries)
     if (::lstat("/", &root) != 0)
         return errno;
     entries.push_back({QByteArrayLiteral("/"), root});
+    // a relative name starts at the working folder: the folders above it count too
+    QByteArray absolute = path;
+    if (!path.startsWith('/')) {
+        QByteArray here(PATH_MAX, '\0');
+        if (!::getcwd(here.data(), size_t(here.size())))
+            return errno;
+        absolute = QByteArray(here.constData()) + '/' + path;
+    }
     std::deque<QByteArray> rest;
-    for (const QByteArray &c : path.split('/'))
+    for (const QByteArray &c : absolute.split('/'))
         if (!c.isEmpty())
             rest.push_back(c);
     QByteArray current = "/";
@@ -236,7 +247,7 @@ int walkPath(const QByteArray &path, std::vector<OnPath> &entries)
     return 0;
 }
 
-PathChange untrustedOnPath(const QByteArray &path, const Trusted &trusted)
+PathChange untrustedOnPath(const QByteArray &path, const Trusted &trusted, GroupRule groups)
 {
     PathChange r;
     std::vector<OnPath> entries;
@@ -266,7 +277,7 @@ PathChange untrustedOnPath(const QByteArray &path, const Trusted &trusted)
             return r;
         }
         // what is made in a folder on the way is no way to swap the path
-        if (const Outsider o = untrustedWriter(pp, nullptr, trusted); o.kind != Outsider::None) {
+        if (const Outsider o = untrustedWriter(pp, nullptr, trusted, groups); o.kind != Outsider::None) {
             r.kind = PathChange::Writer;
             r.outsider = o;
             return r;

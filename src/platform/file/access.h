@@ -61,6 +61,11 @@ Writers writersOf(const Permissions &p);
 
 using Trusted = std::function<bool(uid_t)>;
 
+// How a group that may write an entry counts: by its members now, each asked of `trusted`, or by
+// its write bit alone, whoever its members are now (membership changes without the entry
+// changing: the stricter rule, for the superuser's runs).
+enum class GroupRule { Members, WriteBit };
+
 // One who may change an entry without being trusted: the first found, for the caller's refusal.
 struct Outsider {
     enum Kind {
@@ -71,14 +76,16 @@ struct Outsider {
         DefaultUser, // a user the default list lets write what is made in the folder
         DefaultGroup,
     } kind = None;
-    uid_t user = 0;
+    uid_t user = 0; // for a group, a member `trusted` refuses (kNoUser: none, a group counted by its bit)
     gid_t group = 0;
 };
+constexpr uid_t kNoUser = uid_t(-1);
 
 // Among the users that an entry's group and named entries let write it, and those its default list
-// lets write what is made in it (`defaults`, when given), one that `trusted` refuses. The owner and
-// others are the caller's to judge.
-Outsider untrustedWriter(const Permissions &p, const Permissions *defaults, const Trusted &trusted);
+// lets write what is made in it (`defaults`, when given), one that `trusted` refuses; under
+// GroupRule::WriteBit, any group that may write. The owner and others are the caller's to judge.
+Outsider untrustedWriter(const Permissions &p, const Permissions *defaults, const Trusted &trusted,
+                         GroupRule groups = GroupRule::Members);
 
 // An entry the kernel goes through to reach a path's last entry: a folder, or a link it follows.
 struct OnPath {
@@ -87,12 +94,14 @@ struct OnPath {
 };
 
 // The entries on the way to `path`'s last one, from "/", links followed as the kernel follows
-// them; 0, or the error number when the path cannot be walked.
+// them (a relative path from the working folder, as the kernel takes it); 0, or the error number
+// when the path cannot be walked.
 int walkPath(const QByteArray &path, std::vector<OnPath> &entries);
 
 // The first entry on the way to `path` through which someone `trusted` refuses may put another
 // entry in its place: one such user owns it, or (a folder without the sticky bit, where only an
-// entry's owner renames it) may write it. A link is never changed, only replaced through its folder.
+// entry's owner renames it) may write it, a group counted by `groups`. A link is never changed,
+// only replaced through its folder.
 struct PathChange {
     enum Kind {
         None,
@@ -106,6 +115,6 @@ struct PathChange {
     int error = 0;
     Outsider outsider;
 };
-PathChange untrustedOnPath(const QByteArray &path, const Trusted &trusted);
+PathChange untrustedOnPath(const QByteArray &path, const Trusted &trusted, GroupRule groups = GroupRule::Members);
 
 } // namespace platform

@@ -63,29 +63,86 @@ QString placeText(const QString &role, const QByteArray &p, const struct stat &s
            + groupName(st.st_gid) + QStringLiteral(", modo ") + modeText(st.st_mode) + u')';
 }
 
-// Why someone other than root may add or replace entries in the folder `p` (already lstat'ed into
-// `st`); empty when only root may. For root's run a group counts by its write bit, whoever its
-// members are now: membership changes without the folder changing.
-QString folderProblem(const QByteArray &p, const struct stat &st)
+// The folder as the kernel takes its name: a relative one from the working folder
+QByteArray absoluteName(const QString &folder)
 {
+    return QFile::encodeName(QDir::cleanPath(QDir::current().absoluteFilePath(folder)));
+}
+
+// Why someone other than root and `self` may add or replace entries in the folder `p` (already
+// lstat'ed into `st`), or put another folder in its place through a folder or link on its path;
+// empty when only they may. For root a group counts by its write bit, whoever its members are now
+// (membership changes without the folder changing), on the folder and on its path alike; for
+// another user, by its members.
+QString folderChange(const QByteArray &p, const struct stat &st, uid_t self)
+{
+    const bool root = self == 0;
+    const Trusted trusted = [self](uid_t uid) { return uid == 0 || uid == self; };
+    const GroupRule groups = root ? GroupRule::WriteBit : GroupRule::Members;
+    const QString notTheirs = root ? QStringLiteral(", não ao root") : QStringLiteral(", não a este usuário nem ao root");
     const QString where = placeText(QStringLiteral("a pasta de travas"), p, st);
-    if (st.st_uid != 0)
-        return where + QStringLiteral(" pertence a %1, não ao root").arg(userName(st.st_uid));
-    Permissions perms;
-    if (const int e = permissionsOf(p, st, perms); e != 0)
+    if (!trusted(st.st_uid))
+        return where + QStringLiteral(" pertence a %1").arg(userName(st.st_uid)) + notTheirs;
+    Permissions perms, defaults;
+    int e = permissionsOf(p, st, perms);
+    if (e == 0)
+        e = defaultPermissionsOf(p, defaults);
+    if (e != 0)
         return where + QStringLiteral(" tem uma lista de acesso (ACL) que não pôde ser lida (%1)").arg(systemErrorReason(e));
+    // with the sticky bit too: whoever may add an entry may put a link at a name not made yet
     if (perms.otherBits & kWriteBit)
         return where + QStringLiteral(" pode ser alterada por qualquer usuário");
-    const auto writes = [&perms](int bits) { return (bits & perms.mask & kWriteBit) != 0; };
-    for (const auto &[uid, bits] : perms.users)
-        if (uid != 0 && writes(bits))
-            return where + QStringLiteral(" tem uma lista de acesso (ACL) que deixa %1 alterá-la").arg(userName(uid));
-    for (const auto &[gid, bits] : perms.groups)
-        if (writes(bits))
-            return where
-                   + QStringLiteral(" tem uma lista de acesso (ACL) que deixa o grupo %1 alterá-la").arg(groupName(gid));
-    if (writes(perms.groupBits))
-        return where + QStringLiteral(" pode ser alterada pelo grupo %1").arg(groupName(st.st_gid));
+    switch (const Outsider o = untrustedWriter(perms, &defaults, trusted, groups); o.kind) {
+    case Outsider::None:
+        break;
+    case Outsider::Group:
+        return where + QStringLiteral(" pode ser alterada pelo grupo %1").arg(groupName(o.group));
+    case Outsider::ListUser:
+        return where + QStringLiteral(" tem uma lista de acesso (ACL) que deixa %1 alterá-la").arg(userName(o.user));
+    case Outsider::ListGroup:
+        return where
+               + QStringLiteral(" tem uma lista de acesso (ACL) que deixa o grupo %1 alterá-la").arg(groupName(o.group));
+    case Outsider::DefaultUser:
+        return where
+               + QStringLiteral(" tem uma lista de acesso padrão (ACL default) que deixa %1 alterar os arquivos de travas "
+                                "criados nela")
+                     .arg(userName(o.user));
+    case Outsider::DefaultGroup:
+        return where
+               + QStringLiteral(" tem uma lista de acesso padrão (ACL default) que deixa o grupo %1 alterar os arquivos "
+                                "de travas criados nela")
+                     .arg(groupName(o.group));
+    }
+    // the folders and links above: whoever may rename an entry there may swap the folder
+    const PathChange c = untrustedOnPath(p, trusted, groups);
+    const QString swaps = QStringLiteral(", no caminho da pasta de travas: quem o altera pode trocar a pasta de travas "
+                                         "por outra");
+    const QByteArray &q = c.entry.path;
+    const struct stat &on = c.entry.st;
+    switch (c.kind) {
+    case PathChange::None:
+        return QString();
+    case PathChange::Unwalkable:
+        return QStringLiteral("não foi possível consultar o caminho da pasta de travas (%1)")
+            .arg(systemErrorReason(c.error));
+    case PathChange::Owner:
+        return (S_ISLNK(on.st_mode) ? QStringLiteral("o link simbólico %1").arg(QFile::decodeName(q))
+                                    : placeText(QStringLiteral("a pasta"), q, on))
+               + QStringLiteral(" pertence a %1").arg(userName(on.st_uid)) + notTheirs + swaps;
+    case PathChange::Unreadable:
+        return placeText(QStringLiteral("a pasta"), q, on)
+               + QStringLiteral(" tem uma lista de acesso (ACL) que não pôde ser lida (%1)").arg(systemErrorReason(c.error))
+               + swaps;
+    case PathChange::OpenToAll:
+        return placeText(QStringLiteral("a pasta"), q, on)
+               + QStringLiteral(" pode ser alterada por qualquer usuário e não tem o sticky bit") + swaps;
+    case PathChange::Writer:
+        return placeText(QStringLiteral("a pasta"), q, on)
+               + (c.outsider.kind == Outsider::ListUser
+                      ? QStringLiteral(" pode ser alterada por %1").arg(userName(c.outsider.user))
+                      : QStringLiteral(" pode ser alterada pelo grupo %1").arg(groupName(c.outsider.group)))
+               + swaps;
+    }
     return QString();
 }
 
@@ -150,13 +207,20 @@ QString firebirdLockFilesProblem(const QString &folder, const QString &database)
     }
     if (problem.isEmpty()) {
         // a name made here is this user's: in a sticky folder no one else may put a link in its place
-        for (int i = 0; i < kMadeAtAttach && i < names.size(); ++i) {
-            const int fd = ::openat(dir, QFile::encodeName(names[i]).constData(),
-                                    O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0660);
-            if (fd < 0)
-                continue; // made by another process meanwhile, or not ours to make: the engine says
-            ::fchmod(fd, 0660);
-            ::close(fd);
+        for (int i = 0; i < kMadeAtAttach && i < names.size() && problem.isEmpty(); ++i) {
+            const QByteArray n = QFile::encodeName(names[i]);
+            const int fd = ::openat(dir, n.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0660);
+            if (fd >= 0) {
+                ::fchmod(fd, 0660);
+                ::close(fd);
+                continue;
+            }
+            if (errno != EEXIST)
+                continue; // not ours to make: the engine says
+            // there already: made meanwhile by another process, or planted since it was looked at
+            struct stat st {};
+            if (::fstatat(dir, n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+                problem = entryProblem(dir, pathOf(names[i]), n.constData(), st);
         }
     }
     ::close(dir);
@@ -165,42 +229,29 @@ QString firebirdLockFilesProblem(const QString &folder, const QString &database)
 
 QString rootOnlyFolderProblem(const QString &folder)
 {
-    const QByteArray f = QFile::encodeName(QDir::cleanPath(folder));
+    const QByteArray f = absoluteName(folder);
     struct stat st {};
     if (::lstat(f.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
         return QString(); // the folder's own rule says what is wrong with it
-    if (const QString problem = folderProblem(f, st); !problem.isEmpty())
-        return problem;
-    // the folders and links above: whoever may rename an entry there may swap the folder
-    const PathChange c = untrustedOnPath(f, [](uid_t uid) { return uid == 0; });
-    const QString swaps = QStringLiteral(", no caminho da pasta de travas: quem o altera pode trocar a pasta de travas "
-                                         "por outra");
-    const QByteArray &p = c.entry.path;
-    const struct stat &on = c.entry.st;
-    switch (c.kind) {
-    case PathChange::None:
-        return QString();
-    case PathChange::Unwalkable:
-        return QStringLiteral("não foi possível consultar o caminho da pasta de travas (%1)")
-            .arg(systemErrorReason(c.error));
-    case PathChange::Owner:
-        return S_ISLNK(on.st_mode) ? QStringLiteral("o link simbólico %1 pertence a %2, não ao root")
-                                             .arg(QFile::decodeName(p), userName(on.st_uid))
-                                         + swaps
-                                   : placeText(QStringLiteral("a pasta"), p, on)
-                                         + QStringLiteral(" pertence a %1, não ao root").arg(userName(on.st_uid)) + swaps;
-    case PathChange::Unreadable:
-        return placeText(QStringLiteral("a pasta"), p, on)
-               + QStringLiteral(" tem uma lista de acesso (ACL) que não pôde ser lida (%1)").arg(systemErrorReason(c.error))
-               + swaps;
-    case PathChange::OpenToAll:
-        return placeText(QStringLiteral("a pasta"), p, on)
-               + QStringLiteral(" pode ser alterada por qualquer usuário e não tem o sticky bit") + swaps;
-    case PathChange::Writer:
-        return placeText(QStringLiteral("a pasta"), p, on)
-               + QStringLiteral(" pode ser alterada por %1").arg(userName(c.outsider.user)) + swaps;
+    return folderChange(f, st, 0);
+}
+
+QString othersMayChangeFolder(const QString &folder)
+{
+    const QByteArray f = absoluteName(folder);
+    const QString name = QFile::decodeName(f);
+    struct stat st {};
+    if (::lstat(f.constData(), &st) != 0) {
+        const int e = errno;
+        return e == ENOENT
+                   ? QStringLiteral("a pasta de travas %1 não existe").arg(name)
+                   : QStringLiteral("a pasta de travas %1 não pôde ser consultada (%2)").arg(name, systemErrorReason(e));
     }
-    return QString();
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("a pasta de travas %1 é um link simbólico").arg(name);
+    if (!S_ISDIR(st.st_mode))
+        return QStringLiteral("a pasta de travas %1 não é uma pasta").arg(name);
+    return folderChange(f, st, ::geteuid());
 }
 
 } // namespace platform

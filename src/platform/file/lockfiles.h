@@ -31,7 +31,16 @@ QString firebirdLockFilesProblem(const QString &folder, const QString &database)
 
 // Why a process of root's may not use `folder` as a lock folder, in Portuguese: someone other
 // than root may add or replace entries there (its owner, its group's or others' write bits, an
-// access list, or a folder on its path that another user may change); empty when only root may.
+// access list or default list, or a folder or link on its path that another user may change; a
+// group by its write bit, whoever its members are now); empty when only root may, and when it is
+// missing, a link or no folder (the lock folder's own rule names those). A relative name is taken
+// from the working folder, as the engine takes it.
 QString rootOnlyFolderProblem(const QString &folder);
+
+// Why someone other than this process's user and root may change `folder`, in Portuguese: it is
+// missing, a link or no folder, or someone else may add or replace entries there or on its path,
+// as for root above (for root, that very rule; for another user, a group counts by its members,
+// each of them this user). Empty when only they may.
+QString othersMayChangeFolder(const QString &folder);
 
 } // namespace platform
