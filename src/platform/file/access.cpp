@@ -25,13 +25,9 @@ int bitsOf(acl_entry_t e)
            | (::acl_get_perm(set, ACL_EXECUTE) == 1 ? 1 : 0);
 }
 
-// Reads the access list of `type` into `p`; 0, or the error number when it cannot be read. A disk
-// without access lists leaves `p` as it was.
-int readAccessList(const QByteArray &path, acl_type_t type, Permissions &p)
+// Reads the entries of `acl` into `p`, and frees it.
+void readEntries(acl_t acl, Permissions &p)
 {
-    acl_t acl = ::acl_get_file(path.constData(), type);
-    if (!acl)
-        return errno == ENOTSUP || errno == ENOSYS ? 0 : errno;
     acl_entry_t e = nullptr;
     for (int r = ::acl_get_entry(acl, ACL_FIRST_ENTRY, &e); r == 1; r = ::acl_get_entry(acl, ACL_NEXT_ENTRY, &e)) {
         acl_tag_t tag = ACL_UNDEFINED_TAG;
@@ -66,7 +62,32 @@ int readAccessList(const QByteArray &path, acl_type_t type, Permissions &p)
         }
     }
     ::acl_free(acl);
+}
+
+// 0 when `acl` was read (into `p`) or the disk keeps no access lists; else the error number.
+int readAccessList(acl_t acl, Permissions &p)
+{
+    if (!acl)
+        return errno == ENOTSUP || errno == ENOSYS ? 0 : errno;
+    readEntries(acl, p);
     return 0;
+}
+
+// Reads the access list of `type` into `p`; 0, or the error number when it cannot be read. A disk
+// without access lists leaves `p` as it was.
+int readAccessList(const QByteArray &path, acl_type_t type, Permissions &p)
+{
+    return readAccessList(::acl_get_file(path.constData(), type), p);
+}
+
+void fromMode(const struct stat &st, Permissions &p)
+{
+    p = Permissions{};
+    p.owner = st.st_uid;
+    p.group = st.st_gid;
+    p.ownerBits = (st.st_mode >> 6) & 7;
+    p.groupBits = (st.st_mode >> 3) & 7;
+    p.otherBits = st.st_mode & 7;
 }
 
 // The groups an entry lets write: the owning group and named ones, under the mask
@@ -85,13 +106,14 @@ std::vector<gid_t> groupsWriting(const Permissions &p)
 
 int permissionsOf(const QByteArray &path, const struct stat &st, Permissions &p)
 {
-    p = Permissions{};
-    p.owner = st.st_uid;
-    p.group = st.st_gid;
-    p.ownerBits = (st.st_mode >> 6) & 7;
-    p.groupBits = (st.st_mode >> 3) & 7;
-    p.otherBits = st.st_mode & 7;
+    fromMode(st, p);
     return readAccessList(path, ACL_TYPE_ACCESS, p);
+}
+
+int permissionsOfOpen(int fd, const struct stat &st, Permissions &p)
+{
+    fromMode(st, p);
+    return readAccessList(::acl_get_fd(fd), p);
 }
 
 int defaultPermissionsOf(const QByteArray &path, Permissions &p)
@@ -262,6 +284,75 @@ PathChange untrustedOnPath(const QByteArray &path, const Trusted &trusted)
         }
     }
     return PathChange{};
+}
+
+FileChange untrustedFile(int fd, const QByteArray &path, const Trusted &trusted)
+{
+    FileChange r;
+    if (::fstat(fd, &r.st) != 0) {
+        r.kind = FileChange::Unreadable;
+        r.error = errno;
+        return r;
+    }
+    if (!S_ISREG(r.st.st_mode)) {
+        r.kind = FileChange::NotRegular;
+        return r;
+    }
+    if (!trusted(r.st.st_uid)) {
+        r.kind = FileChange::Owner;
+        return r;
+    }
+    Permissions p;
+    if (const int e = permissionsOfOpen(fd, r.st, p); e != 0) {
+        r.kind = FileChange::Unreadable;
+        r.error = e;
+        return r;
+    }
+    if (p.otherBits & kWriteBit) {
+        r.kind = FileChange::OpenToAll;
+        return r;
+    }
+    if (const Outsider o = untrustedWriter(p, nullptr, trusted); o.kind != Outsider::None) {
+        r.kind = FileChange::Writer;
+        r.outsider = o;
+        return r;
+    }
+    // the way to the name, and on to where a link at its end leads
+    const auto onPath = [&r](PathChange c) {
+        r.kind = FileChange::Path;
+        r.path = std::move(c);
+        return r;
+    };
+    QByteArray at = path;
+    for (int links = 0;; ++links) {
+        if (PathChange c = untrustedOnPath(at, trusted); c.kind != PathChange::None)
+            return onPath(std::move(c));
+        PathChange c;
+        c.entry.path = at;
+        if (::lstat(at.constData(), &c.entry.st) != 0 || (S_ISLNK(c.entry.st.st_mode) && links >= 40)) {
+            c.kind = PathChange::Unwalkable;
+            c.error = S_ISLNK(c.entry.st.st_mode) ? ELOOP : errno;
+            return onPath(std::move(c));
+        }
+        if (!S_ISLNK(c.entry.st.st_mode)) {
+            if (c.entry.st.st_dev != r.st.st_dev || c.entry.st.st_ino != r.st.st_ino)
+                r.kind = FileChange::Moved;
+            return r;
+        }
+        if (!trusted(c.entry.st.st_uid)) {
+            c.kind = PathChange::Owner;
+            return onPath(std::move(c));
+        }
+        QByteArray target(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(at.constData(), target.data(), size_t(target.size()));
+        if (n < 0) {
+            c.kind = PathChange::Unwalkable;
+            c.error = errno;
+            return onPath(std::move(c));
+        }
+        target.truncate(n);
+        at = target.startsWith('/') ? target : at.left(at.lastIndexOf('/')) + '/' + target;
+    }
 }
 
 } // namespace platform

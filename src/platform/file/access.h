@@ -35,6 +35,8 @@ struct Permissions {
 // The permissions of the entry at `path`, already looked at (`st`), mode and access list; 0, or
 // the error number when its access list cannot be read. A disk without access lists gives the mode's.
 int permissionsOf(const QByteArray &path, const struct stat &st, Permissions &p);
+// The same for the entry open as `fd`: the very file a caller reads, whatever its name leads to.
+int permissionsOfOpen(int fd, const struct stat &st, Permissions &p);
 
 // A folder's default access list (what entries made in it get); no entry at all where it has none.
 // 0, or the error number when it cannot be read.
@@ -104,5 +106,27 @@ struct PathChange {
     Outsider outsider;
 };
 PathChange untrustedOnPath(const QByteArray &path, const Trusted &trusted);
+
+// Whether someone `trusted` refuses may change the file open as `fd`, reached by the absolute
+// `path`, or put another file in its place: its owner, its group's, access list's or others'
+// write, the folders and links on the way to it and, where `path` itself is a link, to what the
+// link leads to. The file judged is the one open: a caller reads it through `fd`.
+struct FileChange {
+    enum Kind {
+        None,
+        Unreadable, // the file or its access list cannot be looked at (`error`)
+        NotRegular, // a pipe, a device or a folder: what it gives may come from anyone
+        Owner,      // the file belongs to an untrusted user
+        OpenToAll,  // anyone may write it
+        Writer,     // `outsider` may write it (a group or a named entry)
+        Path,       // on the way to it (`path`): a folder, or a link, an untrusted user may change
+        Moved,      // `path` leads to another file by now
+    } kind = None;
+    struct stat st {}; // the file's
+    int error = 0;
+    Outsider outsider;
+    PathChange path;
+};
+FileChange untrustedFile(int fd, const QByteArray &path, const Trusted &trusted);
 
 } // namespace platform
