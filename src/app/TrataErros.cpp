@@ -287,7 +287,7 @@ Lido leJulgado(const QString &arquivo)
         if (f.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
             r.conteudo = f.readAll();
     }
-    // what was read, judged after the reading: a write someone else could make by then is still his
+    // judged after the reading, so that whoever could have written what was read is seen
     r.mudanca = platform::untrustedFile(fd, caminho, soEsteUsuario);
     ::close(fd);
     return r;
