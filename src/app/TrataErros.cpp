@@ -4,6 +4,9 @@
 #include "app/Funcoes.h"
 #include "app/filtro_entidade.h"
 #include "platform/db/connection.h"
+#include "platform/file/access.h"
+#include "platform/file/accounts.h"
+#include "platform/file/errorreason.h"
 #include "platform/text/blank.h"
 #include "platform/text/brformat.h"
 #include "platform/text/exceptions.h"
@@ -17,12 +20,22 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 QString g_pastaPrograma;
 std::function<void()> g_verificaAppException;
 
 const QString kSecao = QStringLiteral("VOVERER");
+const QString kTerminalServices = QStringLiteral("TERMINAL_SERVICES");
+// The settings that name a program the program starts
+const QString kSecaoProgramas = QStringLiteral("ZUZODIDE2013");
+const QStringList kChavesDePrograma = {QStringLiteral("BLOCO_NOTAS")};
 const QString kVoverer8 = QStringLiteral("VOVERER_8");
 
 // The maker's own Windows domain: its users always get the city folder.
@@ -242,6 +255,105 @@ QString caminhoLocal(const QString &code, const Chaves &k)
     return ensure(stemLocal(C), QStringLiteral("/")) + QStringLiteral("TABDEF/");
 }
 
+// The desktop's own opener named without a folder, as the program starts it itself (the court
+// portal): found on the user's PATH, it opens a file as the file manager would. Whoever wrote it
+// into a settings file chose nothing else.
+bool abridorDoDesktop(const QString &programa) { return programa.trimmed() == QLatin1String("xdg-open"); }
+
+// The user and root: the only ones who may choose a program this user runs.
+bool soEsteUsuario(uid_t uid) { return uid == 0 || uid == ::geteuid(); }
+
+// A settings file as read through one descriptor, and who else may change it.
+struct Lido {
+    bool aberto = false;
+    QByteArray conteudo;
+    platform::FileChange mudanca;
+};
+
+Lido leJulgado(const QString &arquivo)
+{
+    Lido r;
+    QByteArray caminho = QFile::encodeName(arquivo);
+    if (!caminho.startsWith('/'))
+        caminho = QFile::encodeName(QDir::currentPath()) + '/' + caminho;
+    // O_NONBLOCK: a named pipe at the name must not hold the program
+    const int fd = ::open(caminho.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return r;
+    r.aberto = true;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        QFile f;
+        if (f.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+            r.conteudo = f.readAll();
+    }
+    // judged after the reading, so that whoever could have written what was read is seen
+    r.mudanca = platform::untrustedFile(fd, caminho, soEsteUsuario);
+    ::close(fd);
+    return r;
+}
+
+// A copy of the settings file made from `origem` takes no setting that names a program when
+// someone else may change `origem`: that one would have chosen what this user runs. False when
+// such a setting stays in `copia` (the copy is then removed).
+bool semProgramasDeOutros(const QString &origem, const QString &copia)
+{
+    if (const Lido lido = leJulgado(origem); lido.aberto && lido.mudanca.kind == platform::FileChange::None)
+        return true;
+    try {
+        platform::IniFile ini(copia);
+        for (const QString &chave : kChavesDePrograma)
+            if (!abridorDoDesktop(ini.readString(kSecaoProgramas, chave)))
+                ini.deleteKey(kSecaoProgramas, chave);
+        return true;
+    } catch (const std::exception &) {
+        QFile::remove(copia);
+        return false;
+    }
+}
+
+// Where the per-user copy of the settings file goes, ending with "/": the user's data folder
+// (APPDATA when set, else the XDG data folder), the maker's folder, the city where asked;
+// empty when the user has no data folder.
+QString pastaDoUsuario(const QString &programa, const platform::IniFile &ini)
+{
+    const bool instalaCidade =
+        ini.readString(kSecao, QStringLiteral("TERMINAL_SERVICES_INSTALL_DEZADOZO_CIDADE_VOVERER_EXES"), QStringLiteral("N"))
+            .trimmed()
+        == QLatin1String("S");
+    QString dados = GetEnvVarValue(QStringLiteral("APPDATA"));
+    if (platform::text::isBlank(dados))
+        dados = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (platform::text::isBlank(dados))
+        return QString();
+    while (dados.size() > 1 && dados.endsWith(u'/'))
+        dados.chop(1);
+    QString usuario = dados + QStringLiteral("/Dezadozo/");
+    if (GetEnvVarValue(QStringLiteral("USERDOMAIN")).trimmed().toUpper() == kDominioFabricante || instalaCidade) {
+        // The name of the folder that holds the program folder: one installation per city.
+        const QStringList pecas = QString(programa).trimmed().replace(u' ', u'_').split(u'/');
+        if (pecas.size() > 2) {
+            const QString cidade = pecas[pecas.size() - 3].trimmed();
+            if (!cidade.isEmpty())
+                usuario += cidade + u'/';
+        }
+    }
+    return usuario + kVoverer8 + u'/';
+}
+
+// The per-user folder of the settings file, ending with "/", when the program folder's file
+// asks for one (TERMINAL_SERVICES); empty when it does not or none can be built.
+QString pastaPorUsuario(const QString &programa, bool *pedida = nullptr)
+{
+    const platform::IniFile ini(ArquivoLocal(programa, QStringLiteral("VOVERER.INI")));
+    const bool porUsuario = ini.readString(kSecao, kTerminalServices, QStringLiteral("N")).trimmed() == QLatin1String("S");
+    if (pedida)
+        *pedida = porUsuario;
+    if (!porUsuario)
+        return QString();
+    return pastaDoUsuario(programa, ini);
+}
+
 } // namespace
 
 QString PastaPrograma()
@@ -273,36 +385,9 @@ QString camIniUsuario(const QString &arqIni, bool substituir)
     if (g_verificaAppException)
         g_verificaAppException();
     const QString programa = PastaPrograma();
-
-    const platform::IniFile ini(ArquivoLocal(programa, QStringLiteral("VOVERER.INI")));
-    const bool porUsuario =
-        ini.readString(kSecao, QStringLiteral("TERMINAL_SERVICES"), QStringLiteral("N")).trimmed() == QLatin1String("S");
-    if (!porUsuario)
+    const QString usuario = pastaPorUsuario(programa);
+    if (usuario.isEmpty())
         return programa;
-    const bool instalaCidade =
-        ini.readString(kSecao, QStringLiteral("TERMINAL_SERVICES_INSTALL_DEZADOZO_CIDADE_VOVERER_EXES"), QStringLiteral("N"))
-            .trimmed()
-        == QLatin1String("S");
-
-    // The user's data folder: APPDATA when set, else the XDG data folder.
-    QString dados = GetEnvVarValue(QStringLiteral("APPDATA"));
-    if (platform::text::isBlank(dados))
-        dados = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (platform::text::isBlank(dados))
-        return programa;
-    while (dados.size() > 1 && dados.endsWith(u'/'))
-        dados.chop(1);
-    QString usuario = dados + QStringLiteral("/Dezadozo/");
-    if (GetEnvVarValue(QStringLiteral("USERDOMAIN")).trimmed().toUpper() == kDominioFabricante || instalaCidade) {
-        // The name of the folder that holds the program folder: one installation per city.
-        const QStringList pecas = programa.trimmed().replace(u' ', u'_').split(u'/');
-        if (pecas.size() > 2) {
-            const QString cidade = pecas[pecas.size() - 3].trimmed();
-            if (!cidade.isEmpty())
-                usuario += cidade + u'/';
-        }
-    }
-    usuario += kVoverer8 + u'/';
 
     if (substituir || !QFileInfo::exists(ArquivoLocal(usuario, arqIni))) {
         if (QDir().mkpath(usuario)) {
@@ -313,12 +398,12 @@ QString camIniUsuario(const QString &arqIni, bool substituir)
                 if (substituir && QFileInfo::exists(destino)) {
                     const QString novo = destino + QStringLiteral(".novo");
                     QFile::remove(novo);
-                    if (QFile::copy(origem, novo)) {
+                    if (QFile::copy(origem, novo) && semProgramasDeOutros(origem, novo)) {
                         QFile::remove(destino);
                         QFile::rename(novo, destino);
                     }
-                } else {
-                    QFile::copy(origem, destino);
+                } else if (QFile::copy(origem, destino)) {
+                    semProgramasDeOutros(origem, destino);
                 }
             }
         }
@@ -327,6 +412,128 @@ QString camIniUsuario(const QString &arqIni, bool substituir)
 }
 
 QString ArquivoIniUsuario(const QString &arqIni) { return ArquivoLocal(camIniUsuario(arqIni), arqIni); }
+
+namespace {
+
+// "(dono root, grupo contabilidade, modo 0664)"
+QString donoGrupoModo(const struct stat &st)
+{
+    return QStringLiteral("(dono %1, grupo %2, modo %3)")
+        .arg(platform::userName(st.st_uid), platform::groupName(st.st_gid), platform::modeText(st.st_mode));
+}
+
+// Who besides this user and root may change a file, or put another in its place, as the file
+// layer found it.
+QString quemMaisAltera(const platform::FileChange &m)
+{
+    using platform::FileChange;
+    using platform::Outsider;
+    using platform::PathChange;
+    const auto membro = [](const Outsider &o) { return platform::userName(o.user); };
+    switch (m.kind) {
+    case FileChange::None:
+        return QString();
+    case FileChange::Unreadable:
+        return QStringLiteral("não foi possível consultar o arquivo ou a lista de acesso (ACL) dele (%1)")
+            .arg(platform::systemErrorReason(m.error));
+    case FileChange::NotRegular:
+        return QStringLiteral("ele não é um arquivo comum");
+    case FileChange::Owner:
+        return QStringLiteral("ele pertence ao usuário %1").arg(platform::userName(m.st.st_uid));
+    case FileChange::OpenToAll:
+        return QStringLiteral("qualquer usuário pode alterá-lo");
+    case FileChange::Writer:
+        switch (m.outsider.kind) {
+        case Outsider::ListUser:
+            return QStringLiteral("a lista de acesso (ACL) dele deixa o usuário %1 alterá-lo").arg(membro(m.outsider));
+        case Outsider::ListGroup:
+            return QStringLiteral("a lista de acesso (ACL) dele deixa o grupo %1 alterá-lo, e o usuário %2 é desse grupo")
+                .arg(platform::groupName(m.outsider.group), membro(m.outsider));
+        default:
+            return QStringLiteral("o grupo %1 pode alterá-lo, e o usuário %2 é desse grupo")
+                .arg(platform::groupName(m.outsider.group), membro(m.outsider));
+        }
+    case FileChange::Moved:
+        return QStringLiteral("o nome dele passou a levar a outro arquivo enquanto era lido");
+    case FileChange::Path:
+        break;
+    }
+    const PathChange &c = m.path;
+    if (c.kind == PathChange::Unwalkable)
+        return QStringLiteral("não foi possível consultar o caminho até ele (%1)").arg(platform::systemErrorReason(c.error));
+    const QString nome = QFile::decodeName(c.entry.path);
+    const QString onde = S_ISLNK(c.entry.st.st_mode)
+                             ? QStringLiteral("o link simbólico %1 (dono %2), no caminho dele,")
+                                   .arg(nome, platform::userName(c.entry.st.st_uid))
+                             : QStringLiteral("a pasta %1 %2, no caminho dele,").arg(nome, donoGrupoModo(c.entry.st));
+    QString falta;
+    switch (c.kind) {
+    case PathChange::Owner:
+        falta = QStringLiteral("pertence ao usuário %1").arg(platform::userName(c.entry.st.st_uid));
+        break;
+    case PathChange::Unreadable:
+        falta = QStringLiteral("tem uma lista de acesso (ACL) que não pôde ser lida (%1)")
+                    .arg(platform::systemErrorReason(c.error));
+        break;
+    case PathChange::OpenToAll:
+        falta = QStringLiteral("pode ser alterada por qualquer usuário e não tem o sticky bit");
+        break;
+    default:
+        falta =
+            c.outsider.kind == platform::Outsider::ListUser
+                ? QStringLiteral("tem uma lista de acesso (ACL) que deixa o usuário %1 alterá-la").arg(membro(c.outsider))
+            : c.outsider.kind == platform::Outsider::ListGroup
+                ? QStringLiteral("tem uma lista de acesso (ACL) que deixa o grupo %1 alterá-la, e o usuário %2 é "
+                                 "desse grupo")
+                      .arg(platform::groupName(c.outsider.group), membro(c.outsider))
+                : QStringLiteral("pode ser alterada pelo grupo %1, e o usuário %2 é desse grupo")
+                      .arg(platform::groupName(c.outsider.group), membro(c.outsider));
+    }
+    return onde + u' ' + falta
+           + (S_ISLNK(c.entry.st.st_mode) ? QStringLiteral(": quem o fez escolhe aonde ele leva")
+                                          : QStringLiteral(": quem a altera pode pôr outro arquivo no lugar dele"));
+}
+
+} // namespace
+
+ProgramaConfigurado LeProgramaConfigurado(const QString &chave)
+{
+    ProgramaConfigurado r;
+    r.arquivo = ArquivoIniUsuario();
+    const Lido lido = leJulgado(r.arquivo);
+    if (!lido.aberto)
+        return r;
+    r.programa = platform::IniFile(r.arquivo, lido.conteudo).readString(kSecaoProgramas, chave, QString());
+    if (lido.mudanca.kind == platform::FileChange::None || abridorDoDesktop(r.programa))
+        return r;
+    r.outros = QStringLiteral("o arquivo de configurações \"%1\" %2 pode ser alterado ou trocado por outros usuários "
+                              "além de você e do root: %3")
+                   .arg(r.arquivo, donoGrupoModo(lido.mudanca.st), quemMaisAltera(lido.mudanca));
+    const QString programa = PastaPrograma();
+    bool pedida = false;
+    const QString usuario = pastaPorUsuario(programa, &pedida);
+    const QString pasta = pedida ? usuario : pastaDoUsuario(programa, platform::IniFile(r.arquivo, lido.conteudo));
+    const QString copia = pasta.isEmpty() ? QStringLiteral("uma pasta de dados do usuário")
+                                          : u'"' + ArquivoLocal(pasta, QStringLiteral("VOVERER.INI")) + u'"';
+    if (!usuario.isEmpty() && r.arquivo.startsWith(usuario))
+        r.conselho =
+            QStringLiteral("deixe esse arquivo, e as pastas do caminho dele, alteráveis só por você (e pelo root).");
+    else if (pedida)
+        r.conselho =
+            QStringLiteral("a cópia própria deste usuário (TERMINAL_SERVICES=S) não pôde ser feita em %1: confira "
+                           "se ela pode ser criada ali e defina nela o %2; ou peça ao administrador do computador "
+                           "que deixe esse arquivo, e as pastas do caminho dele, alteráveis só pelo root ou por você.")
+                .arg(copia, chave);
+    else
+        r.conselho =
+            QStringLiteral("com TERMINAL_SERVICES=S na seção [VOVERER] desse arquivo, cada usuário passa a usar uma "
+                           "cópia própria dele, feita no primeiro uso em %1 a partir desse arquivo, mas sem o %2 dele "
+                           "e sem acompanhar as mudanças feitas depois nele; defina nela o %2. Ou peça "
+                           "ao administrador do computador que deixe esse arquivo, e as pastas do caminho dele, "
+                           "alteráveis só pelo root ou por você.")
+                .arg(copia, chave);
+    return r;
+}
 
 QString ServidorFirebird(const QString &servidor)
 {

@@ -34,6 +34,22 @@ QString camIniUsuario(const QString &arqIni, bool substituir = false);
 // The settings file in force itself: ArquivoLocal(camIniUsuario(arqIni), arqIni).
 QString ArquivoIniUsuario(const QString &arqIni = QStringLiteral("VOVERER.INI"));
 
+// A setting that names a program to run (BLOCO_NOTAS of section ZUZODIDE2013), from the settings
+// file in force, read and judged through one descriptor. The program is started only when no one
+// but this user and root may change that file or put another in its place (its owner, its write
+// bits and access list, the folders and links on its path); else `outros` says who else may, in
+// Portuguese (the file with its owner, group and mode), and `conselho` how the user gets a file
+// only the user may change. The desktop's own opener, "xdg-open" without a folder, is started
+// from any file: it runs nothing the writer chose. A copy of the settings file made for the user
+// (TERMINAL_SERVICES) from a file someone else may change takes none of these settings but that.
+struct ProgramaConfigurado {
+    QString programa; // as written; empty when not set
+    QString arquivo;  // the settings file read
+    QString outros;   // empty when the program may be started
+    QString conselho;
+};
+ProgramaConfigurado LeProgramaConfigurado(const QString &chave = QStringLiteral("BLOCO_NOTAS"));
+
 // A server key as the Firebird client takes it: "host", "host/port", "[IPv6 address]/port".
 // A port written after a colon ("host:3051", "[::1]:3051"), a common slip, is read as if after
 // the "/"; a bare IPv6 address and anything else keep their spelling.

@@ -12,7 +12,6 @@
 #include "platform/db/gridmodel.h"
 #include "platform/text/blank.h"
 #include "platform/text/exceptions.h"
-#include "platform/text/inifile.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/gridlines.h"
 #include "platform/ui/groupbar.h"
@@ -661,11 +660,23 @@ void TFrmGerar25::LstArqsDblClick()
         QTreeWidgetItem *it = LstArqs->currentItem();
         if (!it || platform::text::isBlank(it->text(0)))
             return;
-        const platform::IniFile ini(ArquivoIniUsuario(u"VOVERER.INI"_s));
-        const QString programa = ini.readString(u"ZUZODIDE2013"_s, u"BLOCO_NOTAS"_s, QString());
+        const ProgramaConfigurado bloco = LeProgramaConfigurado(u"BLOCO_NOTAS"_s);
+        const QString programa = bloco.programa;
         const QString arquivo = QDir(EdPasta->text()).filePath(it->text(0));
         if (platform::text::isBlank(programa) || !QFileInfo::exists(arquivo))
             return;
+        // whoever may change the settings file would choose what runs with this user's rights
+        if (!bloco.outros.isEmpty()) {
+            platform::ui::messageDlg(
+                u"O programa \"%1\", indicado para abrir os arquivos gerados (chave BLOCO_NOTAS de VOVERER.INI), não "
+                "foi iniciado: %2. Quem altera esse arquivo escolhe o programa que roda com os seus direitos.\n\n"
+                "O arquivo gerado \"%3\" pode ser aberto pelo gerenciador de arquivos do computador, com o programa "
+                "que ele usa para esse tipo de arquivo.\n\n"
+                "Para usar o BLOCO_NOTAS, ele deve estar num arquivo de configurações que só você possa alterar: %4"_s.arg(
+                    platform::text::trimBlanks(programa), bloco.outros, arquivo, bloco.conselho),
+                platform::ui::DlgType::Error, platform::ui::Ok);
+            return;
+        }
         // a name without folder ("xdg-open") is looked up on PATH; never through a shell
         const QString executavel = platform::ui::findProgram(programa);
         if (executavel.isEmpty()) {

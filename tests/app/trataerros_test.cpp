@@ -170,6 +170,84 @@ TEST_F(SettingsTest, SettingsFileFoundWithoutRegardToCase)
               programa + QStringLiteral("AM_RECEITAS_2015.XML"));
 }
 
+// The per-user copy is the way to a setting that names a program (BLOCO_NOTAS) in a shared
+// program folder: made from a settings file others may change (here open to everyone), it takes
+// every setting but those, which the user then sets in the copy; the user's own copy, or a copy of
+// a file only the user may change, gives them as written. A copy others may change is refused
+// with what to do.
+TEST_F(SettingsTest, ProgramSettingsOnlyFromAFileNoOneElseMayChange)
+{
+    const QString compartilhado = programa + QStringLiteral("VOVERER.INI");
+    const QByteArray conteudo = "[VOVERER]\r\nAno=2025\r\n\r\n[ZUZODIDE2013]\r\nBLOCO_NOTAS=/bin/sh\r\nHOST_ECONTAS=tce\r\n";
+    const auto abertoATodos = [](const QString &f) {
+        return QFile::setPermissions(f, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
+                                            | QFile::ReadOther | QFile::WriteOther);
+    };
+    writeFile(compartilhado, conteudo);
+    ASSERT_TRUE(abertoATodos(compartilhado));
+
+    // without a per-user copy: refused, with the copy as the way out
+    ProgramaConfigurado p = LeProgramaConfigurado();
+    EXPECT_EQ(p.programa, QStringLiteral("/bin/sh"));
+    EXPECT_EQ(p.arquivo, compartilhado);
+    EXPECT_TRUE(p.outros.contains(QStringLiteral("qualquer usuário pode alterá-lo"))) << p.outros.toStdString();
+    EXPECT_TRUE(p.conselho.contains(QStringLiteral("com TERMINAL_SERVICES=S na seção [VOVERER] desse arquivo")));
+    const QString copia = appdata + QStringLiteral("/Dezadozo/VOVERER_8/VOVERER.INI");
+    EXPECT_TRUE(p.conselho.contains(u'"' + copia + u'"')) << p.conselho.toStdString();
+
+    // the copy made from it: everything but the program
+    writeFile(compartilhado, "[VOVERER]\r\nTERMINAL_SERVICES=S\r\n" + conteudo.mid(11));
+    ASSERT_EQ(camIniUsuario(QStringLiteral("VOVERER.INI")), appdata + QStringLiteral("/Dezadozo/VOVERER_8/"));
+    const QByteArray copiado = readFile(copia);
+    EXPECT_TRUE(copiado.contains("Ano=2025\r\n")) << copiado.constData();
+    EXPECT_TRUE(copiado.contains("HOST_ECONTAS=tce\r\n")) << copiado.constData();
+    EXPECT_FALSE(copiado.contains("BLOCO_NOTAS")) << copiado.constData();
+    p = LeProgramaConfigurado();
+    EXPECT_EQ(p.arquivo, copia);
+    EXPECT_TRUE(p.programa.isEmpty());
+    EXPECT_TRUE(p.outros.isEmpty()) << p.outros.toStdString();
+    // asked to replace the copy: the same
+    platform::IniFile(copia).writeString(QStringLiteral("VOVERER"), QStringLiteral("Ano"), QStringLiteral("2024"));
+    ASSERT_EQ(camIniUsuario(QStringLiteral("VOVERER.INI"), true), appdata + QStringLiteral("/Dezadozo/VOVERER_8/"));
+    EXPECT_TRUE(readFile(copia).contains("Ano=2025\r\n"));
+    EXPECT_FALSE(readFile(copia).contains("BLOCO_NOTAS"));
+
+    // the user's own setting in the user's own copy
+    platform::IniFile(copia).writeString(QStringLiteral("ZUZODIDE2013"), QStringLiteral("BLOCO_NOTAS"),
+                                         QStringLiteral("/usr/bin/mousepad"));
+    p = LeProgramaConfigurado();
+    EXPECT_EQ(p.programa, QStringLiteral("/usr/bin/mousepad"));
+    EXPECT_TRUE(p.outros.isEmpty()) << p.outros.toStdString();
+
+    // the copy made open to everyone: refused, and the user is told to close it
+    ASSERT_TRUE(abertoATodos(copia));
+    p = LeProgramaConfigurado();
+    EXPECT_EQ(p.programa, QStringLiteral("/usr/bin/mousepad"));
+    EXPECT_TRUE(p.outros.contains(u'"' + copia + u'"')) << p.outros.toStdString();
+    EXPECT_EQ(p.conselho, QStringLiteral("deixe esse arquivo, e as pastas do caminho dele, alteráveis só por você (e pelo "
+                                         "root)."));
+
+    // a copy of a file only the user may change is whole
+    ASSERT_TRUE(QFile::remove(copia));
+    ASSERT_TRUE(
+        QFile::setPermissions(compartilhado, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    ASSERT_EQ(camIniUsuario(QStringLiteral("VOVERER.INI")), appdata + QStringLiteral("/Dezadozo/VOVERER_8/"));
+    EXPECT_TRUE(readFile(copia).contains("BLOCO_NOTAS=/bin/sh\r\n"));
+    EXPECT_EQ(LeProgramaConfigurado().programa, QStringLiteral("/bin/sh"));
+
+    // the desktop's own opener, which chooses nothing, is taken and given from any file
+    ASSERT_TRUE(QFile::remove(copia));
+    platform::IniFile(compartilhado)
+        .writeString(QStringLiteral("ZUZODIDE2013"), QStringLiteral("BLOCO_NOTAS"), QStringLiteral("xdg-open"));
+    ASSERT_TRUE(abertoATodos(compartilhado));
+    ASSERT_EQ(camIniUsuario(QStringLiteral("VOVERER.INI")), appdata + QStringLiteral("/Dezadozo/VOVERER_8/"));
+    EXPECT_TRUE(readFile(copia).contains("BLOCO_NOTAS=xdg-open\r\n"));
+    ASSERT_TRUE(abertoATodos(copia));
+    p = LeProgramaConfigurado();
+    EXPECT_EQ(p.programa, QStringLiteral("xdg-open"));
+    EXPECT_TRUE(p.outros.isEmpty()) << p.outros.toStdString();
+}
+
 TEST_F(SettingsTest, EveryCallInstallsTheErrorHandler)
 {
     int calls = 0;

@@ -18,6 +18,7 @@
 #include "platform/text/blank.h"
 #include "platform/file/safefile.h"
 #include "platform/file/privatefolder.h"
+#include "platform/file/accounts.h"
 #include "platform/text/exceptions.h"
 #include "platform/text/inifile.h"
 #include "platform/ui/desktop.h"
@@ -45,6 +46,7 @@
 #include <QLabel>
 
 #include <cerrno>
+#include <sys/acl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -63,6 +65,9 @@
 #include <QTreeWidget>
 
 #include <chrono>
+#include <cstring>
+#include <functional>
+#include <iostream>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -954,6 +959,194 @@ TEST_F(GerarJanelaTest, TextViewerNamedWithoutFolderIsLookedUpOnPath)
     EXPECT_TRUE(chamadas.isEmpty());
     EXPECT_TRUE(rec.shown().empty());
     TFrmGerar25::setAbreVisualizador(nullptr);
+}
+
+namespace {
+
+// chown and chmod of an entry, the link itself for a link
+::testing::AssertionResult entrega(const QString &caminho, uid_t dono, gid_t grupo, mode_t modo)
+{
+    const QByteArray p = QFile::encodeName(caminho);
+    struct stat st {};
+    if (::lstat(p.constData(), &st) != 0 || ::lchown(p.constData(), dono, grupo) != 0
+        || (!S_ISLNK(st.st_mode) && ::chmod(p.constData(), modo) != 0))
+        return ::testing::AssertionFailure() << caminho.toStdString() << ": " << std::strerror(errno);
+    return ::testing::AssertionSuccess();
+}
+
+// An access list entry letting `usuario` read and write the file, its mode's bits kept; false
+// where the disk keeps no access lists.
+bool daGravacao(const QString &caminho, uid_t usuario)
+{
+    const QByteArray p = QFile::encodeName(caminho);
+    acl_t acl = ::acl_get_file(p.constData(), ACL_TYPE_ACCESS);
+    if (!acl)
+        return false;
+    acl_entry_t e = nullptr;
+    acl_permset_t bits = nullptr;
+    const bool ok = ::acl_create_entry(&acl, &e) == 0 && ::acl_set_tag_type(e, ACL_USER) == 0
+                    && ::acl_set_qualifier(e, &usuario) == 0 && ::acl_get_permset(e, &bits) == 0
+                    && ::acl_add_perm(bits, ACL_READ) == 0 && ::acl_add_perm(bits, ACL_WRITE) == 0
+                    && ::acl_calc_mask(&acl) == 0 && ::acl_set_file(p.constData(), ACL_TYPE_ACCESS, acl) == 0;
+    ::acl_free(acl);
+    return ok;
+}
+
+} // namespace
+
+// BLOCO_NOTAS chooses a program that runs with the user's rights: it is started only from a
+// settings file that no one but the user and root may change, nor put another file in place of.
+// Each row sets up the program folder's VOVERER.INI as the README's shared program folder, a
+// colleague or a careless set-up could leave it (the colleagues maria and jose in the group
+// contabilidade); a refused one shows one box that names the file, who else may change it, the
+// program not started and the ways out, and starts nothing.
+TEST_F(GerarJanelaTest, TextViewerOnlyFromASettingsFileNoOneElseMayChange)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root: the rows hand the settings file and its folder to other users";
+    registra(u"OBRA"_s);
+    abre();
+    gera(5);
+    janela->LstArqs->setCurrentItem(janela->LstArqs->topLevelItem(0));
+    const QString obra = saida.file(u"obra.json"_s);
+    const QString visualizador = QCoreApplication::applicationFilePath();
+    const QString pasta = QDir::cleanPath(PastaPrograma());
+    const QString ini = pasta + u"/VOVERER.INI"_s;
+    platform::IniFile(ini).writeString(u"ZUZODIDE2013"_s, u"BLOCO_NOTAS"_s, visualizador);
+    QByteArray conteudo;
+    {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        conteudo = f.readAll();
+    }
+
+    testsupport::TempDir outro; // beside the program folder: another folder of the machine
+    const QString contas = outro.path();
+    const auto escreve = [](const QString &caminho, const QByteArray &bytes) {
+        QFile f(caminho);
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+    };
+    ASSERT_TRUE(escreve(contas + u"/passwd"_s, "root:x:0:0::/root:/bin/sh\nmaria:x:4242:4242::/:/bin/sh\n"
+                                               "jose:x:4243:4243::/:/bin/sh\n"));
+    ASSERT_TRUE(escreve(contas + u"/group"_s, "root:x:0:\nmaria:x:4242:\njose:x:4243:\n"
+                                              "contabilidade:x:4300:maria,jose\n"));
+    const platform::AccountFilesForTests accounts(QFile::encodeName(contas + u"/passwd"_s),
+                                                  QFile::encodeName(contas + u"/group"_s));
+    const QString alheia = contas + u"/da-maria"_s; // a folder of the colleague's
+    const QString propria = contas + u"/do-usuario"_s;
+    ASSERT_TRUE(QDir().mkdir(alheia));
+    ASSERT_TRUE(QDir().mkdir(propria));
+    ASSERT_TRUE(escreve(alheia + u"/VOVERER.INI"_s, conteudo));
+    ASSERT_TRUE(entrega(alheia, 4242, 4242, 0755));
+    ASSERT_TRUE(escreve(propria + u"/VOVERER.INI"_s, conteudo));
+    ASSERT_TRUE(entrega(propria + u"/VOVERER.INI"_s, 0, 0, 0600));
+
+    // the settings file as the installation leaves it: root's, 0644, in root's 0700 folder
+    const auto inicial = [&] {
+        QFile::remove(ini);
+        return escreve(ini, conteudo) && entrega(ini, 0, 0, 0644) && entrega(pasta, 0, 0, 0700);
+    };
+    const auto liga = [&](const QString &alvo) { return QFile::remove(ini) && QFile::link(alvo, ini); };
+    // the desktop's opener, a stand-in on PATH
+    testsupport::TempDir bin;
+    const QString abridor = bin.file(u"xdg-open"_s);
+    ASSERT_TRUE(escreve(abridor, "#!/bin/sh\nexit 0\n"));
+    ASSERT_TRUE(entrega(abridor, 0, 0, 0755));
+    CaminhoDeBusca path(bin.path());
+    const auto comAbridor = [&] {
+        platform::IniFile(ini).writeString(u"ZUZODIDE2013"_s, u"BLOCO_NOTAS"_s, u"xdg-open"_s);
+        return true;
+    };
+    bool semListas = false;
+    const struct Caso {
+        const char *nome;
+        std::function<bool()> prepara;
+        QStringList diz;            // empty: the program starts
+        const QString *inicia = {}; // the program started, when not the test's viewer
+    } casos[] = {
+        {"0664 of a group of several users",
+         [&] { return entrega(ini, 0, 4300, 0664); },
+         {u"(dono root, grupo contabilidade, modo 0664)"_s,
+          u"o grupo contabilidade pode alterá-lo, e o usuário maria é desse grupo"_s}},
+        {"an access list entry lets a colleague write it",
+         [&] {
+             semListas = !daGravacao(ini, 4243);
+             return true;
+         },
+         {u"a lista de acesso (ACL) dele deixa o usuário jose alterá-lo"_s}},
+        {"a colleague's file",
+         [&] { return entrega(ini, 4242, 4242, 0644); },
+         {u"(dono maria, grupo maria, modo 0644)"_s, u"ele pertence ao usuário maria"_s}},
+        {"open to everyone", [&] { return entrega(ini, 0, 0, 0666); }, {u"qualquer usuário pode alterá-lo"_s}},
+        {"in a program folder everyone may rename entries in",
+         [&] { return entrega(pasta, 0, 0, 0777); },
+         {u"a pasta %1 (dono root, grupo root, modo 0777), no caminho dele, pode ser alterada por qualquer usuário e "
+          "não tem o sticky bit: quem a altera pode pôr outro arquivo no lugar dele"_s.arg(pasta)}},
+        {"in the README's shared program folder",
+         [&] { return entrega(pasta, 0, 4300, 02775) && entrega(ini, 0, 4300, 0640); },
+         {u"a pasta %1 (dono root, grupo contabilidade, modo 2775), no caminho dele, pode ser alterada pelo grupo "
+          "contabilidade, e o usuário maria é desse grupo"_s.arg(pasta)}},
+        {"in a colleague's program folder",
+         [&] { return entrega(pasta, 4242, 4242, 0755); },
+         {u"a pasta %1 (dono maria, grupo maria, modo 0755), no caminho dele, pertence ao usuário maria"_s.arg(pasta)}},
+        {"a link to a file in a colleague's folder",
+         [&] { return liga(alheia + u"/VOVERER.INI"_s); },
+         {u"a pasta %1 (dono maria, grupo maria, modo 0755), no caminho dele, pertence ao usuário maria"_s.arg(alheia)}},
+        {"a colleague's link to the user's own file",
+         [&] { return liga(propria + u"/VOVERER.INI"_s) && entrega(ini, 4242, 4242, 0); },
+         {u"o link simbólico %1 (dono maria), no caminho dele, pertence ao usuário maria: quem o fez escolhe aonde "
+          "ele leva"_s.arg(ini)}},
+        {"the user's own, 0644", [] { return true; }, {}},
+        {"the user's own, 0600, in a folder everyone may write with the sticky bit (as /tmp)",
+         [&] { return entrega(ini, 0, 0, 0600) && entrega(pasta, 0, 0, 01777); },
+         {}},
+        {"the user's own, 0664 of the user's own group", [&] { return entrega(ini, 0, 0, 0664); }, {}},
+        {"a link of the user's to the user's own file", [&] { return liga(propria + u"/VOVERER.INI"_s); }, {}},
+        // the demo's setting: the desktop's opener, whoever may write it there, opens as the file manager
+        {"xdg-open, 0664 of a group of several users, in a folder of theirs",
+         [&] { return comAbridor() && entrega(ini, 0, 4300, 0664) && entrega(pasta, 0, 4300, 02775); },
+         {},
+         &abridor},
+    };
+    QStringList chamadas;
+    TFrmGerar25::setAbreVisualizador([&](const QString &programa, const QStringList &args) {
+        chamadas << programa << args;
+        return true;
+    });
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(inicial());
+        ASSERT_TRUE(c.prepara());
+        if (semListas) {
+            std::cout << "skipped (no access lists on this disk): " << c.nome << '\n';
+            semListas = false;
+            continue;
+        }
+        rec.clear();
+        chamadas.clear();
+        janela->LstArqsDblClick();
+        if (c.diz.isEmpty()) {
+            EXPECT_EQ(chamadas, (QStringList{c.inicia ? *c.inicia : visualizador, obra}));
+            EXPECT_TRUE(rec.shown().empty()) << mensagens().join(u'|').toStdString();
+            continue;
+        }
+        EXPECT_TRUE(chamadas.isEmpty()) << chamadas.join(u' ').toStdString();
+        EXPECT_EQ(rec.shown().size(), 1u);
+        if (rec.shown().size() != 1)
+            continue;
+        EXPECT_EQ(rec.shown()[0].icon, platform::ui::Icon::Error);
+        const QString texto = rec.shown()[0].text;
+        for (const QString &parte :
+             QStringList{u"O programa \"%1\", indicado para abrir os arquivos gerados (chave BLOCO_NOTAS de VOVERER.INI), "
+                         "não foi iniciado: o arquivo de configurações \"%2\" "_s.arg(visualizador, ini),
+                         u"pode ser alterado ou trocado por outros usuários além de você e do root: "_s,
+                         u"O arquivo gerado \"%1\" pode ser aberto pelo gerenciador de arquivos"_s.arg(obra),
+                         u"com TERMINAL_SERVICES=S na seção [VOVERER] desse arquivo"_s}
+                 + c.diz)
+            EXPECT_TRUE(texto.contains(parte)) << parte.toStdString() << "\n" << texto.toStdString();
+    }
+    TFrmGerar25::setAbreVisualizador(nullptr);
+    ASSERT_TRUE(inicial());
 }
 
 // The file list as drawn: a row with findings on light red, the selected row on the selection

@@ -7,11 +7,15 @@
 # group-writable and both work under umask 002, each replaces the other's files, which keep the
 # group and stay group-writable. An output folder with the sticky bit that holds a colleague's
 # remittance file refuses the run too, before any file; so does the user's own remittance file
-# protected against writing, with the chmod that frees it and no advice for a group. Root only
-# (exit code 77, skipped, otherwise).
+# protected against writing, with the chmod that frees it and no advice for a group. A viewer
+# that BLOCO_NOTAS names in the group's VOVERER.INI is not started by the second user's double
+# click, and the box gives the way out, the user's own copy of the settings file
+# (TERMINAL_SERVICES=S): made without the group's BLOCO_NOTAS, it starts the viewer the user sets
+# there. Root only (exit code 77, skipped, otherwise).
 set -euo pipefail
 driver=$1
 src=$2
+source "$src/tests/support/wait.sh"
 ignora() { echo "ignorado: $*"; exit 77; }
 [ "$(id -u)" -eq 0 ] || ignora "só root dá pastas a outros usuários"
 command -v setpriv >/dev/null 2>&1 || ignora "sem setpriv (util-linux) para trocar de usuário"
@@ -53,15 +57,16 @@ for v in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
   sanitizadores+=("$v=$valor")
 done
 
-# roda USER UMASK: one month of the demo as that user, in the common group
+# roda USER UMASK [--abre]: one month of the demo as that user, in the common group
 roda() {
   local quem=$1 mascara=$2 uid
+  shift 2
   [ "$quem" = colega ] && uid=$colega || uid=$nobody
   setpriv --reuid="$uid" --regid="$comum" --groups="$comum" \
     env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$tmp/casa-$quem" TMPDIR="$tmp/casa-$quem" \
     QT_QPA_PLATFORM=offscreen "${sanitizadores[@]}" \
     sh -c 'umask "$1" && shift && exec "$@"' sh "$mascara" \
-    "$tmp/gerar_driver" "$demo" 20 01 "$tmp/saida-$quem" 2>"$tmp/erro-$quem.log"
+    "$tmp/gerar_driver" "$demo" 20 01 "$tmp/saida-$quem" "$@" 2>"$tmp/erro-$quem.log"
 }
 estado() { stat -c '%u:%g %a' -- "$1"; }
 
@@ -98,6 +103,44 @@ for quem in nobody colega; do
     [ "$(estado "$f")" = "$uid:$comum 664" ] || falha "$f depois de $quem: $(estado "$f")"
   done
 done
+
+# BLOCO_NOTAS in the group's VOVERER.INI, the colleague's file: the second user's double click
+# starts nothing, and the box names the file, its owner and the way out
+conf=$demo/VOVERER.INI
+cat >"$tmp/visualizador" <<'FIM'
+#!/bin/sh
+# the file it was given, under its final name only once written whole
+printf '%s\n' "$1" >"$HOME/aberto.novo" && mv "$HOME/aberto.novo" "$HOME/aberto"
+FIM
+chmod 755 "$tmp/visualizador"
+sed -i "s#^BLOCO_NOTAS=.*#BLOCO_NOTAS=$tmp/visualizador\r#" "$conf"
+chown "$colega:$comum" "$conf" && chmod 664 "$conf"
+saida=$(roda nobody 002 --abre) || falha "nobody não gerou: $saida $(cat "$tmp/erro-nobody.log")"
+caixa=$(grep '^visualizador: ' <<<"$saida") || falha "o duplo clique não disse nada: $saida"
+for parte in "O programa \"$tmp/visualizador\"" "não foi iniciado" "\"$conf\" (dono $colega, grupo $comum, modo 0664)" \
+             "ele pertence ao usuário $colega" "gerenciador de arquivos" "com TERMINAL_SERVICES=S"; do
+  grep -qF -- "$parte" <<<"$caixa" || falha "a caixa não diz \"$parte\": $caixa"
+done
+[ ! -e "$tmp/casa-nobody/aberto" ] || falha "o visualizador rodou: $(cat "$tmp/casa-nobody/aberto")"
+# the way out: a copy of the user's own, made without the group's BLOCO_NOTAS (a double click
+# starts nothing, and says nothing), where the user sets it: the viewer gets the file
+sed -i 's#^TERMINAL_SERVICES=N#TERMINAL_SERVICES=S#' "$conf"
+chown "$colega:$comum" "$conf" && chmod 664 "$conf"
+saida=$(roda nobody 002 --abre) || falha "nobody não gerou com a cópia própria: $saida $(cat "$tmp/erro-nobody.log")"
+# the copy keeps the name the program asked for it by, in any case
+copia=$(find "$tmp/casa-nobody/.local/share/Dezadozo/VOVERER_8" -maxdepth 1 -iname VOVERER.INI 2>/dev/null)
+[ -n "$copia" ] && [ -f "$copia" ] || falha "sem a cópia própria: $saida"
+! grep -q '^visualizador: ' <<<"$saida" || falha "caixa com a cópia sem BLOCO_NOTAS: $saida"
+! grep -q BLOCO_NOTAS "$copia" || falha "a cópia levou o BLOCO_NOTAS do grupo: $(cat "$copia")"
+[ ! -e "$tmp/casa-nobody/aberto" ] || falha "o visualizador rodou: $(cat "$tmp/casa-nobody/aberto")"
+printf 'BLOCO_NOTAS=%s\r\n' "$tmp/visualizador" >>"$copia"
+saida=$(roda nobody 002 --abre) || falha "nobody não gerou: $saida $(cat "$tmp/erro-nobody.log")"
+! grep -q '^visualizador: ' <<<"$saida" || falha "caixa com o BLOCO_NOTAS da cópia própria: $saida"
+wait_until 60 test -s "$tmp/casa-nobody/aberto" || falha "o visualizador não rodou com a cópia própria"
+grep -q "^$tmp/saida-nobody/[^/]*\.json\$" "$tmp/casa-nobody/aberto" ||
+  falha "o visualizador recebeu: $(cat "$tmp/casa-nobody/aberto")"
+sed -i 's#^TERMINAL_SERVICES=S#TERMINAL_SERVICES=N#' "$conf"
+chown "$colega:$comum" "$conf" && chmod 664 "$conf"
 
 # an output folder with the sticky bit, root's as /tmp, holding the colleague's empenho.json:
 # refused before any file, with the reason

@@ -1,4 +1,4 @@
-// gerar_driver PROGRAM_FOLDER ENTITY MONTH TARGET_FOLDER
+// gerar_driver PROGRAM_FOLDER ENTITY MONTH TARGET_FOLDER [--abre]
 //
 // A test tool: starts the program's data module on a program folder, offscreen, opens the
 // generation window the main window would open for the entity row's exercise (TFrmGerar below
@@ -10,6 +10,9 @@
 //   mensagem: <each message box of the run, the closing one among them>
 //   achados: <number of findings>
 //   arquivo: <file> <size in bytes>
+// With --abre, the first file of the list is then double-clicked, as the user opens it in the
+// program that BLOCO_NOTAS names (started for real, not waited for); its boxes are printed as
+//   visualizador: <each message box of the double click>
 // Exit code 0 when the run reached its end; 1 when it did not (a check that ends the program,
 // at start or during the run, prints its messages and gives 1 too); 2 for bad arguments.
 #include "support/driver_saida.h"
@@ -32,6 +35,7 @@
 #include <QTreeWidget>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -45,10 +49,11 @@ using testdriver::saida;
 
 int main(int argc, char **argv)
 {
-    if (argc != 5) {
-        std::fprintf(stderr, "uso: gerar_driver PASTA_PROGRAMA ENTIDADE MES PASTA_DESTINO\n");
+    if (argc != 5 && !(argc == 6 && std::strcmp(argv[5], "--abre") == 0)) {
+        std::fprintf(stderr, "uso: gerar_driver PASTA_PROGRAMA ENTIDADE MES PASTA_DESTINO [--abre]\n");
         return 2;
     }
+    const bool abre = argc == 6;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -132,6 +137,12 @@ int main(int argc, char **argv)
             saida() << "arquivo: " << nome << ' ' << (info.exists() ? info.size() : -1) << Qt::endl;
         }
         codigo = janela.geracaoConcluida() ? 0 : 1;
+        if (abre && janela.LstArqs->topLevelItemCount() > 0) {
+            rec.clear();
+            janela.LstArqs->setCurrentItem(janela.LstArqs->topLevelItem(0));
+            janela.LstArqsDblClick();
+            imprimeMensagens(rec, "visualizador");
+        }
     } catch (const EProgramaEncerrado &) {
         imprimeMensagens(rec);
         codigo = 1;

@@ -286,4 +286,74 @@ PathChange untrustedOnPath(const QByteArray &path, const Trusted &trusted, Group
     return PathChange{};
 }
 
+FileChange untrustedFile(int fd, const QByteArray &path, const Trusted &trusted)
+{
+    FileChange r;
+    if (::fstat(fd, &r.st) != 0) {
+        r.kind = FileChange::Unreadable;
+        r.error = errno;
+        return r;
+    }
+    if (!S_ISREG(r.st.st_mode)) {
+        r.kind = FileChange::NotRegular;
+        return r;
+    }
+    if (!trusted(r.st.st_uid)) {
+        r.kind = FileChange::Owner;
+        return r;
+    }
+    Permissions p;
+    if (const int e = permissionsOf(fd, r.st, p); e != 0) {
+        r.kind = FileChange::Unreadable;
+        r.error = e;
+        return r;
+    }
+    if (p.otherBits & kWriteBit) {
+        r.kind = FileChange::OpenToAll;
+        return r;
+    }
+    if (const Outsider o = untrustedWriter(p, nullptr, trusted); o.kind != Outsider::None) {
+        r.kind = FileChange::Writer;
+        r.outsider = o;
+        return r;
+    }
+    // the way to the name, and on to where a link at its end leads
+    const auto onPath = [&r](PathChange c) {
+        r.kind = FileChange::Path;
+        r.path = std::move(c);
+        return r;
+    };
+    QByteArray at = path;
+    for (int links = 0;; ++links) {
+        if (PathChange c = untrustedOnPath(at, trusted); c.kind != PathChange::None)
+            return onPath(std::move(c));
+        PathChange c;
+        c.entry.path = at;
+        if (::lstat(at.constData(), &c.entry.st) != 0 || (S_ISLNK(c.entry.st.st_mode) && links >= 40)) {
+            c.kind = PathChange::Unwalkable;
+            c.error = S_ISLNK(c.entry.st.st_mode) ? ELOOP : errno;
+            return onPath(std::move(c));
+        }
+        if (!S_ISLNK(c.entry.st.st_mode)) {
+            if (c.entry.st.st_dev != r.st.st_dev || c.entry.st.st_ino != r.st.st_ino)
+                r.kind = FileChange::Moved;
+            return r;
+        }
+        if (!trusted(c.entry.st.st_uid)) {
+            c.kind = PathChange::Owner;
+            return onPath(std::move(c));
+        }
+        QByteArray target(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(at.constData(), target.data(), size_t(target.size()));
+        if (n < 0) {
+            c.kind = PathChange::Unwalkable;
+            c.error = errno;
+            return onPath(std::move(c));
+        }
+        target.truncate(n);
+        at = target.startsWith('/') ? target : at.left(at.lastIndexOf('/')) + '/' + target;
+    }
+}
+
+
 } // namespace platform

@@ -117,4 +117,26 @@ struct PathChange {
 };
 PathChange untrustedOnPath(const QByteArray &path, const Trusted &trusted, GroupRule groups = GroupRule::Members);
 
+// Whether someone `trusted` refuses may change the file open as `fd`, reached by the absolute
+// `path`, or put another file in its place: its owner, its group's, access list's or others'
+// write, the folders and links on the way to it and, where `path` itself is a link, to what the
+// link leads to. The file judged is the one open: a caller reads it through `fd`.
+struct FileChange {
+    enum Kind {
+        None,
+        Unreadable, // the file or its access list cannot be looked at (`error`)
+        NotRegular, // a pipe, a device or a folder: what it gives may come from anyone
+        Owner,      // the file belongs to an untrusted user
+        OpenToAll,  // anyone may write it
+        Writer,     // `outsider` may write it (a group or a named entry)
+        Path,       // on the way to it (`path`): a folder, or a link, an untrusted user may change
+        Moved,      // `path` leads to another file by now
+    } kind = None;
+    struct stat st {}; // the file's
+    int error = 0;
+    Outsider outsider;
+    PathChange path;
+};
+FileChange untrustedFile(int fd, const QByteArray &path, const Trusted &trusted);
+
 } // namespace platform

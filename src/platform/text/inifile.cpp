@@ -82,15 +82,20 @@ QString IniFile::decode(const QByteArray &bytes, TextEncoding *encoding)
 
 IniFile::IniFile(QString path) : m_path(std::move(path)) { reload(); }
 
+IniFile::IniFile(QString path, const QByteArray &content) : m_path(std::move(path)) { parse(content); }
+
 void IniFile::reload()
+{
+    QFile f(m_path);
+    // missing or unreadable: empty
+    parse(f.exists() && f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+}
+
+void IniFile::parse(const QByteArray &bytes)
 {
     m_lines.clear();
     m_endsWithNewline = true;
     m_encoding = TextEncoding::Win1252;
-    QFile f(m_path);
-    if (!f.exists() || !f.open(QIODevice::ReadOnly))
-        return; // missing or unreadable: empty
-    const QByteArray bytes = f.readAll();
     const QString text = decode(bytes, &m_encoding);
     if (text.isEmpty())
         return;

@@ -18,6 +18,9 @@ namespace platform {
 class IniFile {
 public:
     explicit IniFile(QString path);
+    // The content a caller has read itself (through a descriptor it judged first); writes and
+    // reload() go to `path`.
+    IniFile(QString path, const QByteArray &content);
 
     const QString &fileName() const { return m_path; }
 
@@ -48,6 +51,7 @@ private:
     int sectionEnd(int header) const; // one past its last non-blank line
     enum class TextEncoding { Win1252, Utf8, Utf8Bom, Utf16LE, Utf16BE };
     static QString decode(const QByteArray &bytes, TextEncoding *encoding);
+    void parse(const QByteArray &bytes);
     void save();
     void saveOrRevert(const std::vector<QString> &before);
 
