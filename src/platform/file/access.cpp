@@ -355,5 +355,4 @@ FileChange untrustedFile(int fd, const QByteArray &path, const Trusted &trusted)
     }
 }
 
-
 } // namespace platform
