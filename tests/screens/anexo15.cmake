@@ -33,9 +33,13 @@ add_test(NAME screens_anexo15_office_falhas COMMAND screens_anexo15_office_tests
 add_test(NAME screens_anexo15_office COMMAND screens_anexo15_office_tests
   --gtest_filter=-OfficeFalha.*:${ANEXO15_PARADO})
 set_tests_properties(screens_anexo15_office screens_anexo15_office_parado screens_anexo15_office_falhas PROPERTIES
-  ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 480
+  ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
   # a filter that no longer names a case fails rather than passing on nothing
   FAIL_REGULAR_EXPRESSION "\\[==========\\] 0 tests from")
+# An office's start takes minutes on a busy machine (six cores at a load of 35): the entry of the
+# stopped office starts three in a row and gets demo_anexo15's limit; the others start one each.
+set_tests_properties(screens_anexo15_office_parado PROPERTIES TIMEOUT 1200)
+set_tests_properties(screens_anexo15_office screens_anexo15_office_falhas PROPERTIES TIMEOUT 900)
 # the longest entries of the suite start first, also on a first run (no timings kept yet)
 set_tests_properties(screens_anexo15_office_parado PROPERTIES COST 20)
 set_tests_properties(screens_anexo15_office PROPERTIES COST 10)

@@ -534,12 +534,14 @@ TEST_F(Anexo15Office, AnOfficeThatStopsAnsweringIsEndedAndTheOriginalStays)
         return QStringLiteral("O LibreOffice não respondeu em %1 segundos e foi encerrado; a planilha não foi alterada.")
             .arg(segundos);
     };
+    // A limit holds for each call of the office, its first load of a workbook too (slow on a busy
+    // machine): the stopped office's is waited in full, the killed one's never.
     const Caso casos[] = {
         // takes the connection and stops before it says a word
         {"mudo desde a conexão", QStringLiteral(ANEXO15_OFFICE_MUDO), 2, 0, naoRespondeu(2)},
-        {"parado ao salvar", roteiro, 10, SIGSTOP, naoRespondeu(10)},
+        {"parado ao salvar", roteiro, 30, SIGSTOP, naoRespondeu(30)},
         // the program lives on, and says it in its words (the office's own text after them)
-        {"morto ao salvar", roteiro, 10, SIGKILL,
+        {"morto ao salvar", roteiro, 300, SIGKILL,
          QStringLiteral("Salvar a planilha: a conexão com o LibreOffice foi interrompida")},
     };
     // the office's pipes of this program: the shared office's only
@@ -562,19 +564,25 @@ TEST_F(Anexo15Office, AnOfficeThatStopsAnsweringIsEndedAndTheOriginalStays)
         rec.clear();
         QFile::remove(pid);
         bool sinalizado = false;
+        // from the moment the office stops answering: the real one's start, slow on a busy
+        // machine, apart (the stand-in, a small program, stops as it starts)
+        QElapsedTimer desdeQueParou;
+        desdeQueParou.start();
         screens::setEngineFactory([&]() -> std::unique_ptr<screens::WorkbookEngine> {
             auto proprio = screens::createOfficeEngine({c.programa, 300, c.segundos});
             std::function<void(const QString &)> antes;
             if (c.sinalAoSalvar)
                 antes = [&](const QString &) {
                     sinalizado = ::kill(pid_t(le(pid).trimmed().toInt()), c.sinalAoSalvar) == 0;
+                    desdeQueParou.restart();
                 };
             return std::make_unique<Emprestado>(antes, std::move(proprio));
         });
-        QElapsedTimer t;
-        t.start();
         EXPECT_EQ(anexo15::Preenche(caminho, 1, ambiente), Resultado::Erro);
-        EXPECT_LT(t.elapsed(), 240000);
+        // the limit (none for a killed office), and what it takes to end the office: not the
+        // start's limit (300 s)
+        const int limite = c.sinalAoSalvar == SIGKILL ? 0 : c.segundos;
+        EXPECT_LT(desdeQueParou.elapsed(), (limite + 120) * 1000);
         EXPECT_EQ(sinalizado, c.sinalAoSalvar != 0);
         ASSERT_EQ(mensagens().size(), 1);
         EXPECT_TRUE(mensagens()[0].startsWith(anexo15::kMsgErro + QStringLiteral("\n\n") + c.motivo))
@@ -800,7 +808,8 @@ TEST_F(OfficeFalha, AKilledFillsPipesGoWithTheNextFill)
     morto.setProcessChannelMode(QProcess::MergedChannels);
     morto.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_filter=OfficeFalha.AKilledFillsPipesGoWithTheNextFill")});
-    ASSERT_TRUE(morto.waitForFinished(300000));
+    // its office may take its whole start limit (300 s) on a busy machine
+    ASSERT_TRUE(morto.waitForFinished(600000));
     ASSERT_EQ(morto.exitStatus(), QProcess::CrashExit) << morto.readAll().constData();
     QList<QByteArray> linhas = le(lista).trimmed().split('\n');
     ASSERT_GE(linhas.size(), 2) << "o LibreOffice do preenchimento morto não abriu pipes: " << morto.readAll().constData();
@@ -811,7 +820,7 @@ TEST_F(OfficeFalha, AKilledFillsPipesGoWithTheNextFill)
     // the office goes with the program that started it
     QElapsedTimer t;
     t.start();
-    while (QFileInfo::exists(QStringLiteral("/proc/%1").arg(doMorto)) && t.elapsed() < 60000)
+    while (QFileInfo::exists(QStringLiteral("/proc/%1").arg(doMorto)) && t.elapsed() < 180000)
         ::poll(nullptr, 0, 50);
     ASSERT_FALSE(QFileInfo::exists(QStringLiteral("/proc/%1").arg(doMorto))) << "o LibreOffice ficou rodando";
     const auto restos = [&] {
