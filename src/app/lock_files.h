@@ -15,3 +15,13 @@
 // folder's refusal says so).
 QString lockFilesRefusal(const QString &database);
 QString lockFilesRefusal(const EngineConfig &config, const QString &database);
+
+// Why the attach that raised `error` failed, when this process's engine was kept from an entry at
+// a lock file's name that is no plain file with one name (a link, a second name, a pipe, a
+// folder: platform/file/lockguard.h refuses them at every open, also one planted after the check
+// above), in Portuguese, in the check's words: the entry, what it was, where a link led, its owner
+// and group, and that the database was not opened. Empty for any other failure.
+QString lockEntryFailure(const platform::db::EDBEngineError &error);
+
+// What an administrator does about such an entry, in Portuguese.
+QString lockEntryAdvice();
