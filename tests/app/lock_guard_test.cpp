@@ -65,10 +65,7 @@ bool writeFile(const QString &path, const QByteArray &data, mode_t mode)
     return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
 }
 
-bool own(const QString &path, uid_t uid, gid_t gid)
-{
-    return ::lchown(QFile::encodeName(path).constData(), uid, gid) == 0;
-}
+bool own(const QString &path, uid_t uid, gid_t gid) { return ::lchown(QFile::encodeName(path).constData(), uid, gid) == 0; }
 
 // A Firebird root of the test's: the package's files through links, intl/ a copy (the engine
 // finds its character sets beside its configuration), firebird.conf with `mode`
@@ -117,8 +114,8 @@ public:
     RacingWriter(const QString &folder, const QString &lockTable, const QString &monitor, const QString &victim,
                  const QString &missing, std::optional<Account> as)
     {
-        const QByteArray f = QFile::encodeName(folder), l = QFile::encodeName(lockTable),
-                         m = QFile::encodeName(monitor), v = QFile::encodeName(victim), x = QFile::encodeName(missing);
+        const QByteArray f = QFile::encodeName(folder), l = QFile::encodeName(lockTable), m = QFile::encodeName(monitor),
+                         v = QFile::encodeName(victim), x = QFile::encodeName(missing);
         int toChild[2], fromChild[2];
         if (::pipe2(toChild, O_CLOEXEC) != 0 || ::pipe2(fromChild, O_CLOEXEC) != 0)
             return;
@@ -127,11 +124,11 @@ public:
         if (m_pid == 0) {
             ::close(toChild[1]);
             ::close(fromChild[0]);
-            if (as && (::setgroups(1, &as->gid) != 0 || ::setresgid(as->gid, as->gid, as->gid) != 0
-                       || ::setresuid(as->uid, as->uid, as->uid) != 0))
+            if (as
+                && (::setgroups(1, &as->gid) != 0 || ::setresgid(as->gid, as->gid, as->gid) != 0
+                    || ::setresuid(as->uid, as->uid, as->uid) != 0))
                 ::_exit(1);
-            run(parent, toChild[0], fromChild[1], f.constData(), l.constData(), m.constData(), v.constData(),
-                x.constData());
+            run(parent, toChild[0], fromChild[1], f.constData(), l.constData(), m.constData(), v.constData(), x.constData());
             ::_exit(0);
         }
         ::close(toChild[0]);
@@ -172,8 +169,8 @@ public:
 
 private:
     // the writer's process: system calls only
-    static void run(pid_t parent, int commands, int answers, const char *folder, const char *lockTable,
-                    const char *monitor, const char *victim, const char *missing)
+    static void run(pid_t parent, int commands, int answers, const char *folder, const char *lockTable, const char *monitor,
+                    const char *victim, const char *missing)
     {
         const int dir = ::open(folder, O_PATH | O_DIRECTORY | O_CLOEXEC);
         const int in = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
@@ -216,8 +213,7 @@ private:
                     ::fchmod(fd, 0660);
                     ::close(fd);
                 }
-                while (::read(in, buf, sizeof buf) > 0) {
-                }
+                while (::read(in, buf, sizeof buf) > 0) {}
                 armed = fd >= 0;
                 const int answer = armed ? swaps : -1;
                 if (::write(answers, &answer, sizeof answer) != sizeof answer)
@@ -285,9 +281,9 @@ protected:
         m_lock = d + QStringLiteral("/travas");
         ASSERT_TRUE(QDir().mkdir(m_lock));
         if (m_root) {
-            QProcess::execute(QStringLiteral("chown"),
-                              {QStringLiteral("-R"), QStringLiteral("%1:%2").arg(m_user.uid).arg(m_user.gid), m_program,
-                               m_home});
+            QProcess::execute(
+                QStringLiteral("chown"),
+                {QStringLiteral("-R"), QStringLiteral("%1:%2").arg(m_user.uid).arg(m_user.gid), m_program, m_home});
             for (const QString &db : {m_database, m_program + QStringLiteral("/VOVERER_8/TABDEF/TCE_PCASP.FDB")})
                 ASSERT_EQ(::chmod(QFile::encodeName(db).constData(), 0660), 0);
             ASSERT_TRUE(own(m_lock, 0, m_user.gid));
@@ -394,13 +390,10 @@ TEST_F(EngineLockGuard, PlantedEntriesRefuseTheAttachInEveryMode)
         const char *what;
     };
     const auto link = [this](const QString &target) {
-        return [this, target](const QString &at) {
-            return QFile::link(target, at) && own(at, m_writer.uid, m_writer.gid);
-        };
+        return [this, target](const QString &at) { return QFile::link(target, at) && own(at, m_writer.uid, m_writer.gid); };
     };
     const Case cases[] = {
-        {"a link at fb_init to the user's private file", "fb_init", link(m_victim),
-         "é um link simbólico para "},
+        {"a link at fb_init to the user's private file", "fb_init", link(m_victim), "é um link simbólico para "},
         {"a link at the trace table to a file that does not exist", "fb12_trace", link(m_missing),
          "mesmo um que ainda não existe"},
         {"a link at the lock table to the user's private file", "fb_lock_@", link(m_victim), "é um link simbólico"},
@@ -495,9 +488,9 @@ TEST_F(EngineLockGuard, AWriterSwappingEntriesDuringTheAttachChangesNothing)
                 ++opened;
             } else {
                 EXPECT_EQ(r.code, 1) << t.toStdString();
-                const bool named = t.contains(QStringLiteral("a entrada ") + entry(QStringLiteral("fb_lock_@")) + u',')
-                                   || t.contains(QStringLiteral("a entrada ") + entry(QStringLiteral("fb12_monitor_@"))
-                                                 + u',');
+                const bool named =
+                    t.contains(QStringLiteral("a entrada ") + entry(QStringLiteral("fb_lock_@")) + u',')
+                    || t.contains(QStringLiteral("a entrada ") + entry(QStringLiteral("fb12_monitor_@")) + u',');
                 EXPECT_TRUE(named) << t.toStdString();
                 EXPECT_TRUE(t.contains(QStringLiteral("é um link simbólico"))) << t.toStdString();
                 (t.contains(QString::fromUtf8(kGuardWords)) ? refusedByGuard : refusedByCheck)++;
@@ -505,7 +498,7 @@ TEST_F(EngineLockGuard, AWriterSwappingEntriesDuringTheAttachChangesNothing)
             expectUntouched();
         }
         EXPECT_EQ(writer.arm(), kTries) << "the writer did not swap the entries at the engine's open of fb_init";
-        std::printf("%s: %d tries refused by the guard, %d by the check, %d opened\n", mode, refusedByGuard,
-                    refusedByCheck, opened);
+        std::printf("%s: %d tries refused by the guard, %d by the check, %d opened\n", mode, refusedByGuard, refusedByCheck,
+                    opened);
     }
 }

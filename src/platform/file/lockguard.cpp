@@ -46,9 +46,15 @@ std::atomic<void *> g_open{nullptr}, g_open64{nullptr}, g_creat{nullptr}, g_crea
     ::pthread_atfork([] { ::pthread_mutex_lock(&g_lock); }, [] { ::pthread_mutex_unlock(&g_lock); },
                      [] { ::pthread_mutex_unlock(&g_lock); });
     // found now rather than at a first call (the libraries' constructors, run earlier, find them then)
-    for (const auto &[slot, symbol] : {std::pair{&g_open, "open"}, {&g_open64, "open64"}, {&g_creat, "creat"},
-                                       {&g_creat64, "creat64"}, {&g_fopen, "fopen"}, {&g_fopen64, "fopen64"},
-                                       {&g_chmod, "chmod"}, {&g_chown, "chown"}, {&g_utime, "utime"}})
+    for (const auto &[slot, symbol] : {std::pair{&g_open, "open"},
+                                       {&g_open64, "open64"},
+                                       {&g_creat, "creat"},
+                                       {&g_creat64, "creat64"},
+                                       {&g_fopen, "fopen"},
+                                       {&g_fopen64, "fopen64"},
+                                       {&g_chmod, "chmod"},
+                                       {&g_chown, "chown"},
+                                       {&g_utime, "utime"}})
         next<void *>(*slot, symbol);
 }
 
@@ -485,10 +491,10 @@ bool lockGuardInPlace()
         const char *symbol;
         void *own;
     } own[] = {
-        {"open", reinterpret_cast<void *>(&::open)},     {"open64", reinterpret_cast<void *>(&::open64)},
-        {"creat", reinterpret_cast<void *>(&::creat)},   {"creat64", reinterpret_cast<void *>(&::creat64)},
-        {"fopen", reinterpret_cast<void *>(&::fopen)},   {"fopen64", reinterpret_cast<void *>(&::fopen64)},
-        {"chmod", reinterpret_cast<void *>(&::chmod)},   {"chown", reinterpret_cast<void *>(&::chown)},
+        {"open", reinterpret_cast<void *>(&::open)},   {"open64", reinterpret_cast<void *>(&::open64)},
+        {"creat", reinterpret_cast<void *>(&::creat)}, {"creat64", reinterpret_cast<void *>(&::creat64)},
+        {"fopen", reinterpret_cast<void *>(&::fopen)}, {"fopen64", reinterpret_cast<void *>(&::fopen64)},
+        {"chmod", reinterpret_cast<void *>(&::chmod)}, {"chown", reinterpret_cast<void *>(&::chown)},
         {"utime", reinterpret_cast<void *>(&::utime)},
     };
     for (const auto &f : own)

@@ -143,8 +143,8 @@ const char *entryName(Entry e)
 struct Call {
     const char *name;
     std::function<int(const QByteArray &path)> run;
-    bool creates;  // makes a missing file
-    bool empties;  // leaves a plain file empty
+    bool creates; // makes a missing file
+    bool empties; // leaves a plain file empty
 };
 
 int closed(int fd)
@@ -276,18 +276,15 @@ std::vector<Call> engineCalls(uid_t owner)
          },
          true, false},
         {"open O_WRONLY|O_TRUNC",
-         [](const QByteArray &p) { return closed(global<OpenFn>("open")(p.constData(), O_WRONLY | O_TRUNC)); }, false,
-         true},
-        {"creat64", [](const QByteArray &p) { return closed(global<CreatFn>("creat64")(p.constData(), 0660)); }, true,
-         true},
+         [](const QByteArray &p) { return closed(global<OpenFn>("open")(p.constData(), O_WRONLY | O_TRUNC)); }, false, true},
+        {"creat64", [](const QByteArray &p) { return closed(global<CreatFn>("creat64")(p.constData(), 0660)); }, true, true},
         {"creat", [](const QByteArray &p) { return closed(global<CreatFn>("creat")(p.constData(), 0660)); }, true, true},
-        {"fopen64 \"w\"", [](const QByteArray &p) { return closed(global<FopenFn>("fopen64")(p.constData(), "w")); },
-         true, true},
-        {"fopen \"r+\"", [](const QByteArray &p) { return closed(global<FopenFn>("fopen")(p.constData(), "r+")); },
-         false, false},
+        {"fopen64 \"w\"", [](const QByteArray &p) { return closed(global<FopenFn>("fopen64")(p.constData(), "w")); }, true,
+         true},
+        {"fopen \"r+\"", [](const QByteArray &p) { return closed(global<FopenFn>("fopen")(p.constData(), "r+")); }, false,
+         false},
         {"chmod", [](const QByteArray &p) { return global<ChmodFn>("chmod")(p.constData(), 0640); }, false, false},
-        {"chown",
-         [owner](const QByteArray &p) { return global<ChownFn>("chown")(p.constData(), owner, gid_t(-1)); }, false,
+        {"chown", [owner](const QByteArray &p) { return global<ChownFn>("chown")(p.constData(), owner, gid_t(-1)); }, false,
          false},
         {"utime",
          [](const QByteArray &p) {
@@ -314,8 +311,8 @@ TEST_F(LockGuard, OnlyAPlainFileWithOneNameIsTouched)
 {
     const uid_t owner = m_root && m_nobody ? *m_nobody : ::geteuid();
     for (const Call &call : engineCalls(owner)) {
-        for (const Entry entry : {Entry::Missing, Entry::Plain, Entry::Link, Entry::DanglingLink, Entry::HardLink,
-                                  Entry::Fifo, Entry::Folder}) {
+        for (const Entry entry :
+             {Entry::Missing, Entry::Plain, Entry::Link, Entry::DanglingLink, Entry::HardLink, Entry::Fifo, Entry::Folder}) {
             SCOPED_TRACE(std::string(call.name) + " on " + entryName(entry));
             clearLockFolder();
             platform::forgetRefusedLockEntry();
