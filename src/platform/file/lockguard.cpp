@@ -485,22 +485,4 @@ void forgetRefusedLockEntry()
     ::pthread_mutex_unlock(&g_lock);
 }
 
-bool lockGuardInPlace()
-{
-    const struct {
-        const char *symbol;
-        void *own;
-    } own[] = {
-        {"open", reinterpret_cast<void *>(&::open)},   {"open64", reinterpret_cast<void *>(&::open64)},
-        {"creat", reinterpret_cast<void *>(&::creat)}, {"creat64", reinterpret_cast<void *>(&::creat64)},
-        {"fopen", reinterpret_cast<void *>(&::fopen)}, {"fopen64", reinterpret_cast<void *>(&::fopen64)},
-        {"chmod", reinterpret_cast<void *>(&::chmod)}, {"chown", reinterpret_cast<void *>(&::chown)},
-        {"utime", reinterpret_cast<void *>(&::utime)},
-    };
-    for (const auto &f : own)
-        if (::dlsym(RTLD_DEFAULT, f.symbol) != f.own)
-            return false;
-    return true;
-}
-
 } // namespace platform

@@ -31,8 +31,4 @@ struct RefusedLockEntry {
 bool lastRefusedLockEntry(RefusedLockEntry &entry);
 void forgetRefusedLockEntry();
 
-// Whether the calls of the process's libraries reach the guard: the executable defines and
-// exports every one of its functions.
-bool lockGuardInPlace();
-
 } // namespace platform

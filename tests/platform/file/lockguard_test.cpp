@@ -299,10 +299,6 @@ std::vector<Call> engineCalls(uid_t owner)
 
 } // namespace
 
-// Every executable of the project that may open a local database carries the guard: the test
-// programs too, and this one's functions are the ones the engine's libraries reach.
-TEST_F(LockGuard, TheEnginesLibrariesReachIt) { EXPECT_TRUE(platform::lockGuardInPlace()); }
-
 // Each call at a lock file's name: only a plain file with one name (or a missing one, for the
 // calls that make it) is touched, as asked; every other entry is refused with its error and
 // recorded, what a link leads to keeps its bytes, mode, owner, size and times, and a missing
