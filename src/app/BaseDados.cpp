@@ -292,6 +292,10 @@ QString MensagemFalhaConexao(const QString &servidor, const QString &database, c
                                       "senha.");
         else
             texto += verifique;
+    } else if (const QString entrada = db ? lockEntryFailure(*db) : QString(); !entrada.isEmpty()) {
+        // an entry at a lock file's name, put there after the check, that the engine was kept from
+        texto += QStringLiteral("Arquivo da base de dados: ") + database + QStringLiteral("\n\nMotivo: ") + entrada
+                 + QStringLiteral("\n\n") + lockEntryAdvice();
     } else if (const QString travas = db ? lockFolderFailure(*db) : QString(); !travas.isEmpty()) {
         // not the file's permissions: the engine's lock folder or a lock file in it
         texto += QStringLiteral("Arquivo da base de dados: ") + database + QStringLiteral("\n\nMotivo: ") + travas

@@ -1,6 +1,7 @@
 #include "app/erro_banco.h"
 
 #include "app/TrataErros.h"
+#include "app/lock_files.h"
 #include "app/login_banco.h"
 #include "platform/db/connection.h"
 
@@ -249,6 +250,8 @@ QString DiagnosticoConexao(const QString &arquivo, const QString &codigo, FalhaB
     } catch (const platform::db::EDBEngineError &e) {
         if (falha)
             *falha = classificaErroBanco(e);
+        if (const QString entrada = lockEntryFailure(e); !entrada.isEmpty())
+            return entrada.left(1).toUpper() + entrada.mid(1) + u"\n\n"_s + lockEntryAdvice();
         const QString m = mensagemErroBanco(e, caminho);
         return m.isEmpty() ? e.message() : m;
     } catch (const std::exception &e) {

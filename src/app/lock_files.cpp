@@ -1,5 +1,9 @@
 #include "app/lock_files.h"
 #include "platform/file/lockfiles.h"
+#include "platform/file/lockguard.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <unistd.h>
 
@@ -47,9 +51,29 @@ QString lockFilesRefusal(const EngineConfig &config, const QString &database)
     }
     if (const QString fault = platform::firebirdLockFilesProblem(folder, database); !fault.isEmpty())
         return header(config, database, folder) + QStringLiteral("\n\nMotivo: ") + fault
-               + QStringLiteral(" A base de dados não foi aberta.\n\nSOLUÇÃO:\nPeça ao administrador do computador que "
-                                "apague essa entrada da pasta de travas (o Firebird cria ali só arquivos comuns) e "
-                                "verifique quem a criou: só os usuários da base de dados podem alterar essa "
-                                "pasta.\n\nO Sistema será finalizado.");
+               + QStringLiteral(" A base de dados não foi aberta.\n\nSOLUÇÃO:\n") + lockEntryAdvice()
+               + QStringLiteral("\n\nO Sistema será finalizado.");
     return QString();
+}
+
+QString lockEntryFailure(const platform::db::EDBEngineError &error)
+{
+    platform::RefusedLockEntry entry;
+    if (!platform::lastRefusedLockEntry(entry))
+        return QString();
+    // the engine names the file it could not open ("... for file "<folder>/fb_lock_..."")
+    const QString path = QFile::decodeName(entry.path);
+    if (!error.message().contains(u'/' + path.section(u'/', -1) + u'"'))
+        return QString();
+    const QString problem = platform::lockEntryProblem(QDir::cleanPath(path), entry.st, QFile::decodeName(entry.target));
+    if (problem.isEmpty())
+        return QString();
+    return problem + QStringLiteral(" O sistema não deixou o Firebird usá-la, e a base de dados não foi aberta.");
+}
+
+QString lockEntryAdvice()
+{
+    return QStringLiteral("Peça ao administrador do computador que apague essa entrada da pasta de travas (o Firebird "
+                          "cria ali só arquivos comuns) e verifique quem a criou: só os usuários da base de dados podem "
+                          "alterar essa pasta.");
 }

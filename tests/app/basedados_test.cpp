@@ -2,10 +2,12 @@
 #include "app/BaseDados.h"
 #include "app/encerra_programa.h"
 #include "app/erro_banco.h"
+#include "app/lock_folder.h"
 #include "app/login_banco.h"
 #include "app/uDm_Base.h"
 #include "support/instalacao_teste.h"
 #include "platform/db/errors.h"
+#include "platform/file/lockfiles.h"
 #include "platform/ui/messages.h"
 #include "support/qt_print.h"
 
@@ -21,6 +23,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -300,6 +303,70 @@ TEST_F(BaseDadosTest, AChartOfAccountsDatabaseThatCannotBeOpenedSaysWhy)
             << texto.toStdString();
         EXPECT_TRUE(texto.contains(QStringLiteral("\n\nDetalhe: "))) << texto.toStdString();
         EXPECT_FALSE(texto.contains(QStringLiteral("não encontrada")));
+    }
+}
+
+// In the engine's own mode (Super) no check runs before the attach, and the process's engine meets
+// a link at a database's lock table at its open: the guard keeps it from the file the link leads
+// to, and the start-up box names the entry in the check's words, for the exercise's database and
+// for the chart's.
+TEST_F(BaseDadosTest, ALinkAtALockTableIsNamedInTheBoxAndLeadsNowhere)
+{
+    if (!exclusiveMode(readEngineConfig()))
+        GTEST_SKIP() << "the engine's ServerMode here shares files: the check before the attach answers first";
+    const QString travas = qEnvironmentVariable("FIREBIRD_LOCK");
+    ASSERT_FALSE(travas.isEmpty());
+    struct Caso {
+        const char *nome;
+        const char *banco; // under the installation's VOVERER_8
+        const char *inicio;
+    };
+    const Caso casos[] = {
+        {"exercise", "ARQ2025/VOVERER2025.FDB",
+         "Não foi possível conectar à base de dados do exercício.\n\nArquivo da base de dados: "},
+        {"chart of accounts", "TABDEF/TCE_PCASP.FDB",
+         "Base de Dados com o plano de contas TCE/AM TCE_PCASP.FDB não pôde ser aberta!!! O Sistema será "
+         "finalizado.\n\nA entrada "},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        rec.clear();
+        encerrou = -1;
+        testapp::Instalacao inst;
+        testsupport::TempDir casa;
+        const QString segredo = casa.file(QStringLiteral("segredo"));
+        {
+            QFile f(segredo);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("0123456789") == 10);
+        }
+        ASSERT_TRUE(QFile::setPermissions(segredo, QFile::ReadOwner | QFile::WriteOwner));
+        struct stat db {};
+        ASSERT_EQ(::stat(QFile::encodeName(inst.base() + QString::fromLatin1(c.banco)).constData(), &db), 0);
+        const QString entrada = travas + QStringLiteral("/fb_lock_") + platform::firebirdFileKey(db.st_dev, db.st_ino);
+        ASSERT_TRUE(QFile::link(segredo, entrada));
+
+        EXPECT_THROW(TDM dm, EProgramaEncerrado);
+        QFile::remove(entrada);
+        {
+            // the file the link led to, as it was
+            QFile f(segredo);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), QByteArray("0123456789"));
+            EXPECT_EQ(f.permissions() & (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther),
+                      QFile::ReadOwner | QFile::WriteOwner);
+        }
+        EXPECT_EQ(encerrou, 1);
+        ASSERT_EQ(rec.shown().size(), 1u);
+        const QString texto = rec.shown()[0].text;
+        EXPECT_TRUE(texto.startsWith(QString::fromUtf8(c.inicio))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(entrada
+                                   + QStringLiteral(", no nome de um arquivo de travas do Firebird, é um link "
+                                                    "simbólico para ")
+                                   + segredo + QStringLiteral(" (dono ")))
+            << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("O sistema não deixou o Firebird usá-la, e a base de dados não foi "
+                                                  "aberta.\n\nPeça ao administrador do computador que apague essa entrada")))
+            << texto.toStdString();
     }
 }
 

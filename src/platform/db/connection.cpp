@@ -1,6 +1,7 @@
 #include "platform/db/connection.h"
 
 #include "platform/db/fieldconv.h"
+#include "platform/file/lockguard.h"
 #include "platform/text/win1252.h"
 
 #include <firebird/Interface.h>
@@ -875,6 +876,8 @@ void Connection::open()
             dpb->insertTag(&st, isc_dpb_utf8_filename);
             provider = master()->getDispatcher();
             const QByteArray path = m_params.database.toUtf8();
+            // a lock-file entry the guard refuses during this attach is this attach's failure
+            platform::forgetRefusedLockEntry();
             d->att = provider->attachDatabase(&st, path.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
         } catch (...) {
             dpb->dispose();

@@ -25,16 +25,14 @@ QString ownerText(const struct stat &st)
     return QStringLiteral("dono ") + userName(st.st_uid) + QStringLiteral(", grupo ") + groupName(st.st_gid);
 }
 
-// What is wrong with a lock file's entry; empty for a plain file with one name
-QString entryProblem(int dir, const QString &path, const char *name, const struct stat &st)
+} // namespace
+
+QString lockEntryProblem(const QString &path, const struct stat &st, const QString &target)
 {
     QString what;
     if (S_ISLNK(st.st_mode)) {
-        QByteArray target(PATH_MAX, '\0');
-        const ssize_t n = ::readlinkat(dir, name, target.data(), size_t(target.size()));
-        what = QStringLiteral("é um link simbólico")
-               + (n > 0 ? QStringLiteral(" para ") + QFile::decodeName(target.left(n)) : QString()) + QStringLiteral(" (")
-               + ownerText(st)
+        what = QStringLiteral("é um link simbólico") + (target.isEmpty() ? QString() : QStringLiteral(" para ") + target)
+               + QStringLiteral(" (") + ownerText(st)
                + QStringLiteral("): o Firebird abriria, e alteraria com os direitos deste usuário, o arquivo para onde "
                                 "ele aponta, mesmo um que ainda não existe");
     } else if (S_ISREG(st.st_mode)) {
@@ -54,6 +52,21 @@ QString entryProblem(int dir, const QString &path, const char *name, const struc
                    .arg(kind, ownerText(st));
     }
     return QStringLiteral("a entrada %1, no nome de um arquivo de travas do Firebird, ").arg(path) + what + u'.';
+}
+
+namespace {
+
+// The same for the entry `name` of the lock folder `dir`, as lstat showed it in `st`
+QString entryProblem(int dir, const QString &path, const char *name, const struct stat &st)
+{
+    QString target;
+    if (S_ISLNK(st.st_mode)) {
+        QByteArray t(PATH_MAX, '\0');
+        const ssize_t n = ::readlinkat(dir, name, t.data(), size_t(t.size()));
+        if (n > 0)
+            target = QFile::decodeName(t.left(n));
+    }
+    return lockEntryProblem(path, st, target);
 }
 
 // Where a refusal of root's points: the entry, its owner, group and mode

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace platform {
@@ -20,6 +21,11 @@ QString firebirdFileKey(dev_t device, ino_t inode);
 // every attach (fb_init, the trace table, the database's lock table) and those of events,
 // monitoring and user mappings; empty when the file cannot be reached (the attach then says why).
 QStringList firebirdLockFileNames(const QString &database);
+
+// What is wrong with the entry `path` at a lock file's name, in Portuguese, as lstat shows it in
+// `st` (`target`: where a link leads, when known): a sentence naming the entry, what it is,
+// where a link leads, its owner and group; empty for a plain file with one name.
+QString lockEntryProblem(const QString &path, const struct stat &st, const QString &target);
 
 // Why the engine may not open its lock files for `database` in `folder`, in Portuguese (a
 // sentence naming the entry, what it is, where a link leads, its owner and group); empty when

@@ -1,0 +1,34 @@
+#pragma once
+// The embedded Firebird engine opens its lock files by name in its lock folder, following a
+// link, then sets their mode and owner by name too; a check before an attach cannot keep a
+// writer of that folder from swapping an entry for a link a moment later. So every executable
+// that may open a local database carries this guard: it defines open, open64, creat, creat64,
+// fopen, fopen64, chmod, chown and utime and exports them, so that the engine's calls (libfbclient
+// and its plugins reach them through the dynamic linker) come here first. A call whose path ends
+// in a name beginning with "fb", in the folder the engine keeps its lock files in ($FIREBIRD_LOCK,
+// else /tmp/firebird; the same device and inode), acts on that entry only through a descriptor
+// opened without following a link, and only when it is a regular file with one name; any other
+// entry there is refused (ELOOP for a link, EMLINK for a second name, EISDIR for a folder, ENXIO
+// for anything else) and recorded. Every other call goes on unchanged to the next definition.
+//
+// Linked whole into executables only (CMake does it for every executable that links the database
+// layer), never as a shared library: the program's folder may be one others can write.
+#include <climits>
+
+#include <sys/stat.h>
+
+namespace platform {
+
+// A lock-file entry the guard refused, as it was then.
+struct RefusedLockEntry {
+    char path[PATH_MAX];   // as the caller named it
+    struct stat st;        // the entry itself (a link's own owner, not its target's)
+    char target[PATH_MAX]; // where a link led; empty when unknown or no link
+    int error;             // the error the call returned
+};
+
+// The last entry refused since forgetRefusedLockEntry; false when none. Thread-safe.
+bool lastRefusedLockEntry(RefusedLockEntry &entry);
+void forgetRefusedLockEntry();
+
+} // namespace platform

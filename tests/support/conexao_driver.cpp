@@ -1,0 +1,95 @@
+// conexao_driver PROGRAM_FOLDER [--sem-verificacao DATABASE]
+//
+// A test tool: starts the program's data module on a program folder, offscreen, as the program
+// starts it (the lock folder's and the lock files' checks, then the attach of the exercise's
+// database and of the chart-of-accounts one), and leaves. With --sem-verificacao it attaches
+// DATABASE alone, with the program's login and without any check before the attach, and a
+// failure gets the data module's box for it. Prints one line per fact:
+//   mensagem: <each message box>
+//   aberta
+// Exit code 0 when the database opened; 1 when it did not; 2 for bad arguments.
+#include "support/driver_saida.h"
+#include "app/BaseDados.h"
+#include "app/TrataErros.h"
+#include "app/encerra_programa.h"
+#include "app/login_banco.h"
+#include "platform/db/connection.h"
+#include "platform/ui/messages.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <memory>
+#include <string_view>
+
+using testdriver::imprimeMensagens;
+using testdriver::saida;
+
+namespace {
+
+// the attach alone: what DataModuleCreate does, without the checks before it
+bool abreSemVerificacao(const QString &banco)
+{
+    platform::db::Connection c;
+    const LoginBanco login = LoginConfigurado();
+    c.params().database = banco;
+    c.params().user = login.usuario;
+    c.params().password = login.senha;
+    c.params().role = login.papel;
+    try {
+        c.open();
+    } catch (const std::exception &e) {
+        QString t = MensagemFalhaConexao(QString(), banco, e);
+        saida() << "mensagem: " << t.replace(u'\n', u' ') << Qt::endl;
+        return false;
+    }
+    c.close();
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const bool semVerificacao = argc == 4 && std::string_view(argv[2]) == "--sem-verificacao";
+    if (argc != 2 && !semVerificacao) {
+        std::fprintf(stderr, "uso: conexao_driver PASTA_PROGRAMA [--sem-verificacao BANCO]\n");
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (!QFileInfo(args.at(1)).isDir()) {
+        std::fprintf(stderr, "conexao_driver: pasta do programa inexistente\n");
+        return 2;
+    }
+    setPastaPrograma(args.at(1));
+    if (semVerificacao) {
+        const bool aberta = abreSemVerificacao(args.at(3));
+        if (aberta)
+            saida() << "aberta" << Qt::endl;
+        return aberta ? 0 : 1;
+    }
+
+    platform::ui::RecordingMessageService rec;
+    platform::ui::ScopedMessageService guarda(rec);
+    int encerrou = -1;
+    setEncerraPrograma([&](int codigo) { encerrou = codigo; });
+    std::unique_ptr<TDM> dm;
+    try {
+        dm = std::make_unique<TDM>();
+        // the chart-of-accounts database, as the main window's first use opens it
+        dm->ConexaoPCASP.open();
+    } catch (const EProgramaEncerrado &) {
+        // a check ended the program: its box is the fact
+    }
+    const bool aberta = dm && encerrou < 0 && rec.shown().empty();
+    imprimeMensagens(rec);
+    if (aberta)
+        saida() << "aberta" << Qt::endl;
+    dm.reset();
+    setEncerraPrograma(nullptr);
+    return aberta ? 0 : 1;
+}
