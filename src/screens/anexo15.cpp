@@ -623,8 +623,8 @@ Resultado Preenche(const QString &caminho, int bimestre, const Ambiente &ambient
         // the office ends with the fill, before the user's own program opens the file
         pasta.reset();
         motor.reset();
-        // where it cannot go (a share that stays busy) it misleads no one of this user's: the office
-        // takes it as its own
+        // where it cannot go (a share that stays busy) it stays: the user's office takes it as its
+        // own, and the next fill looks at it again
         trava->removeStale();
         ocupado.reset();
 

@@ -108,8 +108,8 @@ bool esteComputador(const QString &host)
     addrinfo *resposta = nullptr;
     if (::getaddrinfo(nome.toLocal8Bit().constData(), nullptr, &dicas, &resposta) != 0 || !resposta)
         return false;
-    const bool igual = resposta->ai_canonname
-                       && host.compare(QString::fromLocal8Bit(resposta->ai_canonname), Qt::CaseInsensitive) == 0;
+    const bool igual =
+        resposta->ai_canonname && host.compare(QString::fromLocal8Bit(resposta->ai_canonname), Qt::CaseInsensitive) == 0;
     ::freeaddrinfo(resposta);
     return igual;
 }
@@ -212,9 +212,9 @@ QString tipoDeEntrada(mode_t modo)
 
 bool mesmoArquivo(const struct stat &a, const struct stat &b)
 {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size
-           && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec
-           && a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec
+           && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec && a.st_ctim.tv_sec == b.st_ctim.tv_sec
+           && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
 }
 
 const QString kApague = QStringLiteral("Se a planilha não estiver aberta em nenhum programa, apague esse arquivo (ele "
@@ -263,8 +263,8 @@ OfficeLock OfficeLock::examine(const QString &document)
         return std::move(trava);
     };
     const QByteArray nome = QFile::encodeName(QFileInfo(trava.m_path).fileName());
-    trava.m_folder = ::open(QFile::encodeName(QFileInfo(trava.m_path).absolutePath()).constData(),
-                            O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    trava.m_folder =
+        ::open(QFile::encodeName(QFileInfo(trava.m_path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (trava.m_folder < 0)
         return segura(QStringLiteral("A pasta da planilha não pôde ser lida para procurar o arquivo de trava \"%1\" "
                                      "(%2).")
@@ -321,8 +321,8 @@ OfficeLock OfficeLock::examine(const QString &document)
 
     const QString usuario = mostra(entrada->userName), nomeCompleto = mostra(entrada->fullName);
     // "por Ana Souza (usuário "ana")", "pelo usuário "ana""
-    QString quem = usuario.isEmpty() ? QStringLiteral("por um usuário sem nome")
-                                     : QStringLiteral("pelo usuário \"%1\"").arg(usuario);
+    QString quem =
+        usuario.isEmpty() ? QStringLiteral("por um usuário sem nome") : QStringLiteral("pelo usuário \"%1\"").arg(usuario);
     if (!nomeCompleto.isEmpty() && nomeCompleto != usuario)
         quem = usuario.isEmpty() ? QStringLiteral("por %1").arg(nomeCompleto)
                                  : QStringLiteral("por %1 (usuário \"%2\")").arg(nomeCompleto, usuario);
@@ -367,8 +367,7 @@ OfficeLock::OfficeLock(OfficeLock &&other) noexcept
     : m_state(other.m_state), m_path(std::move(other.m_path)), m_reason(std::move(other.m_reason)),
       m_folder(std::exchange(other.m_folder, -1)), m_file(other.m_file), m_temArquivo(other.m_temArquivo),
       m_removed(other.m_removed)
-{
-}
+{}
 
 OfficeLock &OfficeLock::operator=(OfficeLock &&other) noexcept
 {
