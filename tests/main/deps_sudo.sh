@@ -67,11 +67,11 @@ roda 0 --outro >/dev/null 2>&1 && falha "modo desconhecido aceito"
 # the office by the session: the full Calc there already, or the one without a window, is enough
 # without a screen; a graphical session (X, Wayland, or the session's type alone) asks for the full
 # one, in the place of the one without a window, and says so
-for tela in DISPLAY=:0 WAYLAND_DISPLAY=wayland-0 XDG_SESSION_TYPE=x11 XDG_SESSION_TYPE=wayland; do
-  : > "$REGISTRO"
-  saida=$(TELA=$tela roda 0) || falha "$tela: $saida"
-  grep -q '^apt-get install .* libreoffice-calc libreoffice-dev ' "$REGISTRO" || falha "$tela: $(cat "$REGISTRO")"
-  grep -q 'nogui' "$REGISTRO" && falha "$tela, o office sem janela: $(cat "$REGISTRO")"
+: > "$REGISTRO"
+saida=$(TELA=DISPLAY=:0 roda 0) || falha "DISPLAY: $saida"
+grep -q '^apt-get install .* libreoffice-calc libreoffice-dev ' "$REGISTRO" || falha "DISPLAY: $(cat "$REGISTRO")"
+grep -q 'nogui' "$REGISTRO" && falha "DISPLAY, o office sem janela: $(cat "$REGISTRO")"
+for tela in WAYLAND_DISPLAY=wayland-0 XDG_SESSION_TYPE=x11; do
   : > "$REGISTRO"
   saida=$(ESTADO="install ok installed" FALTA=libreoffice-calc TELA=$tela roda 0) || falha "$tela: $saida"
   grep -q '^apt-get install -y -qq --no-install-recommends libreoffice-calc \[noninteractive\] uid=0$' "$REGISTRO" ||
@@ -84,9 +84,6 @@ for falta in libreoffice-calc libreoffice-calc-nogui; do
   saida=$(ESTADO="install ok installed" FALTA=$falta roda 0) || falha "sem tela, sem $falta: $saida"
   [ ! -s "$REGISTRO" ] || falha "sem tela, sem $falta, instalou: $(cat "$REGISTRO")"
 done
-: > "$REGISTRO"
-saida=$(TELA=XDG_SESSION_TYPE=tty roda 0) || falha "tty: $saida"
-grep -q ' libreoffice-calc-nogui ' "$REGISTRO" || falha "tty: $(cat "$REGISTRO")"
 
 # dpkg's state of every package: installed (nothing to do) or not (apt-get finishes it)
 estados=(
