@@ -86,8 +86,8 @@ screens::WorkbookEngine &motor()
             // a generous start for a machine busy with the other tests
             g_motor = screens::createOfficeEngine({QString(), 300});
         } catch (const screens::EngineUnavailable &e) {
-            ADD_FAILURE() << "LibreOffice indisponível (bash scripts/deps.sh instala libreoffice-calc-nogui e "
-                             "libreoffice-dev): "
+            ADD_FAILURE() << "LibreOffice indisponível (bash scripts/deps.sh instala libreoffice-calc-nogui, ou "
+                             "libreoffice-calc numa sessão gráfica, e libreoffice-dev): "
                           << e.what();
             throw;
         }
