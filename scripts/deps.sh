@@ -11,6 +11,21 @@ case "${1:-}" in
   *) echo "uso: $0 [--tests]" >&2; exit 2 ;;
 esac
 
+# The Anexo XV workbook engine: in a graphical session LibreOffice Calc with its windows, in which
+# the desktop's opener shows the filled workbook (the office without GUI, asked to show it, aborts
+# and leaves its lock beside it); without a screen (CI, a server) the office without GUI, unless
+# the full one is there. Debian's two conflict: apt-get puts the one asked for in the other's
+# place. The fill runs either without a window.
+sessao_grafica() {
+  [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ] ||
+    [ "${XDG_SESSION_TYPE:-}" = x11 ] || [ "${XDG_SESSION_TYPE:-}" = wayland ]
+}
+if sessao_grafica; then
+  OFFICE=libreoffice-calc
+else
+  OFFICE="libreoffice-calc-nogui|libreoffice-calc"
+fi
+
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev libqt6printsupport6 libqt6network6 ca-certificates qt6-qpa-plugins
@@ -25,8 +40,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev
   fontconfig fonts-dejavu-core fonts-liberation fonts-wine
   xdg-utils
-  # the Anexo XV workbook engine: the office without GUI, unless the full one is there, and its SDK
-  "libreoffice-calc-nogui|libreoffice-calc" libreoffice-dev
+  # the Anexo XV workbook engine (above) and its SDK
+  "$OFFICE" libreoffice-dev
   locales
 )
 # The server-mode tests start a private server of their own (scripts/firebird_server.sh): they
@@ -60,6 +75,10 @@ done
 # user's password) and builds and runs as themselves.
 if [ ${#missing[@]} -gt 0 ]; then
   for p in "${missing[@]}"; do
+    if [ "$p" = libreoffice-calc ] && installed libreoffice-calc-nogui; then
+      echo "libreoffice-calc: o LibreOffice Calc com janelas, no lugar do libreoffice-calc-nogui, para que a planilha"
+      echo "  do Anexo XV preenchida abra no programa da área de trabalho (o Calc sem janelas não a mostra)."
+    fi
     if [ "$p" = firebird3.0-server ]; then
       echo "firebird3.0-server: para os testes do modo servidor, que iniciam um servidor próprio (scripts/firebird_server.sh);"
       echo "  o serviço firebird3.0, que o pacote do Debian habilita e inicia, não é usado por eles"

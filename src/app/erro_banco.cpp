@@ -4,12 +4,15 @@
 #include "app/lock_files.h"
 #include "app/login_banco.h"
 #include "platform/db/connection.h"
+#include "platform/file/accounts.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
 
 #include <algorithm>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -202,19 +205,24 @@ QString motivoCaminhoComDoisPontos(const QString &database)
             compartilhamento);
     texto += u"\n\nComo resolver:\n- "_s;
     if (smb) {
-        // what the desktop connected with, as mount.cifs takes it: a domain account needs its domain
+        // what the desktop connected with, as mount.cifs takes it: a domain account needs its domain;
+        // without username= mount.cifs logs in as the administrator who mounts (root)
         QStringList opcoes;
         if (!smb->dominio.isEmpty())
             opcoes << u"domain="_s + smb->dominio;
-        if (!smb->usuario.isEmpty())
-            opcoes << u"username="_s + smb->usuario;
+        opcoes << u"username="_s + (smb->usuario.isEmpty() ? u"CONTA"_s : smb->usuario);
         if (!smb->porta.isEmpty())
             opcoes << u"port="_s + smb->porta;
+        // a share without Unix owners gives every file to the uid and gid of the mount, root's unless
+        // told: the user's engine could not write the database
+        opcoes << u"uid="_s + platform::userName(::geteuid()) << u"gid="_s + platform::groupName(::getegid());
         texto += u"monte o compartilhamento %1 num caminho sem dois-pontos (por exemplo, o administrador o monta "
-                 u"em /mnt/%2 com mount -t cifs, do pacote cifs-utils"_s.arg(compartilhamento, smb->nome);
-        if (!opcoes.isEmpty())
-            texto += u", com as opções -o %1"_s.arg(opcoes.join(u','));
-        texto += u", ou por uma linha no /etc/fstab)"_s;
+                 u"em /mnt/%2 com mount -t cifs, do pacote cifs-utils, com as opções -o %3, ou por uma linha no "
+                 u"/etc/fstab; uid e gid dão os arquivos da montagem a este usuário, sem eles seriam do root e a base "
+                 u"de dados não poderia ser gravada"_s.arg(compartilhamento, smb->nome, opcoes.join(u','));
+        if (smb->usuario.isEmpty())
+            texto += u"; CONTA é a conta do Windows com que a área de trabalho abriu o compartilhamento"_s;
+        texto += u")"_s;
     } else {
         texto += u"use um caminho sem dois-pontos até a base de dados (outra montagem do disco ou do "
                  u"compartilhamento, por exemplo em /mnt, ou a pasta com outro nome)"_s;

@@ -52,8 +52,9 @@ std::optional<CompartilhamentoGvfs> compartilhamentoGvfs(const QString &pasta);
 // share does (/run/user/UID/gvfs/smb-share:server=HOST,share=NAME/..., other keys among them):
 // the engine reads what comes before the ':' as a server's name and never looks for the file here.
 // The reason and the way out (the share mounted where no ':' is on the path, with the domain, user
-// and port the desktop connected with, or a local copy), in Portuguese, to follow "Motivo: "; empty
-// for any other name: a "server:path" does not begin with "/".
+// and port the desktop connected with, a placeholder for a user the folder's name does not hold,
+// and this user and group as the owners of the mount's files; or a local copy), in Portuguese, to
+// follow "Motivo: "; empty for any other name: a "server:path" does not begin with "/".
 QString motivoCaminhoComDoisPontos(const QString &database);
 
 // The test connection's answer, as StatusConexao makes it but saying why: empty when the

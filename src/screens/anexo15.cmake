@@ -5,6 +5,7 @@
 add_library(anexo15 STATIC
   ${CMAKE_CURRENT_LIST_DIR}/workbook.cpp
   ${CMAKE_CURRENT_LIST_DIR}/anexo15.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/officelock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UAnexo15.cpp
 )
 target_include_directories(anexo15 PUBLIC ${CMAKE_SOURCE_DIR}/src)

@@ -1,5 +1,7 @@
 #include "screens/anexo15.h"
 
+#include "screens/officelock.h"
+
 #include "app/Intercept_FireDAC.h"
 #include "platform/file/safefile.h"
 #include "platform/file/privatefolder.h"
@@ -89,6 +91,11 @@ QString MsgGrande(const QString &caminho, qint64 bytes)
         .arg(QDir::toNativeSeparators(caminho))
         .arg((bytes + mb - 1) / mb)
         .arg(kTamanhoMaximo / mb);
+}
+
+QString MsgAberta(const QString &motivo)
+{
+    return motivo.isEmpty() ? kMsgAberta : kMsgAberta + QStringLiteral("\n\n") + motivo;
 }
 
 QString MsgPastaRecusa(const QString &motivo)
@@ -223,8 +230,6 @@ QString Recusa(const QString &alvo)
     // a read-only file system, an access list
     if (::access(QFile::encodeName(alvo).constData(), W_OK) != 0)
         return kMsgProtegida;
-    if (QFileInfo::exists(ArquivoDeTrava(alvo)) || QFileInfo(ArquivoDeTrava(alvo)).isSymLink())
-        return kMsgAberta;
     return QString();
 }
 
@@ -353,17 +358,20 @@ QString CopiaParaOOffice(const QString &alvo, const platform::PrivateFolder &tra
 // folder may be shared: no one else may enter this one or swap a name for a link); the bytes,
 // read back through a descriptor that follows no link, take the workbook's place through the
 // checked save, with its owner, group and mode: a failure leaves the original as it was. What
-// the office leaves in the folder (its lock, a half-written copy) goes with it.
-void SalvaNoLugar(screens::Workbook &pasta, const QString &alvo, const platform::PrivateFolder &trabalho)
+// the office leaves in the folder (its lock, a half-written copy) goes with it. `trava` is the
+// workbook's lock as the fill found it before the office.
+void SalvaNoLugar(screens::Workbook &pasta, const QString &alvo, const platform::PrivateFolder &trabalho,
+                  const screens::OfficeLock &trava)
 {
     static const QByteArray kSalva = QByteArrayLiteral("preenchida.xls");
     pasta.saveAsExcel97(trabalho.path() + u'/' + QFile::decodeName(kSalva));
     const Descritor salva(trabalho.openForReading(kSalva));
     if (salva.fd() < 0)
         falhaAoSalvar(platform::systemErrorReason(errno));
-    // an office may have opened it meanwhile
-    if (QFileInfo::exists(ArquivoDeTrava(alvo)))
-        throw screens::WorkbookError(kMsgAberta.toStdString());
+    // an office may have opened it meanwhile: a lock there now that was not there before (a stale
+    // one of this user's that could not be removed stays as it was)
+    if (const screens::OfficeLock agora = screens::OfficeLock::examine(alvo); !trava.unchangedIn(agora))
+        throw PlanilhaRecusada(MsgAberta(agora.reason()));
     platform::SafeFile arquivo(alvo);
     if (!arquivo.open())
         falhaAoSalvar(arquivo.errorString());
@@ -510,11 +518,7 @@ Gravacao PodeSubstituir(const DonoArquivo &arquivo, const Usuario &usuario)
     return doGrupo ? Gravacao::Permitida : Gravacao::OutroGrupo;
 }
 
-QString ArquivoDeTrava(const QString &caminho)
-{
-    const QFileInfo info(caminho);
-    return info.absolutePath() + QStringLiteral("/.~lock.") + info.fileName() + u'#';
-}
+QString ArquivoDeTrava(const QString &caminho) { return screens::officeLockPath(caminho); }
 
 double Arredonda15(double valor) { return QString::number(valor, 'g', 15).toDouble(); }
 
@@ -553,6 +557,15 @@ Resultado Preenche(const QString &caminho, int bimestre, const Ambiente &ambient
         if (QFileInfo(pasta).canonicalFilePath() != QFileInfo(platform::safeTemporaryFolder().path).canonicalFilePath())
             platform::removeStaleTemporaries(pasta);
         recusa = Recusa(alvo);
+    }
+    // The office's lock beside the workbook: held by someone, the fill waits for it; a stale one of
+    // this user's on this computer (an office that ended without closing the workbook) does not
+    // stop it, as it does not stop the office, and goes once the workbook is saved.
+    std::optional<screens::OfficeLock> trava;
+    if (recusa.isEmpty()) {
+        trava.emplace(screens::OfficeLock::examine(alvo));
+        if (trava->state() == screens::OfficeLock::State::Held)
+            recusa = MsgAberta(trava->reason());
     }
     if (!recusa.isEmpty()) {
         platform::ui::messageBox(recusa, kCaptionAtencao, Icon::Error);
@@ -606,10 +619,13 @@ Resultado Preenche(const QString &caminho, int bimestre, const Ambiente &ambient
         }
         if (!ocupado)
             ocupado.emplace();
-        SalvaNoLugar(*pasta, alvo, *trabalho);
+        SalvaNoLugar(*pasta, alvo, *trabalho, *trava);
         // the office ends with the fill, before the user's own program opens the file
         pasta.reset();
         motor.reset();
+        // where it cannot go (a share that stays busy) it stays: the user's office takes it as its
+        // own, and the next fill looks at it again
+        trava->removeStale();
         ocupado.reset();
 
         if (resultado == Resultado::Preenchida)

@@ -119,6 +119,8 @@ extern const QString kMsgCaminho, kMsgSemDados, kMsgSucesso, kMsgErro, kCaptionA
 // The error message with the reason below it.
 QString MsgErro(const QString &motivo);
 QString MsgSemAba(const QString &nomeAba);
+// The workbook is open in an office: kMsgAberta, then why (the lock file and who holds it).
+QString MsgAberta(const QString &motivo);
 // The folder does not let the user replace the workbook (no write access, or a sticky folder
 // where neither the folder nor the workbook is the user's); the reason is the checked save's.
 QString MsgPastaRecusa(const QString &motivo);

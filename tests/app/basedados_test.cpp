@@ -7,6 +7,7 @@
 #include "app/uDm_Base.h"
 #include "support/instalacao_teste.h"
 #include "platform/db/errors.h"
+#include "platform/file/accounts.h"
 #include "platform/file/lockfiles.h"
 #include "platform/ui/messages.h"
 #include "support/qt_print.h"
@@ -507,28 +508,33 @@ TEST(MotivoCaminhoComDoisPontos, OnlyALocalPathWithAColonInAFolder)
 // The desktop names a share's folder by its keys in any order (sorted, in fact), the domain, the
 // port and the user among them where it connected with them, each value escaped as %XX: any such
 // name gives the share and the cifs mount with what the desktop connected with, as mount.cifs
-// takes it; a name without server or share is no share.
+// takes it, a user to fill in where the name has none (mount.cifs would log in as root), and the
+// mount's files given to this user and group (else they are root's and the engine cannot write
+// the database); a name without server or share is no share.
 TEST(MotivoCaminhoComDoisPontos, TheDesktopsWindowsShareByItsKeysInAnyOrder)
 {
     const struct {
         const char *pasta;
         const char *compartilhamento; // nullptr: not a share
         const char *montagem;         // where the advice mounts it
-        const char *opcoes;           // mount.cifs options, "" for none
+        const char *opcoes;           // mount.cifs options before uid= and gid=
     } casos[] = {
-        {"smb-share:server=srv,share=c", "//srv/c", "/mnt/c", ""},
-        {"smb-share:domain=EMPRESA,server=contabil,share=dados", "//contabil/dados", "/mnt/dados", "domain=EMPRESA"},
+        {"smb-share:server=srv,share=c", "//srv/c", "/mnt/c", "username=CONTA"},
+        {"smb-share:domain=EMPRESA,server=contabil,share=dados", "//contabil/dados", "/mnt/dados",
+         "domain=EMPRESA,username=CONTA"},
         {"smb-share:domain=EMPRESA,server=contabil,share=dados,user=maria", "//contabil/dados", "/mnt/dados",
          "domain=EMPRESA,username=maria"},
-        {"smb-share:port=4450,server=contabil,share=dados", "//contabil/dados", "/mnt/dados", "port=4450"},
+        {"smb-share:port=4450,server=contabil,share=dados", "//contabil/dados", "/mnt/dados", "username=CONTA,port=4450"},
         {"smb-share:share=dados,user=joao,server=contabil,domain=CONTAB", "//contabil/dados", "/mnt/dados",
          "domain=CONTAB,username=joao"},
-        {"smb-share:server=contabil,share=Dados%20Cont%C3%A1beis", "//contabil/Dados Contábeis", "/mnt/Dados Contábeis", ""},
+        {"smb-share:server=contabil,share=Dados%20Cont%C3%A1beis", "//contabil/Dados Contábeis", "/mnt/Dados Contábeis",
+         "username=CONTA"},
         {"smb-share:domain=EMPRESA,share=dados", nullptr, nullptr, nullptr},
         {"smb-share:server=contabil", nullptr, nullptr, nullptr},
         {"smb-share:server=contabil,share=dados,soltos", nullptr, nullptr, nullptr},
         {"sftp:host=contabil,user=maria", nullptr, nullptr, nullptr},
     };
+    const QString usuario = platform::userName(::geteuid()), grupo = platform::groupName(::getegid());
     for (const auto &c : casos) {
         SCOPED_TRACE(c.pasta);
         const QString pasta = QString::fromUtf8(c.pasta);
@@ -541,18 +547,21 @@ TEST(MotivoCaminhoComDoisPontos, TheDesktopsWindowsShareByItsKeysInAnyOrder)
             EXPECT_FALSE(motivo.contains(QStringLiteral("mount"))) << motivo.toStdString();
             continue;
         }
-        const QString opcoes = QString::fromUtf8(c.opcoes);
+        const QString opcoes = QString::fromUtf8(c.opcoes) + QStringLiteral(",uid=%1,gid=%2").arg(usuario, grupo);
         for (const QString &parte :
              {QStringLiteral("ao abrir o compartilhamento do Windows ") + QString::fromUtf8(c.compartilhamento) + u'.',
               QStringLiteral("monte o compartilhamento ") + QString::fromUtf8(c.compartilhamento)
                   + QStringLiteral(" num caminho sem dois-pontos"),
               QStringLiteral("o monta em ") + QString::fromUtf8(c.montagem)
-                  + QStringLiteral(" com mount -t cifs, do pacote cifs-utils")
-                  + (opcoes.isEmpty() ? QString() : QStringLiteral(", com as opções -o ") + opcoes)
-                  + QStringLiteral(", ou por uma linha no /etc/fstab)")})
+                  + QStringLiteral(" com mount -t cifs, do pacote cifs-utils, com as opções -o ") + opcoes
+                  + QStringLiteral(", ou por uma linha no /etc/fstab; uid e gid dão os arquivos da montagem a este "
+                                   "usuário, sem eles seriam do root e a base de dados não poderia ser gravada")})
             EXPECT_TRUE(motivo.contains(parte)) << parte.toStdString() << "\n" << motivo.toStdString();
-        if (opcoes.isEmpty())
-            EXPECT_FALSE(motivo.contains(QStringLiteral("-o "))) << motivo.toStdString();
+        // the placeholder is explained where it stands, and only there
+        EXPECT_EQ(motivo.contains(QStringLiteral("; CONTA é a conta do Windows com que a área de trabalho abriu o "
+                                                 "compartilhamento)")),
+                  opcoes.contains(QStringLiteral("username=CONTA")))
+            << motivo.toStdString();
     }
 }
 

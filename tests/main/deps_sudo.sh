@@ -5,6 +5,8 @@
 # script says so; without sudo it names the packages and fails, installing nothing. The
 # program's set holds no server package; the tests' set adds it and says why. A package counts
 # as installed by its dpkg state (triggers pending or awaited, on hold), never when unpacked only.
+# The office: without a screen Calc without a window, unless the full one is there; in a graphical
+# session Calc with its windows, in the place of the one without, saying so.
 set -euo pipefail
 src=$1
 tmp=$(mktemp -d)
@@ -21,7 +23,11 @@ faz apt-get 'echo "apt-get $* [$DEBIAN_FRONTEND] uid=$UID_FALSO" >> "$REGISTRO"'
 faz sudo 'echo "sudo" >> "$REGISTRO"; UID_FALSO=0 exec "$@"'
 export REGISTRO=$tmp/registro
 
-roda() { env PATH="$tmp/bin:/usr/bin:/bin" UID_FALSO="$1" bash "$src/scripts/deps.sh" "${@:2}"; }
+# no screen unless a case gives one
+roda() {
+  env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE ${TELA:+"$TELA"} PATH="$tmp/bin:/usr/bin:/bin" \
+    UID_FALSO="$1" bash "$src/scripts/deps.sh" "${@:2}"
+}
 
 saida=$(roda 0) || falha "como root: $saida"
 grep -q '^Instalando pacotes: build-essential' <<<"$saida" || falha "como root: $saida"
@@ -57,6 +63,27 @@ grep -q '^apt-get install -y -qq --no-install-recommends firebird3.0-server \[no
 saida=$(ESTADO="install ok installed" FALTA=firebird3.0-server roda 0) || falha "sem --tests: $saida"
 [ ! -s "$REGISTRO" ] || falha "sem --tests, instalou o servidor: $(cat "$REGISTRO")"
 roda 0 --outro >/dev/null 2>&1 && falha "modo desconhecido aceito"
+
+# the office by the session: the full Calc there already, or the one without a window, is enough
+# without a screen; a graphical session (X, Wayland, or the session's type alone) asks for the full
+# one, in the place of the one without a window, and says so
+: > "$REGISTRO"
+saida=$(TELA=DISPLAY=:0 roda 0) || falha "DISPLAY: $saida"
+grep -q '^apt-get install .* libreoffice-calc libreoffice-dev ' "$REGISTRO" || falha "DISPLAY: $(cat "$REGISTRO")"
+grep -q 'nogui' "$REGISTRO" && falha "DISPLAY, o office sem janela: $(cat "$REGISTRO")"
+for tela in WAYLAND_DISPLAY=wayland-0 XDG_SESSION_TYPE=x11; do
+  : > "$REGISTRO"
+  saida=$(ESTADO="install ok installed" FALTA=libreoffice-calc TELA=$tela roda 0) || falha "$tela: $saida"
+  grep -q '^apt-get install -y -qq --no-install-recommends libreoffice-calc \[noninteractive\] uid=0$' "$REGISTRO" ||
+    falha "$tela, com o office sem janela: $(cat "$REGISTRO")"
+  grep -q '^libreoffice-calc: o LibreOffice Calc com janelas, no lugar do libreoffice-calc-nogui' <<<"$saida" ||
+    falha "$tela, sem o aviso: $saida"
+done
+for falta in libreoffice-calc libreoffice-calc-nogui; do
+  : > "$REGISTRO"
+  saida=$(ESTADO="install ok installed" FALTA=$falta roda 0) || falha "sem tela, sem $falta: $saida"
+  [ ! -s "$REGISTRO" ] || falha "sem tela, sem $falta, instalou: $(cat "$REGISTRO")"
+done
 
 # dpkg's state of every package: installed (nothing to do) or not (apt-get finishes it)
 estados=(

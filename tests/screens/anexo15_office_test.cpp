@@ -4,6 +4,7 @@
 // with stand-in programs, and the window opened from the main window's side bar.
 #include "screens/UAnexo15.h"
 #include "screens/anexo15.h"
+#include "screens/officelock.h"
 #include "screens/workbook.h"
 
 #include "app/BaseDados.h"
@@ -24,6 +25,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -45,6 +47,8 @@
 #include <poll.h>
 #include <pwd.h>
 #include <sys/acl.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -82,8 +86,8 @@ screens::WorkbookEngine &motor()
             // a generous start for a machine busy with the other tests
             g_motor = screens::createOfficeEngine({QString(), 300});
         } catch (const screens::EngineUnavailable &e) {
-            ADD_FAILURE() << "LibreOffice indisponível (bash scripts/deps.sh instala libreoffice-calc-nogui e "
-                             "libreoffice-dev): "
+            ADD_FAILURE() << "LibreOffice indisponível (bash scripts/deps.sh instala libreoffice-calc-nogui, ou "
+                             "libreoffice-calc numa sessão gráfica, e libreoffice-dev): "
                           << e.what();
             throw;
         }
@@ -311,6 +315,80 @@ TEST_F(Anexo15Office, NoDataAndMissingSheetSaveTheWorkbookUnchangedAndOpenIt)
         }
     EXPECT_EQ(p->number(jun, 24, 3), 0.0);
     EXPECT_EQ(p->number(jun, 28, 4), std::nullopt);
+}
+
+// The office's own pipe of a profile, which an office that ends without closing leaves in /tmp:
+// named after the MD5 of the profile's URL in UTF-16, each byte in hex without its leading zero.
+void removePipeDoPerfil(const QString &url)
+{
+    const QByteArray md5 = QCryptographicHash::hash(
+        QByteArrayView(reinterpret_cast<const char *>(url.utf16()), url.size() * qsizetype(sizeof(char16_t))),
+        QCryptographicHash::Md5);
+    QString nome = QStringLiteral("OSL_PIPE_%1_SingleOfficeIPC_").arg(::geteuid());
+    for (const char b : md5)
+        nome += QString::number(uchar(b), 16);
+    for (const char *raiz : {"/tmp", "/var/tmp"}) {
+        const QByteArray caminho = QFile::encodeName(QString::fromLatin1(raiz) + u'/' + nome);
+        struct stat st {};
+        if (::lstat(caminho.constData(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == ::geteuid())
+            ::unlink(caminho.constData());
+    }
+}
+
+// The office the desktop's opener starts on a machine with only the office without a window
+// loads the workbook, writes its lock beside it, cannot show it and aborts, leaving the lock (an
+// office with windows, here without a screen, is ended once its lock is there). The next fill
+// runs all the same, as the office would open the workbook, and the lock goes.
+TEST_F(Anexo15Office, TheLockAnOfficeLeftWhenItEndedWithTheWorkbookOpenDoesNotStopTheNextFill)
+{
+    testsupport::TempDir perfil;
+    const QString url = QUrl::fromLocalFile(perfil.file(QStringLiteral("perfil"))).toString(QUrl::FullyEncoded);
+    const QString trava = anexo15::ArquivoDeTrava(caminho);
+    QElapsedTimer relogio;
+    relogio.start();
+    // a new profile makes the office ask to be started again (81)
+    for (int inicio = 0; inicio < 3 && !QFileInfo::exists(trava); ++inicio) {
+        QProcess office;
+        office.setProgram(QStringLiteral(ANEXO15_SOFFICE));
+        office.setArguments({QStringLiteral("-env:UserInstallation=") + url, QStringLiteral("--norestore"),
+                             QStringLiteral("--nologo"), caminho});
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // as the office's own start script
+        env.insert(QStringLiteral("SAL_ENABLE_FILE_LOCKING"), QStringLiteral("1"));
+        env.insert(QStringLiteral("SAL_USE_VCLPLUGIN"), QStringLiteral("svp"));
+        env.insert(QStringLiteral("TMPDIR"), perfil.path());
+        office.setProcessEnvironment(env);
+        office.setWorkingDirectory(perfil.path());
+        office.setStandardOutputFile(QProcess::nullDevice());
+        office.setStandardErrorFile(QProcess::nullDevice());
+        office.setChildProcessModifier([] {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            const rlimit semCore{0, 0};
+            ::setrlimit(RLIMIT_CORE, &semCore);
+        });
+        office.start();
+        ASSERT_TRUE(office.waitForStarted(10000));
+        while (office.state() != QProcess::NotRunning && !QFileInfo::exists(trava) && relogio.elapsed() < 300000)
+            office.waitForFinished(100);
+        if (office.state() != QProcess::NotRunning) {
+            office.kill();
+            office.waitForFinished(30000);
+        }
+    }
+    removePipeDoPerfil(url);
+    ASSERT_TRUE(QFileInfo::exists(trava)) << "o LibreOffice não deixou a trava da planilha";
+    // the office's line names this user and this computer
+    const std::optional<screens::OfficeLockEntry> linha = screens::parseOfficeLock(le(trava));
+    ASSERT_TRUE(linha.has_value()) << le(trava).toStdString();
+    EXPECT_EQ(linha->userName, platform::userName(::geteuid()));
+
+    // the other tests' offices run meanwhile, none of them on this workbook
+    screens::setRunningOfficesForTests([] { return QStringList(); });
+    EXPECT_EQ(anexo15::Preenche(caminho, 1, ambiente), Resultado::Preenchida);
+    screens::setRunningOfficesForTests(nullptr);
+    EXPECT_EQ(mensagens(), QStringList{anexo15::kMsgSucesso});
+    EXPECT_EQ(abertos, QStringList{caminho});
+    EXPECT_EQ(arquivosDaPasta(), QStringList{QStringLiteral("Anexo XV 2025.xls")});
 }
 
 TEST_F(Anexo15Office, AFailedSaveLeavesTheOriginalByteForByte)

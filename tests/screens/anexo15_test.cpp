@@ -4,11 +4,14 @@
 #include "screens/anexo15.h"
 
 #include "app/Intercept_FireDAC.h"
+#include "platform/file/accounts.h"
 #include "platform/file/privatefolder.h"
+#include "platform/file/safefile.h"
 #include "platform/ui/messages.h"
 #include "support/effective_user.h"
 #include "support/fixture_db.h"
 #include "support/qt_print.h"
+#include "screens/officelock.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +20,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
+#include <QUrl>
 #include <algorithm>
+#include <array>
 #include <map>
 #include <optional>
 #include <set>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -213,6 +221,8 @@ struct Estado {
     bool falhaAoSalvar = false;
     // messages already shown when the workbook was saved
     int mensagensAoSalvar = -1;
+    // what happens beside the workbook while the office saves it
+    std::function<void()> aoSalvar;
     QStringList salvos;
     bool aberta = false;
     bool fechada = false;
@@ -255,6 +265,8 @@ public:
     void saveAsExcel97(const QString &path) override
     {
         m_e.mensagensAoSalvar = int(m_rec.shown().size());
+        if (m_e.aoSalvar)
+            m_e.aoSalvar();
         if (m_e.falhaAoSalvar)
             throw screens::WorkbookError("disco cheio");
         QFile f(path);
@@ -293,6 +305,9 @@ protected:
                     "O LibreOffice não respondeu em 120 segundos; a planilha não foi alterada.");
             return std::make_unique<FakeEngine>(e, rec);
         });
+        // the offices of this user that run: none, unless a case says so (the machine's own,
+        // the other tests' among them, are not the case's)
+        screens::setRunningOfficesForTests([this] { return offices; });
         caminho = dir.file(QStringLiteral("anexo.xls"));
         escreve(caminho, original);
         // the template's ratio (row 24 minus the offset) and limit (row 28 minus the offset)
@@ -325,7 +340,11 @@ protected:
             respostas.push_back(std::move(naoAbriu));
         };
     }
-    void TearDown() override { screens::setEngineFactory(nullptr); }
+    void TearDown() override
+    {
+        screens::setEngineFactory(nullptr);
+        screens::setRunningOfficesForTests(nullptr);
+    }
 
     static void escreve(const QString &p, const QByteArray &conteudo)
     {
@@ -377,6 +396,7 @@ public:
     bool erroBanco = false;
     bool motorIndisponivel = false;
     int motores = 0;
+    std::optional<QStringList> offices = QStringList();
 };
 
 TEST_F(Anexo15Preenche, PathEmptyMissingOrAFolderStopsBeforeAnythingOpens)
@@ -617,8 +637,15 @@ TEST_F(Anexo15Preenche, AProtectedOrOpenWorkbookIsRefusedBeforeAnythingOpensIt)
          QStringLiteral("Atenção: A planilha está protegida contra gravação.")},
         // an office holds it: it would later save its own copy over the fill
         {"aberta no escritório",
-         [](Anexo15Preenche &t) { escreve(t.dir.file(QStringLiteral(".~lock.anexo.xls#")), "Ana,estacao,ana,15.12.2026;"); },
-         QStringLiteral("Atenção: A planilha está aberta em outro programa; feche-a e tente de novo.")},
+         [](Anexo15Preenche &t) {
+             escreve(t.dir.file(QStringLiteral(".~lock.anexo.xls#")),
+                     "Ana Souza,ana,estacao,15.12.2026 10:30,file:///home/ana/.config/libreoffice/4;");
+         },
+         QStringLiteral("Atenção: A planilha está aberta em outro programa; feche-a e tente de novo.\n\nO arquivo de "
+                        "trava \"%1\" diz que ela foi aberta por Ana Souza (usuário \"ana\") no computador "
+                        "\"estacao\" desde 15/12/2026 10:30. Se a planilha não estiver aberta em nenhum programa, apague "
+                        "esse arquivo (ele fica oculto, na pasta da planilha) e tente de novo.")
+             .arg(dir.file(QStringLiteral(".~lock.anexo.xls#")))},
         // a colleague's link at the workbook's name in a shared folder, to a private workbook of
         // the user's elsewhere: the checked save's rule, before the office starts
         {"link de outro usuário",
@@ -683,6 +710,355 @@ TEST_F(Anexo15Preenche, AProtectedOrOpenWorkbookIsRefusedBeforeAnythingOpensIt)
         // the next case's workbook is made anew (the link's case left a link there)
         QFile::remove(caminho);
         ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
+    }
+}
+
+// ---- the office's lock beside the workbook --------------------------------------------------
+
+// This computer's name, as the office writes it where the name holds a dot or the resolver gives
+// no longer one.
+QString esteComputador()
+{
+    char nome[256] = {};
+    ::gethostname(nome, sizeof nome - 1);
+    return QString::fromLocal8Bit(nome);
+}
+QString esteUsuario() { return platform::userName(::geteuid()); }
+
+// A lock line as the office writes it: full name, system user, computer, time, profile.
+QByteArray linhaDeTrava(const QString &nome, const QString &usuario, const QString &computador,
+                        const char *hora = "16.12.2026 17:25")
+{
+    return (nome + u',' + usuario + u',' + computador + u',' + QString::fromLatin1(hora)
+            + QStringLiteral(",file:///home/perfil/.config/libreoffice/4;"))
+        .toUtf8();
+}
+
+const QString kAberta = QStringLiteral("Atenção: A planilha está aberta em outro programa; feche-a e tente de novo.\n\n");
+const QString kApague = QStringLiteral(" Se a planilha não estiver aberta em nenhum programa, apague esse arquivo (ele "
+                                       "fica oculto, na pasta da planilha) e tente de novo.");
+
+// The removals of the lock name fail for a while (a share that answers EBUSY for a file just
+// closed, or one that refuses).
+int g_recusasDaTrava = 0;
+int g_erroDaTrava = 0;
+int unlinkatComRecusas(int pasta, const char *nome, int opcoes)
+{
+    if (g_recusasDaTrava > 0 && std::strcmp(nome, ".~lock.anexo.xls#") == 0) {
+        --g_recusasDaTrava;
+        errno = g_erroDaTrava;
+        return -1;
+    }
+    return ::unlinkat(pasta, nome, opcoes);
+}
+
+// The office's line as it writes it (a '\' before a ',', ';' or '\' of a value, UTF-8), the first
+// entry only; anything else is no lock, never a crash.
+TEST(Anexo15Trava, TheOfficesLineIsReadAsItWritesItAndAnythingElseIsNoLock)
+{
+    struct Caso {
+        const char *dados;
+        std::optional<std::array<const char *, 5>> campos;
+    };
+    const Caso casos[] = {
+        // as LibreOffice 7.4 without a window left it beside the workbook
+        {",root,vm,16.12.2026 17:38,file:///tmp/h3/prof2;",
+         {{"", "root", "vm", "16.12.2026 17:38", "file:///tmp/h3/prof2"}}},
+        {"Silva\\, Ana\\; \\\\,ana,pc.exemplo.org,01.02.2025 08:00,file:///home/ana/.config/libreoffice/4;\n",
+         {{"Silva, Ana; \\", "ana", "pc.exemplo.org", "01.02.2025 08:00", "file:///home/ana/.config/libreoffice/4"}}},
+        {"João Araújo,joão,estação,01.02.2025 08:00,file:///p;e mais uma entrada,x,y,z,w;",
+         {{"João Araújo", "joão", "estação", "01.02.2025 08:00", "file:///p"}}},
+        {",,,,;", {{"", "", "", "", ""}}},
+        {"", std::nullopt},
+        {"\n", std::nullopt},
+        {"a,b,c,d;", std::nullopt},
+        {"a,b,c,d,e", std::nullopt},
+        {"a,b,c,d,e,f;", std::nullopt},
+        {"a;b,c,d,e;", std::nullopt},
+        {"a\\x,b,c,d,e;", std::nullopt},
+        {"a,b,c,d,e\\", std::nullopt},
+        {"\xff\xfe\x00\x01,,,,", std::nullopt},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.dados);
+        const std::optional<screens::OfficeLockEntry> e = screens::parseOfficeLock(QByteArrayView(c.dados));
+        ASSERT_EQ(e.has_value(), c.campos.has_value());
+        if (!e)
+            continue;
+        const auto &f = *c.campos;
+        EXPECT_EQ(e->fullName, QString::fromUtf8(f[0]));
+        EXPECT_EQ(e->userName, QString::fromUtf8(f[1]));
+        EXPECT_EQ(e->host, QString::fromUtf8(f[2]));
+        EXPECT_EQ(e->time, QString::fromUtf8(f[3]));
+        EXPECT_EQ(e->profile, QString::fromUtf8(f[4]));
+    }
+}
+
+// The offices of this user that run on this computer are told by their processes: an office's
+// (soffice.bin, here a shell under that name) is named with its number; a fill's own office, run
+// with a profile in a private folder of this program and a connection of its own, opens only
+// copies there and is not counted.
+TEST(Anexo15Trava, AnOfficeOfThisUserIsSeenAndAFillsOwnIsNot)
+{
+    screens::setRunningOfficesForTests(nullptr);
+    testsupport::TempDir dir;
+    const QString programa = dir.file(QStringLiteral("soffice.bin"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/bin/sh"), programa));
+    const QString perfil =
+        QUrl::fromLocalFile(QDir::tempPath() + u'/' + platform::privateFolderPrefix() + QStringLiteral("a1B2c3"))
+            .toString(QUrl::FullyEncoded);
+    QProcess office, doPreenchimento;
+    office.start(programa, {QStringLiteral("-c"), QStringLiteral("read x")});
+    doPreenchimento.start(programa, {QStringLiteral("-c"), QStringLiteral("read x"), QStringLiteral("soffice.bin"),
+                                     QStringLiteral("-env:UserInstallation=") + perfil, QStringLiteral("--headless"),
+                                     QStringLiteral("--accept=pipe,name=vazerav_1_0;urp;StarOffice.ComponentContext")});
+    ASSERT_TRUE(office.waitForStarted(10000));
+    ASSERT_TRUE(doPreenchimento.waitForStarted(10000));
+    const QString doOffice = QStringLiteral("soffice.bin, processo %1").arg(office.processId());
+    const QString proprio = QStringLiteral("soffice.bin, processo %1").arg(doPreenchimento.processId());
+    // both run under the office's name once each has been started
+    const auto nome = [](const QProcess &p) {
+        QFile f(QStringLiteral("/proc/%1/comm").arg(p.processId()));
+        return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray();
+    };
+    QElapsedTimer t;
+    t.start();
+    while ((nome(office) != "soffice.bin" || nome(doPreenchimento) != "soffice.bin") && t.elapsed() < 10000)
+        QThread::msleep(10);
+    const std::optional<QStringList> lista = screens::runningOffices();
+    office.kill();
+    doPreenchimento.kill();
+    office.waitForFinished(10000);
+    doPreenchimento.waitForFinished(10000);
+    ASSERT_TRUE(lista.has_value());
+    EXPECT_TRUE(lista->contains(doOffice)) << lista->join(u'\n').toStdString();
+    EXPECT_FALSE(lista->contains(proprio)) << lista->join(u'\n').toStdString();
+}
+
+// An office that ended with the workbook open (the window-less one the desktop's opener started
+// after a fill: it cannot show the workbook and aborts) leaves its lock, naming this user and this
+// computer. No office of this user holds it: the fill runs, as the office itself would open the
+// workbook, and the lock goes once the workbook is saved. A share that answers EBUSY for a moment
+// is waited for; one that refuses leaves the lock, and the next fill runs as well.
+TEST_F(Anexo15Preenche, AStaleLockOfThisUserOnThisComputerDoesNotStopTheFillAndGoes)
+{
+    const QString trava = dir.file(QStringLiteral(".~lock.anexo.xls#"));
+    struct Caso {
+        const char *nome;
+        QByteArray conteudo;
+        int recusas = 0, erro = 0;
+        bool fica = false;
+    };
+    const Caso casos[] = {
+        {"do office sem janela", linhaDeTrava(QString(), esteUsuario(), esteComputador())},
+        {"com nome completo", linhaDeTrava(QStringLiteral("Ana Souza"), esteUsuario(), esteComputador())},
+        {"compartilhamento ocupado por um momento", linhaDeTrava(QString(), esteUsuario(), esteComputador()), 2, EBUSY},
+        {"compartilhamento que não deixa apagar", linhaDeTrava(QString(), esteUsuario(), esteComputador()), 1000, EPERM,
+         true},
+    };
+    auto &unlinkat = platform::SafeFile::system().unlinkat;
+    const auto doSistema = unlinkat;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        SetUp();
+        fonte = {linha(13)};
+        escreve(trava, c.conteudo);
+        g_recusasDaTrava = c.recusas;
+        g_erroDaTrava = c.erro;
+        unlinkat = unlinkatComRecusas;
+        // the next fill too, where the lock stays
+        for (int vez = 0; vez < (c.fica ? 2 : 1); ++vez) {
+            escreve(caminho, original);
+            EXPECT_EQ(preenche(1), Resultado::Preenchida);
+        }
+        unlinkat = doSistema;
+        EXPECT_EQ(mensagens(), QStringList(c.fica ? 2 : 1, QStringLiteral("Informação: Planilha preenchida com Sucesso!")));
+        EXPECT_TRUE(le(caminho).startsWith("PASTA SALVA"));
+        EXPECT_EQ(abertos.size(), c.fica ? 2 : 1);
+        EXPECT_EQ(QFileInfo::exists(trava), c.fica);
+        if (c.fica) {
+            EXPECT_EQ(le(trava), c.conteudo);
+        }
+        QFile::remove(trava);
+        rec.clear();
+        abertos.clear();
+    }
+}
+
+// A lock not proved this user's stale one on this computer stops the fill before the office
+// starts, and the box names the lock file and who holds it (or why that cannot be told), with the
+// way out; the lock stays as it is.
+TEST_F(Anexo15Preenche, ALockNotProvedThisUsersStaleOneIsRefusedNamingTheLockFileAndWhoHoldsIt)
+{
+    const QString trava = dir.file(QStringLiteral(".~lock.anexo.xls#"));
+    const QString eu = esteUsuario(), aqui = esteComputador();
+    const QByteArray nossa = linhaDeTrava(QString(), eu, aqui);
+    const QString porVoce = QStringLiteral("O arquivo de trava \"%1\" diz que ela foi aberta por você neste computador "
+                                           "desde 16/12/2026 17:25, e ")
+                                .arg(trava);
+    testsupport::TempDir outra;
+    struct Caso {
+        const char *nome;
+        std::function<void(Anexo15Preenche &)> prepara;
+        QString motivo;
+        bool soRaiz = false;
+    };
+    const auto escreveTrava = [trava](const QByteArray &conteudo) {
+        return [trava, conteudo](Anexo15Preenche &) { escreve(trava, conteudo); };
+    };
+    const Caso casos[] = {
+        {"outro computador", escreveTrava(linhaDeTrava(QStringLiteral("Ana Souza"), eu, QStringLiteral("outro-pc"))),
+         QStringLiteral("O arquivo de trava \"%1\" diz que ela foi aberta por Ana Souza (usuário \"%2\") no computador "
+                        "\"outro-pc\" desde 16/12/2026 17:25.")
+                 .arg(trava, eu)
+             + kApague},
+        // a computer of the same name in another domain is another computer
+        {"outro domínio", escreveTrava(linhaDeTrava(QString(), eu, aqui + QStringLiteral(".outro.invalid"))),
+         QStringLiteral("O arquivo de trava \"%1\" diz que ela foi aberta pelo usuário \"%2\" no computador \"%3\" desde "
+                        "16/12/2026 17:25.")
+                 .arg(trava, eu, aqui + QStringLiteral(".outro.invalid"))
+             + kApague},
+        {"outro usuário deste computador", escreveTrava(linhaDeTrava(QString(), QStringLiteral("colega-anexo"), aqui)),
+         QStringLiteral("O arquivo de trava \"%1\" diz que ela foi aberta pelo usuário \"colega-anexo\" no computador "
+                        "\"%2\" desde 16/12/2026 17:25.")
+                 .arg(trava, aqui)
+             + kApague},
+        {"LibreOffice aberto",
+         [&](Anexo15Preenche &t) {
+             escreve(trava, nossa);
+             t.offices = QStringList{QStringLiteral("soffice.bin, processo 4321")};
+         },
+         porVoce
+             + QStringLiteral("o LibreOffice está aberto (soffice.bin, processo 4321). Feche o LibreOffice e tente de "
+                              "novo.")},
+        {"processos desconhecidos",
+         [&](Anexo15Preenche &t) {
+             escreve(trava, nossa);
+             t.offices = std::nullopt;
+         },
+         porVoce
+             + QStringLiteral("não foi possível saber se o LibreOffice ainda está aberto (a lista de processos não pôde "
+                              "ser lida).")
+             + kApague},
+        {"danificado", escreveTrava("isto não é uma trava\n"),
+         QStringLiteral("O arquivo de trava \"%1\" não está no formato do LibreOffice: não se sabe quem abriu a planilha.")
+                 .arg(trava)
+             + kApague},
+        {"vazio", escreveTrava(QByteArray()),
+         QStringLiteral("O arquivo de trava \"%1\" está vazio: não se sabe quem abriu a planilha.").arg(trava) + kApague},
+        {"grande demais", escreveTrava(nossa + QByteArray(5000, 'x')),
+         QStringLiteral("O arquivo de trava \"%1\" não está no formato do LibreOffice: não se sabe quem abriu a planilha.")
+                 .arg(trava)
+             + kApague},
+        // a link to a stale lock of the user's elsewhere: nothing through it is removed
+        {"link",
+         [&](Anexo15Preenche &) {
+             escreve(outra.file(QStringLiteral("trava")), nossa);
+             ASSERT_TRUE(QFile::link(outra.file(QStringLiteral("trava")), trava));
+         },
+         QStringLiteral("No lugar do arquivo de trava do LibreOffice, \"%1\", há um link simbólico.").arg(trava) + kApague},
+        {"pasta", [&](Anexo15Preenche &) { ASSERT_TRUE(QDir().mkdir(trava)); },
+         QStringLiteral("No lugar do arquivo de trava do LibreOffice, \"%1\", há uma pasta.").arg(trava) + kApague},
+        {"dois nomes",
+         [&](Anexo15Preenche &t) {
+             escreve(trava, nossa);
+             ASSERT_EQ(::link(QFile::encodeName(trava).constData(),
+                              QFile::encodeName(t.dir.file(QStringLiteral("outro nome"))).constData()),
+                       0);
+         },
+         QStringLiteral("O arquivo de trava \"%1\" tem mais de um nome.").arg(trava) + kApague},
+        // the office makes its lock as the user it names
+        {"de outro dono",
+         [&](Anexo15Preenche &) {
+             escreve(trava, nossa);
+             ASSERT_EQ(::chown(QFile::encodeName(trava).constData(), 65534, 65534), 0);
+         },
+         QStringLiteral("O arquivo de trava \"%1\" diz que ela foi aberta pelo usuário \"%2\" neste computador desde "
+                        "16/12/2026 17:25, mas o arquivo é do usuário %3.")
+                 .arg(trava, eu, platform::userName(65534))
+             + kApague,
+         true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (c.soRaiz && ::geteuid() != 0)
+            continue;
+        SetUp();
+        fonte = {linha(13)};
+        motores = 0;
+        c.prepara(*this);
+        struct stat antes {};
+        ASSERT_EQ(::lstat(QFile::encodeName(trava).constData(), &antes), 0);
+        const QByteArray conteudo = le(trava);
+        const QStringList pasta = arquivosDaPasta();
+        EXPECT_EQ(preenche(1), Resultado::Recusada);
+        EXPECT_EQ(mensagens(), QStringList{kAberta + c.motivo});
+        EXPECT_EQ(rec.shown().size() == 1 ? rec.shown()[0].icon : Icon::None, Icon::Error);
+        EXPECT_EQ(motores, 0);
+        EXPECT_EQ(le(caminho), original);
+        EXPECT_EQ(arquivosDaPasta(), pasta);
+        struct stat depois {};
+        ASSERT_EQ(::lstat(QFile::encodeName(trava).constData(), &depois), 0);
+        EXPECT_EQ(depois.st_ino, antes.st_ino);
+        EXPECT_EQ(le(trava), conteudo);
+        EXPECT_TRUE(abertos.isEmpty());
+        rec.clear();
+        offices = QStringList();
+        QFile::remove(trava);
+        QDir().rmdir(trava);
+        QFile::remove(dir.file(QStringLiteral("outro nome")));
+    }
+    EXPECT_EQ(le(outra.file(QStringLiteral("trava"))), nossa);
+}
+
+// A lock that appears while the office works (someone opened the workbook meanwhile, or the
+// user's own office took over the stale lock) stops the save: the workbook stays as it was and
+// the box names the lock.
+TEST_F(Anexo15Preenche, ALockThatAppearsDuringTheFillKeepsTheWorkbookAsItWas)
+{
+    const QString trava = dir.file(QStringLiteral(".~lock.anexo.xls#"));
+    const QString eu = esteUsuario(), aqui = esteComputador();
+    struct Caso {
+        const char *nome;
+        QByteArray antes; // empty: no lock before the fill
+        QByteArray durante;
+        QString motivo;
+    };
+    const Caso casos[] = {
+        {"um colega abriu", QByteArray(),
+         linhaDeTrava(QStringLiteral("Ana Souza"), QStringLiteral("ana"), QStringLiteral("estacao")),
+         QStringLiteral("O arquivo de trava \"%1\" diz que ela foi aberta por Ana Souza (usuário \"ana\") no computador "
+                        "\"estacao\" desde 16/12/2026 17:25.")
+                 .arg(trava)
+             + kApague},
+        {"o office do usuário retomou a trava antiga", linhaDeTrava(QString(), eu, aqui),
+         linhaDeTrava(QString(), eu, aqui, "16.12.2026 17:26"),
+         QStringLiteral("O arquivo de trava \"%1\" diz que ela foi aberta por você neste computador desde 16/12/2026 "
+                        "17:26.")
+             .arg(trava)},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        SetUp();
+        fonte = {linha(13)};
+        if (!c.antes.isEmpty())
+            escreve(trava, c.antes);
+        e.aoSalvar = [&] {
+            // a new file in its place, as the office writes it
+            escreve(trava + QStringLiteral(".novo"), c.durante);
+            ASSERT_EQ(::rename(QFile::encodeName(trava + QStringLiteral(".novo")).constData(),
+                               QFile::encodeName(trava).constData()),
+                      0);
+        };
+        EXPECT_EQ(preenche(1), Resultado::Recusada);
+        EXPECT_EQ(mensagens(), QStringList{kAberta + c.motivo});
+        EXPECT_EQ(le(caminho), original);
+        EXPECT_EQ(le(trava), c.durante);
+        EXPECT_TRUE(abertos.isEmpty());
+        EXPECT_EQ(arquivosDaPasta(), (QStringList{QStringLiteral(".~lock.anexo.xls#"), QStringLiteral("anexo.xls")}));
+        rec.clear();
+        e = Estado{};
+        QFile::remove(trava);
     }
 }
 

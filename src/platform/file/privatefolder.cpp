@@ -125,22 +125,6 @@ bool sameFile(const struct stat &a, const struct stat &b) { return a.st_dev == b
 // A mode no disk shows of itself: a file that takes it keeps the modes it is given.
 constexpr mode_t kProbeMode = 0604;
 
-// Removes the entry `name` of `dirFd` (unlinkat's `flags`), waiting a little while the disk
-// answers EBUSY: a Windows share refuses to delete a file whose close has not reached its server.
-int removeEntry(int dirFd, const char *name, int flags)
-{
-    const QDeadlineTimer deadline(kBusyMs);
-    useconds_t pause = 1000;
-    for (;;) {
-        if (SafeFile::system().unlinkat(dirFd, name, flags) == 0)
-            return 0;
-        if ((errno != EBUSY && errno != EINTR) || deadline.hasExpired())
-            return -1;
-        ::usleep(pause);
-        pause = std::min<useconds_t>(pause * 2, 100000);
-    }
-}
-
 // Whether the disk stores the modes and owners it is given, asked through `fd`, a file just made
 // there: given a mode, seen through the descriptor. A disk that refuses the mode, ignores it or
 // shows another owner (FAT mounted for everyone, a FUSE view with fixed modes, exFAT) shows fixed
@@ -166,7 +150,7 @@ void emptyFolder(int dirFd, int depth)
         if (::fstatat(dirFd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
         if (!S_ISDIR(st.st_mode)) {
-            removeEntry(dirFd, n.constData(), 0);
+            removeWaitingForShare(dirFd, n.constData(), 0);
             continue;
         }
         if (depth < kMaxDepth) {
@@ -178,7 +162,7 @@ void emptyFolder(int dirFd, int depth)
                 ::close(sub);
             }
         }
-        removeEntry(dirFd, n.constData(), AT_REMOVEDIR);
+        removeWaitingForShare(dirFd, n.constData(), AT_REMOVEDIR);
     }
 }
 
@@ -215,7 +199,7 @@ bool removeFolder(int parentFd, const QByteArray &name, const struct stat &expec
             struct stat file {};
             if (::fstatat(fd, PrivateFolder::fileName().constData(), &file, AT_SYMLINK_NOFOLLOW) == 0
                 && S_ISREG(file.st_mode))
-                removeEntry(fd, PrivateFolder::fileName().constData(), 0);
+                removeWaitingForShare(fd, PrivateFolder::fileName().constData(), 0);
         }
     }
     ::close(fd);
@@ -223,7 +207,7 @@ bool removeFolder(int parentFd, const QByteArray &name, const struct stat &expec
     struct stat now {};
     if (!same || ::fstatat(parentFd, name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(now, expected))
         return false;
-    return removeEntry(parentFd, name.constData(), AT_REMOVEDIR) == 0;
+    return removeWaitingForShare(parentFd, name.constData(), AT_REMOVEDIR) == 0;
 }
 
 // Whether another open file holds a lock on `fd`'s file. A disk that keeps no locks of this
@@ -259,6 +243,20 @@ const QByteArray &PrivateFolder::fileName()
 {
     static const QByteArray name = QByteArrayLiteral(".vazerav-arquivo");
     return name;
+}
+
+int removeWaitingForShare(int dirFd, const char *name, int flags)
+{
+    const QDeadlineTimer deadline(kBusyMs);
+    useconds_t pause = 1000;
+    for (;;) {
+        if (SafeFile::system().unlinkat(dirFd, name, flags) == 0)
+            return 0;
+        if ((errno != EBUSY && errno != EINTR) || deadline.hasExpired())
+            return -1;
+        ::usleep(pause);
+        pause = std::min<useconds_t>(pause * 2, 100000);
+    }
 }
 
 QString privateFolderPrefix() { return hostPrefix() + QString::number(QCoreApplication::applicationPid()) + u'-'; }
@@ -379,7 +377,7 @@ PrivateFolder::PrivateFolder(const QString &parent, Contents contents)
             const bool mine = ::fstat(file, &made) == 0;
             ::close(file);
             if (mine && ::fstatat(fd, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(now, made))
-                removeEntry(fd, name, 0);
+                removeWaitingForShare(fd, name, 0);
             refuse(EPERM, false);
             return;
         }
@@ -416,7 +414,7 @@ PrivateFolder::~PrivateFolder()
         struct stat now {};
         if (::fstatat(m_parentFd, m_name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(now.st_mode)
             && (m_ino == 0 || sameFile(now, st)))
-            removeEntry(m_parentFd, m_name.constData(), AT_REMOVEDIR);
+            removeWaitingForShare(m_parentFd, m_name.constData(), AT_REMOVEDIR);
     }
     if (m_parentFd >= 0)
         ::close(m_parentFd);

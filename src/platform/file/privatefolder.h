@@ -97,6 +97,11 @@ private:
     bool m_mayLackModes = false;
 };
 
+// Removes the entry `name` of the folder `dirFd` (unlinkat's `flags`), waiting a moment while the
+// disk answers EBUSY: a Windows share refuses to delete a file whose close has not reached its
+// server. 0, or -1 with errno set.
+int removeWaitingForShare(int dirFd, const char *name, int flags = 0);
+
 // The name every private folder of this process starts with: the prefix, this computer's
 // name and the process number, then a dash.
 QString privateFolderPrefix();
