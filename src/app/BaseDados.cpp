@@ -219,8 +219,7 @@ void TDM::DataModuleCreate()
         const auto *db = dynamic_cast<const platform::db::EDBEngineError *>(&e);
         if (db && abertoEmOutroPrograma(*db))
             avisaAbertoEmOutroPrograma(Conexao.params().database);
-        const platform::IniFile ini(
-            ArquivoIniUsuario());
+        const platform::IniFile ini(ArquivoIniUsuario());
         erroFatal(MensagemFalhaConexao(ini.readString(QStringLiteral("VOVERER"), QStringLiteral("Servidor")).trimmed(),
                                        Conexao.params().database, e));
     }

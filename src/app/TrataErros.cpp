@@ -40,8 +40,9 @@ const QString kTerminalServices = QStringLiteral("TERMINAL_SERVICES");
 const QString kSecaoProgramas = QStringLiteral("ZUZODIDE2013");
 const QStringList kChavesDePrograma = {QStringLiteral("BLOCO_NOTAS")};
 const QString kVoverer8 = QStringLiteral("VOVERER_8");
-// The name the per-user copy of the settings file is made under: the one the program has made it
-// under at start (the main data module asks for it so); other spellings are copies of older runs.
+// The name the per-user copy of the settings file is made under: the one older versions gave it at
+// start (their main data module asked for it so); another spelling there is an older copy, or a
+// file an older box sent the user to make beside it.
 const QString kCopia = QStringLiteral("Voverer.ini");
 
 // The maker's own Windows domain: its users always get the city folder.
@@ -572,8 +573,8 @@ ProgramaConfigurado LeProgramaConfigurado(const QString &chave)
     bool pedida = false;
     const QString usuario = pastaPorUsuario(programa, &pedida);
     const QString pasta = pedida ? usuario : pastaDoUsuario(programa, platform::IniFile(r.arquivo, lido.conteudo));
-    const QString copia = pasta.isEmpty() ? QStringLiteral("uma pasta de dados do usuário")
-                                          : u'"' + arquivoPorUsuario(pasta) + u'"';
+    const QString copia =
+        pasta.isEmpty() ? QStringLiteral("uma pasta de dados do usuário") : u'"' + arquivoPorUsuario(pasta) + u'"';
     // where the disk may keep no modes, no chmod makes the file the user's alone
     const bool semModos = lido.mudanca.kind == platform::FileChange::NoModes;
     if (!usuario.isEmpty() && r.arquivo.startsWith(usuario))

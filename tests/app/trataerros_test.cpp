@@ -395,8 +395,8 @@ TEST_F(SettingsTest, ASettingsFileOnADiskWithoutModesNamesNoProgram)
     writeFile(disco.backing() + QStringLiteral("/prog/VOVERER.INI"), conteudo);
     setPastaPrograma(disco.path() + QStringLiteral("/prog/"));
     const QString naVisao = disco.path() + QStringLiteral("/prog/VOVERER.INI");
-    ASSERT_EQ(QFile::permissions(naVisao), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser
-                                               | QFile::WriteUser | QFile::ExeUser);
+    ASSERT_EQ(QFile::permissions(naVisao),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
     ASSERT_EQ(QFileInfo(naVisao).ownerId(), ::geteuid());
 
     ProgramaConfigurado p = LeProgramaConfigurado();

@@ -1116,7 +1116,8 @@ TEST_F(GerarJanelaTest, TextViewerOnlyFromASettingsFileNoOneElseMayChange)
         {"a link to a file on a view that shows it as the user's, 0700",
          [&] {
              semVisao = !visao.mounted();
-             return semVisao || (escreve(visao.backing() + u"/VOVERER.INI"_s, conteudo) && liga(visao.path() + u"/VOVERER.INI"_s));
+             return semVisao
+                    || (escreve(visao.backing() + u"/VOVERER.INI"_s, conteudo) && liga(visao.path() + u"/VOVERER.INI"_s));
          },
          {u"ele fica num disco FUSE, que pode não guardar as permissões do Unix"_s}},
         {"the user's own, 0644", [] { return true; }, {}},

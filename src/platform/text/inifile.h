@@ -49,8 +49,7 @@ public:
     // in any spelling this class accepts (letter case, blanks). Every other byte stays as it was
     // (encoding, comments, line ends). Lines go until none is left to read, also where what is
     // left is read in another encoding. Empty when the lines cannot be told in the bytes.
-    static std::optional<QByteArray> withoutKeyLines(const QByteArray &content, const QString &section,
-                                                     const QString &key,
+    static std::optional<QByteArray> withoutKeyLines(const QByteArray &content, const QString &section, const QString &key,
                                                      const std::function<bool(const QString &value)> &drop);
 
 private:

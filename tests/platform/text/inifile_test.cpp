@@ -220,8 +220,8 @@ TEST(IniFile, WithoutKeyLinesDropsEveryLineTheReaderTakesAndKeepsEveryOtherByte)
     const QString secao = QStringLiteral("ZUZODIDE2013"), chave = QStringLiteral("BLOCO_NOTAS");
     const auto sai = [](const QString &valor) { return valor != QLatin1String("xdg-open"); };
     // lines with the mark "-" go; the last has no line end
-    const QStringList linhas = {u"; configuração"_s,         u"[ZUZODIDE2013]"_s,   u"-BLOCO_NOTAS=/a"_s,
-                                u"-  bloco_notas = /b "_s,   u"OUTRA=1"_s,          u"[Z2]"_s,
+    const QStringList linhas = {u"; configuração"_s,           u"[ZUZODIDE2013]"_s,   u"-BLOCO_NOTAS=/a"_s,
+                                u"-  bloco_notas = /b "_s,     u"OUTRA=1"_s,          u"[Z2]"_s,
                                 u"BLOCO_NOTAS=/outra-secao"_s, u"[ zuzodide2013 ]"_s, u" Bloco_Notas=xdg-open"_s,
                                 u"-\tBLOCO_NOTAS\t=/c"_s};
     const auto texto = [&](const QString &fim, bool tudo) {
