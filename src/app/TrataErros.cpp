@@ -308,12 +308,16 @@ Lido leJulgado(const QString &arquivo)
 // holds kept byte for byte. Empty when its lines cannot be told apart.
 std::optional<QByteArray> semProgramas(QByteArray bytes)
 {
-    for (const QString &chave : kChavesDePrograma) {
-        const std::optional<QByteArray> sem = platform::IniFile::withoutKeyLines(
-            bytes, kSecaoProgramas, chave, [](const QString &valor) { return !abridorDoDesktop(valor); });
-        if (!sem)
-            return std::nullopt;
-        bytes = *sem;
+    // a key's lines gone may have the rest read in another encoding: again until nothing goes
+    for (QByteArray antes; antes != bytes;) {
+        antes = bytes;
+        for (const QString &chave : kChavesDePrograma) {
+            const std::optional<QByteArray> sem = platform::IniFile::withoutKeyLines(
+                bytes, kSecaoProgramas, chave, [](const QString &valor) { return !abridorDoDesktop(valor); });
+            if (!sem)
+                return std::nullopt;
+            bytes = *sem;
+        }
     }
     return bytes;
 }
