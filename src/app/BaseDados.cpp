@@ -219,8 +219,7 @@ void TDM::DataModuleCreate()
         const auto *db = dynamic_cast<const platform::db::EDBEngineError *>(&e);
         if (db && abertoEmOutroPrograma(*db))
             avisaAbertoEmOutroPrograma(Conexao.params().database);
-        const platform::IniFile ini(
-            ArquivoLocal(camIniUsuario(QStringLiteral("Voverer.ini")), QStringLiteral("VOVERER.INI")));
+        const platform::IniFile ini(ArquivoIniUsuario());
         erroFatal(MensagemFalhaConexao(ini.readString(QStringLiteral("VOVERER"), QStringLiteral("Servidor")).trimmed(),
                                        Conexao.params().database, e));
     }
@@ -320,7 +319,7 @@ void TDM::ConexaoBeforeConnect(platform::db::Connection &c)
                   + QStringLiteral("Faça atualização do sistema utilizando o atualizador automático e marque a opção ")
                   + QStringLiteral("\"Biblioteca para Conexão Nova\" .\n\nO Sistema será finalizado."));
 
-    const platform::IniFile ini(ArquivoLocal(camIniUsuario(QStringLiteral("Voverer.ini")), QStringLiteral("VOVERER.INI")));
+    const platform::IniFile ini(ArquivoIniUsuario());
     const QString ano = ini.readString(QStringLiteral("VOVERER"), QStringLiteral("Ano"));
     QString servidor = ini.readString(QStringLiteral("VOVERER"), QStringLiteral("Diretorio_Servidor"),
                                       QString::fromUtf16(kDiretorioServidorPadrao));

@@ -214,8 +214,7 @@ ILogDB &TLogDB::iniciaLog()
         computador = maquina + QStringLiteral(" (") + ip + u')';
     else
         computador = maquina.isEmpty() ? ip : maquina;
-    const platform::IniFile ini(
-        ArquivoLocal(camIniUsuario(QStringLiteral("VOVERER.INI"), false), QStringLiteral("voverer.ini")));
+    const platform::IniFile ini(ArquivoIniUsuario());
     const QString tipo =
         ini.readString(QStringLiteral("VOVERER"), QStringLiteral("Tipo"), QStringLiteral("TERMINAL")).trimmed();
     const QString usuarioSO = getUserFromWindows().trimmed();

@@ -7,6 +7,7 @@
 #include "platform/file/access.h"
 #include "platform/file/accounts.h"
 #include "platform/file/errorreason.h"
+#include "platform/file/safefile.h"
 #include "platform/text/blank.h"
 #include "platform/text/brformat.h"
 #include "platform/text/exceptions.h"
@@ -20,7 +21,9 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -37,6 +40,10 @@ const QString kTerminalServices = QStringLiteral("TERMINAL_SERVICES");
 const QString kSecaoProgramas = QStringLiteral("ZUZODIDE2013");
 const QStringList kChavesDePrograma = {QStringLiteral("BLOCO_NOTAS")};
 const QString kVoverer8 = QStringLiteral("VOVERER_8");
+// The name the per-user copy of the settings file is made under: the one older versions gave it at
+// start (their main data module asked for it so); another spelling there is an older copy, or a
+// file an older box sent the user to make beside it.
+const QString kCopia = QStringLiteral("Voverer.ini");
 
 // The maker's own Windows domain: its users always get the city folder.
 const QString kDominioFabricante = QStringLiteral("DEZADOZO");
@@ -266,6 +273,7 @@ bool soEsteUsuario(uid_t uid) { return uid == 0 || uid == ::geteuid(); }
 // A settings file as read through one descriptor, and who else may change it.
 struct Lido {
     bool aberto = false;
+    bool inteiro = false; // a regular file, read to its end
     QByteArray conteudo;
     platform::FileChange mudanca;
 };
@@ -284,8 +292,10 @@ Lido leJulgado(const QString &arquivo)
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
         QFile f;
-        if (f.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        if (f.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
             r.conteudo = f.readAll();
+            r.inteiro = f.error() == QFileDevice::NoError;
+        }
     }
     // judged after the reading, so that whoever could have written what was read is seen
     r.mudanca = platform::untrustedFile(fd, caminho, soEsteUsuario);
@@ -293,23 +303,68 @@ Lido leJulgado(const QString &arquivo)
     return r;
 }
 
-// A copy of the settings file made from `origem` takes no setting that names a program when
-// someone else may change `origem`: that one would have chosen what this user runs. False when
-// such a setting stays in `copia` (the copy is then removed).
-bool semProgramasDeOutros(const QString &origem, const QString &copia)
+// A settings file's bytes without the settings that name a program, but the desktop's opener:
+// every line the settings reader could take one from, in any spelling, whatever else the file
+// holds kept byte for byte. Empty when its lines cannot be told apart.
+std::optional<QByteArray> semProgramas(QByteArray bytes)
 {
-    if (const Lido lido = leJulgado(origem); lido.aberto && lido.mudanca.kind == platform::FileChange::None)
-        return true;
-    try {
-        platform::IniFile ini(copia);
-        for (const QString &chave : kChavesDePrograma)
-            if (!abridorDoDesktop(ini.readString(kSecaoProgramas, chave)))
-                ini.deleteKey(kSecaoProgramas, chave);
-        return true;
-    } catch (const std::exception &) {
-        QFile::remove(copia);
-        return false;
+    // a key's lines gone may have the rest read in another encoding: again until nothing goes
+    for (QByteArray antes; antes != bytes;) {
+        antes = bytes;
+        for (const QString &chave : kChavesDePrograma) {
+            const std::optional<QByteArray> sem = platform::IniFile::withoutKeyLines(
+                bytes, kSecaoProgramas, chave, [](const QString &valor) { return !abridorDoDesktop(valor); });
+            if (!sem)
+                return std::nullopt;
+            bytes = *sem;
+        }
     }
+    return bytes;
+}
+
+// The per-user copy `destino` of the settings file `origem`, from the bytes read and judged
+// through one descriptor, written through the checked save (until it is whole the name keeps
+// what it had): from a file someone else may change, or one on a disk whose modes say nothing,
+// without the settings that name a program (that one would choose what this user runs). Only
+// for the user (0600): it may hold the database password. False when it is not made.
+bool fazCopia(const QString &origem, const QString &destino)
+{
+    const Lido lido = leJulgado(origem);
+    if (!lido.inteiro)
+        return false;
+    QByteArray bytes = lido.conteudo;
+    if (lido.mudanca.kind != platform::FileChange::None) {
+        const std::optional<QByteArray> sem = semProgramas(bytes);
+        if (!sem)
+            return false;
+        bytes = *sem;
+    }
+    platform::SafeFile copia(destino);
+    copia.setNewFileMode(S_IRUSR | S_IWUSR);
+    return copia.open() && copia.write(bytes) && copia.commit();
+}
+
+// The per-user settings file in the folder `pasta` (ending with "/"): the copy under kCopia;
+// else a copy an older version made under another spelling (the first in the order of their
+// characters: VOVERER.INI before Voverer.INI); else kCopia, the name a new copy gets. The copy
+// is made, read and named in the boxes through here.
+QString arquivoPorUsuario(const QString &pasta)
+{
+    if (QFileInfo::exists(pasta + kCopia))
+        return pasta + kCopia;
+    QStringList outros;
+    for (const QString &nome : QDir(pasta).entryList(QDir::Files | QDir::Hidden, QDir::NoSort))
+        if (nome.compare(kCopia, Qt::CaseInsensitive) == 0)
+            outros << nome;
+    std::sort(outros.begin(), outros.end());
+    return pasta + (outros.isEmpty() ? kCopia : outros.front());
+}
+
+// The file `arqIni` in the per-user folder: the suite's settings file as above, any other by
+// ArquivoLocal.
+QString arquivoPorUsuario(const QString &pasta, const QString &arqIni)
+{
+    return arqIni.compare(kCopia, Qt::CaseInsensitive) == 0 ? arquivoPorUsuario(pasta) : ArquivoLocal(pasta, arqIni);
 }
 
 // Where the per-user copy of the settings file goes, ending with "/": the user's data folder
@@ -380,38 +435,37 @@ QString ArquivoLocal(const QString &folder, const QString &name)
     return dir + name;
 }
 
-QString camIniUsuario(const QString &arqIni, bool substituir)
+namespace {
+
+// The settings file in force and its folder, ending with "/": the program folder's, or the
+// per-user copy (made when missing, or when asked to replace it).
+struct EmVigor {
+    QString pasta;
+    QString arquivo;
+};
+
+EmVigor emVigor(const QString &arqIni, bool substituir)
 {
     if (g_verificaAppException)
         g_verificaAppException();
     const QString programa = PastaPrograma();
+    const EmVigor doPrograma{programa, ArquivoLocal(programa, arqIni)};
     const QString usuario = pastaPorUsuario(programa);
     if (usuario.isEmpty())
-        return programa;
-
-    if (substituir || !QFileInfo::exists(ArquivoLocal(usuario, arqIni))) {
-        if (QDir().mkpath(usuario)) {
-            const QString origem = ArquivoLocal(programa, arqIni);
-            const QString destino = substituir ? ArquivoLocal(usuario, arqIni) : usuario + arqIni;
-            if (QFileInfo::exists(origem)) {
-                // A replacement goes through a temporary copy, so a failed copy keeps the old file.
-                if (substituir && QFileInfo::exists(destino)) {
-                    const QString novo = destino + QStringLiteral(".novo");
-                    QFile::remove(novo);
-                    if (QFile::copy(origem, novo) && semProgramasDeOutros(origem, novo)) {
-                        QFile::remove(destino);
-                        QFile::rename(novo, destino);
-                    }
-                } else if (QFile::copy(origem, destino)) {
-                    semProgramasDeOutros(origem, destino);
-                }
-            }
-        }
-    }
-    return QFileInfo::exists(ArquivoLocal(usuario, arqIni)) ? usuario : programa;
+        return doPrograma;
+    const QString copia = arquivoPorUsuario(usuario, arqIni);
+    if ((substituir || !QFileInfo::exists(copia)) && QDir().mkpath(usuario))
+        fazCopia(doPrograma.arquivo, copia);
+    if (!QFileInfo::exists(copia))
+        return doPrograma;
+    return {usuario, copia};
 }
 
-QString ArquivoIniUsuario(const QString &arqIni) { return ArquivoLocal(camIniUsuario(arqIni), arqIni); }
+} // namespace
+
+QString camIniUsuario(const QString &arqIni, bool substituir) { return emVigor(arqIni, substituir).pasta; }
+
+QString ArquivoIniUsuario(const QString &arqIni) { return emVigor(arqIni, false).arquivo; }
 
 namespace {
 
@@ -438,6 +492,16 @@ QString quemMaisAltera(const platform::FileChange &m)
             .arg(platform::systemErrorReason(m.error));
     case FileChange::NotRegular:
         return QStringLiteral("ele não é um arquivo comum");
+    case FileChange::NoModes: {
+        // a share's server, another computer, any user of a disk mounted for all
+        const QString disco = QStringLiteral("num disco %1, que pode não guardar as permissões do Unix: o dono e o modo "
+                                             "que ele mostra podem ser inventados e não dizem quem mais pode ")
+                                  .arg(QString::fromLatin1(m.disk));
+        if (S_ISDIR(m.path.entry.st.st_mode))
+            return QStringLiteral("a pasta %1, no caminho dele, fica ").arg(QFile::decodeName(m.path.entry.path)) + disco
+                   + QStringLiteral("pôr outro arquivo no lugar dele");
+        return QStringLiteral("ele fica ") + disco + QStringLiteral("alterá-lo");
+    }
     case FileChange::Owner:
         return QStringLiteral("ele pertence ao usuário %1").arg(platform::userName(m.st.st_uid));
     case FileChange::OpenToAll:
@@ -513,25 +577,36 @@ ProgramaConfigurado LeProgramaConfigurado(const QString &chave)
     bool pedida = false;
     const QString usuario = pastaPorUsuario(programa, &pedida);
     const QString pasta = pedida ? usuario : pastaDoUsuario(programa, platform::IniFile(r.arquivo, lido.conteudo));
-    const QString copia = pasta.isEmpty() ? QStringLiteral("uma pasta de dados do usuário")
-                                          : u'"' + ArquivoLocal(pasta, QStringLiteral("VOVERER.INI")) + u'"';
+    const QString copia =
+        pasta.isEmpty() ? QStringLiteral("uma pasta de dados do usuário") : u'"' + arquivoPorUsuario(pasta) + u'"';
+    // where the disk may keep no modes, no chmod makes the file the user's alone
+    const bool semModos = lido.mudanca.kind == platform::FileChange::NoModes;
     if (!usuario.isEmpty() && r.arquivo.startsWith(usuario))
         r.conselho =
-            QStringLiteral("deixe esse arquivo, e as pastas do caminho dele, alteráveis só por você (e pelo root).");
+            semModos
+                ? QStringLiteral("dali só é iniciado o abridor do desktop (%1=xdg-open, sem pasta), que abre o arquivo "
+                                 "como o gerenciador de arquivos. Para outro programa, a cópia própria deve ficar num "
+                                 "disco deste computador que guarde as permissões do Unix: aponte a variável APPDATA "
+                                 "para uma pasta sua num disco assim.")
+                      .arg(chave)
+                : QStringLiteral("deixe esse arquivo, e as pastas do caminho dele, alteráveis só por você (e pelo root).");
     else if (pedida)
         r.conselho =
             QStringLiteral("a cópia própria deste usuário (TERMINAL_SERVICES=S) não pôde ser feita em %1: confira "
-                           "se ela pode ser criada ali e defina nela o %2; ou peça ao administrador do computador "
-                           "que deixe esse arquivo, e as pastas do caminho dele, alteráveis só pelo root ou por você.")
-                .arg(copia, chave);
+                           "se ela pode ser criada ali e defina nela o %2")
+                .arg(copia, chave)
+            + (semModos ? QStringLiteral(".")
+                        : QStringLiteral("; ou peça ao administrador do computador que deixe esse arquivo, e as pastas "
+                                         "do caminho dele, alteráveis só pelo root ou por você."));
     else
         r.conselho =
             QStringLiteral("com TERMINAL_SERVICES=S na seção [VOVERER] desse arquivo, cada usuário passa a usar uma "
                            "cópia própria dele, feita no primeiro uso em %1 a partir desse arquivo, mas sem o %2 dele "
-                           "e sem acompanhar as mudanças feitas depois nele; defina nela o %2. Ou peça "
-                           "ao administrador do computador que deixe esse arquivo, e as pastas do caminho dele, "
-                           "alteráveis só pelo root ou por você.")
-                .arg(copia, chave);
+                           "e sem acompanhar as mudanças feitas depois nele; defina nela o %2.")
+                .arg(copia, chave)
+            + (semModos ? QString()
+                        : QStringLiteral(" Ou peça ao administrador do computador que deixe esse arquivo, e as pastas "
+                                         "do caminho dele, alteráveis só pelo root ou por você."));
     return r;
 }
 

@@ -29,19 +29,28 @@ QString ArquivoLocal(const QString &folder, const QString &name);
 // The folder, ending with "/", that holds the settings file in force: the program folder
 // or, when TERMINAL_SERVICES is "S", the user's own folder, into which the file is copied
 // when it is missing there (always when substituir is true). Falls back to the program
-// folder when the copy cannot be made.
+// folder when the copy cannot be made. The copy is one file whatever spelling the caller
+// gives: Voverer.ini, or a copy an older version made under another spelling (see
+// ArquivoIniUsuario); it is made through the checked save, only for the user (0600).
 QString camIniUsuario(const QString &arqIni, bool substituir = false);
-// The settings file in force itself: ArquivoLocal(camIniUsuario(arqIni), arqIni).
+// The settings file in force itself, in the folder camIniUsuario gives: the program folder's
+// found without regard to letter case; in the user's folder, Voverer.ini when it is there, else
+// a copy of an older version under another spelling (the first in the order of their
+// characters, VOVERER.INI before Voverer.INI), else Voverer.ini. Every reader asks here.
 QString ArquivoIniUsuario(const QString &arqIni = QStringLiteral("VOVERER.INI"));
 
 // A setting that names a program to run (BLOCO_NOTAS of section ZUZODIDE2013), from the settings
 // file in force, read and judged through one descriptor. The program is started only when no one
 // but this user and root may change that file or put another in its place (its owner, its write
-// bits and access list, the folders and links on its path); else `outros` says who else may, in
-// Portuguese (the file with its owner, group and mode), and `conselho` how the user gets a file
-// only the user may change. The desktop's own opener, "xdg-open" without a folder, is started
-// from any file: it runs nothing the writer chose. A copy of the settings file made for the user
-// (TERMINAL_SERVICES) from a file someone else may change takes none of these settings but that.
+// bits and access list, the folders and links on its path; a file on a disk that may store no
+// modes, or reached through a folder on one, counts as one others may change); else `outros` says
+// who else may, in Portuguese (the file with its owner, group and mode), and `conselho` how the
+// user gets a file only the user may change (on such a disk: the per-user copy, never a chmod),
+// naming the per-user file ArquivoIniUsuario gives. The desktop's own opener, "xdg-open" without
+// a folder, is started from any file: it runs nothing the writer chose. A copy of the settings
+// file made for the user (TERMINAL_SERVICES) from a file someone else may change holds none of
+// these settings but that one: every line the settings reader would take one from is dropped,
+// every other byte kept.
 struct ProgramaConfigurado {
     QString programa; // as written; empty when not set
     QString arquivo;  // the settings file read

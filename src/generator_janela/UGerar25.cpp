@@ -663,8 +663,19 @@ void TFrmGerar25::LstArqsDblClick()
         const ProgramaConfigurado bloco = LeProgramaConfigurado(u"BLOCO_NOTAS"_s);
         const QString programa = bloco.programa;
         const QString arquivo = QDir(EdPasta->text()).filePath(it->text(0));
-        if (platform::text::isBlank(programa) || !QFileInfo::exists(arquivo))
+        if (!QFileInfo::exists(arquivo))
             return;
+        // no viewer set (as in a per-user copy made without the group's): say where to set it
+        if (platform::text::isBlank(programa)) {
+            platform::ui::messageDlg(
+                u"Nenhum programa está indicado para abrir os arquivos gerados. Para abri-los com um duplo clique, "
+                "defina-o na chave BLOCO_NOTAS da seção [ZUZODIDE2013] do arquivo de configurações \"%1\": por "
+                "exemplo, BLOCO_NOTAS=xdg-open abre cada arquivo com o programa que o computador usa para esse tipo "
+                "de arquivo.\n\nO arquivo gerado \"%2\" pode ser aberto também pelo gerenciador de arquivos."_s.arg(
+                    bloco.arquivo, arquivo),
+                platform::ui::DlgType::Information, platform::ui::Ok);
+            return;
+        }
         // whoever may change the settings file would choose what runs with this user's rights
         if (!bloco.outros.isEmpty()) {
             platform::ui::messageDlg(

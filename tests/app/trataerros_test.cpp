@@ -2,6 +2,7 @@
 #include "app/filtro_entidade.h"
 #include "platform/text/exceptions.h"
 #include "platform/text/inifile.h"
+#include "support/fixed_mode_folder.h"
 #include "support/fixture_db.h"
 #include "support/qt_print.h"
 
@@ -13,6 +14,8 @@
 #include <QTest>
 #include <map>
 #include <optional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -110,17 +113,20 @@ TEST_F(SettingsTest, PerUserCopyIsMadeOnceAndNotRefreshed)
     writeFile(programa + QStringLiteral("VOVERER.INI"), "[VOVERER]\r\nTERMINAL_SERVICES= S \r\nAno=2024\r\n");
     const QString usuario = appdata + QStringLiteral("/Dezadozo/VOVERER_8/");
     EXPECT_EQ(camIniUsuario(QStringLiteral("VOVERER.INI")), usuario);
-    const QByteArray first = readFile(usuario + QStringLiteral("VOVERER.INI"));
+    const QByteArray first = readFile(usuario + QStringLiteral("Voverer.ini"));
     EXPECT_TRUE(first.contains("Ano=2024"));
 
     writeFile(programa + QStringLiteral("VOVERER.INI"), "[VOVERER]\r\nTERMINAL_SERVICES=S\r\nAno=2025\r\n");
     EXPECT_EQ(camIniUsuario(QStringLiteral("VOVERER.INI")), usuario);
-    EXPECT_EQ(readFile(usuario + QStringLiteral("VOVERER.INI")), first);
+    EXPECT_EQ(readFile(usuario + QStringLiteral("Voverer.ini")), first);
 
     // Asked to replace, the copy is made again.
     EXPECT_EQ(camIniUsuario(QStringLiteral("VOVERER.INI"), true), usuario);
-    EXPECT_TRUE(readFile(usuario + QStringLiteral("VOVERER.INI")).contains("Ano=2025"));
-    EXPECT_EQ(ArquivoIniUsuario(), usuario + QStringLiteral("VOVERER.INI"));
+    EXPECT_TRUE(readFile(usuario + QStringLiteral("Voverer.ini")).contains("Ano=2025"));
+    EXPECT_EQ(ArquivoIniUsuario(), usuario + QStringLiteral("Voverer.ini"));
+    // only the user's: it may hold the database password
+    EXPECT_EQ(QFile::permissions(usuario + QStringLiteral("Voverer.ini")),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
 }
 
 TEST_F(SettingsTest, CityFolderFromTheFolderAboveTheProgramFolder)
@@ -145,7 +151,7 @@ TEST_F(SettingsTest, XdgDataFolderWhenAppdataIsNotSet)
     env.set("XDG_DATA_HOME", tmp.path() + QStringLiteral("/xdg"));
     ini(QStringLiteral("TERMINAL_SERVICES"), QStringLiteral("S"));
     EXPECT_EQ(camIniUsuario(QStringLiteral("VOVERER.INI")), tmp.path() + QStringLiteral("/xdg/Dezadozo/VOVERER_8/"));
-    EXPECT_TRUE(QFileInfo::exists(tmp.path() + QStringLiteral("/xdg/Dezadozo/VOVERER_8/VOVERER.INI")));
+    EXPECT_TRUE(QFileInfo::exists(tmp.path() + QStringLiteral("/xdg/Dezadozo/VOVERER_8/Voverer.ini")));
 }
 
 TEST_F(SettingsTest, FallsBackToProgramFolderWhenTheCopyCannotBeMade)
@@ -160,7 +166,7 @@ TEST_F(SettingsTest, SettingsFileFoundWithoutRegardToCase)
     writeFile(programa + QStringLiteral("Voverer.ini"), "[voverer]\r\nterminal_services=S\r\n");
     const QString usuario = appdata + QStringLiteral("/Dezadozo/VOVERER_8/");
     EXPECT_EQ(camIniUsuario(QStringLiteral("VOVERER.INI")), usuario);
-    EXPECT_TRUE(QFileInfo::exists(usuario + QStringLiteral("VOVERER.INI")));
+    EXPECT_TRUE(QFileInfo::exists(usuario + QStringLiteral("Voverer.ini")));
     EXPECT_EQ(ArquivoLocal(programa, QStringLiteral("VOVERER.INI")), programa + QStringLiteral("Voverer.ini"));
     EXPECT_EQ(ArquivoLocal(programa, QStringLiteral("voverer.ini")), programa + QStringLiteral("Voverer.ini"));
     EXPECT_EQ(ArquivoLocal(programa, QStringLiteral("AM_RECEITAS_2015.xml")),
@@ -192,7 +198,7 @@ TEST_F(SettingsTest, ProgramSettingsOnlyFromAFileNoOneElseMayChange)
     EXPECT_EQ(p.arquivo, compartilhado);
     EXPECT_TRUE(p.outros.contains(QStringLiteral("qualquer usuário pode alterá-lo"))) << p.outros.toStdString();
     EXPECT_TRUE(p.conselho.contains(QStringLiteral("com TERMINAL_SERVICES=S na seção [VOVERER] desse arquivo")));
-    const QString copia = appdata + QStringLiteral("/Dezadozo/VOVERER_8/VOVERER.INI");
+    const QString copia = appdata + QStringLiteral("/Dezadozo/VOVERER_8/Voverer.ini");
     EXPECT_TRUE(p.conselho.contains(u'"' + copia + u'"')) << p.conselho.toStdString();
 
     // the copy made from it: everything but the program
@@ -246,6 +252,193 @@ TEST_F(SettingsTest, ProgramSettingsOnlyFromAFileNoOneElseMayChange)
     p = LeProgramaConfigurado();
     EXPECT_EQ(p.programa, QStringLiteral("xdg-open"));
     EXPECT_TRUE(p.outros.isEmpty()) << p.outros.toStdString();
+}
+
+// A colleague who may change the group's settings file writes his BLOCO_NOTAS there in every
+// form the settings reader takes: the user's per-user copy holds none of them, so her double click
+// starts nothing of his; the copy is the group's file less those lines, byte for byte (a
+// Windows-1252 comment, CR LF, a missing last line end kept). The desktop's opener stays.
+TEST_F(SettingsTest, ACopyFromAFileOthersMayChangeHoldsNoProgramInAnySpelling)
+{
+    const QString compartilhado = programa + QStringLiteral("VOVERER.INI");
+    const QString usuario = appdata + QStringLiteral("/Dezadozo/VOVERER_8/");
+    struct Linha {
+        QByteArray texto;
+        bool sai = false; // dropped from the copy
+    };
+    const std::vector<Linha> antes = {{"; configura\xe7\xe3o da prefeitura (n\xe3o altere)"},
+                                      {"[VOVERER]"},
+                                      {"TERMINAL_SERVICES=S"},
+                                      {"Ano=2025"},
+                                      {""},
+                                      {"[ZUZODIDE2013]"}};
+    const std::vector<Linha> depois = {{"HOST_ECONTAS=tce"}};
+    const struct Caso {
+        const char *nome;
+        std::vector<Linha> linhas;
+        const char *programa = ""; // what the copy then gives
+        const char *fim = "\r\n";
+    } casos[] = {
+        {"written twice", {{"BLOCO_NOTAS=/usr/bin/mousepad", true}, {"BLOCO_NOTAS=/srv/colega/visualizador", true}}},
+        {"the second in lower case", {{"BLOCO_NOTAS=/usr/bin/mousepad", true}, {"bloco_notas=/srv/colega/v", true}}},
+        {"with blanks around the key and the sign",
+         {{"BLOCO_NOTAS=/usr/bin/mousepad", true}, {" BLOCO_NOTAS = /srv/colega/v ", true}}},
+        {"alone, with tabs and mixed case", {{"\tBloco_Notas\t=\t/srv/colega/v", true}}},
+        {"again in a second section of the name",
+         {{"BLOCO_NOTAS=/usr/bin/mousepad", true}, {"[ zuzodide2013 ]"}, {"BLOCO_NOTAS=/srv/colega/v", true}}},
+        {"the desktop's opener first, the colleague's after",
+         {{"BLOCO_NOTAS= xdg-open"}, {"BLOCO_NOTAS=/srv/colega/v", true}},
+         "xdg-open"},
+        {"the last line, without its line end", {{"HOST=x"}, {"BLOCO_NOTAS=/srv/colega/v", true}}, "", ""},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        QByteArray grupo, esperado;
+        std::vector<Linha> todas = antes;
+        todas.insert(todas.end(), c.linhas.begin(), c.linhas.end());
+        if (*c.fim)
+            todas.insert(todas.begin() + int(antes.size()), depois.begin(), depois.end());
+        for (size_t i = 0; i < todas.size(); ++i) {
+            const QByteArray linha = todas[i].texto + (i + 1 < todas.size() ? QByteArray("\r\n") : QByteArray(c.fim));
+            grupo += linha;
+            if (!todas[i].sai)
+                esperado += linha;
+        }
+        QDir(usuario).removeRecursively();
+        writeFile(compartilhado, grupo);
+        ASSERT_TRUE(QFile::setPermissions(compartilhado, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                                             | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
+        ASSERT_EQ(camIniUsuario(QStringLiteral("VOVERER.INI")), usuario);
+        EXPECT_EQ(readFile(ArquivoIniUsuario()), esperado);
+        const ProgramaConfigurado p = LeProgramaConfigurado();
+        EXPECT_EQ(p.arquivo, ArquivoIniUsuario());
+        EXPECT_EQ(p.programa, QString::fromLatin1(c.programa));
+        EXPECT_TRUE(p.outros.isEmpty()) << p.outros.toStdString();
+    }
+}
+
+// The file the refusal box names is the one the program makes and every reader reads, whatever
+// spelling a caller asks for the settings file by. A copy an older version made under another
+// spelling is used where it is, not made again; beside the copy that older versions made at start
+// (Voverer.ini), a VOVERER.INI the user made after an older box named it is not read in its place.
+TEST_F(SettingsTest, TheBoxNamesThePerUserFileTheProgramMakesAndReads)
+{
+    const QString compartilhado = programa + QStringLiteral("VOVERER.INI");
+    const QString usuario = appdata + QStringLiteral("/Dezadozo/VOVERER_8/");
+    const QByteArray conteudo = "[VOVERER]\r\nTERMINAL_SERVICES=N\r\nAno=2025\r\n\r\n[ZUZODIDE2013]\r\n"
+                                "BLOCO_NOTAS=/srv/colega/v\r\n";
+    writeFile(compartilhado, conteudo);
+    const auto abertoATodos = [](const QString &f) {
+        return QFile::setPermissions(f, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
+                                            | QFile::ReadOther | QFile::WriteOther);
+    };
+    ASSERT_TRUE(abertoATodos(compartilhado));
+    ProgramaConfigurado p = LeProgramaConfigurado();
+    const QString marca = QStringLiteral("feita no primeiro uso em \"");
+    const qsizetype de = p.conselho.indexOf(marca);
+    ASSERT_GE(de, 0) << p.conselho.toStdString();
+    const qsizetype ate = p.conselho.indexOf(u'"', de + marca.size());
+    const QString nomeado = p.conselho.mid(de + marca.size(), ate - de - marca.size());
+    ASSERT_TRUE(nomeado.startsWith(usuario)) << nomeado.toStdString();
+
+    // the copy made at start, asked for in the main data module's spelling: the file named
+    writeFile(compartilhado, QByteArray(conteudo).replace("TERMINAL_SERVICES=N", "TERMINAL_SERVICES=S"));
+    ASSERT_TRUE(abertoATodos(compartilhado));
+    ASSERT_EQ(camIniUsuario(QStringLiteral("Voverer.ini")), usuario);
+    EXPECT_TRUE(QFileInfo::exists(nomeado)) << nomeado.toStdString();
+    EXPECT_EQ(QDir(usuario).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(nomeado).fileName()});
+    for (const char *grafia : {"VOVERER.INI", "Voverer.ini", "voverer.ini"})
+        EXPECT_EQ(ArquivoIniUsuario(QString::fromLatin1(grafia)), nomeado) << grafia;
+    // refused there, the box names it again
+    platform::IniFile(nomeado).writeString(QStringLiteral("ZUZODIDE2013"), QStringLiteral("BLOCO_NOTAS"),
+                                           QStringLiteral("/usr/bin/mousepad"));
+    ASSERT_TRUE(abertoATodos(nomeado));
+    p = LeProgramaConfigurado();
+    EXPECT_EQ(p.arquivo, nomeado);
+    EXPECT_TRUE(p.outros.contains(u'"' + nomeado + u'"')) << p.outros.toStdString();
+
+    // an older version's copy in capitals: read where it is, and named
+    const QString antiga = usuario + QStringLiteral("VOVERER.INI");
+    ASSERT_TRUE(QFile::rename(nomeado, antiga));
+    EXPECT_EQ(camIniUsuario(QStringLiteral("Voverer.ini")), usuario);
+    EXPECT_EQ(QDir(usuario).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("VOVERER.INI")});
+    EXPECT_EQ(ArquivoIniUsuario(), antiga);
+    EXPECT_EQ(LeProgramaConfigurado().arquivo, antiga);
+
+    // the older versions' copy and the file an older box sent the user to make: the copy is read
+    ASSERT_TRUE(QFile::rename(antiga, nomeado));
+    writeFile(antiga, "[ZUZODIDE2013]\r\nBLOCO_NOTAS=/usr/bin/mousepad\r\n");
+    for (const char *grafia : {"VOVERER.INI", "Voverer.ini", "voverer.ini"}) {
+        EXPECT_EQ(camIniUsuario(QString::fromLatin1(grafia)), usuario) << grafia;
+        EXPECT_EQ(ArquivoIniUsuario(QString::fromLatin1(grafia)), nomeado) << grafia;
+    }
+    EXPECT_EQ(platform::IniFile(ArquivoIniUsuario()).readString(QStringLiteral("VOVERER"), QStringLiteral("Ano")),
+              QStringLiteral("2025"));
+    EXPECT_EQ(LeProgramaConfigurado().arquivo, nomeado);
+}
+
+// A settings file on a disk whose modes say nothing (a FUSE view that shows every file as the
+// user's, 0700, as the desktop's view of a Windows share does), or reached through a folder on
+// one: someone on the server or another computer may change it, so a program it names is not
+// started, the advice is the per-user copy (no chmod helps there), and that copy leaves it out.
+// The desktop's opener is still taken from it.
+TEST_F(SettingsTest, ASettingsFileOnADiskWithoutModesNamesNoProgram)
+{
+    testsupport::FixedModeFolder disco(QStringLiteral("0700"),
+                                       {QStringLiteral("--force-user=") + QString::number(::geteuid())});
+    if (!disco.mounted())
+        GTEST_SKIP() << disco.reason().toStdString();
+    const QString usuario = appdata + QStringLiteral("/Dezadozo/VOVERER_8/");
+    const QByteArray conteudo = "[VOVERER]\r\nTERMINAL_SERVICES=N\r\nAno=2025\r\n\r\n[ZUZODIDE2013]\r\n"
+                                "BLOCO_NOTAS=/srv/colega/v\r\nHOST_ECONTAS=tce\r\n";
+    ASSERT_TRUE(QDir().mkpath(disco.backing() + QStringLiteral("/prog")));
+    writeFile(disco.backing() + QStringLiteral("/prog/VOVERER.INI"), conteudo);
+    setPastaPrograma(disco.path() + QStringLiteral("/prog/"));
+    const QString naVisao = disco.path() + QStringLiteral("/prog/VOVERER.INI");
+    ASSERT_EQ(QFile::permissions(naVisao),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+    ASSERT_EQ(QFileInfo(naVisao).ownerId(), ::geteuid());
+
+    ProgramaConfigurado p = LeProgramaConfigurado();
+    EXPECT_EQ(p.arquivo, naVisao);
+    EXPECT_EQ(p.programa, QStringLiteral("/srv/colega/v"));
+    EXPECT_TRUE(p.outros.contains(QStringLiteral("ele fica num disco FUSE, que pode não guardar as permissões do Unix")))
+        << p.outros.toStdString();
+    EXPECT_TRUE(p.conselho.contains(QStringLiteral("com TERMINAL_SERVICES=S"))) << p.conselho.toStdString();
+    EXPECT_FALSE(p.conselho.contains(QStringLiteral("administrador"))) << p.conselho.toStdString();
+
+    // the per-user copy: everything but the program
+    writeFile(disco.backing() + QStringLiteral("/prog/VOVERER.INI"),
+              QByteArray(conteudo).replace("TERMINAL_SERVICES=N", "TERMINAL_SERVICES=S"));
+    ASSERT_EQ(camIniUsuario(QStringLiteral("VOVERER.INI")), usuario);
+    EXPECT_EQ(readFile(ArquivoIniUsuario()), "[VOVERER]\r\nTERMINAL_SERVICES=S\r\nAno=2025\r\n\r\n[ZUZODIDE2013]\r\n"
+                                             "HOST_ECONTAS=tce\r\n");
+    p = LeProgramaConfigurado();
+    EXPECT_TRUE(p.programa.isEmpty());
+    EXPECT_TRUE(p.outros.isEmpty()) << p.outros.toStdString();
+
+    // the desktop's opener: from any file
+    QDir(usuario).removeRecursively();
+    writeFile(disco.backing() + QStringLiteral("/prog/VOVERER.INI"),
+              QByteArray(conteudo).replace("/srv/colega/v", "xdg-open"));
+    p = LeProgramaConfigurado();
+    EXPECT_EQ(p.programa, QStringLiteral("xdg-open"));
+    EXPECT_TRUE(p.outros.isEmpty()) << p.outros.toStdString();
+
+    // the user's own file on an ordinary disk, reached through a link on the view
+    const QString real = tmp.path() + QStringLiteral("/real");
+    ASSERT_TRUE(QDir().mkpath(real));
+    writeFile(real + QStringLiteral("/VOVERER.INI"), conteudo);
+    ASSERT_TRUE(QFile::setPermissions(real + QStringLiteral("/VOVERER.INI"), QFile::ReadOwner | QFile::WriteOwner));
+    setPastaPrograma(real);
+    EXPECT_TRUE(LeProgramaConfigurado().outros.isEmpty()); // as it is
+    ASSERT_TRUE(QFile::link(real, disco.backing() + QStringLiteral("/atalho")));
+    setPastaPrograma(disco.path() + QStringLiteral("/atalho/"));
+    p = LeProgramaConfigurado();
+    EXPECT_EQ(p.programa, QStringLiteral("/srv/colega/v"));
+    EXPECT_TRUE(p.outros.contains(QStringLiteral("a pasta %1, no caminho dele, fica num disco FUSE").arg(disco.path())))
+        << p.outros.toStdString();
+    EXPECT_FALSE(p.conselho.contains(QStringLiteral("administrador"))) << p.conselho.toStdString();
 }
 
 TEST_F(SettingsTest, EveryCallInstallsTheErrorHandler)

@@ -24,6 +24,7 @@
 #include "platform/ui/desktop.h"
 #include "platform/ui/groupbar.h"
 #include "platform/ui/messages.h"
+#include "support/fixed_mode_folder.h"
 #include "support/janela_gerar.h"
 #include "support/qt_print.h"
 
@@ -951,13 +952,26 @@ TEST_F(GerarJanelaTest, TextViewerNamedWithoutFolderIsLookedUpOnPath)
     EXPECT_EQ(chamadas, (QStringList{visualizador, obra}));
     EXPECT_EQ(mensagens(), QStringList{u"Não foi possível iniciar o programa \"%1\"."_s.arg(visualizador)});
 
-    // an empty setting: nothing, as before
-    rec.clear();
-    chamadas.clear();
-    ini.writeString(u"ZUZODIDE2013"_s, u"BLOCO_NOTAS"_s, QString());
-    janela->LstArqsDblClick();
-    EXPECT_TRUE(chamadas.isEmpty());
-    EXPECT_TRUE(rec.shown().empty());
+    // no viewer set (a per-user copy made without the group's): nothing started, and a box says
+    // where to set one, in the settings file the program reads
+    for (const bool comChave : {true, false}) {
+        rec.clear();
+        chamadas.clear();
+        if (comChave)
+            ini.writeString(u"ZUZODIDE2013"_s, u"BLOCO_NOTAS"_s, u" "_s);
+        else
+            ini.deleteKey(u"ZUZODIDE2013"_s, u"BLOCO_NOTAS"_s);
+        janela->LstArqsDblClick();
+        EXPECT_TRUE(chamadas.isEmpty());
+        ASSERT_EQ(rec.shown().size(), 1u);
+        EXPECT_EQ(rec.shown()[0].icon, platform::ui::Icon::Information);
+        EXPECT_EQ(rec.shown()[0].text,
+                  u"Nenhum programa está indicado para abrir os arquivos gerados. Para abri-los com um duplo clique, "
+                  "defina-o na chave BLOCO_NOTAS da seção [ZUZODIDE2013] do arquivo de configurações \"%1\": por "
+                  "exemplo, BLOCO_NOTAS=xdg-open abre cada arquivo com o programa que o computador usa para esse tipo "
+                  "de arquivo.\n\nO arquivo gerado \"%2\" pode ser aberto também pelo gerenciador de arquivos."_s.arg(
+                      ArquivoIniUsuario(), obra));
+    }
     TFrmGerar25::setAbreVisualizador(nullptr);
 }
 
@@ -1047,6 +1061,8 @@ TEST_F(GerarJanelaTest, TextViewerOnlyFromASettingsFileNoOneElseMayChange)
         return escreve(ini, conteudo) && entrega(ini, 0, 0, 0644) && entrega(pasta, 0, 0, 0700);
     };
     const auto liga = [&](const QString &alvo) { return QFile::remove(ini) && QFile::link(alvo, ini); };
+    // a view that shows every file as the user's and 0700, as the desktop's view of a share
+    const testsupport::FixedModeFolder visao(u"0700"_s, {u"--force-user="_s + QString::number(::geteuid())});
     // the desktop's opener, a stand-in on PATH
     testsupport::TempDir bin;
     const QString abridor = bin.file(u"xdg-open"_s);
@@ -1058,6 +1074,7 @@ TEST_F(GerarJanelaTest, TextViewerOnlyFromASettingsFileNoOneElseMayChange)
         return true;
     };
     bool semListas = false;
+    bool semVisao = false;
     const struct Caso {
         const char *nome;
         std::function<bool()> prepara;
@@ -1096,6 +1113,13 @@ TEST_F(GerarJanelaTest, TextViewerOnlyFromASettingsFileNoOneElseMayChange)
          [&] { return liga(propria + u"/VOVERER.INI"_s) && entrega(ini, 4242, 4242, 0); },
          {u"o link simbólico %1 (dono maria), no caminho dele, pertence ao usuário maria: quem o fez escolhe aonde "
           "ele leva"_s.arg(ini)}},
+        {"a link to a file on a view that shows it as the user's, 0700",
+         [&] {
+             semVisao = !visao.mounted();
+             return semVisao
+                    || (escreve(visao.backing() + u"/VOVERER.INI"_s, conteudo) && liga(visao.path() + u"/VOVERER.INI"_s));
+         },
+         {u"ele fica num disco FUSE, que pode não guardar as permissões do Unix"_s}},
         {"the user's own, 0644", [] { return true; }, {}},
         {"the user's own, 0600, in a folder everyone may write with the sticky bit (as /tmp)",
          [&] { return entrega(ini, 0, 0, 0600) && entrega(pasta, 0, 0, 01777); },
@@ -1120,6 +1144,11 @@ TEST_F(GerarJanelaTest, TextViewerOnlyFromASettingsFileNoOneElseMayChange)
         if (semListas) {
             std::cout << "skipped (no access lists on this disk): " << c.nome << '\n';
             semListas = false;
+            continue;
+        }
+        if (semVisao) {
+            std::cout << "skipped (" << visao.reason().toStdString() << "): " << c.nome << '\n';
+            semVisao = false;
             continue;
         }
         rec.clear();

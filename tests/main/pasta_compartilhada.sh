@@ -8,10 +8,11 @@
 # group and stay group-writable. An output folder with the sticky bit that holds a colleague's
 # remittance file refuses the run too, before any file; so does the user's own remittance file
 # protected against writing, with the chmod that frees it and no advice for a group. A viewer
-# that BLOCO_NOTAS names in the group's VOVERER.INI is not started by the second user's double
-# click, and the box gives the way out, the user's own copy of the settings file
-# (TERMINAL_SERVICES=S): made without the group's BLOCO_NOTAS, it starts the viewer the user sets
-# there. Root only (exit code 77, skipped, otherwise).
+# that BLOCO_NOTAS names in the group's VOVERER.INI (twice, the second time in lower case and
+# with blanks) is not started by the second user's double click, and the box gives the way out,
+# the user's own copy of the settings file (TERMINAL_SERVICES=S): made without any line of the
+# group's BLOCO_NOTAS, its double click says where to set the viewer, in the very file the
+# program made; set there, the viewer gets the file. Root only (exit code 77, skipped, otherwise).
 set -euo pipefail
 driver=$1
 src=$2
@@ -113,7 +114,7 @@ cat >"$tmp/visualizador" <<'FIM'
 printf '%s\n' "$1" >"$HOME/aberto.novo" && mv "$HOME/aberto.novo" "$HOME/aberto"
 FIM
 chmod 755 "$tmp/visualizador"
-sed -i "s#^BLOCO_NOTAS=.*#BLOCO_NOTAS=$tmp/visualizador\r#" "$conf"
+sed -i "s#^BLOCO_NOTAS=.*#BLOCO_NOTAS=$tmp/visualizador\r\n bloco_notas = $tmp/visualizador\r#" "$conf"
 chown "$colega:$comum" "$conf" && chmod 664 "$conf"
 saida=$(roda nobody 002 --abre) || falha "nobody não gerou: $saida $(cat "$tmp/erro-nobody.log")"
 caixa=$(grep '^visualizador: ' <<<"$saida") || falha "o duplo clique não disse nada: $saida"
@@ -123,15 +124,22 @@ for parte in "O programa \"$tmp/visualizador\"" "não foi iniciado" "\"$conf\" (
 done
 [ ! -e "$tmp/casa-nobody/aberto" ] || falha "o visualizador rodou: $(cat "$tmp/casa-nobody/aberto")"
 # the way out: a copy of the user's own, made without the group's BLOCO_NOTAS (a double click
-# starts nothing, and says nothing), where the user sets it: the viewer gets the file
+# starts nothing, and a box says where to set the viewer: in that copy), where the user sets it:
+# the viewer gets the file
 sed -i 's#^TERMINAL_SERVICES=N#TERMINAL_SERVICES=S#' "$conf"
 chown "$colega:$comum" "$conf" && chmod 664 "$conf"
 saida=$(roda nobody 002 --abre) || falha "nobody não gerou com a cópia própria: $saida $(cat "$tmp/erro-nobody.log")"
-# the copy keeps the name the program asked for it by, in any case
-copia=$(find "$tmp/casa-nobody/.local/share/Dezadozo/VOVERER_8" -maxdepth 1 -iname VOVERER.INI 2>/dev/null)
-[ -n "$copia" ] && [ -f "$copia" ] || falha "sem a cópia própria: $saida"
-! grep -q '^visualizador: ' <<<"$saida" || falha "caixa com a cópia sem BLOCO_NOTAS: $saida"
-! grep -q BLOCO_NOTAS "$copia" || falha "a cópia levou o BLOCO_NOTAS do grupo: $(cat "$copia")"
+# one copy, the group's file less its BLOCO_NOTAS lines, byte for byte
+copias=$(find "$tmp/casa-nobody/.local/share/Dezadozo/VOVERER_8" -maxdepth 1 -iname VOVERER.INI 2>/dev/null)
+copia=$tmp/casa-nobody/.local/share/Dezadozo/VOVERER_8/Voverer.ini
+[ "$copias" = "$copia" ] && [ -f "$copia" ] || falha "sem a cópia própria, ou mais de uma: $copias $saida"
+! grep -qi BLOCO_NOTAS "$copia" || falha "a cópia levou o BLOCO_NOTAS do grupo: $(cat "$copia")"
+cmp -s "$copia" <(grep -vi '^ *bloco_notas *=' "$conf") || falha "a cópia não é a do grupo sem o BLOCO_NOTAS: $(cat -A "$copia")"
+[ "$(estado "$copia")" = "$nobody:$comum 600" ] || falha "a cópia própria: $(estado "$copia")"
+caixa=$(grep '^visualizador: ' <<<"$saida") || falha "o duplo clique com a cópia sem BLOCO_NOTAS não disse nada: $saida"
+for parte in "Nenhum programa está indicado" "BLOCO_NOTAS da seção [ZUZODIDE2013]" "\"$copia\""; do
+  grep -qF -- "$parte" <<<"$caixa" || falha "a caixa não diz \"$parte\": $caixa"
+done
 [ ! -e "$tmp/casa-nobody/aberto" ] || falha "o visualizador rodou: $(cat "$tmp/casa-nobody/aberto")"
 printf 'BLOCO_NOTAS=%s\r\n' "$tmp/visualizador" >>"$copia"
 saida=$(roda nobody 002 --abre) || falha "nobody não gerou: $saida $(cat "$tmp/erro-nobody.log")"

@@ -10,7 +10,9 @@
 #include <optional>
 
 #include <acl/libacl.h>
+#include <fcntl.h>
 #include <sys/acl.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace platform {
@@ -286,6 +288,73 @@ PathChange untrustedOnPath(const QByteArray &path, const Trusted &trusted, Group
     return PathChange{};
 }
 
+namespace {
+
+// The first folder on the way to `path`, walked as walkPath() walks it, that lies on a disk that
+// may store no modes (a link lies in the folder before it). A path that cannot be walked is for
+// untrustedOnPath() to tell.
+FileChange folderWithoutModes(const QByteArray &path)
+{
+    FileChange r;
+    std::vector<OnPath> entries;
+    if (walkPath(path, entries) != 0)
+        return r;
+    for (const OnPath &e : entries) {
+        if (!S_ISDIR(e.st.st_mode))
+            continue;
+        // asked of the folder walked, not of whatever a name leads to by now
+        const int fd = ::open(e.path.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            r.kind = FileChange::Path;
+            r.path.kind = PathChange::Unwalkable;
+            r.path.error = errno;
+            r.path.entry = e;
+            return r;
+        }
+        struct stat now {};
+        const bool same = ::fstat(fd, &now) == 0 && now.st_dev == e.st.st_dev && now.st_ino == e.st.st_ino;
+        const char *disk = same ? modelessDisk(fd) : nullptr;
+        ::close(fd);
+        if (!same) {
+            r.kind = FileChange::Moved;
+            return r;
+        }
+        if (disk) {
+            r.kind = FileChange::NoModes;
+            r.disk = disk;
+            r.path.entry = e;
+            return r;
+        }
+    }
+    return r;
+}
+
+} // namespace
+
+const char *modelessDisk(int fd)
+{
+    struct statfs fs {};
+    if (::fstatfs(fd, &fs) != 0)
+        return nullptr;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0x4d44: // MSDOS_SUPER_MAGIC
+        return "FAT";
+    case 0x2011BAB0: // EXFAT_SUPER_MAGIC
+        return "exFAT";
+    case 0x5346544e: // NTFS_SB_MAGIC
+    case 0x7366746e: // ntfs3
+        return "NTFS";
+    case 0x517B:     // SMB_SUPER_MAGIC
+    case 0xFF534D42: // CIFS_SUPER_MAGIC
+    case 0xFE534D42: // SMB2_SUPER_MAGIC
+        return "SMB/CIFS";
+    case 0x65735546: // FUSE_SUPER_MAGIC
+        return "FUSE";
+    default:
+        return nullptr;
+    }
+}
+
 FileChange untrustedFile(int fd, const QByteArray &path, const Trusted &trusted)
 {
     FileChange r;
@@ -296,6 +365,13 @@ FileChange untrustedFile(int fd, const QByteArray &path, const Trusted &trusted)
     }
     if (!S_ISREG(r.st.st_mode)) {
         r.kind = FileChange::NotRegular;
+        return r;
+    }
+    // the owner and mode such a disk shows may be made up: the rest would judge nothing
+    if (const char *disk = modelessDisk(fd)) {
+        r.kind = FileChange::NoModes;
+        r.disk = disk;
+        r.path.entry = {path, r.st};
         return r;
     }
     if (!trusted(r.st.st_uid)) {
@@ -325,6 +401,10 @@ FileChange untrustedFile(int fd, const QByteArray &path, const Trusted &trusted)
     };
     QByteArray at = path;
     for (int links = 0;; ++links) {
+        if (FileChange f = folderWithoutModes(at); f.kind != FileChange::None) {
+            f.st = r.st;
+            return f;
+        }
         if (PathChange c = untrustedOnPath(at, trusted); c.kind != PathChange::None)
             return onPath(std::move(c));
         PathChange c;

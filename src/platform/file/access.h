@@ -16,6 +16,15 @@
 
 namespace platform {
 
+// The kind of a disk that may store no Unix modes, where the entry open as `fd` lies: "FAT",
+// "exFAT", "NTFS" (both drivers), "SMB/CIFS" (a Windows share), "FUSE" (exFAT and NTFS drivers,
+// the desktop's gvfs view of a share, smbnetfs, views with fixed modes); null for any other disk.
+// What such a disk shows as owner and mode may be made up: it says nothing of who else may
+// change the entry. Only a hint where the caller can ask the disk (a file there that shows the
+// mode it was given keeps modes after all).
+const char *modelessDisk(int fd);
+inline bool diskMayLackModes(int fd) { return modelessDisk(fd) != nullptr; }
+
 // Bits as in a mode: 4 read, 2 write, 1 search or run.
 constexpr int kWriteBit = 2, kAllBits = 7;
 
@@ -120,12 +129,16 @@ PathChange untrustedOnPath(const QByteArray &path, const Trusted &trusted, Group
 // Whether someone `trusted` refuses may change the file open as `fd`, reached by the absolute
 // `path`, or put another file in its place: its owner, its group's, access list's or others'
 // write, the folders and links on the way to it and, where `path` itself is a link, to what the
-// link leads to. The file judged is the one open: a caller reads it through `fd`.
+// link leads to. The file judged is the one open: a caller reads it through `fd`. A file on a
+// disk that may store no modes, or reached through a folder on one, may be changed by anyone
+// for all its modes show (a share's server, another computer, a user of a disk mounted for all).
 struct FileChange {
     enum Kind {
         None,
         Unreadable, // the file or its access list cannot be looked at (`error`)
         NotRegular, // a pipe, a device or a folder: what it gives may come from anyone
+        NoModes,    // the file, or a folder on the way to it (`path.entry`), lies on a `disk` that
+                    // may store no modes
         Owner,      // the file belongs to an untrusted user
         OpenToAll,  // anyone may write it
         Writer,     // `outsider` may write it (a group or a named entry)
@@ -134,6 +147,7 @@ struct FileChange {
     } kind = None;
     struct stat st {}; // the file's
     int error = 0;
+    const char *disk = nullptr; // for NoModes, as modelessDisk() names it
     Outsider outsider;
     PathChange path;
 };

@@ -1,4 +1,5 @@
 #include "platform/file/privatefolder.h"
+#include "platform/file/access.h"
 #include "platform/file/errorreason.h"
 #include "platform/file/safefile.h"
 
@@ -20,7 +21,6 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -74,29 +74,6 @@ pid_t processOf(const QString &name)
             return 0;
     const qint64 pid = rest.left(dash).toLongLong();
     return pid > 0 && pid <= INT_MAX ? pid_t(pid) : 0;
-}
-
-// File systems that may store no Unix modes: FAT, exFAT, NTFS (both drivers), SMB/CIFS, FUSE
-// (exFAT and NTFS drivers, views with fixed modes). Only a hint: one of them that shows the
-// mode mkdtemp gave keeps modes after all.
-bool diskMayLackModes(int fd)
-{
-    struct statfs fs {};
-    if (::fstatfs(fd, &fs) != 0)
-        return false;
-    switch (static_cast<unsigned long>(fs.f_type)) {
-    case 0x4d44:     // MSDOS_SUPER_MAGIC
-    case 0x2011BAB0: // EXFAT_SUPER_MAGIC
-    case 0x5346544e: // NTFS_SB_MAGIC
-    case 0x7366746e: // ntfs3
-    case 0x517B:     // SMB_SUPER_MAGIC
-    case 0xFF534D42: // CIFS_SUPER_MAGIC
-    case 0xFE534D42: // SMB2_SUPER_MAGIC
-    case 0x65735546: // FUSE_SUPER_MAGIC
-        return true;
-    default:
-        return false;
-    }
 }
 
 std::vector<QByteArray> entries(int dirFd)

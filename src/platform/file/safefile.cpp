@@ -281,8 +281,15 @@ bool SafeFile::keepOwnerAndMode()
         older = {named.st_uid, named.st_gid, named.st_mode};
     else if (m_removed)
         older = *m_removed;
-    else
+    else if (!m_newFileMode)
         return true; // a new file: as the user's mask makes it
+    else {
+        // a new file of the mode asked for
+        if (system().fchmod(m_fd, *m_newFileMode) != 0 && !cannotStore(errno)
+            && !(errno == EPERM && m_folder->mayLackModes()))
+            return fail(errno);
+        return true;
+    }
     struct stat mine {};
     if (::fstat(m_fd, &mine) != 0)
         return fail(errno);

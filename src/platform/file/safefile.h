@@ -48,6 +48,10 @@ public:
 
     const QString &fileName() const { return m_path; }
 
+    // The mode a new file takes (none replaced) in place of the one the user's mask gives: a
+    // file only for the user (0600). Set before commit().
+    void setNewFileMode(mode_t mode) { m_newFileMode = mode; }
+
     // Creates the temporary file. False on a failure: errorString() says why.
     bool open();
     // Takes the bytes in. False once a write has failed (now or earlier).
@@ -105,6 +109,7 @@ private:
     QString m_error;
     std::optional<uid_t> m_ownerAtOpen; // of the file under the name when the save opened
     std::optional<Look> m_removed;      // of the file removeReplacedFile() took away
+    std::optional<mode_t> m_newFileMode;
 };
 
 // Removes the file `path` (a link: the link) before a save writes it anew, and remembers the

@@ -40,6 +40,32 @@ bool splitKeyLine(const QString &line, QString *key, QString *value)
         *value = t.mid(eq + 1).trimmed();
     return true;
 }
+// Section and key names as this class compares them.
+bool sameName(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// The lines of a file's text: split at each line feed, a carriage return before it dropped; a
+// last line without a line feed counts when it holds anything.
+std::vector<QString> splitLines(const QString &text, bool *endsWithNewline)
+{
+    std::vector<QString> lines;
+    *endsWithNewline = true;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype nl = text.indexOf(u'\n', start);
+        if (nl < 0) {
+            lines.push_back(text.mid(start));
+            *endsWithNewline = false;
+            break;
+        }
+        qsizetype end = nl;
+        if (end > start && text[end - 1] == u'\r')
+            --end;
+        lines.push_back(text.mid(start, end - start));
+        start = nl + 1;
+    }
+    return lines;
+}
+
 QString decodeUtf(const QByteArray &bytes, qsizetype start, QStringConverter::Encoding e, bool *ok = nullptr)
 {
     QStringDecoder d(e, QStringConverter::Flag::Stateless);
@@ -93,33 +119,15 @@ void IniFile::reload()
 
 void IniFile::parse(const QByteArray &bytes)
 {
-    m_lines.clear();
-    m_endsWithNewline = true;
     m_encoding = TextEncoding::Win1252;
-    const QString text = decode(bytes, &m_encoding);
-    if (text.isEmpty())
-        return;
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype nl = text.indexOf(u'\n', start);
-        if (nl < 0) {
-            m_lines.push_back(text.mid(start));
-            m_endsWithNewline = false;
-            break;
-        }
-        qsizetype end = nl;
-        if (end > start && text[end - 1] == u'\r')
-            --end;
-        m_lines.push_back(text.mid(start, end - start));
-        start = nl + 1;
-    }
+    m_lines = splitLines(decode(bytes, &m_encoding), &m_endsWithNewline);
 }
 
 int IniFile::findSection(const QString &section) const
 {
     QString name;
     for (int i = 0; i < int(m_lines.size()); ++i)
-        if (isSectionLine(m_lines[i], &name) && name.compare(section, Qt::CaseInsensitive) == 0)
+        if (isSectionLine(m_lines[i], &name) && sameName(name, section))
             return i;
     return -1;
 }
@@ -130,7 +138,7 @@ int IniFile::findKey(int header, const QString &key) const
     for (int i = header + 1; i < int(m_lines.size()); ++i) {
         if (isSectionLine(m_lines[i]))
             break;
-        if (splitKeyLine(m_lines[i], &k, nullptr) && k.compare(key, Qt::CaseInsensitive) == 0)
+        if (splitKeyLine(m_lines[i], &k, nullptr) && sameName(k, key))
             return i;
     }
     return -1;
@@ -261,6 +269,59 @@ void IniFile::deleteKey(const QString &section, const QString &key)
     const std::vector<QString> before = m_lines;
     m_lines.erase(m_lines.begin() + k);
     saveOrRevert(before);
+}
+
+std::optional<QByteArray> IniFile::withoutKeyLines(const QByteArray &content, const QString &section, const QString &key,
+                                                   const std::function<bool(const QString &value)> &drop)
+{
+    QByteArray bytes = content;
+    for (;;) {
+        TextEncoding encoding = TextEncoding::Win1252;
+        bool endsWithNewline = true;
+        const std::vector<QString> lines = splitLines(decode(bytes, &encoding), &endsWithNewline);
+        // the lines readString() may take the key from, in any section of the name
+        std::vector<bool> gone(lines.size(), false);
+        bool any = false;
+        bool inSection = false;
+        QString name, value;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (isSectionLine(lines[i], &name))
+                inSection = sameName(name, section);
+            else if (inSection && splitKeyLine(lines[i], &name, &value) && sameName(name, key) && drop(value)) {
+                gone[i] = true;
+                any = true;
+            }
+        }
+        if (!any)
+            return bytes;
+        // the same lines in the bytes: each up to and with its line feed, in the encoding's units
+        const bool utf16 = encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE;
+        const qsizetype lead = encoding == TextEncoding::Utf8Bom ? 3 : utf16 ? 2 : 0;
+        const qsizetype unit = utf16 ? 2 : 1;
+        const auto lineFeed = [&](qsizetype i) {
+            if (!utf16)
+                return bytes[i] == '\n';
+            return encoding == TextEncoding::Utf16LE ? bytes[i] == '\n' && bytes[i + 1] == 0
+                                                     : bytes[i] == 0 && bytes[i + 1] == '\n';
+        };
+        std::vector<std::pair<qsizetype, qsizetype>> ranges;
+        qsizetype from = lead;
+        for (qsizetype i = lead; i + unit <= bytes.size(); i += unit)
+            if (lineFeed(i)) {
+                ranges.emplace_back(from, i + unit);
+                from = i + unit;
+            }
+        if (from < bytes.size())
+            ranges.emplace_back(from, bytes.size());
+        if (ranges.size() != lines.size())
+            return std::nullopt;
+        QByteArray kept = bytes.left(lead);
+        for (size_t i = 0; i < ranges.size(); ++i)
+            if (!gone[i])
+                kept += QByteArrayView(bytes).sliced(ranges[i].first, ranges[i].second - ranges[i].first);
+        // what is left may be read in another encoding, and show a line it did not show before
+        bytes = kept;
+    }
 }
 
 void IniFile::saveOrRevert(const std::vector<QString> &before)

@@ -9,8 +9,12 @@
 // break is refused (EFileError). A missing file reads as empty. Writes go to disk at once,
 // through the checked save; a failed write raises EFileError and leaves the old file, and
 // this object, as they were.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -39,6 +43,14 @@ public:
 
     // Reloads the file from disk.
     void reload();
+
+    // `content`, a file's bytes, without every line this class reads as key `key` of a section
+    // `section` whose value `drop` refuses: every line of the key, in every section of that name,
+    // in any spelling this class accepts (letter case, blanks). Every other byte stays as it was
+    // (encoding, comments, line ends). Lines go until none is left to read, also where what is
+    // left is read in another encoding. Empty when the lines cannot be told in the bytes.
+    static std::optional<QByteArray> withoutKeyLines(const QByteArray &content, const QString &section, const QString &key,
+                                                     const std::function<bool(const QString &value)> &drop);
 
 private:
     struct Line {

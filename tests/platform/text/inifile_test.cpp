@@ -210,6 +210,63 @@ TEST(IniFile, EncodingIsDetectedAndKeptOnWrite)
     }
 }
 
+// A file's bytes less every line the reader may take a key from (any section of the name, any
+// spelling, every line of it), each other byte as it was, in every encoding the reader knows.
+// The lines left are read again: a line that takes the key only in the encoding what is left is
+// read in goes too.
+TEST(IniFile, WithoutKeyLinesDropsEveryLineTheReaderTakesAndKeepsEveryOtherByte)
+{
+    using namespace Qt::StringLiterals;
+    const QString secao = QStringLiteral("ZUZODIDE2013"), chave = QStringLiteral("BLOCO_NOTAS");
+    const auto sai = [](const QString &valor) { return valor != QLatin1String("xdg-open"); };
+    // lines with the mark "-" go; the last has no line end
+    const QStringList linhas = {u"; configuração"_s,           u"[ZUZODIDE2013]"_s,   u"-BLOCO_NOTAS=/a"_s,
+                                u"-  bloco_notas = /b "_s,     u"OUTRA=1"_s,          u"[Z2]"_s,
+                                u"BLOCO_NOTAS=/outra-secao"_s, u"[ zuzodide2013 ]"_s, u" Bloco_Notas=xdg-open"_s,
+                                u"-\tBLOCO_NOTAS\t=/c"_s};
+    const auto texto = [&](const QString &fim, bool tudo) {
+        QString t;
+        for (qsizetype i = 0; i < linhas.size(); ++i) {
+            if (!tudo && linhas[i].startsWith(u'-'))
+                continue;
+            t += (linhas[i].startsWith(u'-') ? linhas[i].mid(1) : linhas[i]) + (i + 1 < linhas.size() ? fim : QString());
+        }
+        return t;
+    };
+    const auto utf16 = [](const QString &t, bool le) {
+        QStringEncoder e(le ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+        return (le ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF")) + QByteArray(e.encode(t));
+    };
+    const QString crlf = QStringLiteral("\r\n"), lf = QStringLiteral("\n");
+    const struct Caso {
+        const char *nome;
+        QByteArray antes, depois;
+    } casos[] = {
+        {"Windows-1252, CR LF", texto(crlf, true).toLatin1(), texto(crlf, false).toLatin1()},
+        {"UTF-8, LF", texto(lf, true).toUtf8(), texto(lf, false).toUtf8()},
+        {"UTF-8 com marca", "\xEF\xBB\xBF" + texto(crlf, true).toUtf8(), "\xEF\xBB\xBF" + texto(crlf, false).toUtf8()},
+        {"UTF-16 LE", utf16(texto(crlf, true), true), utf16(texto(crlf, false), true)},
+        {"UTF-16 BE", utf16(texto(lf, true), false), utf16(texto(lf, false), false)},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_EQ(IniFile(u"x"_s, c.antes).readString(secao, chave), QStringLiteral("/a"));
+        const std::optional<QByteArray> sem = IniFile::withoutKeyLines(c.antes, secao, chave, sai);
+        ASSERT_TRUE(sem.has_value());
+        EXPECT_EQ(sem->toHex(' '), c.depois.toHex(' '));
+        EXPECT_EQ(IniFile(u"x"_s, *sem).readString(secao, chave), QString());
+        EXPECT_EQ(IniFile(u"x"_s, *sem).readString(u"Z2"_s, chave), QStringLiteral("/outra-secao"));
+    }
+
+    // an invalid UTF-8 byte in a line that goes made the file Windows-1252; what is left is
+    // UTF-8, where the long s of "BLOCO_NOTAſ" is an s to the reader
+    const QByteArray antes = "[ZUZODIDE2013]\r\nBLOCO_NOTAS=/a\xFF\r\nBLOCO_NOTA\xC5\xBF=/b\r\nOUTRA=1\r\n";
+    const QByteArray umaVez = "[ZUZODIDE2013]\r\nBLOCO_NOTA\xC5\xBF=/b\r\nOUTRA=1\r\n";
+    ASSERT_EQ(IniFile(u"x"_s, antes).readString(secao, chave), QStringLiteral("/a\u00FF"));
+    ASSERT_EQ(IniFile(u"x"_s, umaVez).readString(secao, chave), QStringLiteral("/b"));
+    EXPECT_EQ(IniFile::withoutKeyLines(antes, secao, chave, sai), QByteArray("[ZUZODIDE2013]\r\nOUTRA=1\r\n"));
+}
+
 // A full disk: Qt's own commit would give the name to an empty file. The write raises in
 // Portuguese, the older file stays whole and the object keeps what the file holds.
 TEST(IniFile, AFullDiskRaisesAndKeepsTheOlderFile)
