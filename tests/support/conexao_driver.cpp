@@ -1,8 +1,10 @@
-// conexao_driver PROGRAM_FOLDER [--sem-verificacao DATABASE]
+// conexao_driver PROGRAM_FOLDER [--espera | --sem-verificacao DATABASE]
 //
 // A test tool: starts the program's data module on a program folder, offscreen, as the program
 // starts it (the lock folder's and the lock files' checks, then the attach of the exercise's
-// database and of the chart-of-accounts one), and leaves. With --sem-verificacao it attaches
+// database and of the chart-of-accounts one), and leaves. With --espera it prints "aberta" once
+// both are attached and detaches only when its standard input ends (a user's month, during which
+// the test acts). With --sem-verificacao it attaches
 // DATABASE alone, with the program's login and without any check before the attach, and a
 // failure gets the data module's box for it. Prints one line per fact:
 //   mensagem: <each message box>
@@ -53,8 +55,9 @@ bool abreSemVerificacao(const QString &banco)
 int main(int argc, char **argv)
 {
     const bool semVerificacao = argc == 4 && std::string_view(argv[2]) == "--sem-verificacao";
-    if (argc != 2 && !semVerificacao) {
-        std::fprintf(stderr, "uso: conexao_driver PASTA_PROGRAMA [--sem-verificacao BANCO]\n");
+    const bool espera = argc == 3 && std::string_view(argv[2]) == "--espera";
+    if (argc != 2 && !semVerificacao && !espera) {
+        std::fprintf(stderr, "uso: conexao_driver PASTA_PROGRAMA [--espera | --sem-verificacao BANCO]\n");
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -85,11 +88,19 @@ int main(int argc, char **argv)
     } catch (const EProgramaEncerrado &) {
         // a check ended the program: its box is the fact
     }
-    const bool aberta = dm && encerrou < 0 && rec.shown().empty();
-    imprimeMensagens(rec);
-    if (aberta)
+    bool aberta = dm && encerrou < 0 && rec.shown().empty();
+    if (aberta && espera) {
         saida() << "aberta" << Qt::endl;
+        // the month: until the test closes the input
+        char c = 0;
+        while (std::fread(&c, 1, 1, stdin) == 1) {}
+    }
     dm.reset();
     setEncerraPrograma(nullptr);
+    // the boxes of the detach too
+    aberta = aberta && rec.shown().empty();
+    imprimeMensagens(rec);
+    if (aberta && !espera)
+        saida() << "aberta" << Qt::endl;
     return aberta ? 0 : 1;
 }
