@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdio>
@@ -322,9 +323,10 @@ protected:
     enum class As { User, NextUser, Root };
 
     // The driver with this mode's engine and the lock folder: the program's start (`check`), else
-    // the exercise's database attached alone. With `month`, the program's start with --espera:
-    // `month` runs once both databases are open, and then the driver lets them go.
-    DriverRun driver(const QString &mode, bool check, As as = As::User, const std::function<void()> &month = {})
+    // the exercise's database attached alone. With `month` (--espera), `month` runs once the
+    // databases are open, and then the driver lets them go.
+    DriverRun driver(const QString &mode, bool check, As as = As::User,
+                     const std::function<void(QProcess &driver)> &month = {})
     {
         const QString home = as == As::User ? m_home : as == As::NextUser ? m_nextHome : m_rootHome;
         QProcess p;
@@ -352,7 +354,7 @@ protected:
         QStringList args{m_program};
         if (!check)
             args << QStringLiteral("--sem-verificacao") << m_database;
-        else if (month)
+        if (month)
             args << QStringLiteral("--espera");
         p.start(m_driver, args);
         DriverRun r;
@@ -364,7 +366,7 @@ protected:
                 if (p.waitForReadyRead(1000))
                     out += p.readAll();
             if (out.contains("aberta\n"))
-                month();
+                month(p);
             else
                 r.output = QStringLiteral("(the month never began) ");
             p.closeWriteChannel();
@@ -586,7 +588,7 @@ TEST_F(EngineLockGuard, ASecondNameAddedDuringTheMonthEndsNothing)
         const QByteArray monitor = QFile::encodeName(entry(QStringLiteral("fb12_monitor_@"))),
                          second = QFile::encodeName(m_lock + QStringLiteral("/segundo_nome"));
         bool linked = false;
-        const DriverRun r = driver(m, true, As::User, [&] {
+        const DriverRun r = driver(m, true, As::User, [&](QProcess &) {
             linked = asWriter(
                 [&] { return ::linkat(AT_FDCWD, monitor.constData(), AT_FDCWD, second.constData(), 0) == 0; });
         });
@@ -635,7 +637,7 @@ TEST_F(EngineLockGuard, ASwapDuringTheMonthEndsNothingForTheRun)
             return true;
         }));
         bool swapped = false;
-        const DriverRun r = driver(m, true, As::User, [&] {
+        const DriverRun r = driver(m, true, As::User, [&](QProcess &) {
             swapped = asWriter([&] {
                 return ::renameat(AT_FDCWD, table.constData(), AT_FDCWD, tableAside.constData()) == 0
                        && ::symlinkat(victim.constData(), AT_FDCWD, table.constData()) == 0
@@ -657,4 +659,45 @@ TEST_F(EngineLockGuard, ASwapDuringTheMonthEndsNothingForTheRun)
             << next.output.toStdString();
         expectUntouched();
     }
+}
+
+// A run as root (the engine's tools, or the engine with no check before it) that does not end
+// cleanly leaves lock files handed to firebird:firebird, fb_ and fb12_ ones alike, and every user
+// of the database is refused after it. The README's remedy, run as written on this lock folder,
+// leaves nothing there that refuses the next user.
+TEST_F(EngineLockGuard, TheReadmesRemedyAfterARootRunLetsTheUsersInAgain)
+{
+    if (!m_root)
+        GTEST_SKIP() << "needs root, for the run as root";
+    if (!::getpwnam("firebird"))
+        GTEST_SKIP() << "needs the engine's user firebird, whom root's engine hands the lock files to";
+    QFile readme(QStringLiteral(VAZERAV_SOURCE_DIR "/README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QRegularExpressionMatch found =
+        QRegularExpression(QStringLiteral("remove the lock\\s+files it left\\s+\\(`([^`]+)`\\)"))
+            .match(QString::fromUtf8(readme.readAll()));
+    ASSERT_TRUE(found.hasMatch()) << "no remedy after a run as root in the README";
+    const QString remedy = found.captured(1).replace(QStringLiteral("/run/vazerav-firebird"), m_lock);
+
+    ASSERT_TRUE(firebirdRoot("Classic"));
+    const QString m = QStringLiteral("Classic");
+    clearLockFolder();
+    driver(m, false, As::Root, [](QProcess &root) {
+        root.kill();
+        root.waitForFinished(60000);
+    });
+    const QStringList left = QDir(m_lock).entryList({QStringLiteral("fb12_*")}, QDir::Files);
+    ASSERT_FALSE(left.isEmpty()) << "the run as root left no fb12_ file";
+    EXPECT_EQ(driver(m, true).code, 1);
+
+    QProcess sh;
+    sh.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), remedy});
+    ASSERT_TRUE(sh.waitForFinished(60000));
+    EXPECT_EQ(sh.exitCode(), 0) << remedy.toStdString();
+    EXPECT_EQ(QDir(m_lock).entryList({QStringLiteral("fb*")}, QDir::AllEntries | QDir::System | QDir::Hidden),
+              QStringList())
+        << remedy.toStdString();
+    const DriverRun next = driver(m, true);
+    EXPECT_EQ(next.code, 0) << next.output.toStdString();
+    EXPECT_TRUE(next.output.contains(QStringLiteral("aberta"))) << next.output.toStdString();
 }
