@@ -164,8 +164,8 @@ void procPath(char (&out)[32], int fd) { std::snprintf(out, sizeof out, "/proc/s
 // are still open. The engine closes a database's monitoring table and opens it by name again
 // when it lets the database go, still holding the database's lock table: from that close until
 // the database's last descriptor is closed the guard keeps a descriptor of its own (O_PATH: no
-// lock, no reading) so that the name still leads there. All of it under g_lock, in the process
-// that filled it (a child made by fork or vfork leaves it alone).
+// lock, no reading) so that the name still leads there. All of it under g_lock; a child made by
+// fork holds what its parent held, one made by vfork (it shares this memory) leaves it alone.
 
 constexpr int kHeld = 32;         // lock files held at once: a handful per database
 constexpr int kHeldFds = 4;       // the caller's descriptors of one of them
@@ -287,12 +287,13 @@ void track(int dir, const char *name, int fd, const struct stat &st)
         return;
     ::pthread_mutex_lock(&g_lock);
     if (ours()) {
+        dropUnheld(-1);
         Held *h = named(d, name);
         if (h && (h->dev != st.st_dev || h->ino != st.st_ino)) {
             h->named = false; // another file is there now: the old one is not this name's any more
             h = nullptr;
+            dropUnheld(-1);
         }
-        dropUnheld(-1);
         if (!h) {
             for (Held &free : g_held)
                 if (!free.used) {
@@ -323,6 +324,9 @@ void track(int dir, const char *name, int fd, const struct stat &st)
 // The caller closes a descriptor the guard gave it
 void closing(int fd)
 {
+    // a child that shares this memory (vfork) leaves the table alone, lock included
+    if (g_owner != 0 && g_owner != ::getpid())
+        return;
     ::pthread_mutex_lock(&g_lock);
     if (ours()) {
         for (Held &h : g_held) {
@@ -677,6 +681,11 @@ int changeCall(const char *path, Change what, const ChangeArgs &a, Forward forwa
     return forward();
 }
 
+int statOf(int dir, const char *name, struct stat *buf) { return ::fstatat(dir, name, buf, AT_SYMLINK_NOFOLLOW); }
+int statOf(int dir, const char *name, struct stat64 *buf) { return ::fstatat64(dir, name, buf, AT_SYMLINK_NOFOLLOW); }
+int statOf(int fd, struct stat *buf) { return ::fstat(fd, buf); }
+int statOf(int fd, struct stat64 *buf) { return ::fstat64(fd, buf); }
+
 // stat at a lock file's name: what is there, without following a link; where that is not the
 // file this process holds there, the held file (the engine finds its open lock files by it)
 template<class Stat, class Forward>
@@ -686,19 +695,16 @@ int statCall(const char *path, Stat *buf, Forward forward)
     if (const char *name = lockName(path); name && buf) {
         if (const int dir = lockFolderOf(path, name); dir >= 0) {
             struct stat st {};
-            int r = ::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW);
-            int e = errno;
-            if (r == 0 && refusalFor(st) != 0) {
+            int held = -1;
+            if (::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && refusalFor(st) != 0) {
                 bool same = false;
-                if (const int held = heldInstead(dir, name, st, O_PATH | O_CLOEXEC, same); held >= 0) {
-                    ::fstat(held, &st);
-                    realClose(held);
-                }
+                held = heldInstead(dir, name, st, O_PATH | O_CLOEXEC, same);
             }
+            const int r = held >= 0 ? statOf(held, buf) : statOf(dir, name, buf);
+            const int e = errno;
+            if (held >= 0)
+                realClose(held);
             realClose(dir);
-            static_assert(sizeof(Stat) == sizeof(struct stat));
-            if (r == 0)
-                std::memcpy(static_cast<void *>(buf), &st, sizeof st);
             errno = r == 0 ? saved : e;
             return r;
         }
