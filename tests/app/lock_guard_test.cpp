@@ -297,9 +297,9 @@ protected:
             QProcess::execute(
                 QStringLiteral("chown"),
                 {QStringLiteral("-R"), QStringLiteral("%1:%2").arg(m_user.uid).arg(m_user.gid), m_program, m_home});
-            QProcess::execute(QStringLiteral("chown"),
-                              {QStringLiteral("-R"), QStringLiteral("%1:%2").arg(m_writer.uid).arg(m_writer.gid),
-                               m_nextHome});
+            QProcess::execute(
+                QStringLiteral("chown"),
+                {QStringLiteral("-R"), QStringLiteral("%1:%2").arg(m_writer.uid).arg(m_writer.gid), m_nextHome});
             for (const QString &db : {m_database, m_program + QStringLiteral("/VOVERER_8/TABDEF/TCE_PCASP.FDB")})
                 ASSERT_EQ(::chmod(QFile::encodeName(db).constData(), 0660), 0);
             ASSERT_TRUE(own(m_lock, 0, m_user.gid));
@@ -436,8 +436,7 @@ protected:
     bool m_root = false;
     Account m_user, m_writer;
     testsupport::TempDir m_dir;
-    QString m_program, m_database, m_driver, m_home, m_nextHome, m_rootHome, m_victim, m_missing, m_rootFile, m_lock,
-        m_key;
+    QString m_program, m_database, m_driver, m_home, m_nextHome, m_rootHome, m_victim, m_missing, m_rootFile, m_lock, m_key;
     std::pair<Snapshot, Snapshot> m_before;
 };
 
@@ -589,8 +588,7 @@ TEST_F(EngineLockGuard, ASecondNameAddedDuringTheMonthEndsNothing)
                          second = QFile::encodeName(m_lock + QStringLiteral("/segundo_nome"));
         bool linked = false;
         const DriverRun r = driver(m, true, As::User, [&](QProcess &) {
-            linked = asWriter(
-                [&] { return ::linkat(AT_FDCWD, monitor.constData(), AT_FDCWD, second.constData(), 0) == 0; });
+            linked = asWriter([&] { return ::linkat(AT_FDCWD, monitor.constData(), AT_FDCWD, second.constData(), 0) == 0; });
         });
         EXPECT_TRUE(linked) << "the writer could not add a name to the monitoring table";
         EXPECT_EQ(r.code, 0) << r.output.toStdString();
@@ -599,8 +597,9 @@ TEST_F(EngineLockGuard, ASecondNameAddedDuringTheMonthEndsNothing)
         for (const QFileInfo &f : QDir(m_lock).entryInfoList(QDir::Files | QDir::System | QDir::Hidden)) {
             struct stat st {};
             ASSERT_EQ(::lstat(QFile::encodeName(f.filePath()).constData(), &st), 0);
-            if (f.fileName().startsWith(QStringLiteral("fb")))
+            if (f.fileName().startsWith(QStringLiteral("fb"))) {
                 EXPECT_EQ(st.st_nlink, nlink_t(1)) << f.fileName().toStdString();
+            }
         }
 
         const DriverRun next = driver(m, true, As::NextUser);
@@ -694,8 +693,7 @@ TEST_F(EngineLockGuard, TheReadmesRemedyAfterARootRunLetsTheUsersInAgain)
     sh.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), remedy});
     ASSERT_TRUE(sh.waitForFinished(60000));
     EXPECT_EQ(sh.exitCode(), 0) << remedy.toStdString();
-    EXPECT_EQ(QDir(m_lock).entryList({QStringLiteral("fb*")}, QDir::AllEntries | QDir::System | QDir::Hidden),
-              QStringList())
+    EXPECT_EQ(QDir(m_lock).entryList({QStringLiteral("fb*")}, QDir::AllEntries | QDir::System | QDir::Hidden), QStringList())
         << remedy.toStdString();
     const DriverRun next = driver(m, true);
     EXPECT_EQ(next.code, 0) << next.output.toStdString();

@@ -449,12 +449,8 @@ int guardedOpen(int dir, const char *path, const char *name, int flags, mode_t m
     if (refusal != 0) {
         // the file this process holds at that name, if any (not when a new file was asked for)
         bool same = false;
-        const int held = (flags & O_EXCL)
-                             ? -1
-                             : heldInstead(dir, name, entry,
-                                           (flags & ~(O_CREAT | O_EXCL | O_TRUNC | O_NOFOLLOW | O_DIRECTORY)) | O_NONBLOCK
-                                               | O_NOCTTY,
-                                           same);
+        const int again = (flags & ~(O_CREAT | O_EXCL | O_TRUNC | O_NOFOLLOW | O_DIRECTORY)) | O_NONBLOCK | O_NOCTTY;
+        const int held = (flags & O_EXCL) ? -1 : heldInstead(dir, name, entry, again, same);
         if (same || held >= 0) {
             if (held >= 0) {
                 if (fd >= 0)
@@ -553,7 +549,8 @@ int changeEntry(int dir, const char *path, const char *name, Change what, const 
     }
     if (r != 0 && errno == ENOENT && what != Change::Owner) {
         // no /proc here: the entry opened again for reading, when it is still the same file
-        struct stat want {}, now {};
+        struct stat want {};
+        struct stat now {};
         const int copy = ::openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (copy >= 0 && ::fstat(fd, &want) == 0 && ::fstat(copy, &now) == 0 && now.st_dev == want.st_dev
             && now.st_ino == want.st_ino) {

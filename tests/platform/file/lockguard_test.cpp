@@ -180,8 +180,6 @@ int closed(int fd)
     return 0;
 }
 
-int closed(FILE *f) { return f ? std::fclose(f) : -1; }
-
 // A stream closed, once its descriptor is known to be as the mode asks: `flags` (access mode and
 // O_APPEND), close-on-exec for "e"
 int closedAs(FILE *f, int flags, bool cloexec = false)
@@ -315,19 +313,23 @@ std::vector<Call> engineCalls(uid_t owner)
         {"creat64", [](const QByteArray &p) { return closed(global<CreatFn>("creat64")(p.constData(), 0660)); }, true, true},
         {"creat", [](const QByteArray &p) { return closed(global<CreatFn>("creat")(p.constData(), 0660)); }, true, true},
         // every mode fopen takes, each as its flags
-        {"fopen64 \"w\"", [](const QByteArray &p) { return closedAs(global<FopenFn>("fopen64")(p.constData(), "w"), O_WRONLY); }, true,
-         true},
-        {"fopen \"r+\"", [](const QByteArray &p) { return closedAs(global<FopenFn>("fopen")(p.constData(), "r+"), O_RDWR); }, false,
-         false},
-        {"fopen \"a\"", [](const QByteArray &p) { return closedAs(global<FopenFn>("fopen")(p.constData(), "a"), O_WRONLY | O_APPEND); }, true,
-         false},
-        {"fopen64 \"a+\"", [](const QByteArray &p) { return closedAs(global<FopenFn>("fopen64")(p.constData(), "a+"), O_RDWR | O_APPEND); },
+        {"fopen64 \"w\"",
+         [](const QByteArray &p) { return closedAs(global<FopenFn>("fopen64")(p.constData(), "w"), O_WRONLY); }, true, true},
+        {"fopen \"r+\"", [](const QByteArray &p) { return closedAs(global<FopenFn>("fopen")(p.constData(), "r+"), O_RDWR); },
+         false, false},
+        {"fopen \"a\"",
+         [](const QByteArray &p) { return closedAs(global<FopenFn>("fopen")(p.constData(), "a"), O_WRONLY | O_APPEND); },
          true, false},
-        {"fopen \"w+\"", [](const QByteArray &p) { return closedAs(global<FopenFn>("fopen")(p.constData(), "w+"), O_RDWR); }, true,
+        {"fopen64 \"a+\"",
+         [](const QByteArray &p) { return closedAs(global<FopenFn>("fopen64")(p.constData(), "a+"), O_RDWR | O_APPEND); },
+         true, false},
+        {"fopen \"w+\"", [](const QByteArray &p) { return closedAs(global<FopenFn>("fopen")(p.constData(), "w+"), O_RDWR); },
+         true, true},
+        {"fopen \"wx\"",
+         [](const QByteArray &p) { return closedAs(global<FopenFn>("fopen")(p.constData(), "wx"), O_WRONLY); }, true, false,
          true},
-        {"fopen \"wx\"", [](const QByteArray &p) { return closedAs(global<FopenFn>("fopen")(p.constData(), "wx"), O_WRONLY); }, true,
-         false, true},
-        {"fopen \"re\"", [](const QByteArray &p) { return closedAs(global<FopenFn>("fopen")(p.constData(), "re"), O_RDONLY, true); }, false,
+        {"fopen \"re\"",
+         [](const QByteArray &p) { return closedAs(global<FopenFn>("fopen")(p.constData(), "re"), O_RDONLY, true); }, false,
          false},
         {"chmod", [](const QByteArray &p) { return global<ChmodFn>("chmod")(p.constData(), 0640); }, false, false},
         {"chown", [owner](const QByteArray &p) { return global<ChownFn>("chown")(p.constData(), owner, gid_t(-1)); }, false,
@@ -627,7 +629,8 @@ TEST_F(LockGuard, ANameThisProcessRemovesLeadsToTheRemovedFileNoMore)
 
         ASSERT_EQ(::unlinkat(AT_FDCWD, monitor.constData(), 0), 0);
         ASSERT_TRUE(writeFile(monitor, "", 0660));
-        struct stat made {}, got {};
+        struct stat made {
+        }, got{};
         ASSERT_EQ(::lstat(monitor.constData(), &made), 0);
         const int again = open64(monitor.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0660);
         ASSERT_GE(again, 0) << std::strerror(errno);
