@@ -451,6 +451,10 @@ int guardedOpen(int dir, const char *path, const char *name, int flags, mode_t m
         bool same = false;
         const int again = (flags & ~(O_CREAT | O_EXCL | O_TRUNC | O_NOFOLLOW | O_DIRECTORY)) | O_NONBLOCK | O_NOCTTY;
         const int held = (flags & O_EXCL) ? -1 : heldInstead(dir, name, entry, again, same);
+        if (same && fd < 0) {
+            errno = e; // the held file itself could not be opened (its mode, say): the open's own error
+            return -1;
+        }
         if (same || held >= 0) {
             if (held >= 0) {
                 if (fd >= 0)
