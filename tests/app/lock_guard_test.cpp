@@ -467,6 +467,10 @@ TEST_F(EngineLockGuard, PlantedEntriesRefuseTheAttachInEveryMode)
         {"a link at the lock table to the user's private file", "fb_lock_@", link(m_victim), "é um link simbólico"},
         {"a link at the monitoring table to a file that does not exist", "fb12_monitor_@", link(m_missing),
          "é um link simbólico"},
+        // the engine looks its open lock files up by stat: through the link it would take the lock
+        // table it holds for the monitoring table
+        {"a link at the monitoring table to the database's lock table", "fb12_monitor_@",
+         link(m_lock + QStringLiteral("/fb_lock_") + m_key), "é um link simbólico para "},
         {"a second name of root's file at the lock table", "fb_lock_@",
          [this](const QString &at) {
              return ::link(QFile::encodeName(m_rootFile).constData(), QFile::encodeName(at).constData()) == 0;
