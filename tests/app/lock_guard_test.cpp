@@ -5,7 +5,9 @@
 // files: an entry at a lock file's name that is no plain file refuses the attach with the box
 // naming it, whether it was there before the attach or a writer of the folder (daemon, of the
 // database's group) swaps it in while the engine opens the lock files, and the file a link leads
-// to keeps its bytes, mode, owner and size (a missing one is not made). A plain attach works.
+// to keeps its bytes, mode, owner and size (a missing one is not made). A plain attach works. A
+// second name added, or an entry swapped in, at a lock file the run already holds changes nothing
+// for that run, which ends normally, and leaves nothing that refuses the next user for good.
 #include "platform/file/lockfiles.h"
 #include "support/fixture_db.h"
 
