@@ -233,6 +233,10 @@ void TDM::DataModuleCreate()
 
 QString MensagemFalhaConexao(const QString &servidor, const QString &database, const std::exception &erro)
 {
+    // the check before the attach refused it (an entry put at a lock file's name after the
+    // module's own check): its box says what and where
+    if (const auto *recusa = dynamic_cast<const platform::db::ELocalAttachRefused *>(&erro))
+        return recusa->message();
     const auto *db = dynamic_cast<const platform::db::EDBEngineError *>(&erro);
     const FalhaBanco falha = db ? classificaErroBanco(*db) : FalhaBanco::Nenhuma;
     // the server as the connection named it: the database follows it and a colon

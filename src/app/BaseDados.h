@@ -79,7 +79,8 @@ private:
 extern TDM *DM;
 
 // The box of a first connection that failed: the server (empty in local mode) and the database
-// path where the program looked, the reason in Portuguese and what to check. Never the login.
+// path where the program looked, the reason in Portuguese and what to check (a refusal of the
+// check before a local attach: that refusal as it is). Never the login.
 QString MensagemFalhaConexao(const QString &servidor, const QString &database, const std::exception &erro);
 
 // The entity number of the entity parameter object; -1 without one.

@@ -12,18 +12,18 @@ namespace {
 QString header(const EngineConfig &c, const QString &database, const QString &folder)
 {
     const QString file = c.file.isEmpty() ? QStringLiteral("firebird.conf") : c.file;
-    const QString t = c.read
-                          ? QStringLiteral("O Firebird deste computador está configurado com ServerMode = %1 (arquivo %2). "
-                                           "Nesse modo, ele abre os arquivos de travas da base de dados pelo nome, numa "
-                                           "pasta que todos os usuários dela podem alterar, seguindo links, e com os "
-                                           "direitos de quem executa o programa.")
-                                .arg(c.serverMode, file)
-                          : QStringLiteral("Não foi possível ler o ServerMode do Firebird deste computador (arquivo %1). "
-                                           "Por segurança, o sistema o trata como um modo em que o Firebird abre os "
-                                           "arquivos de travas da base de dados pelo nome, numa pasta que todos os "
-                                           "usuários dela podem alterar, seguindo links, e com os direitos de quem "
-                                           "executa o programa.")
-                                .arg(file);
+    // what the program lets the engine do there (the guard: no link followed, no second name)
+    const QString facts = QStringLiteral("os programas que abrem a base de dados se coordenam por arquivos de travas "
+                                         "numa pasta que todos os usuários dela podem alterar; o sistema só deixa o "
+                                         "Firebird usar ali arquivos comuns, com um só nome, sem seguir links.");
+    const QString t = c.read ? QStringLiteral("O Firebird deste computador está configurado com ServerMode = %1 (arquivo "
+                                              "%2). Nesse modo, ")
+                                       .arg(c.serverMode, file)
+                                   + facts
+                             : QStringLiteral("Não foi possível ler o ServerMode do Firebird deste computador (arquivo "
+                                              "%1). Por segurança, o sistema o trata como um modo em que ")
+                                       .arg(file)
+                                   + facts;
     return t + lockFolderFacts(database, folder, !qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"));
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 // The embedded engine's lock files, where its ServerMode shares a database file between
 // processes (Classic, SuperClassic): the engine opens them by name in the shared lock folder and
-// follows a link there, so an entry planted at such a name by another user of the folder turns a
-// file of the user who runs the program (root's: any file) into a lock table. Checked before
-// every attach of a local database, after the lock folder itself (lock_folder.h), for a clear
-// box; an entry swapped in after the check meets the guard of platform/file/lockguard.h, whose
-// refusal fails the attach and is told in the same words (lockEntryFailure).
+// would follow a link there, so an entry planted at such a name by another user of the folder
+// would turn a file of the user who runs the program (root's: any file) into a lock table.
+// Checked before every attach of a local database, after the lock folder itself (lock_folder.h),
+// for a clear box; an entry swapped in after the check meets the guard of
+// platform/file/lockguard.h, whose refusal fails the attach and is told in the same words
+// (lockEntryFailure).
 #include "app/lock_folder.h"
 
 #include <QString>

@@ -6,6 +6,7 @@
 #include "app/login_banco.h"
 #include "app/uDm_Base.h"
 #include "support/instalacao_teste.h"
+#include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "platform/file/accounts.h"
 #include "platform/file/lockfiles.h"
@@ -618,6 +619,31 @@ TEST(MensagemFalhaConexao, SplitsServerAndPathAtTheServerName)
             << t.toStdString();
         EXPECT_TRUE(t.contains(QStringLiteral("não respondeu como um servidor Firebird"))) << t.toStdString();
     }
+}
+
+// The check before a local attach runs again in the connection itself, after the data module's
+// own: an entry a writer puts at a lock file's name between the two is refused there, and the
+// start-up box is that refusal, naming the entry, never the box about a file that cannot be found.
+TEST(MensagemFalhaConexao, TheCheckBeforeTheAttachRefusingIsTheBox)
+{
+    const QString recusa = QStringLiteral(
+        "O Firebird deste computador está configurado com ServerMode = Classic (arquivo firebird.conf).\n\nMotivo: a "
+        "entrada /run/vazerav-firebird/fb_lock_00fe, no nome de um arquivo de travas do Firebird, é um link simbólico "
+        "para /home/maria/segredo (dono jose, grupo contab). A base de dados não foi aberta.\n\nO Sistema será "
+        "finalizado.");
+    platform::db::Connection::setLocalAttachCheck([&](const QString &) { return recusa; });
+    platform::db::Connection c;
+    c.params().database = QStringLiteral("/dados/ARQ2025/VOVERER2025.FDB");
+    QString t;
+    try {
+        c.open();
+        ADD_FAILURE() << "attached";
+    } catch (const std::exception &e) {
+        t = MensagemFalhaConexao(QString(), c.params().database, e);
+    }
+    platform::db::Connection::setLocalAttachCheck(nullptr);
+    EXPECT_FALSE(c.connected());
+    EXPECT_EQ(t, recusa);
 }
 
 TEST_F(BaseDadosTest, LostConnectionReconnectsWithoutShowingTheLogin)

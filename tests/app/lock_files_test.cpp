@@ -262,6 +262,13 @@ TEST(LockFiles, EntryAtALockFileNameRefusesTheAttach)
                 << t.toStdString();
             EXPECT_TRUE(t.contains(QString::fromUtf8(c.what))) << t.toStdString();
             EXPECT_TRUE(t.contains(QStringLiteral("ServerMode = ") + QString::fromLatin1(mode))) << t.toStdString();
+            // the first paragraph: what the program lets the engine do there, not what the engine would
+            EXPECT_TRUE(
+                t.section(QStringLiteral("\n\n"), 0, 0)
+                    .contains(QStringLiteral(
+                        "o sistema só deixa o Firebird usar ali arquivos comuns, com um só nome, sem seguir links.")))
+                << t.toStdString();
+            EXPECT_FALSE(t.contains(QStringLiteral("seguindo links"))) << t.toStdString();
             if (QString::fromUtf8(c.what).contains(QStringLiteral("link simbólico"))) {
                 EXPECT_TRUE(t.contains(QStringLiteral("(dono ") + writerName)) << t.toStdString();
             }

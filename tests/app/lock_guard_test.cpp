@@ -5,15 +5,19 @@
 // files: an entry at a lock file's name that is no plain file refuses the attach with the box
 // naming it, whether it was there before the attach or a writer of the folder (daemon, of the
 // database's group) swaps it in while the engine opens the lock files, and the file a link leads
-// to keeps its bytes, mode, owner and size (a missing one is not made). A plain attach works.
+// to keeps its bytes, mode, owner and size (a missing one is not made). A plain attach works. A
+// second name added, or an entry swapped in, at a lock file the run already holds changes nothing
+// for that run, which ends normally, and leaves nothing that refuses the next user for good.
 #include "platform/file/lockfiles.h"
 #include "support/fixture_db.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdio>
@@ -27,6 +31,7 @@
 #include <pwd.h>
 #include <signal.h>
 #include <sys/inotify.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -234,13 +239,16 @@ protected:
             GTEST_SKIP() << "needs Firebird 3's embedded engine in " << kEngineFolder.toStdString();
         m_root = ::geteuid() == 0;
         if (m_root) {
+            // each read at once: getpwnam answers in one static entry
             const passwd *nobody = ::getpwnam("nobody");
+            const std::optional<uid_t> user = nobody ? std::optional(nobody->pw_uid) : std::nullopt;
             const passwd *daemon = ::getpwnam("daemon");
+            const std::optional<uid_t> writer = daemon ? std::optional(daemon->pw_uid) : std::nullopt;
             const group *nogroup = ::getgrnam("nogroup");
-            if (!nobody || !daemon || !nogroup)
+            if (!user || !writer || !nogroup)
                 GTEST_SKIP() << "needs the users nobody and daemon and the group nogroup";
-            m_user = {nobody->pw_uid, nogroup->gr_gid};
-            m_writer = {daemon->pw_uid, nogroup->gr_gid};
+            m_user = {*user, nogroup->gr_gid};
+            m_writer = {*writer, nogroup->gr_gid};
         } else {
             m_user = m_writer = {::geteuid(), ::getegid()};
         }
@@ -274,6 +282,13 @@ protected:
         m_victim = m_home + QStringLiteral("/segredo");
         m_missing = m_home + QStringLiteral("/ainda_nao_existe");
         ASSERT_TRUE(writeFile(m_victim, "0123456789", 0600));
+        // the next user's home (the writer's, as another user of the database), and root's
+        m_nextHome = d + QStringLiteral("/casa_do_proximo");
+        m_rootHome = d + QStringLiteral("/casa_do_root");
+        for (const QString &h : {m_nextHome, m_rootHome}) {
+            ASSERT_TRUE(QDir().mkpath(h + QStringLiteral("/run")));
+            ASSERT_TRUE(QDir().mkpath(h + QStringLiteral("/config")));
+        }
         // root's file, where root's engine would be led
         m_rootFile = d + QStringLiteral("/do_root");
         ASSERT_TRUE(writeFile(m_rootFile, "configuração do root", 0644));
@@ -284,6 +299,9 @@ protected:
             QProcess::execute(
                 QStringLiteral("chown"),
                 {QStringLiteral("-R"), QStringLiteral("%1:%2").arg(m_user.uid).arg(m_user.gid), m_program, m_home});
+            QProcess::execute(
+                QStringLiteral("chown"),
+                {QStringLiteral("-R"), QStringLiteral("%1:%2").arg(m_writer.uid).arg(m_writer.gid), m_nextHome});
             for (const QString &db : {m_database, m_program + QStringLiteral("/VOVERER_8/TABDEF/TCE_PCASP.FDB")})
                 ASSERT_EQ(::chmod(QFile::encodeName(db).constData(), 0660), 0);
             ASSERT_TRUE(own(m_lock, 0, m_user.gid));
@@ -291,8 +309,10 @@ protected:
         } else {
             ASSERT_EQ(::chmod(QFile::encodeName(m_lock).constData(), 0700), 0);
         }
-        ASSERT_EQ(::chmod(QFile::encodeName(m_home).constData(), 0700), 0);
-        ASSERT_EQ(::chmod(QFile::encodeName(m_home + QStringLiteral("/run")).constData(), 0700), 0);
+        for (const QString &h : {m_home, m_nextHome, m_rootHome}) {
+            ASSERT_EQ(::chmod(QFile::encodeName(h).constData(), 0700), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(h + QStringLiteral("/run")).constData(), 0700), 0);
+        }
 
         struct stat db {};
         ASSERT_EQ(::stat(QFile::encodeName(m_database).constData(), &db), 0);
@@ -300,24 +320,32 @@ protected:
         m_before = {snapshot(m_victim), snapshot(m_rootFile)};
     }
 
-    // the driver, as the user (`asRoot`: as root), with this mode's engine and the lock folder
-    DriverRun driver(const QString &mode, bool check, bool asRoot = false)
+    // Who runs the driver: the user (nobody when root runs the test), the writer as the next user
+    // of the database (daemon), or root; each with a home and runtime folder of its own
+    enum class As { User, NextUser, Root };
+
+    // The driver with this mode's engine and the lock folder: the program's start (`check`), else
+    // the exercise's database attached alone. With `month` (--espera), `month` runs once the
+    // databases are open, and then the driver lets them go.
+    DriverRun driver(const QString &mode, bool check, As as = As::User,
+                     const std::function<void(QProcess &driver)> &month = {})
     {
+        const QString home = as == As::User ? m_home : as == As::NextUser ? m_nextHome : m_rootHome;
         QProcess p;
         QProcessEnvironment env;
         env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/sbin:/usr/bin:/sbin:/bin"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("HOME"), m_home);
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home + QStringLiteral("/run"));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home + QStringLiteral("/config"));
+        env.insert(QStringLiteral("HOME"), home);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/run"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
         env.insert(QStringLiteral("FIREBIRD"), m_dir.path() + QStringLiteral("/raiz_") + mode);
         env.insert(QStringLiteral("FIREBIRD_LOCK"), m_lock);
         for (const char *v : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
             if (qEnvironmentVariableIsSet(v))
                 env.insert(QString::fromLatin1(v), qEnvironmentVariable(v));
         p.setProcessEnvironment(env);
-        if (m_root && !asRoot) {
-            const Account a = m_user;
+        if (m_root && as != As::Root) {
+            const Account a = as == As::User ? m_user : m_writer;
             p.setChildProcessModifier([a] {
                 if (::setgroups(1, &a.gid) != 0 || ::setresgid(a.gid, a.gid, a.gid) != 0
                     || ::setresuid(a.uid, a.uid, a.uid) != 0)
@@ -328,16 +356,58 @@ protected:
         QStringList args{m_program};
         if (!check)
             args << QStringLiteral("--sem-verificacao") << m_database;
+        if (month)
+            args << QStringLiteral("--espera");
         p.start(m_driver, args);
         DriverRun r;
+        QByteArray out;
+        if (month) {
+            QElapsedTimer waited;
+            waited.start();
+            while (!out.contains("aberta\n") && p.state() != QProcess::NotRunning && waited.elapsed() < 120000)
+                if (p.waitForReadyRead(1000))
+                    out += p.readAll();
+            if (out.contains("aberta\n"))
+                month(p);
+            else
+                r.output = QStringLiteral("(the month never began) ");
+            p.closeWriteChannel();
+        }
         if (!p.waitForFinished(120000)) {
             p.kill();
             p.waitForFinished();
-            r.output = QStringLiteral("(the driver did not end in 120 s) ");
+            r.output += QStringLiteral("(the driver did not end in 120 s) ");
         }
         r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.output += QString::fromUtf8(p.readAll());
+        r.output += QString::fromUtf8(out + p.readAll());
         return r;
+    }
+
+    // `act` in a process of the writer's (system calls only: it runs right after a fork), waited
+    // for; whether it answered true
+    bool asWriter(const std::function<bool()> &act)
+    {
+        const Account a = m_writer;
+        const bool root = m_root;
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (root
+                && (::setgroups(1, &a.gid) != 0 || ::setresgid(a.gid, a.gid, a.gid) != 0
+                    || ::setresuid(a.uid, a.uid, a.uid) != 0))
+                ::_exit(2);
+            ::_exit(act() ? 0 : 1);
+        }
+        if (pid < 0)
+            return false;
+        int status = 0;
+        for (int i = 0; i < 3000 && ::waitpid(pid, &status, WNOHANG) == 0; ++i)
+            ::usleep(10000);
+        if (::waitpid(pid, &status, WNOHANG) == 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return false;
+        }
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
 
     bool firebirdRoot(const char *mode)
@@ -368,7 +438,7 @@ protected:
     bool m_root = false;
     Account m_user, m_writer;
     testsupport::TempDir m_dir;
-    QString m_program, m_database, m_driver, m_home, m_victim, m_missing, m_rootFile, m_lock, m_key;
+    QString m_program, m_database, m_driver, m_home, m_nextHome, m_rootHome, m_victim, m_missing, m_rootFile, m_lock, m_key;
     std::pair<Snapshot, Snapshot> m_before;
 };
 
@@ -399,6 +469,10 @@ TEST_F(EngineLockGuard, PlantedEntriesRefuseTheAttachInEveryMode)
         {"a link at the lock table to the user's private file", "fb_lock_@", link(m_victim), "é um link simbólico"},
         {"a link at the monitoring table to a file that does not exist", "fb12_monitor_@", link(m_missing),
          "é um link simbólico"},
+        // the engine looks its open lock files up by stat: through the link it would take the lock
+        // table it holds for the monitoring table
+        {"a link at the monitoring table to the database's lock table", "fb12_monitor_@",
+         link(m_lock + QStringLiteral("/fb_lock_") + m_key), "é um link simbólico para "},
         {"a second name of root's file at the lock table", "fb_lock_@",
          [this](const QString &at) {
              return ::link(QFile::encodeName(m_rootFile).constData(), QFile::encodeName(at).constData()) == 0;
@@ -448,7 +522,7 @@ TEST_F(EngineLockGuard, PlantedEntriesRefuseTheAttachInEveryMode)
             clearLockFolder();
             ASSERT_TRUE(QFile::link(m_rootFile, entry(QStringLiteral("fb_init"))));
             ASSERT_TRUE(own(entry(QStringLiteral("fb_init")), m_writer.uid, m_writer.gid));
-            const DriverRun r = driver(m, false, true);
+            const DriverRun r = driver(m, false, As::Root);
             EXPECT_EQ(r.code, 1) << r.output.toStdString();
             EXPECT_TRUE(r.output.contains(QStringLiteral("Motivo: a entrada ") + entry(QStringLiteral("fb_init"))))
                 << r.output.toStdString();
@@ -500,5 +574,134 @@ TEST_F(EngineLockGuard, AWriterSwappingEntriesDuringTheAttachChangesNothing)
         EXPECT_EQ(writer.arm(), kTries) << "the writer did not swap the entries at the engine's open of fb_init";
         std::printf("%s: %d tries refused by the guard, %d by the check, %d opened\n", mode, refusedByGuard, refusedByCheck,
                     opened);
+        // else no try showed the guard at work: every swap came after the attach or before the check
+        EXPECT_GT(refusedByGuard, 0) << "no try met the guard";
     }
+}
+
+// A writer of the lock folder adds a second name to the user's monitoring table during her month;
+// the engine opens that name again when it lets the database go. Her run ends normally, her files
+// untouched, and after it no lock file's name is left with a second name to refuse the next user
+// of the database, whose month runs too.
+TEST_F(EngineLockGuard, ASecondNameAddedDuringTheMonthEndsNothing)
+{
+    for (const char *mode : {"Classic", "SuperClassic"}) {
+        SCOPED_TRACE(mode);
+        ASSERT_TRUE(firebirdRoot(mode));
+        const QString m = QString::fromLatin1(mode);
+        clearLockFolder();
+        const QByteArray monitor = QFile::encodeName(entry(QStringLiteral("fb12_monitor_@"))),
+                         second = QFile::encodeName(m_lock + QStringLiteral("/segundo_nome"));
+        bool linked = false;
+        const DriverRun r = driver(m, true, As::User, [&](QProcess &) {
+            linked = asWriter([&] { return ::linkat(AT_FDCWD, monitor.constData(), AT_FDCWD, second.constData(), 0) == 0; });
+        });
+        EXPECT_TRUE(linked) << "the writer could not add a name to the monitoring table";
+        EXPECT_EQ(r.code, 0) << r.output.toStdString();
+        EXPECT_FALSE(r.output.contains(QStringLiteral("mensagem:"))) << r.output.toStdString();
+        expectUntouched();
+        for (const QFileInfo &f : QDir(m_lock).entryInfoList(QDir::Files | QDir::System | QDir::Hidden)) {
+            struct stat st {};
+            ASSERT_EQ(::lstat(QFile::encodeName(f.filePath()).constData(), &st), 0);
+            if (f.fileName().startsWith(QStringLiteral("fb"))) {
+                EXPECT_EQ(st.st_nlink, nlink_t(1)) << f.fileName().toStdString();
+            }
+        }
+
+        const DriverRun next = driver(m, true, As::NextUser);
+        EXPECT_EQ(next.code, 0) << next.output.toStdString();
+        EXPECT_TRUE(next.output.contains(QStringLiteral("aberta"))) << next.output.toStdString();
+    }
+}
+
+// The same writer swaps his own plain lock table and monitoring table (the ones her engine uses:
+// the check lets another user's plain file pass) for links to her private file during her month.
+// Her run goes on with the files it holds and ends normally, her private file untouched; the links
+// stay refused for the next run, with the box naming the entry.
+TEST_F(EngineLockGuard, ASwapDuringTheMonthEndsNothingForTheRun)
+{
+    for (const char *mode : {"Classic", "SuperClassic"}) {
+        SCOPED_TRACE(mode);
+        ASSERT_TRUE(firebirdRoot(mode));
+        const QString m = QString::fromLatin1(mode);
+        clearLockFolder();
+        const QByteArray table = QFile::encodeName(entry(QStringLiteral("fb_lock_@"))),
+                         monitor = QFile::encodeName(entry(QStringLiteral("fb12_monitor_@"))),
+                         victim = QFile::encodeName(m_victim),
+                         tableAside = QFile::encodeName(m_lock + QStringLiteral("/capturado-trava")),
+                         monitorAside = QFile::encodeName(m_lock + QStringLiteral("/capturado-monitor"));
+        ASSERT_TRUE(asWriter([&] {
+            for (const QByteArray *n : {&table, &monitor}) {
+                const int fd = ::openat(AT_FDCWD, n->constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0660);
+                const bool made = fd >= 0 && ::fchmod(fd, 0660) == 0;
+                if (fd >= 0)
+                    ::syscall(SYS_close, fd);
+                if (!made)
+                    return false;
+            }
+            return true;
+        }));
+        bool swapped = false;
+        const DriverRun r = driver(m, true, As::User, [&](QProcess &) {
+            swapped = asWriter([&] {
+                return ::renameat(AT_FDCWD, table.constData(), AT_FDCWD, tableAside.constData()) == 0
+                       && ::symlinkat(victim.constData(), AT_FDCWD, table.constData()) == 0
+                       && ::renameat(AT_FDCWD, monitor.constData(), AT_FDCWD, monitorAside.constData()) == 0
+                       && ::symlinkat(victim.constData(), AT_FDCWD, monitor.constData()) == 0;
+            });
+        });
+        EXPECT_TRUE(swapped) << "the writer could not swap his tables";
+        EXPECT_EQ(r.code, 0) << r.output.toStdString();
+        EXPECT_FALSE(r.output.contains(QStringLiteral("mensagem:"))) << r.output.toStdString();
+        expectUntouched();
+
+        const DriverRun next = driver(m, true);
+        EXPECT_EQ(next.code, 1) << next.output.toStdString();
+        EXPECT_TRUE(next.output.contains(QStringLiteral("a entrada ") + entry(QStringLiteral("fb_lock_@")) + u',')
+                    || next.output.contains(QStringLiteral("a entrada ") + entry(QStringLiteral("fb12_monitor_@")) + u','))
+            << next.output.toStdString();
+        EXPECT_TRUE(next.output.contains(QStringLiteral("é um link simbólico para ") + m_victim))
+            << next.output.toStdString();
+        expectUntouched();
+    }
+}
+
+// A run as root (the engine's tools, or the engine with no check before it) that does not end
+// cleanly leaves lock files handed to firebird:firebird, fb_ and fb12_ ones alike, and every user
+// of the database is refused after it. The README's remedy, run as written on this lock folder,
+// leaves nothing there that refuses the next user.
+TEST_F(EngineLockGuard, TheReadmesRemedyAfterARootRunLetsTheUsersInAgain)
+{
+    if (!m_root)
+        GTEST_SKIP() << "needs root, for the run as root";
+    if (!::getpwnam("firebird"))
+        GTEST_SKIP() << "needs the engine's user firebird, whom root's engine hands the lock files to";
+    QFile readme(QStringLiteral(VAZERAV_SOURCE_DIR "/README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QRegularExpressionMatch found =
+        QRegularExpression(QStringLiteral("remove the lock\\s+files it left\\s+\\(`([^`]+)`\\)"))
+            .match(QString::fromUtf8(readme.readAll()));
+    ASSERT_TRUE(found.hasMatch()) << "no remedy after a run as root in the README";
+    const QString remedy = found.captured(1).replace(QStringLiteral("/run/vazerav-firebird"), m_lock);
+
+    ASSERT_TRUE(firebirdRoot("Classic"));
+    const QString m = QStringLiteral("Classic");
+    clearLockFolder();
+    driver(m, false, As::Root, [](QProcess &root) {
+        root.kill();
+        root.waitForFinished(60000);
+    });
+    const QStringList left = QDir(m_lock).entryList({QStringLiteral("fb12_*")}, QDir::Files);
+    ASSERT_FALSE(left.isEmpty()) << "the run as root left no fb12_ file";
+    EXPECT_EQ(driver(m, true).code, 1);
+
+    QProcess sh;
+    sh.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), remedy});
+    ASSERT_TRUE(sh.waitForFinished(60000));
+    EXPECT_EQ(sh.exitCode(), 0) << remedy.toStdString();
+    EXPECT_EQ(QDir(m_lock).entryList({QStringLiteral("fb*")}, QDir::AllEntries | QDir::System | QDir::Hidden), QStringList())
+        << remedy.toStdString();
+    const DriverRun next = driver(m, true);
+    EXPECT_EQ(next.code, 0) << next.output.toStdString();
+    EXPECT_TRUE(next.output.contains(QStringLiteral("aberta"))) << next.output.toStdString();
 }

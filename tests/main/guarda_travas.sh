@@ -14,7 +14,7 @@ mapfile -d '' arquivos < <(find "$build" -path "$build/CMakeFiles" -prune -o -ty
     if (arquivo == "" || !programa || !cliente)
       return
     vistos++
-    n = split("open open64 creat creat64 fopen fopen64 chmod chown utime", funcoes, " ")
+    n = split("open open64 creat creat64 fopen fopen64 chmod chown utime stat stat64 close unlink remove rename", funcoes, " ")
     for (i = 1; i <= n; i++)
       if (!(funcoes[i] in exportadas)) {
         print arquivo " não exporta " funcoes[i]

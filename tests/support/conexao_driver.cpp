@@ -1,10 +1,12 @@
-// conexao_driver PROGRAM_FOLDER [--sem-verificacao DATABASE]
+// conexao_driver PROGRAM_FOLDER [--espera] [--sem-verificacao DATABASE]
 //
 // A test tool: starts the program's data module on a program folder, offscreen, as the program
 // starts it (the lock folder's and the lock files' checks, then the attach of the exercise's
 // database and of the chart-of-accounts one), and leaves. With --sem-verificacao it attaches
 // DATABASE alone, with the program's login and without any check before the attach, and a
-// failure gets the data module's box for it. Prints one line per fact:
+// failure gets the data module's box for it. With --espera it prints "aberta" once attached and
+// lets the databases go only when its standard input ends (a user's month, during which the test
+// acts). Prints one line per fact:
 //   mensagem: <each message box>
 //   aberta
 // Exit code 0 when the database opened; 1 when it did not; 2 for bad arguments.
@@ -17,6 +19,7 @@
 #include "platform/ui/messages.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -28,8 +31,16 @@ using testdriver::saida;
 
 namespace {
 
+// the month: until the test closes the input
+void esperaMes()
+{
+    saida() << "aberta" << Qt::endl;
+    char c = 0;
+    while (std::fread(&c, 1, 1, stdin) == 1) {}
+}
+
 // the attach alone: what DataModuleCreate does, without the checks before it
-bool abreSemVerificacao(const QString &banco)
+bool abreSemVerificacao(const QString &banco, bool espera)
 {
     platform::db::Connection c;
     const LoginBanco login = LoginConfigurado();
@@ -44,6 +55,8 @@ bool abreSemVerificacao(const QString &banco)
         saida() << "mensagem: " << t.replace(u'\n', u' ') << Qt::endl;
         return false;
     }
+    if (espera)
+        esperaMes();
     c.close();
     return true;
 }
@@ -52,9 +65,21 @@ bool abreSemVerificacao(const QString &banco)
 
 int main(int argc, char **argv)
 {
-    const bool semVerificacao = argc == 4 && std::string_view(argv[2]) == "--sem-verificacao";
-    if (argc != 2 && !semVerificacao) {
-        std::fprintf(stderr, "uso: conexao_driver PASTA_PROGRAMA [--sem-verificacao BANCO]\n");
+    // PASTA_PROGRAMA, then --espera and --sem-verificacao BANCO in any order
+    bool espera = false;
+    const char *banco = nullptr;
+    bool usoErrado = argc < 2;
+    for (int i = 2; i < argc && !usoErrado; ++i) {
+        const std::string_view a = argv[i];
+        if (a == "--espera" && !espera)
+            espera = true;
+        else if (a == "--sem-verificacao" && !banco && i + 1 < argc)
+            banco = argv[++i];
+        else
+            usoErrado = true;
+    }
+    if (usoErrado) {
+        std::fprintf(stderr, "uso: conexao_driver PASTA_PROGRAMA [--espera] [--sem-verificacao BANCO]\n");
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -66,9 +91,9 @@ int main(int argc, char **argv)
         return 2;
     }
     setPastaPrograma(args.at(1));
-    if (semVerificacao) {
-        const bool aberta = abreSemVerificacao(args.at(3));
-        if (aberta)
+    if (banco) {
+        const bool aberta = abreSemVerificacao(QFile::decodeName(banco), espera);
+        if (aberta && !espera)
             saida() << "aberta" << Qt::endl;
         return aberta ? 0 : 1;
     }
@@ -85,11 +110,15 @@ int main(int argc, char **argv)
     } catch (const EProgramaEncerrado &) {
         // a check ended the program: its box is the fact
     }
-    const bool aberta = dm && encerrou < 0 && rec.shown().empty();
-    imprimeMensagens(rec);
-    if (aberta)
-        saida() << "aberta" << Qt::endl;
+    bool aberta = dm && encerrou < 0 && rec.shown().empty();
+    if (aberta && espera)
+        esperaMes();
     dm.reset();
     setEncerraPrograma(nullptr);
+    // the boxes of the detach too
+    aberta = aberta && rec.shown().empty();
+    imprimeMensagens(rec);
+    if (aberta && !espera)
+        saida() << "aberta" << Qt::endl;
     return aberta ? 0 : 1;
 }

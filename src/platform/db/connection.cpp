@@ -855,7 +855,7 @@ void Connection::open()
         beforeConnect(*this);
     if (const qsizetype colon = m_params.database.indexOf(u':'); localAttachCheck() && (colon < 0 || colon == 1))
         if (const QString refusal = localAttachCheck()(m_params.database); !refusal.isEmpty())
-            throw EDatabaseError(refusal);
+            throw ELocalAttachRefused(refusal);
     utf8FileNames();
     guarded([&] {
         Status &st = d->st;

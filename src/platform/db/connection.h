@@ -97,8 +97,8 @@ public:
     std::function<void(Connection &)> beforeConnect;
 
     // Asked by every connection of the process before it attaches a local database (a name
-    // without "host:"), after beforeConnect: a non-empty answer is raised as the error of open(),
-    // and nothing is attached.
+    // without "host:"), after beforeConnect: a non-empty answer is raised as the error of open()
+    // (ELocalAttachRefused), and nothing is attached.
     static void setLocalAttachCheck(std::function<QString(const QString &database)> check);
 
     void open();

@@ -36,6 +36,14 @@ private:
     std::vector<long> m_codes;
 };
 
+// The check a process asks before it attaches a local database (Connection::setLocalAttachCheck)
+// refused the attach: its message is that refusal, whole, for the user.
+class ELocalAttachRefused : public EDatabaseError {
+public:
+    using EDatabaseError::EDatabaseError;
+    const char *className() const noexcept override { return "ELocalAttachRefused"; }
+};
+
 // The platform's silent abort: a handler raises it to cancel an operation without a message.
 class EAbort : public platform::Exception {
 public:

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,16 +14,18 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <utime.h>
 
 namespace {
 
-// The refused entry, for the program's box. Constant-initialised: a library's constructor may
-// call open before this executable's constructors run.
+// The refused entry, for the program's box, and the lock files this process holds. Constant-
+// initialised: a library's constructor may call open before this executable's constructors run.
 pthread_mutex_t g_lock = PTHREAD_MUTEX_INITIALIZER;
 bool g_any = false;
 platform::RefusedLockEntry g_entry;
+pid_t g_owner = 0; // the process the held lock files below are recorded for
 
 // The definition the executable's one hides (the C library's, or a preloaded library's), found
 // once; null when there is none
@@ -38,13 +41,19 @@ F next(std::atomic<void *> &slot, const char *symbol)
 }
 
 std::atomic<void *> g_open{nullptr}, g_open64{nullptr}, g_creat{nullptr}, g_creat64{nullptr}, g_fopen{nullptr},
-    g_fopen64{nullptr}, g_chmod{nullptr}, g_chown{nullptr}, g_utime{nullptr};
+    g_fopen64{nullptr}, g_chmod{nullptr}, g_chown{nullptr}, g_utime{nullptr}, g_stat{nullptr}, g_stat64{nullptr},
+    g_close{nullptr}, g_unlink{nullptr}, g_remove{nullptr}, g_rename{nullptr};
 
 [[gnu::constructor]] void prepare()
 {
-    // a fork while another thread holds the lock must not leave the child's copy held
+    // a fork while another thread holds the lock must not leave the child's copy held; a forked
+    // child holds what the parent held, a vforked one shares the parent's memory and owns none
+    g_owner = ::getpid();
     ::pthread_atfork([] { ::pthread_mutex_lock(&g_lock); }, [] { ::pthread_mutex_unlock(&g_lock); },
-                     [] { ::pthread_mutex_unlock(&g_lock); });
+                     [] {
+                         g_owner = ::getpid();
+                         ::pthread_mutex_unlock(&g_lock);
+                     });
     // found now rather than at a first call (the libraries' constructors, run earlier, find them then)
     for (const auto &[slot, symbol] : {std::pair{&g_open, "open"},
                                        {&g_open64, "open64"},
@@ -54,8 +63,23 @@ std::atomic<void *> g_open{nullptr}, g_open64{nullptr}, g_creat{nullptr}, g_crea
                                        {&g_fopen64, "fopen64"},
                                        {&g_chmod, "chmod"},
                                        {&g_chown, "chown"},
-                                       {&g_utime, "utime"}})
+                                       {&g_utime, "utime"},
+                                       {&g_stat, "stat"},
+                                       {&g_stat64, "stat64"},
+                                       {&g_close, "close"},
+                                       {&g_unlink, "unlink"},
+                                       {&g_remove, "remove"},
+                                       {&g_rename, "rename"}})
         next<void *>(*slot, symbol);
+}
+
+// close(2) without coming back through this executable's close
+int realClose(int fd)
+{
+    using Close = int (*)(int);
+    if (const Close f = next<Close>(g_close, "close"))
+        return f(fd);
+    return int(::syscall(SYS_close, fd));
 }
 
 // The last component of `path` when it may be one of the engine's lock files (their names all
@@ -90,14 +114,15 @@ int lockFolderOf(const char *path, const char *name)
     if (!lock || !*lock)
         lock = "/tmp/firebird";
     struct stat want {};
-    if (::stat(lock, &want) != 0)
+    // not stat: that is this executable's own
+    if (::fstatat(AT_FDCWD, lock, &want, 0) != 0)
         return -1;
     const int dir = ::openat(AT_FDCWD, folder, O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0)
         return -1;
     struct stat st {};
     if (::fstat(dir, &st) != 0 || st.st_dev != want.st_dev || st.st_ino != want.st_ino) {
-        ::close(dir);
+        realClose(dir);
         return -1;
     }
     return dir;
@@ -131,41 +156,318 @@ void remember(int dir, const char *path, const char *name, struct stat st, int e
     ::pthread_mutex_unlock(&g_lock);
 }
 
-// After a failed open of `name`: when what is there now is no lock file's entry (or the open met
-// a link), it is recorded and its error given; else the open's own
-int refusedOpen(int dir, const char *path, const char *name, int error)
+// "/proc/self/fd/N": the file `fd` stands for, whatever its name is now
+void procPath(char (&out)[32], int fd) { std::snprintf(out, sizeof out, "/proc/self/fd/%d", fd); }
+
+// ---- The lock files this process holds -------------------------------------------------------
+// A lock file the guard let the caller open at a name, with the descriptors it gave for it that
+// are still open. The engine closes a database's monitoring table and opens it by name again
+// when it lets the database go, still holding the database's lock table: from that close until
+// the database's last descriptor is closed the guard keeps a descriptor of its own (O_PATH: no
+// lock, no reading) so that the name still leads there. All of it under g_lock; a child made by
+// fork holds what its parent held, one made by vfork (it shares this memory) leaves it alone.
+
+constexpr int kHeld = 32;         // lock files held at once: a handful per database
+constexpr int kHeldFds = 4;       // the caller's descriptors of one of them
+constexpr int kTrackedFds = 1024; // descriptors above are not followed
+
+struct Held {
+    bool used;
+    bool named; // still at its name: this process has not removed or renamed it
+    dev_t dirDev;
+    ino_t dirIno;
+    dev_t dev;
+    ino_t ino;
+    int fds[kHeldFds]; // descriptor + 1, 0 when free
+    int kept;          // the guard's own descriptor + 1, 0 when none
+    char name[NAME_MAX + 1];
+};
+
+Held g_held[kHeld];
+// the descriptors in g_held, one bit each: close looks here first, without the lock
+std::atomic<std::uint64_t> g_tracked[kTrackedFds / 64];
+
+bool tracked(int fd)
+{
+    return fd >= 0 && fd < kTrackedFds && ((g_tracked[fd / 64].load(std::memory_order_relaxed) >> (fd % 64)) & 1u);
+}
+
+void setTracked(int fd, bool on)
+{
+    const std::uint64_t bit = std::uint64_t(1) << (fd % 64);
+    if (on)
+        g_tracked[fd / 64].fetch_or(bit, std::memory_order_relaxed);
+    else
+        g_tracked[fd / 64].fetch_and(~bit, std::memory_order_relaxed);
+}
+
+// Whether the table is this process's (with g_lock held)
+bool ours()
+{
+    if (g_owner == 0)
+        g_owner = ::getpid();
+    return g_owner == ::getpid();
+}
+
+bool isFile(int fd, const Held &h)
 {
     struct stat st {};
+    return fd >= 0 && ::fstat(fd, &st) == 0 && st.st_dev == h.dev && st.st_ino == h.ino;
+}
+
+// A database's lock files end in its key ("fb_lock_<key>", "fb12_monitor_<key>"); every other
+// name stands alone
+std::pair<const char *, size_t> groupOf(const char *name)
+{
+    const char *u = std::strrchr(name, '_');
+    if (u && std::strlen(u + 1) >= 16 && std::strspn(u + 1, "0123456789abcdef") == std::strlen(u + 1))
+        return {u + 1, std::strlen(u + 1)};
+    return {name, std::strlen(name)};
+}
+
+bool sameDatabase(const Held &a, const Held &b)
+{
+    const auto [ka, na] = groupOf(a.name);
+    const auto [kb, nb] = groupOf(b.name);
+    return a.dirDev == b.dirDev && a.dirIno == b.dirIno && na == nb && std::memcmp(ka, kb, na) == 0;
+}
+
+// A descriptor the caller still has of `h`, other than `except`; -1 when none
+int liveFd(const Held &h, int except)
+{
+    for (const int f : h.fds)
+        if (f && f - 1 != except && isFile(f - 1, h))
+            return f - 1;
+    return -1;
+}
+
+bool databaseHeld(const Held &h, int except)
+{
+    for (const Held &g : g_held)
+        if (g.used && sameDatabase(g, h) && liveFd(g, except) >= 0)
+            return true;
+    return false;
+}
+
+// Drops what the caller no longer holds: descriptors closed some other way, the guard's own
+// once the database is let go or the name removed, and entries left with nothing
+void dropUnheld(int except)
+{
+    for (Held &h : g_held) {
+        if (!h.used)
+            continue;
+        for (int &f : h.fds)
+            if (f && f - 1 != except && !isFile(f - 1, h))
+                f = 0; // its bit may now be another entry's: left set, close checks again
+        if (h.kept && (!h.named || !databaseHeld(h, except))) {
+            realClose(h.kept - 1);
+            h.kept = 0;
+        }
+        bool any = h.kept != 0;
+        for (const int f : h.fds)
+            any = any || f != 0;
+        if (!any)
+            h.used = false;
+    }
+}
+
+Held *named(const struct stat &dir, const char *name)
+{
+    for (Held &h : g_held)
+        if (h.used && h.named && h.dirDev == dir.st_dev && h.dirIno == dir.st_ino && std::strcmp(h.name, name) == 0)
+            return &h;
+    return nullptr;
+}
+
+// After the guard gave the caller `fd` for the lock file `st` at `name` in the folder `dir`
+void track(int dir, const char *name, int fd, const struct stat &st)
+{
+    struct stat d {};
+    if (fd >= kTrackedFds || std::strlen(name) > NAME_MAX || ::fstat(dir, &d) != 0)
+        return;
+    ::pthread_mutex_lock(&g_lock);
+    if (ours()) {
+        dropUnheld(-1);
+        Held *h = named(d, name);
+        if (h && (h->dev != st.st_dev || h->ino != st.st_ino)) {
+            h->named = false; // another file is there now: the old one is not this name's any more
+            h = nullptr;
+            dropUnheld(-1);
+        }
+        if (!h) {
+            for (Held &free : g_held)
+                if (!free.used) {
+                    free = Held{true, true, d.st_dev, d.st_ino, st.st_dev, st.st_ino, {}, 0, {}};
+                    std::strcpy(free.name, name);
+                    h = &free;
+                    break;
+                }
+        }
+        if (h) {
+            int *place = nullptr;
+            for (int &f : h->fds)
+                if (f == fd + 1 || (!place && (!f || !isFile(f - 1, *h))))
+                    place = &f;
+            if (place) {
+                *place = fd + 1;
+                setTracked(fd, true);
+            }
+            if (h->kept) { // held through the caller's descriptor again
+                realClose(h->kept - 1);
+                h->kept = 0;
+            }
+        }
+    }
+    ::pthread_mutex_unlock(&g_lock);
+}
+
+// The caller closes a descriptor the guard gave it
+void closing(int fd)
+{
+    // a child that shares this memory (vfork) leaves the table alone, lock included
+    if (g_owner != 0 && g_owner != ::getpid())
+        return;
+    ::pthread_mutex_lock(&g_lock);
+    if (ours()) {
+        for (Held &h : g_held) {
+            if (!h.used)
+                continue;
+            for (int &f : h.fds) {
+                if (f != fd + 1)
+                    continue;
+                f = 0;
+                if (!isFile(fd, h))
+                    continue; // closed before some other way, the number used again
+                if (h.named && !h.kept && liveFd(h, fd) < 0 && databaseHeld(h, fd)) {
+                    char p[32];
+                    procPath(p, fd);
+                    const int k = ::openat(AT_FDCWD, p, O_PATH | O_CLOEXEC);
+                    if (k >= 0 && isFile(k, h))
+                        h.kept = k + 1;
+                    else if (k >= 0)
+                        realClose(k);
+                }
+            }
+        }
+        setTracked(fd, false);
+        dropUnheld(fd);
+    }
+    ::pthread_mutex_unlock(&g_lock);
+}
+
+// This process removes or renames the lock file at `name`: that name leads to it no more
+void forget(const char *path)
+{
+    const char *name = lockName(path);
+    if (!name)
+        return;
+    const int dir = lockFolderOf(path, name);
+    if (dir < 0)
+        return;
+    struct stat d {};
+    if (::fstat(dir, &d) == 0) {
+        ::pthread_mutex_lock(&g_lock);
+        if (ours()) {
+            if (Held *h = named(d, name))
+                h->named = false;
+            dropUnheld(-1);
+        }
+        ::pthread_mutex_unlock(&g_lock);
+    }
+    realClose(dir);
+}
+
+// A descriptor (a new one, opened with `flags` through /proc) of the lock file this process holds
+// at `name` in `dir` when the entry `entry` there is not that file; -1 when it holds none there.
+// `same`: the entry is that very file (a second name added to it): nothing to open.
+int heldInstead(int dir, const char *name, const struct stat &entry, int flags, bool &same)
+{
+    same = false;
+    struct stat d {};
+    if (::fstat(dir, &d) != 0)
+        return -1;
+    int fd = -1;
+    ::pthread_mutex_lock(&g_lock);
+    if (ours()) {
+        dropUnheld(-1);
+        if (const Held *h = named(d, name)) {
+            const int held = h->kept ? h->kept - 1 : liveFd(*h, -1);
+            if (held >= 0 && S_ISREG(entry.st_mode) && entry.st_dev == h->dev && entry.st_ino == h->ino) {
+                same = true;
+            } else if (held >= 0) {
+                char p[32];
+                procPath(p, held);
+                fd = ::openat(AT_FDCWD, p, flags, 0);
+                if (fd >= 0 && !isFile(fd, *h)) {
+                    realClose(fd);
+                    fd = -1;
+                }
+            }
+        }
+    }
+    ::pthread_mutex_unlock(&g_lock);
+    return fd;
+}
+
+// ---- The calls ---------------------------------------------------------------------------------
+
+// The entry at `name` after a failed open there: what it is (a link gone again counts as a link
+// when the open met one); false when it could not be looked at
+bool entryAfterFailure(int dir, const char *name, int error, struct stat &st)
+{
+    st = {};
     if (::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
         if (error != ELOOP)
-            return error;
+            return false;
         st = {}; // a link that is gone again
         st.st_mode = S_IFLNK;
     }
     if (error == ELOOP && !S_ISLNK(st.st_mode))
         st.st_mode = (st.st_mode & ~S_IFMT) | S_IFLNK; // replaced again since: it was a link
-    const int refusal = refusalFor(st);
-    if (refusal == 0)
-        return error;
-    remember(dir, path, name, st, refusal);
-    return refusal;
+    return true;
 }
 
 // open(path, flags, mode) of the lock file `name` in the lock folder `dir`: without following a
 // link, without waiting on a pipe, truncating only once the entry is known to be a regular file
-// with one name; -1 with errno otherwise
-int guardedOpen(int dir, const char *path, const char *name, int flags, mode_t mode)
+// with one name (or the file this process holds there); -1 with errno otherwise. `got`: what the
+// descriptor is.
+int guardedOpen(int dir, const char *path, const char *name, int flags, mode_t mode, struct stat &got)
 {
-    const int fd = ::openat(dir, name, (flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY) & ~O_TRUNC, mode);
+    int fd = ::openat(dir, name, (flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY) & ~O_TRUNC, mode);
+    struct stat entry {};
+    int e = 0;
     if (fd < 0) {
-        const int e = refusedOpen(dir, path, name, errno);
-        errno = e;
-        return -1;
+        e = errno;
+        if (!entryAfterFailure(dir, name, e, entry) || refusalFor(entry) == 0) {
+            errno = e;
+            return -1;
+        }
+    } else {
+        e = ::fstat(fd, &entry) == 0 ? 0 : errno;
     }
-    struct stat st {};
-    int e = ::fstat(fd, &st) == 0 ? refusalFor(st) : errno;
-    if (e != 0 && st.st_mode != 0)
-        remember(dir, path, name, st, e);
+    int refusal = e == 0 || fd < 0 ? refusalFor(entry) : 0;
+    if (refusal != 0) {
+        // the file this process holds at that name, if any (not when a new file was asked for)
+        bool same = false;
+        const int again = (flags & ~(O_CREAT | O_EXCL | O_TRUNC | O_NOFOLLOW | O_DIRECTORY)) | O_NONBLOCK | O_NOCTTY;
+        const int held = (flags & O_EXCL) ? -1 : heldInstead(dir, name, entry, again, same);
+        if (same && fd < 0) {
+            errno = e; // the held file itself could not be opened (its mode, say): the open's own error
+            return -1;
+        }
+        if (same || held >= 0) {
+            if (held >= 0) {
+                if (fd >= 0)
+                    realClose(fd);
+                fd = held;
+            }
+            e = ::fstat(fd, &entry) == 0 ? 0 : errno;
+            refusal = 0;
+        } else {
+            remember(dir, path, name, entry, refusal);
+            e = refusal;
+        }
+    }
     if (e == 0 && !(flags & O_PATH)) {
         if (!(flags & O_NONBLOCK)) {
             const int fl = ::fcntl(fd, F_GETFL);
@@ -176,48 +478,44 @@ int guardedOpen(int dir, const char *path, const char *name, int flags, mode_t m
             e = errno;
     }
     if (e != 0) {
-        ::close(fd);
+        if (fd >= 0)
+            realClose(fd);
         errno = e;
         return -1;
     }
+    got = entry;
     return fd;
 }
 
 // The entry `name` in the lock folder `dir`, opened without following a link for a change of
 // its mode, owner or times (O_PATH: the mode may forbid reading it); -1 with errno unless it is
-// a regular file with one name. `st` receives what it is.
-int entryForChange(int dir, const char *path, const char *name, struct stat &st)
+// a regular file with one name, or the file this process holds at that name.
+int entryForChange(int dir, const char *path, const char *name)
 {
-    const int fd = ::openat(dir, name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    int fd = ::openat(dir, name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return -1; // missing: as the call by name would say
+    struct stat st {};
     int e = ::fstat(fd, &st) == 0 ? refusalFor(st) : errno;
-    if (e != 0 && st.st_mode != 0)
+    if (e != 0 && st.st_mode != 0) {
+        bool same = false;
+        const int held = heldInstead(dir, name, st, O_PATH | O_CLOEXEC, same);
+        if (same || held >= 0) {
+            if (held >= 0) {
+                realClose(fd);
+                fd = held;
+            }
+            return fd;
+        }
         remember(dir, path, name, st, e);
+    }
     if (e != 0) {
-        ::close(fd);
+        realClose(fd);
         errno = e;
         return -1;
     }
     return fd;
 }
-
-// A descriptor of the same file that can be read (for fchmod and futimens, where /proc is not
-// mounted); -1 when there is none
-int readableCopy(int dir, const char *name, const struct stat &st)
-{
-    const int fd = ::openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    struct stat now {};
-    if (fd >= 0 && (::fstat(fd, &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino)) {
-        ::close(fd);
-        errno = ENOENT;
-        return -1;
-    }
-    return fd;
-}
-
-// "/proc/self/fd/N": the file `fd` stands for, whatever its name is now
-void procPath(char (&out)[32], int fd) { std::snprintf(out, sizeof out, "/proc/self/fd/%d", fd); }
 
 enum class Change { Mode, Owner, Times };
 
@@ -231,8 +529,7 @@ struct ChangeArgs {
 // chmod, chown or utime of the lock file `name` in `dir`, through a descriptor
 int changeEntry(int dir, const char *path, const char *name, Change what, const ChangeArgs &a)
 {
-    struct stat st {};
-    const int fd = entryForChange(dir, path, name, st);
+    const int fd = entryForChange(dir, path, name);
     if (fd < 0)
         return -1;
     struct timespec ts[2]{};
@@ -255,17 +552,23 @@ int changeEntry(int dir, const char *path, const char *name, Change what, const 
         break;
     }
     if (r != 0 && errno == ENOENT && what != Change::Owner) {
-        // no /proc here
-        const int copy = readableCopy(dir, name, st);
-        if (copy >= 0) {
+        // no /proc here: the entry opened again for reading, when it is still the same file
+        struct stat want {};
+        struct stat now {};
+        const int copy = ::openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (copy >= 0 && ::fstat(fd, &want) == 0 && ::fstat(copy, &now) == 0 && now.st_dev == want.st_dev
+            && now.st_ino == want.st_ino) {
             r = what == Change::Mode ? ::fchmod(copy, a.mode) : ::futimens(copy, a.times ? ts : nullptr);
-            const int e = errno;
-            ::close(copy);
-            errno = e;
+        } else {
+            errno = ENOENT;
         }
+        const int e = errno;
+        if (copy >= 0)
+            realClose(copy);
+        errno = e;
     }
     const int e = errno;
-    ::close(fd);
+    realClose(fd);
     errno = e;
     return r;
 }
@@ -275,9 +578,12 @@ int openCall(std::atomic<void *> &slot, const char *symbol, const char *path, in
     const int saved = errno;
     if (const char *name = lockName(path); name && (flags & O_TMPFILE) != O_TMPFILE) {
         if (const int dir = lockFolderOf(path, name); dir >= 0) {
-            const int fd = guardedOpen(dir, path, name, flags, mode);
+            struct stat st {};
+            const int fd = guardedOpen(dir, path, name, flags, mode, st);
             const int e = errno;
-            ::close(dir);
+            if (fd >= 0)
+                track(dir, name, fd, st);
+            realClose(dir);
             errno = fd >= 0 ? saved : e;
             return fd;
         }
@@ -338,19 +644,21 @@ FILE *fopenCall(std::atomic<void *> &slot, const char *symbol, const char *path,
         return real(path, mode);
     }
     // a lock file's (or, with no other fopen to hand, any): a descriptor of our own, then a stream
+    // (not followed: the stream's close does not come through close)
     int flags = 0;
     int fd = -1;
+    struct stat st {};
     if (mode && fopenFlags(mode, flags))
-        fd = dir >= 0 ? guardedOpen(dir, path, name, flags, 0666) : ::openat(AT_FDCWD, path, flags, 0666);
+        fd = dir >= 0 ? guardedOpen(dir, path, name, flags, 0666, st) : ::openat(AT_FDCWD, path, flags, 0666);
     else
         errno = EINVAL;
     int e = errno;
     if (dir >= 0)
-        ::close(dir);
+        realClose(dir);
     FILE *f = fd >= 0 ? ::fdopen(fd, mode) : nullptr;
     if (fd >= 0 && !f) {
         e = errno;
-        ::close(fd);
+        realClose(fd);
     }
     errno = f ? saved : e;
     return f;
@@ -365,7 +673,39 @@ int changeCall(const char *path, Change what, const ChangeArgs &a, Forward forwa
         if (const int dir = lockFolderOf(path, name); dir >= 0) {
             const int r = changeEntry(dir, path, name, what, a);
             const int e = errno;
-            ::close(dir);
+            realClose(dir);
+            errno = r == 0 ? saved : e;
+            return r;
+        }
+    }
+    errno = saved;
+    return forward();
+}
+
+int statOf(int dir, const char *name, struct stat *buf) { return ::fstatat(dir, name, buf, AT_SYMLINK_NOFOLLOW); }
+int statOf(int dir, const char *name, struct stat64 *buf) { return ::fstatat64(dir, name, buf, AT_SYMLINK_NOFOLLOW); }
+int statOf(int fd, struct stat *buf) { return ::fstat(fd, buf); }
+int statOf(int fd, struct stat64 *buf) { return ::fstat64(fd, buf); }
+
+// stat at a lock file's name: what is there, without following a link; where that is not the
+// file this process holds there, the held file (the engine finds its open lock files by it)
+template<class Stat, class Forward>
+int statCall(const char *path, Stat *buf, Forward forward)
+{
+    const int saved = errno;
+    if (const char *name = lockName(path); name && buf) {
+        if (const int dir = lockFolderOf(path, name); dir >= 0) {
+            struct stat st {};
+            int held = -1;
+            if (::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && refusalFor(st) != 0) {
+                bool same = false;
+                held = heldInstead(dir, name, st, O_PATH | O_CLOEXEC, same);
+            }
+            const int r = held >= 0 ? statOf(held, buf) : statOf(dir, name, buf);
+            const int e = errno;
+            if (held >= 0)
+                realClose(held);
+            realClose(dir);
             errno = r == 0 ? saved : e;
             return r;
         }
@@ -462,6 +802,66 @@ extern "C" {
         }
         return ::utimensat(AT_FDCWD, path, times ? ts : nullptr, 0);
     });
+}
+
+[[gnu::visibility("default")]] int stat(const char *__restrict path, struct stat *__restrict buf) noexcept
+{
+    return statCall(path, buf, [&] {
+        using Stat = int (*)(const char *, struct stat *);
+        const Stat f = next<Stat>(g_stat, "stat");
+        return f ? f(path, buf) : ::fstatat(AT_FDCWD, path, buf, 0);
+    });
+}
+
+[[gnu::visibility("default")]] int stat64(const char *__restrict path, struct stat64 *__restrict buf) noexcept
+{
+    return statCall(path, buf, [&] {
+        using Stat = int (*)(const char *, struct stat64 *);
+        const Stat f = next<Stat>(g_stat64, "stat64");
+        return f ? f(path, buf) : ::fstatat64(AT_FDCWD, path, buf, 0);
+    });
+}
+
+[[gnu::visibility("default")]] int close(int fd)
+{
+    // the cheap answer for every descriptor the guard never gave
+    if (tracked(fd))
+        closing(fd);
+    return realClose(fd);
+}
+
+[[gnu::visibility("default")]] int unlink(const char *path) noexcept
+{
+    const int saved = errno;
+    forget(path);
+    errno = saved;
+    using Unlink = int (*)(const char *);
+    const Unlink f = next<Unlink>(g_unlink, "unlink");
+    return f ? f(path) : ::unlinkat(AT_FDCWD, path, 0);
+}
+
+[[gnu::visibility("default")]] int remove(const char *path) noexcept
+{
+    const int saved = errno;
+    forget(path);
+    errno = saved;
+    using Remove = int (*)(const char *);
+    if (const Remove f = next<Remove>(g_remove, "remove"))
+        return f(path);
+    if (::unlinkat(AT_FDCWD, path, 0) == 0)
+        return 0;
+    return errno == EISDIR ? ::unlinkat(AT_FDCWD, path, AT_REMOVEDIR) : -1;
+}
+
+[[gnu::visibility("default")]] int rename(const char *from, const char *to) noexcept
+{
+    const int saved = errno;
+    forget(from);
+    forget(to);
+    errno = saved;
+    using Rename = int (*)(const char *, const char *);
+    const Rename f = next<Rename>(g_rename, "rename");
+    return f ? f(from, to) : ::renameat(AT_FDCWD, from, AT_FDCWD, to);
 }
 
 } // extern "C"

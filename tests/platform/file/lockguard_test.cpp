@@ -58,6 +58,24 @@ using FopenFn = FILE *(*)(const char *, const char *);
 using ChmodFn = int (*)(const char *, mode_t);
 using ChownFn = int (*)(const char *, uid_t, gid_t);
 using UtimeFn = int (*)(const char *, const struct utimbuf *);
+using StatFn = int (*)(const char *, struct stat *);
+using CloseFn = int (*)(int);
+using RemoveFn = int (*)(const char *);
+using RenameFn = int (*)(const char *, const char *);
+
+// How many descriptors of this process stand for the file `file` (the guard's own among them)
+int descriptorsOf(const struct stat &file)
+{
+    int n = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString &e : fds.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
+        struct stat st {};
+        const QByteArray p = "/proc/self/fd/" + e.toLatin1();
+        if (::fstatat(AT_FDCWD, p.constData(), &st, 0) == 0 && st.st_dev == file.st_dev && st.st_ino == file.st_ino)
+            ++n;
+    }
+    return n;
+}
 
 // What a file is: its bytes and its inode's facts
 struct Snapshot {
@@ -143,8 +161,9 @@ const char *entryName(Entry e)
 struct Call {
     const char *name;
     std::function<int(const QByteArray &path)> run;
-    bool creates; // makes a missing file
-    bool empties; // leaves a plain file empty
+    bool creates;           // makes a missing file
+    bool empties;           // leaves a plain file empty
+    bool exclusive = false; // only a new file: a plain file there is EEXIST
 };
 
 int closed(int fd)
@@ -161,7 +180,21 @@ int closed(int fd)
     return 0;
 }
 
-int closed(FILE *f) { return f ? std::fclose(f) : -1; }
+// A stream closed, once its descriptor is known to be as the mode asks: `flags` (access mode and
+// O_APPEND), close-on-exec for "e"
+int closedAs(FILE *f, int flags, bool cloexec = false)
+{
+    if (!f)
+        return -1;
+    const int fd = ::fileno(f);
+    const int fl = ::fcntl(fd, F_GETFL), fdfl = ::fcntl(fd, F_GETFD);
+    std::fclose(f);
+    if ((fl & (O_ACCMODE | O_APPEND | O_NONBLOCK)) != flags || bool(fdfl & FD_CLOEXEC) != cloexec) {
+        errno = EPROTO;
+        return -1;
+    }
+    return 0;
+}
 
 struct Victims {
     QByteArray user;    // the user's private file (nobody's when root runs the test)
@@ -279,9 +312,24 @@ std::vector<Call> engineCalls(uid_t owner)
          [](const QByteArray &p) { return closed(global<OpenFn>("open")(p.constData(), O_WRONLY | O_TRUNC)); }, false, true},
         {"creat64", [](const QByteArray &p) { return closed(global<CreatFn>("creat64")(p.constData(), 0660)); }, true, true},
         {"creat", [](const QByteArray &p) { return closed(global<CreatFn>("creat")(p.constData(), 0660)); }, true, true},
-        {"fopen64 \"w\"", [](const QByteArray &p) { return closed(global<FopenFn>("fopen64")(p.constData(), "w")); }, true,
+        // every mode fopen takes, each as its flags
+        {"fopen64 \"w\"",
+         [](const QByteArray &p) { return closedAs(global<FopenFn>("fopen64")(p.constData(), "w"), O_WRONLY); }, true, true},
+        {"fopen \"r+\"", [](const QByteArray &p) { return closedAs(global<FopenFn>("fopen")(p.constData(), "r+"), O_RDWR); },
+         false, false},
+        {"fopen \"a\"",
+         [](const QByteArray &p) { return closedAs(global<FopenFn>("fopen")(p.constData(), "a"), O_WRONLY | O_APPEND); },
+         true, false},
+        {"fopen64 \"a+\"",
+         [](const QByteArray &p) { return closedAs(global<FopenFn>("fopen64")(p.constData(), "a+"), O_RDWR | O_APPEND); },
+         true, false},
+        {"fopen \"w+\"", [](const QByteArray &p) { return closedAs(global<FopenFn>("fopen")(p.constData(), "w+"), O_RDWR); },
+         true, true},
+        {"fopen \"wx\"",
+         [](const QByteArray &p) { return closedAs(global<FopenFn>("fopen")(p.constData(), "wx"), O_WRONLY); }, true, false,
          true},
-        {"fopen \"r+\"", [](const QByteArray &p) { return closed(global<FopenFn>("fopen")(p.constData(), "r+")); }, false,
+        {"fopen \"re\"",
+         [](const QByteArray &p) { return closedAs(global<FopenFn>("fopen")(p.constData(), "re"), O_RDONLY, true); }, false,
          false},
         {"chmod", [](const QByteArray &p) { return global<ChmodFn>("chmod")(p.constData(), 0640); }, false, false},
         {"chown", [owner](const QByteArray &p) { return global<ChownFn>("chown")(p.constData(), owner, gid_t(-1)); }, false,
@@ -337,6 +385,13 @@ TEST_F(LockGuard, OnlyAPlainFileWithOneNameIsTouched)
                     EXPECT_EQ(e, ENOENT);
                 }
                 EXPECT_FALSE(recorded);
+                continue;
+            }
+            if (entry == Entry::Plain && call.exclusive) {
+                EXPECT_EQ(r, -1);
+                EXPECT_EQ(e, EEXIST);
+                EXPECT_FALSE(recorded);
+                EXPECT_EQ(after, before);
                 continue;
             }
             if (entry == Entry::Plain) {
@@ -458,4 +513,130 @@ TEST_F(LockGuard, ThreadsAndAForkedChild)
         t.join();
     EXPECT_EQ(wrong.load(), 0);
     EXPECT_EQ(snapshot(m_victims.user).bytes, QByteArray("0123456789"));
+}
+
+// The engine's own steps when it lets a database go: its lock table still open, it closes the
+// monitoring table and opens it again by name (then sets its mode by name). A writer who adds a
+// second name to that file, or swaps the entry at its name for a link, while the engine holds it
+// or between that close and that open, changes nothing for this process: stat, open and chmod at
+// the name lead it to the file it holds, and what the link leads to stays as it was. Once the
+// database's last descriptor is closed the guard keeps nothing of it, and the name is refused as
+// for anyone (stat there follows no link).
+TEST_F(LockGuard, AFileThisProcessHoldsStaysTheFileAtItsName)
+{
+    const auto open64 = global<OpenFn>("open64");
+    const auto statAt = global<StatFn>("stat");
+    const auto chmodAt = global<ChmodFn>("chmod");
+    const auto closeFd = global<CloseFn>("close");
+    const QByteArray key = "00fe0000000000005720a80000000000";
+    const QByteArray table = m_lock + "/fb_lock_" + key, monitor = m_lock + "/fb12_monitor_" + key;
+    for (const bool swap : {false, true}) {
+        for (const bool betweenCloseAndOpen : {false, true}) {
+            SCOPED_TRACE(std::string(swap ? "the entry swapped for a link" : "a second name added")
+                         + (betweenCloseAndOpen ? " after the close" : " while it is open"));
+            clearLockFolder();
+            platform::forgetRefusedLockEntry();
+            const Snapshot user = snapshot(m_victims.user);
+            const int lock = open64(table.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0660);
+            int mon = open64(monitor.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0660);
+            ASSERT_GE(lock, 0) << std::strerror(errno);
+            ASSERT_GE(mon, 0) << std::strerror(errno);
+            struct stat held {};
+            ASSERT_EQ(::fstat(mon, &held), 0);
+            const auto writer = [&] {
+                if (swap) {
+                    ASSERT_EQ(::renameat(AT_FDCWD, monitor.constData(), AT_FDCWD, (m_lock + "/capturado").constData()), 0);
+                    ASSERT_EQ(::symlinkat(m_victims.user.constData(), AT_FDCWD, monitor.constData()), 0);
+                } else {
+                    ASSERT_EQ(::linkat(AT_FDCWD, monitor.constData(), AT_FDCWD, (m_lock + "/segundo_nome").constData(), 0),
+                              0);
+                }
+            };
+            if (!betweenCloseAndOpen) {
+                writer();
+                struct stat st {};
+                ASSERT_EQ(statAt(monitor.constData(), &st), 0);
+                EXPECT_EQ(st.st_ino, held.st_ino);
+            }
+            ASSERT_EQ(closeFd(mon), 0);
+            if (betweenCloseAndOpen)
+                writer();
+            struct stat st {};
+            ASSERT_EQ(statAt(monitor.constData(), &st), 0);
+            EXPECT_EQ(st.st_ino, held.st_ino);
+            mon = open64(monitor.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0660);
+            ASSERT_GE(mon, 0) << std::strerror(errno);
+            ASSERT_EQ(::fstat(mon, &st), 0);
+            EXPECT_EQ(st.st_ino, held.st_ino);
+            EXPECT_EQ(::fcntl(mon, F_GETFL) & (O_ACCMODE | O_NONBLOCK), O_RDWR);
+            EXPECT_EQ(chmodAt(monitor.constData(), 0640), 0) << std::strerror(errno);
+            ASSERT_EQ(::fstat(mon, &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, mode_t(0640));
+            platform::RefusedLockEntry refused{};
+            EXPECT_FALSE(platform::lastRefusedLockEntry(refused)) << refused.path;
+            EXPECT_EQ(snapshot(m_victims.user), user);
+
+            // the database let go
+            ASSERT_EQ(closeFd(mon), 0);
+            ASSERT_EQ(closeFd(lock), 0);
+            EXPECT_EQ(descriptorsOf(held), 0) << "the guard still holds the file";
+            errno = 0;
+            EXPECT_EQ(open64(monitor.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0660), -1);
+            EXPECT_EQ(errno, swap ? ELOOP : EMLINK);
+            EXPECT_TRUE(platform::lastRefusedLockEntry(refused));
+            ASSERT_EQ(statAt(monitor.constData(), &st), 0);
+            EXPECT_EQ(S_ISLNK(st.st_mode), swap);
+            EXPECT_EQ(snapshot(m_victims.user), user);
+        }
+    }
+}
+
+// Never a file the process no longer holds: once the engine removes its monitoring table (or
+// renames it away), that name leads this process there no more and the guard keeps nothing of
+// it; a link put there then is refused, and a plain file another process makes there is used.
+TEST_F(LockGuard, ANameThisProcessRemovesLeadsToTheRemovedFileNoMore)
+{
+    const auto open64 = global<OpenFn>("open64");
+    const auto closeFd = global<CloseFn>("close");
+    const auto unlinkAt = global<RemoveFn>("unlink");
+    const auto removeAt = global<RemoveFn>("remove");
+    const auto renameAt = global<RenameFn>("rename");
+    const QByteArray key = "00fe0000000000005720a80000000000";
+    const QByteArray table = m_lock + "/fb_lock_" + key, monitor = m_lock + "/fb12_monitor_" + key;
+    const std::pair<const char *, std::function<int()>> removals[] = {
+        {"unlink", [&] { return unlinkAt(monitor.constData()); }},
+        {"remove", [&] { return removeAt(monitor.constData()); }},
+        {"rename", [&] { return renameAt(monitor.constData(), (m_home + "/movido").constData()); }},
+    };
+    for (const auto &[how, removal] : removals) {
+        SCOPED_TRACE(how);
+        clearLockFolder();
+        ::unlink((m_home + "/movido").constData());
+        const int lock = open64(table.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0660);
+        const int mon = open64(monitor.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0660);
+        ASSERT_GE(lock, 0);
+        ASSERT_GE(mon, 0);
+        struct stat old {};
+        ASSERT_EQ(::fstat(mon, &old), 0);
+        ASSERT_EQ(closeFd(mon), 0);
+        ASSERT_EQ(removal(), 0) << std::strerror(errno);
+        EXPECT_EQ(descriptorsOf(old), 0) << "the guard keeps the removed file";
+
+        ASSERT_EQ(::symlinkat(m_victims.user.constData(), AT_FDCWD, monitor.constData()), 0);
+        errno = 0;
+        EXPECT_EQ(open64(monitor.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0660), -1);
+        EXPECT_EQ(errno, ELOOP);
+
+        ASSERT_EQ(::unlinkat(AT_FDCWD, monitor.constData(), 0), 0);
+        ASSERT_TRUE(writeFile(monitor, "", 0660));
+        struct stat made {
+        }, got{};
+        ASSERT_EQ(::lstat(monitor.constData(), &made), 0);
+        const int again = open64(monitor.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0660);
+        ASSERT_GE(again, 0) << std::strerror(errno);
+        ASSERT_EQ(::fstat(again, &got), 0);
+        EXPECT_EQ(got.st_ino, made.st_ino);
+        closeFd(again);
+        closeFd(lock);
+    }
 }
