@@ -377,6 +377,14 @@ void forget(const char *path)
     realClose(dir);
 }
 
+// Whether the file `fd` stands for still has a name: one another process removed (its last user
+// let it go, and a new one may be made at the name) is no lock file of anyone's any more
+bool stillNamed(int fd)
+{
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && st.st_nlink > 0;
+}
+
 // A descriptor (a new one, opened with `flags` through /proc) of the lock file this process holds
 // at `name` in `dir` when the entry `entry` there is not that file; -1 when it holds none there.
 // `same`: the entry is that very file (a second name added to it): nothing to open.
@@ -394,7 +402,7 @@ int heldInstead(int dir, const char *name, const struct stat &entry, int flags, 
             const int held = h->kept ? h->kept - 1 : liveFd(*h, -1);
             if (held >= 0 && S_ISREG(entry.st_mode) && entry.st_dev == h->dev && entry.st_ino == h->ino) {
                 same = true;
-            } else if (held >= 0) {
+            } else if (held >= 0 && stillNamed(held)) {
                 char p[32];
                 procPath(p, held);
                 fd = ::openat(AT_FDCWD, p, flags, 0);

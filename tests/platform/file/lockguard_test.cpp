@@ -594,6 +594,7 @@ TEST_F(LockGuard, AFileThisProcessHoldsStaysTheFileAtItsName)
 // Never a file the process no longer holds: once the engine removes its monitoring table (or
 // renames it away), that name leads this process there no more and the guard keeps nothing of
 // it; a link put there then is refused, and a plain file another process makes there is used.
+// The same once another process's engine removed it, though the guard still keeps it here.
 TEST_F(LockGuard, ANameThisProcessRemovesLeadsToTheRemovedFileNoMore)
 {
     const auto open64 = global<OpenFn>("open64");
@@ -607,8 +608,11 @@ TEST_F(LockGuard, ANameThisProcessRemovesLeadsToTheRemovedFileNoMore)
         {"unlink", [&] { return unlinkAt(monitor.constData()); }},
         {"remove", [&] { return removeAt(monitor.constData()); }},
         {"rename", [&] { return renameAt(monitor.constData(), (m_home + "/movido").constData()); }},
+        // another process's engine, its last user, removes it: the guard sees no call
+        {"another process", [&] { return ::unlinkat(AT_FDCWD, monitor.constData(), 0); }},
     };
     for (const auto &[how, removal] : removals) {
+        const bool here = std::strcmp(how, "another process") != 0;
         SCOPED_TRACE(how);
         clearLockFolder();
         ::unlink((m_home + "/movido").constData());
@@ -620,7 +624,8 @@ TEST_F(LockGuard, ANameThisProcessRemovesLeadsToTheRemovedFileNoMore)
         ASSERT_EQ(::fstat(mon, &old), 0);
         ASSERT_EQ(closeFd(mon), 0);
         ASSERT_EQ(removal(), 0) << std::strerror(errno);
-        EXPECT_EQ(descriptorsOf(old), 0) << "the guard keeps the removed file";
+        if (here)
+            EXPECT_EQ(descriptorsOf(old), 0) << "the guard keeps the removed file";
 
         ASSERT_EQ(::symlinkat(m_victims.user.constData(), AT_FDCWD, monitor.constData()), 0);
         errno = 0;
