@@ -49,7 +49,9 @@ QString lockFilesRefusal(const EngineConfig &config, const QString &database)
                                     "programas do Firebird (isql-fb, gfix) nessas bases de dados.\n\nO Sistema será "
                                     "finalizado.");
     }
-    if (const QString fault = platform::firebirdLockFilesProblem(folder, database); !fault.isEmpty())
+    // a lock file this process already holds (another connection's) stays the file it uses
+    if (const QString fault = platform::firebirdLockFilesProblem(folder, database, platform::holdsLockFileAt);
+        !fault.isEmpty())
         return header(config, database, folder) + QStringLiteral("\n\nMotivo: ") + fault
                + QStringLiteral(" A base de dados não foi aberta.\n\nSOLUÇÃO:\n") + lockEntryAdvice()
                + QStringLiteral("\n\nO Sistema será finalizado.");

@@ -327,8 +327,9 @@ protected:
     // The driver with this mode's engine and the lock folder: the program's start (`check`), else
     // the exercise's database attached alone. With `month` (--espera), `month` runs once the
     // databases are open, and then the driver lets them go.
+    // `again`: the month ends with one more attach of the database (a window's own connection)
     DriverRun driver(const QString &mode, bool check, As as = As::User,
-                     const std::function<void(QProcess &driver)> &month = {})
+                     const std::function<void(QProcess &driver)> &month = {}, bool again = false)
     {
         const QString home = as == As::User ? m_home : as == As::NextUser ? m_nextHome : m_rootHome;
         QProcess p;
@@ -358,6 +359,8 @@ protected:
             args << QStringLiteral("--sem-verificacao") << m_database;
         if (month)
             args << QStringLiteral("--espera");
+        if (again)
+            args << QStringLiteral("--de-novo");
         p.start(m_driver, args);
         DriverRun r;
         QByteArray out;
@@ -580,8 +583,8 @@ TEST_F(EngineLockGuard, AWriterSwappingEntriesDuringTheAttachChangesNothing)
 }
 
 // A writer of the lock folder adds a second name to the user's monitoring table during her month;
-// the engine opens that name again when it lets the database go. Her run ends normally, her files
-// untouched, and after it no lock file's name is left with a second name to refuse the next user
+// the engine opens that name again when it lets the database go. Her run ends normally (another
+// attach of hers in it is not refused either), her files untouched, and after it no lock file's name is left with a second name to refuse the next user
 // of the database, whose month runs too.
 TEST_F(EngineLockGuard, ASecondNameAddedDuringTheMonthEndsNothing)
 {
@@ -593,11 +596,16 @@ TEST_F(EngineLockGuard, ASecondNameAddedDuringTheMonthEndsNothing)
         const QByteArray monitor = QFile::encodeName(entry(QStringLiteral("fb12_monitor_@"))),
                          second = QFile::encodeName(m_lock + QStringLiteral("/segundo_nome"));
         bool linked = false;
-        const DriverRun r = driver(m, true, As::User, [&](QProcess &) {
-            linked = asWriter([&] { return ::linkat(AT_FDCWD, monitor.constData(), AT_FDCWD, second.constData(), 0) == 0; });
-        });
+        const DriverRun r = driver(
+            m, true, As::User,
+            [&](QProcess &) {
+                linked =
+                    asWriter([&] { return ::linkat(AT_FDCWD, monitor.constData(), AT_FDCWD, second.constData(), 0) == 0; });
+            },
+            true);
         EXPECT_TRUE(linked) << "the writer could not add a name to the monitoring table";
         EXPECT_EQ(r.code, 0) << r.output.toStdString();
+        EXPECT_TRUE(r.output.contains(QStringLiteral("de novo: aberta"))) << r.output.toStdString();
         EXPECT_FALSE(r.output.contains(QStringLiteral("mensagem:"))) << r.output.toStdString();
         expectUntouched();
         for (const QFileInfo &f : QDir(m_lock).entryInfoList(QDir::Files | QDir::System | QDir::Hidden)) {
@@ -616,7 +624,8 @@ TEST_F(EngineLockGuard, ASecondNameAddedDuringTheMonthEndsNothing)
 
 // The same writer swaps his own plain lock table and monitoring table (the ones her engine uses:
 // the check lets another user's plain file pass) for links to her private file during her month.
-// Her run goes on with the files it holds and ends normally, her private file untouched; the links
+// Her run goes on with the files it holds (another attach of hers in it too) and ends normally, her
+// private file untouched; the links
 // stay refused for the next run, with the box naming the entry.
 TEST_F(EngineLockGuard, ASwapDuringTheMonthEndsNothingForTheRun)
 {
@@ -642,16 +651,20 @@ TEST_F(EngineLockGuard, ASwapDuringTheMonthEndsNothingForTheRun)
             return true;
         }));
         bool swapped = false;
-        const DriverRun r = driver(m, true, As::User, [&](QProcess &) {
-            swapped = asWriter([&] {
-                return ::renameat(AT_FDCWD, table.constData(), AT_FDCWD, tableAside.constData()) == 0
-                       && ::symlinkat(victim.constData(), AT_FDCWD, table.constData()) == 0
-                       && ::renameat(AT_FDCWD, monitor.constData(), AT_FDCWD, monitorAside.constData()) == 0
-                       && ::symlinkat(victim.constData(), AT_FDCWD, monitor.constData()) == 0;
-            });
-        });
+        const DriverRun r = driver(
+            m, true, As::User,
+            [&](QProcess &) {
+                swapped = asWriter([&] {
+                    return ::renameat(AT_FDCWD, table.constData(), AT_FDCWD, tableAside.constData()) == 0
+                           && ::symlinkat(victim.constData(), AT_FDCWD, table.constData()) == 0
+                           && ::renameat(AT_FDCWD, monitor.constData(), AT_FDCWD, monitorAside.constData()) == 0
+                           && ::symlinkat(victim.constData(), AT_FDCWD, monitor.constData()) == 0;
+                });
+            },
+            true);
         EXPECT_TRUE(swapped) << "the writer could not swap his tables";
         EXPECT_EQ(r.code, 0) << r.output.toStdString();
+        EXPECT_TRUE(r.output.contains(QStringLiteral("de novo: aberta"))) << r.output.toStdString();
         EXPECT_FALSE(r.output.contains(QStringLiteral("mensagem:"))) << r.output.toStdString();
         expectUntouched();
 

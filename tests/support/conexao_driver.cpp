@@ -1,4 +1,4 @@
-// conexao_driver PROGRAM_FOLDER [--espera] [--sem-verificacao DATABASE]
+// conexao_driver PROGRAM_FOLDER [--espera [--de-novo]] [--sem-verificacao DATABASE]
 //
 // A test tool: starts the program's data module on a program folder, offscreen, as the program
 // starts it (the lock folder's and the lock files' checks, then the attach of the exercise's
@@ -6,9 +6,12 @@
 // DATABASE alone, with the program's login and without any check before the attach, and a
 // failure gets the data module's box for it. With --espera it prints "aberta" once attached and
 // lets the databases go only when its standard input ends (a user's month, during which the test
-// acts). Prints one line per fact:
+// acts). With --de-novo as well, the month ends with one more attach of the exercise's database
+// (a maintenance window's own connection), checked as every attach, before anything is let go.
+// Prints one line per fact:
 //   mensagem: <each message box>
 //   aberta
+//   de novo: aberta
 // Exit code 0 when the database opened; 1 when it did not; 2 for bad arguments.
 #include "support/driver_saida.h"
 #include "app/BaseDados.h"
@@ -67,19 +70,23 @@ int main(int argc, char **argv)
 {
     // PASTA_PROGRAMA, then --espera and --sem-verificacao BANCO in any order
     bool espera = false;
+    bool deNovo = false;
     const char *banco = nullptr;
     bool usoErrado = argc < 2;
     for (int i = 2; i < argc && !usoErrado; ++i) {
         const std::string_view a = argv[i];
         if (a == "--espera" && !espera)
             espera = true;
+        else if (a == "--de-novo" && !deNovo)
+            deNovo = true;
         else if (a == "--sem-verificacao" && !banco && i + 1 < argc)
             banco = argv[++i];
         else
             usoErrado = true;
     }
+    usoErrado = usoErrado || (deNovo && (!espera || banco));
     if (usoErrado) {
-        std::fprintf(stderr, "uso: conexao_driver PASTA_PROGRAMA [--espera] [--sem-verificacao BANCO]\n");
+        std::fprintf(stderr, "uso: conexao_driver PASTA_PROGRAMA [--espera [--de-novo]] [--sem-verificacao BANCO]\n");
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -113,6 +120,19 @@ int main(int argc, char **argv)
     bool aberta = dm && encerrou < 0 && rec.shown().empty();
     if (aberta && espera)
         esperaMes();
+    if (aberta && deNovo) {
+        platform::db::Connection outra;
+        outra.params() = dm->Conexao.params();
+        try {
+            outra.open();
+            outra.close();
+            saida() << "de novo: aberta" << Qt::endl;
+        } catch (const std::exception &e) {
+            QString t = MensagemFalhaConexao(QString(), outra.params().database, e);
+            saida() << "mensagem: " << t.replace(u'\n', u' ') << Qt::endl;
+            aberta = false;
+        }
+    }
     dm.reset();
     setEncerraPrograma(nullptr);
     // the boxes of the detach too

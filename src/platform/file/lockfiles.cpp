@@ -180,7 +180,8 @@ QStringList firebirdLockFileNames(const QString &database)
             QStringLiteral("fb_event_") + key, QStringLiteral("fb12_monitor_") + key, QStringLiteral("fb_user_mapping")};
 }
 
-QString firebirdLockFilesProblem(const QString &folder, const QString &database)
+QString firebirdLockFilesProblem(const QString &folder, const QString &database,
+                                 const std::function<bool(int, const char *)> &held)
 {
     const QStringList names = firebirdLockFileNames(database);
     if (names.isEmpty())
@@ -190,11 +191,12 @@ QString firebirdLockFilesProblem(const QString &folder, const QString &database)
     if (dir < 0)
         return QString(); // the engine cannot use it either, and its failure names the folder
     const auto pathOf = [&folder](const QString &name) { return QDir(folder).filePath(name); };
+    const auto ours = [&](const char *name) { return held && held(dir, name); };
     QString problem;
     for (const QString &name : names) {
         const QByteArray n = QFile::encodeName(name);
         struct stat st {};
-        if (::fstatat(dir, n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+        if (!ours(n.constData()) && ::fstatat(dir, n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
             problem = entryProblem(dir, pathOf(name), n.constData(), st);
         if (!problem.isEmpty())
             break;
@@ -210,7 +212,7 @@ QString firebirdLockFilesProblem(const QString &folder, const QString &database)
                 if (std::strncmp(e->d_name, "fb_trace_", 9) != 0)
                     continue;
                 struct stat st {};
-                if (::fstatat(dir, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+                if (!ours(e->d_name) && ::fstatat(dir, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
                     problem = entryProblem(dir, pathOf(QFile::decodeName(e->d_name)), e->d_name, st);
                 if (!problem.isEmpty())
                     break;
@@ -232,7 +234,7 @@ QString firebirdLockFilesProblem(const QString &folder, const QString &database)
                 continue; // not ours to make: the engine says
             // there already: made meanwhile by another process, or planted since it was looked at
             struct stat st {};
-            if (::fstatat(dir, n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+            if (!ours(n.constData()) && ::fstatat(dir, n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
                 problem = entryProblem(dir, pathOf(names[i]), n.constData(), st);
         }
     }

@@ -5,6 +5,8 @@
 // turn another file of the engine's user into a lock table. Before an attach, every name the
 // engine will open there must be missing or a plain file of its own.
 #include <QString>
+
+#include <functional>
 #include <QStringList>
 
 #include <sys/stat.h>
@@ -33,7 +35,10 @@ QString lockEntryProblem(const QString &path, const struct stat &st, const QStri
 // share the folder). The trace sessions' files there (fb_trace_*) are checked as well. Missing
 // names the engine opens at every attach are made here first, without following a link (mode
 // 0660, as the engine leaves them), so none can be planted between this check and the attach.
-QString firebirdLockFilesProblem(const QString &folder, const QString &database);
+// `held` (folder descriptor, name) passes over a name whose lock file this process already holds:
+// its engine keeps using that file, whatever entry is at the name now.
+QString firebirdLockFilesProblem(const QString &folder, const QString &database,
+                                 const std::function<bool(int, const char *)> &held = {});
 
 // Why a process of root's may not use `folder` as a lock folder, in Portuguese: someone other
 // than root may add or replace entries there (its owner, its group's or others' write bits, an

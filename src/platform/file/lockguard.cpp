@@ -893,4 +893,22 @@ void forgetRefusedLockEntry()
     ::pthread_mutex_unlock(&g_lock);
 }
 
+bool holdsLockFileAt(int dir, const char *name)
+{
+    struct stat d {};
+    if (::fstat(dir, &d) != 0)
+        return false;
+    bool holds = false;
+    ::pthread_mutex_lock(&g_lock);
+    if (ours()) {
+        dropUnheld(-1);
+        if (const Held *h = named(d, name)) {
+            const int held = h->kept ? h->kept - 1 : liveFd(*h, -1);
+            holds = held >= 0 && stillNamed(held);
+        }
+    }
+    ::pthread_mutex_unlock(&g_lock);
+    return holds;
+}
+
 } // namespace platform

@@ -40,4 +40,8 @@ struct RefusedLockEntry {
 bool lastRefusedLockEntry(RefusedLockEntry &entry);
 void forgetRefusedLockEntry();
 
+// Whether this process holds the lock file at `name` in the folder `dir` (as above: whatever entry
+// is at that name now, the guard leads this process's engine to that file). Thread-safe.
+bool holdsLockFileAt(int dir, const char *name);
+
 } // namespace platform
