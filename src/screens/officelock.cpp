@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
 #include <QUrl>
 
 #include <cerrno>
@@ -83,19 +84,11 @@ QString mostraHora(const QString &hora)
     return h;
 }
 
-QString nomeDoComputador()
-{
-    char nome[256] = {};
-    if (::gethostname(nome, sizeof nome - 1) != 0)
-        return QString();
-    return QString::fromLocal8Bit(nome);
-}
-
 // Whether `host`, as a lock names it, is this computer: its name, or the full name the resolver
 // gives that name (the office writes the full name where the computer's own has no dot).
 bool esteComputador(const QString &host)
 {
-    const QString nome = nomeDoComputador();
+    const QString nome = QSysInfo::machineHostName();
     if (nome.isEmpty() || host.isEmpty())
         return false;
     if (host.compare(nome, Qt::CaseInsensitive) == 0)

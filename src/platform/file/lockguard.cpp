@@ -385,6 +385,23 @@ bool stillNamed(int fd)
     return ::fstat(fd, &st) == 0 && st.st_nlink > 0;
 }
 
+// The lock file this process holds at `name` in the folder `dir` (with g_lock held), and a
+// descriptor of it (the caller's or the guard's own); null when it holds none there
+const Held *heldAt(const struct stat &dir, const char *name, int &fd)
+{
+    fd = -1;
+    if (!ours())
+        return nullptr;
+    dropUnheld(-1);
+    const Held *h = named(dir, name);
+    if (h) {
+        fd = h->kept ? h->kept - 1 : liveFd(*h, -1);
+        if (fd < 0 || !stillNamed(fd))
+            h = nullptr;
+    }
+    return h;
+}
+
 // A descriptor (a new one, opened with `flags` through /proc) of the lock file this process holds
 // at `name` in `dir` when the entry `entry` there is not that file; -1 when it holds none there.
 // `same`: the entry is that very file (a second name added to it): nothing to open.
@@ -396,20 +413,17 @@ int heldInstead(int dir, const char *name, const struct stat &entry, int flags, 
         return -1;
     int fd = -1;
     ::pthread_mutex_lock(&g_lock);
-    if (ours()) {
-        dropUnheld(-1);
-        if (const Held *h = named(d, name)) {
-            const int held = h->kept ? h->kept - 1 : liveFd(*h, -1);
-            if (held >= 0 && S_ISREG(entry.st_mode) && entry.st_dev == h->dev && entry.st_ino == h->ino) {
-                same = true;
-            } else if (held >= 0 && stillNamed(held)) {
-                char p[32];
-                procPath(p, held);
-                fd = ::openat(AT_FDCWD, p, flags, 0);
-                if (fd >= 0 && !isFile(fd, *h)) {
-                    realClose(fd);
-                    fd = -1;
-                }
+    int held = -1;
+    if (const Held *h = heldAt(d, name, held)) {
+        if (S_ISREG(entry.st_mode) && entry.st_dev == h->dev && entry.st_ino == h->ino) {
+            same = true;
+        } else {
+            char p[32];
+            procPath(p, held);
+            fd = ::openat(AT_FDCWD, p, flags, 0);
+            if (fd >= 0 && !isFile(fd, *h)) {
+                realClose(fd);
+                fd = -1;
             }
         }
     }
@@ -898,15 +912,9 @@ bool holdsLockFileAt(int dir, const char *name)
     struct stat d {};
     if (::fstat(dir, &d) != 0)
         return false;
-    bool holds = false;
+    int held = -1;
     ::pthread_mutex_lock(&g_lock);
-    if (ours()) {
-        dropUnheld(-1);
-        if (const Held *h = named(d, name)) {
-            const int held = h->kept ? h->kept - 1 : liveFd(*h, -1);
-            holds = held >= 0 && stillNamed(held);
-        }
-    }
+    const bool holds = heldAt(d, name, held) != nullptr;
     ::pthread_mutex_unlock(&g_lock);
     return holds;
 }
