@@ -71,11 +71,43 @@ for entry in "${PACKAGES[@]}"; do
   [ "$found" -eq 1 ] || missing+=("${alternatives[0]}")
 done
 
+# Calc with its windows in place of the one without, in a graphical session: a wish, not a need
+# (the fill runs either way). Installed with everything else where that can be done; where it
+# cannot (not root, and no sudo, or one that refuses or fails), said once, and the command goes on.
+desejo=''
+necessarios=()
+for p in "${missing[@]}"; do
+  if [ "$p" = libreoffice-calc ] && installed libreoffice-calc-nogui; then
+    desejo=$p
+  else
+    necessarios+=("$p")
+  fi
+done
+sem_janelas() {
+  echo "Aviso: o LibreOffice Calc com janelas (pacote libreoffice-calc) não está instalado e não pôde ser instalado agora."
+  echo "  A planilha do Anexo XV é preenchida assim mesmo, com o Calc sem janelas que já está instalado, mas a área de"
+  echo "  trabalho não consegue mostrá-la. Para isso, um administrador pode instalá-lo com:"
+  echo "  apt-get install --no-install-recommends libreoffice-calc"
+}
+
 # As root apt-get runs directly; anyone else installs through sudo (which may ask for the
 # user's password) and builds and runs as themselves.
 if [ ${#missing[@]} -gt 0 ]; then
+  como=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null 2>&1; then
+      if [ ${#necessarios[@]} -gt 0 ]; then
+        echo "Faltam pacotes e não há sudo para instalá-los: ${necessarios[*]}" >&2
+        echo "Instale-os como root (apt-get install ${necessarios[*]}) e rode este comando de novo." >&2
+        exit 1
+      fi
+      sem_janelas
+      exit 0
+    fi
+    como=(sudo)
+  fi
   for p in "${missing[@]}"; do
-    if [ "$p" = libreoffice-calc ] && installed libreoffice-calc-nogui; then
+    if [ "$p" = "$desejo" ]; then
       echo "libreoffice-calc: o LibreOffice Calc com janelas, no lugar do libreoffice-calc-nogui, para que a planilha"
       echo "  do Anexo XV preenchida abra no programa da área de trabalho (o Calc sem janelas não a mostra)."
     fi
@@ -85,19 +117,19 @@ if [ ${#missing[@]} -gt 0 ]; then
       echo "  (pode ser desligado com: systemctl disable --now firebird3.0)."
     fi
   done
-  como=()
-  if [ "$(id -u)" -eq 0 ]; then
+  if [ ${#como[@]} -eq 0 ]; then
     echo "Instalando pacotes: ${missing[*]}"
   else
-    if ! command -v sudo >/dev/null 2>&1; then
-      echo "Faltam pacotes e não há sudo para instalá-los: ${missing[*]}" >&2
-      echo "Instale-os como root (apt-get install ${missing[*]}) e rode este comando de novo." >&2
-      exit 1
-    fi
     echo "Instalando pacotes com sudo (pode pedir a senha do usuário): ${missing[*]}"
-    como=(sudo)
   fi
   # through env: sudo would drop an exported variable
-  "${como[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  "${como[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  if ! "${como[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq ||
+    ! "${como[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"; then
+    # as root, or with the packages the build needs still missing: stop here
+    if [ ${#como[@]} -eq 0 ] || [ ${#necessarios[@]} -gt 0 ]; then
+      echo "A instalação dos pacotes falhou: ${missing[*]}" >&2
+      exit 1
+    fi
+    sem_janelas
+  fi
 fi

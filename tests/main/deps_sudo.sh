@@ -14,13 +14,17 @@ trap 'rm -rf "$tmp"' EXIT
 falha() { echo "$*"; exit 1; }
 mkdir "$tmp/bin"
 faz() { printf '#!/usr/bin/env bash\n%s\n' "$2" > "$tmp/bin/$1"; chmod +x "$tmp/bin/$1"; }
-# every package in state $ESTADO (none: unknown to dpkg), but $FALTA, which is unknown
+# every package in state $ESTADO (none: unknown to dpkg), but those in $FALTA, which are unknown
 faz dpkg-query 'for a; do p=$a; done
-[ "$p" != "${FALTA:-}" ] && [ -n "${ESTADO:-}" ] || { echo "dpkg-query: no packages found matching $p" >&2; exit 1; }
+case " ${FALTA:-} " in *" $p "*) ESTADO= ;; esac
+[ -n "${ESTADO:-}" ] || { echo "dpkg-query: no packages found matching $p" >&2; exit 1; }
 printf "%s\n" "$ESTADO"'
 faz id '[ "$1" = -u ] && echo "$UID_FALSO" || exec /usr/bin/id "$@"'
-faz apt-get 'echo "apt-get $* [$DEBIAN_FRONTEND] uid=$UID_FALSO" >> "$REGISTRO"'
-faz sudo 'echo "sudo" >> "$REGISTRO"; UID_FALSO=0 exec "$@"'
+# APT_FALHA: apt-get fails (no network, a broken list); SUDO_FALHA: sudo refuses the user
+faz apt-get 'echo "apt-get $* [$DEBIAN_FRONTEND] uid=$UID_FALSO" >> "$REGISTRO"; [ -z "${APT_FALHA:-}" ]'
+faz sudo 'echo "sudo" >> "$REGISTRO"
+[ -z "${SUDO_FALHA:-}" ] || { echo "Sorry, user maria is not allowed to execute apt-get as root." >&2; exit 1; }
+UID_FALSO=0 exec "$@"'
 export REGISTRO=$tmp/registro
 
 # no screen unless a case gives one
@@ -85,6 +89,38 @@ for falta in libreoffice-calc libreoffice-calc-nogui; do
   [ ! -s "$REGISTRO" ] || falha "sem tela, sem $falta, instalou: $(cat "$REGISTRO")"
 done
 
+# Calc with its windows is a wish: where it alone is missing in a graphical session (the one
+# without a window there) and cannot be installed (no sudo, a sudo that refuses, an install that
+# fails), the command says once which package an administrator can install, and goes on. A
+# package the build needs still stops it, named alone.
+aviso='^Aviso: o LibreOffice Calc com janelas (pacote libreoffice-calc) não está instalado'
+una() { [ "$(grep -c "$aviso" <<<"$1")" -eq 1 ] && [ "$(grep -c 'apt-get install --no-install-recommends libreoffice-calc$' <<<"$1")" -eq 1 ]; }
+export ESTADO="install ok installed"
+: > "$REGISTRO"
+saida=$(FALTA=libreoffice-calc TELA=DISPLAY=:0 roda 1000 2>&1 </dev/null) || falha "sudo, só o office com janelas: $saida"
+grep -q '^apt-get install -y -qq --no-install-recommends libreoffice-calc \[noninteractive\] uid=0$' "$REGISTRO" ||
+  falha "sudo, só o office com janelas, não instalou: $(cat "$REGISTRO")"
+grep -q "$aviso" <<<"$saida" && falha "sudo, só o office com janelas, instalado, com o aviso: $saida"
+casos=(
+  "sudo que recusa|SUDO_FALHA=1"
+  "sudo cuja instalação falha|APT_FALHA=1"
+)
+for c in "${casos[@]}"; do
+  IFS='|' read -r nome var <<<"$c"
+  : > "$REGISTRO"
+  saida=$(export "$var"; FALTA=libreoffice-calc TELA=XDG_SESSION_TYPE=wayland roda 1000 2>&1 </dev/null) ||
+    falha "$nome, só o office com janelas, parou: $saida"
+  una "$saida" || falha "$nome, só o office com janelas, sem o aviso uma vez: $saida"
+  grep -q '^sudo$' "$REGISTRO" || falha "$nome, sem tentar o sudo: $(cat "$REGISTRO")"
+  : > "$REGISTRO"
+  saida=$(export "$var"; FALTA="cmake libreoffice-calc" TELA=DISPLAY=:0 roda 1000 2>&1 </dev/null) &&
+    falha "$nome, faltando o cmake, terminou bem: $saida"
+  grep -q "$aviso" <<<"$saida" && falha "$nome, faltando o cmake, com o aviso: $saida"
+done
+# as root, as before: a failed install stops
+saida=$(APT_FALHA=1 FALTA=libreoffice-calc TELA=DISPLAY=:0 roda 0 2>&1) && falha "root, instalação falha, terminou bem: $saida"
+unset ESTADO
+
 # dpkg's state of every package: installed (nothing to do) or not (apt-get finishes it)
 estados=(
   "install ok installed|instalado"
@@ -119,4 +155,36 @@ rm -f "$tmp/sis/dpkg-query"
 saida=$(env PATH="$tmp/bin:$tmp/sis" UID_FALSO=1000 bash "$src/scripts/deps.sh" 2>&1) && falha "sem sudo, terminou bem: $saida"
 grep -q 'Faltam pacotes e não há sudo para instalá-los: build-essential' <<<"$saida" || falha "sem sudo: $saida"
 [ ! -s "$REGISTRO" ] || falha "sem sudo, instalou: $(cat "$REGISTRO")"
+
+# without sudo in a graphical session: Calc with its windows alone missing is said once and the
+# command goes on; beside a package the build needs, that one alone is named and it stops
+sem_sudo() {
+  env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE DISPLAY=:0 PATH="$tmp/bin:$tmp/sis" UID_FALSO=1000 \
+    ESTADO="install ok installed" "$@"
+}
+saida=$(sem_sudo FALTA=libreoffice-calc bash "$src/scripts/deps.sh" --tests 2>&1) || falha "sem sudo, só o office com janelas: $saida"
+una "$saida" || falha "sem sudo, só o office com janelas, sem o aviso uma vez: $saida"
+[ ! -s "$REGISTRO" ] || falha "sem sudo, instalou: $(cat "$REGISTRO")"
+saida=$(sem_sudo FALTA="libreoffice-calc cmake" bash "$src/scripts/deps.sh" 2>&1) && falha "sem sudo, sem o cmake, terminou bem: $saida"
+grep -qx 'Faltam pacotes e não há sudo para instalá-los: cmake' <<<"$saida" || falha "sem sudo, sem o cmake: $saida"
+grep -q "$aviso" <<<"$saida" && falha "sem sudo, sem o cmake, com o aviso: $saida"
+
+# the README's two commands there, on a copy of the scripts with a stand-in build and program:
+# each builds, the first starts the program, the second runs the tests, the package said once
+arvore=$tmp/arvore
+mkdir -p "$arvore"
+cp -r "$src/scripts" "$arvore/"
+faz cmake 'echo "cmake $*" >> "$REGISTRO"'
+faz ctest 'echo "ctest $*" >> "$REGISTRO"'
+printf '#!/usr/bin/env bash\nmkdir -p build/demo\nprintf "#!/usr/bin/env bash\\necho programa >> \"\\$REGISTRO\"\\n" > build/demo/VAZERAV2018\nchmod +x build/demo/VAZERAV2018\n' \
+  > "$arvore/scripts/make_demo_program.sh"
+for c in dirname nproc mkdir chmod; do p=$(command -v "$c") && ln -sf "$p" "$tmp/sis/$c"; done
+for comando in run test; do
+  : > "$REGISTRO"
+  saida=$(sem_sudo FALTA=libreoffice-calc bash "$arvore/scripts/$comando.sh" 2>&1) || falha "$comando.sh sem sudo: $saida"
+  una "$saida" || falha "$comando.sh sem sudo, sem o aviso uma vez: $saida"
+  grep -q '^cmake --build build' "$REGISTRO" || falha "$comando.sh sem sudo, não construiu: $(cat "$REGISTRO")"
+  fim=$([ "$comando" = run ] && echo '^programa$' || echo '^ctest ')
+  grep -q "$fim" "$REGISTRO" || falha "$comando.sh sem sudo, não seguiu: $(cat "$REGISTRO")"
+done
 echo ok
