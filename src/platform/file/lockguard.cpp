@@ -249,6 +249,26 @@ bool databaseHeld(const Held &h, int except)
     return false;
 }
 
+// The guard's own descriptor of `h`, while its number still stands for what the guard opened
+// there: that file, through O_PATH, and none of the caller's. Something else in the process may
+// have closed it and the number gone to another file (or to the caller's own descriptor of this
+// one): then the guard forgets it, closing nothing. -1 when it keeps none.
+int keptFd(Held &h)
+{
+    if (!h.kept)
+        return -1;
+    const int k = h.kept - 1;
+    bool callers = false;
+    for (const Held &g : g_held)
+        for (const int f : g.fds)
+            callers = callers || (g.used && f == h.kept);
+    const int fl = ::fcntl(k, F_GETFL);
+    if (!callers && fl >= 0 && (fl & O_PATH) && isFile(k, h))
+        return k;
+    h.kept = 0;
+    return -1;
+}
+
 // Drops what the caller no longer holds: descriptors closed some other way, the guard's own
 // once the database is let go or the name removed, and entries left with nothing
 void dropUnheld(int except)
@@ -259,8 +279,8 @@ void dropUnheld(int except)
         for (int &f : h.fds)
             if (f && f - 1 != except && !isFile(f - 1, h))
                 f = 0; // its bit may now be another entry's: left set, close checks again
-        if (h.kept && (!h.named || !databaseHeld(h, except))) {
-            realClose(h.kept - 1);
+        if (const int k = keptFd(h); k >= 0 && (!h.named || !databaseHeld(h, except))) {
+            realClose(k);
             h.kept = 0;
         }
         bool any = h.kept != 0;
@@ -312,8 +332,8 @@ void track(int dir, const char *name, int fd, const struct stat &st)
                 *place = fd + 1;
                 setTracked(fd, true);
             }
-            if (h->kept) { // held through the caller's descriptor again
-                realClose(h->kept - 1);
+            if (const int k = keptFd(*h); k >= 0) { // held through the caller's descriptor again
+                realClose(k);
                 h->kept = 0;
             }
         }
@@ -338,7 +358,7 @@ void closing(int fd)
                 f = 0;
                 if (!isFile(fd, h))
                     continue; // closed before some other way, the number used again
-                if (h.named && !h.kept && liveFd(h, fd) < 0 && databaseHeld(h, fd)) {
+                if (h.named && keptFd(h) < 0 && liveFd(h, fd) < 0 && databaseHeld(h, fd)) {
                     char p[32];
                     procPath(p, fd);
                     const int k = ::openat(AT_FDCWD, p, O_PATH | O_CLOEXEC);
@@ -393,9 +413,11 @@ const Held *heldAt(const struct stat &dir, const char *name, int &fd)
     if (!ours())
         return nullptr;
     dropUnheld(-1);
-    const Held *h = named(dir, name);
+    Held *h = named(dir, name);
     if (h) {
-        fd = h->kept ? h->kept - 1 : liveFd(*h, -1);
+        fd = keptFd(*h);
+        if (fd < 0)
+            fd = liveFd(*h, -1);
         if (fd < 0 || !stillNamed(fd))
             h = nullptr;
     }
