@@ -581,6 +581,18 @@ ProgramaConfigurado LeProgramaConfigurado(const QString &chave)
         pasta.isEmpty() ? QStringLiteral("uma pasta de dados do usuário") : u'"' + arquivoPorUsuario(pasta) + u'"';
     // where the disk may keep no modes, no chmod makes the file the user's alone
     const bool semModos = lido.mudanca.kind == platform::FileChange::NoModes;
+    // a copy made on such a disk would be refused in turn: the way out is another data folder
+    const char *discoDaCopia =
+        pasta.isEmpty() ? nullptr : platform::modelessDiskFor(QFile::encodeName(arquivoPorUsuario(pasta)));
+    const QString outraPasta =
+        discoDaCopia ? QStringLiteral(". Essa pasta, porém, fica num disco %1, que pode não guardar as permissões do "
+                                      "Unix, e lá a cópia também seria recusada: aponte antes a variável APPDATA para "
+                                      "uma pasta sua num disco deste computador que guarde as permissões do Unix e "
+                                      "defina o %2 na cópia feita ali.")
+                           .arg(QString::fromLatin1(discoDaCopia), chave)
+                     : QString();
+    const QString peca = QStringLiteral(" Ou peça ao administrador do computador que deixe esse arquivo, e as pastas do "
+                                        "caminho dele, alteráveis só pelo root ou por você.");
     if (!usuario.isEmpty() && r.arquivo.startsWith(usuario))
         r.conselho =
             semModos
@@ -590,6 +602,10 @@ ProgramaConfigurado LeProgramaConfigurado(const QString &chave)
                                  "para uma pasta sua num disco assim.")
                       .arg(chave)
                 : QStringLiteral("deixe esse arquivo, e as pastas do caminho dele, alteráveis só por você (e pelo root).");
+    else if (pedida && discoDaCopia)
+        r.conselho =
+            QStringLiteral("a cópia própria deste usuário (TERMINAL_SERVICES=S) não pôde ser feita em %1").arg(copia)
+            + outraPasta + (semModos ? QString() : peca);
     else if (pedida)
         r.conselho =
             QStringLiteral("a cópia própria deste usuário (TERMINAL_SERVICES=S) não pôde ser feita em %1: confira "
@@ -602,11 +618,9 @@ ProgramaConfigurado LeProgramaConfigurado(const QString &chave)
         r.conselho =
             QStringLiteral("com TERMINAL_SERVICES=S na seção [VOVERER] desse arquivo, cada usuário passa a usar uma "
                            "cópia própria dele, feita no primeiro uso em %1 a partir desse arquivo, mas sem o %2 dele "
-                           "e sem acompanhar as mudanças feitas depois nele; defina nela o %2.")
+                           "e sem acompanhar as mudanças feitas depois nele")
                 .arg(copia, chave)
-            + (semModos ? QString()
-                        : QStringLiteral(" Ou peça ao administrador do computador que deixe esse arquivo, e as pastas "
-                                         "do caminho dele, alteráveis só pelo root ou por você."));
+            + (discoDaCopia ? outraPasta : QStringLiteral("; defina nela o %1.").arg(chave)) + (semModos ? QString() : peca);
     return r;
 }
 

@@ -441,6 +441,72 @@ TEST_F(SettingsTest, ASettingsFileOnADiskWithoutModesNamesNoProgram)
     EXPECT_FALSE(p.conselho.contains(QStringLiteral("administrador"))) << p.conselho.toStdString();
 }
 
+// The program folder and the user's data folder both on such a view: a per-user copy made there
+// would be refused in turn, so the first box already sends the user to point APPDATA at a disk
+// that keeps modes, whether the data folder is there yet or not, and where the copy cannot be
+// made; the copy made there anyway gives the same way out. A data folder on this computer's own
+// disk leaves the copy the way out.
+TEST_F(SettingsTest, ACopyOnADiskWithoutModesIsNotTheWayOut)
+{
+    testsupport::FixedModeFolder disco(QStringLiteral("0700"),
+                                       {QStringLiteral("--force-user=") + QString::number(::geteuid())});
+    if (!disco.mounted())
+        GTEST_SKIP() << disco.reason().toStdString();
+    const QByteArray conteudo = "[VOVERER]\r\nTERMINAL_SERVICES=N\r\nAno=2025\r\n\r\n[ZUZODIDE2013]\r\n"
+                                "BLOCO_NOTAS=/srv/colega/v\r\n";
+    ASSERT_TRUE(QDir().mkpath(disco.backing() + QStringLiteral("/prog")));
+    const QString fonte = disco.backing() + QStringLiteral("/prog/VOVERER.INI");
+    writeFile(fonte, conteudo);
+    setPastaPrograma(disco.path() + QStringLiteral("/prog/"));
+    const QString dados = disco.path() + QStringLiteral("/dados");
+    env.set("APPDATA", dados);
+    const QString copia = dados + QStringLiteral("/Dezadozo/VOVERER_8/Voverer.ini");
+    const QString aponte = QStringLiteral(". Essa pasta, porém, fica num disco FUSE, que pode não guardar as "
+                                          "permissões do Unix, e lá a cópia também seria recusada: aponte antes a "
+                                          "variável APPDATA para uma pasta sua num disco deste computador que guarde "
+                                          "as permissões do Unix e defina o BLOCO_NOTAS na cópia feita ali.");
+
+    for (const bool pastaFeita : {false, true}) {
+        SCOPED_TRACE(pastaFeita ? "the data folder there" : "no data folder yet");
+        if (pastaFeita) {
+            ASSERT_TRUE(QDir().mkpath(disco.backing() + QStringLiteral("/dados/Dezadozo")));
+        }
+        const ProgramaConfigurado p = LeProgramaConfigurado();
+        EXPECT_EQ(p.programa, QStringLiteral("/srv/colega/v"));
+        EXPECT_TRUE(p.outros.contains(QStringLiteral("ele fica num disco FUSE"))) << p.outros.toStdString();
+        EXPECT_TRUE(p.conselho.contains(QStringLiteral("com TERMINAL_SERVICES=S"))) << p.conselho.toStdString();
+        EXPECT_TRUE(p.conselho.contains(QStringLiteral("feita no primeiro uso em \"%1\"").arg(copia)))
+            << p.conselho.toStdString();
+        EXPECT_TRUE(p.conselho.contains(aponte)) << p.conselho.toStdString();
+    }
+
+    // asked for, but a file stands where its folder would be made
+    writeFile(fonte, QByteArray(conteudo).replace("TERMINAL_SERVICES=N", "TERMINAL_SERVICES=S"));
+    writeFile(disco.backing() + QStringLiteral("/dados/Dezadozo/VOVERER_8"), "não é pasta");
+    ProgramaConfigurado p = LeProgramaConfigurado();
+    EXPECT_EQ(p.arquivo, disco.path() + QStringLiteral("/prog/VOVERER.INI"));
+    EXPECT_TRUE(p.conselho.contains(QStringLiteral("não pôde ser feita em \"%1\"").arg(copia) + aponte))
+        << p.conselho.toStdString();
+
+    // made there after all, the program set in it by the user: refused with the same way out
+    ASSERT_TRUE(QFile::remove(disco.backing() + QStringLiteral("/dados/Dezadozo/VOVERER_8")));
+    ASSERT_EQ(ArquivoIniUsuario(), copia);
+    platform::IniFile(copia).writeString(QStringLiteral("ZUZODIDE2013"), QStringLiteral("BLOCO_NOTAS"),
+                                         QStringLiteral("/usr/bin/mousepad"));
+    p = LeProgramaConfigurado();
+    EXPECT_EQ(p.arquivo, copia);
+    EXPECT_EQ(p.programa, QStringLiteral("/usr/bin/mousepad"));
+    EXPECT_TRUE(p.conselho.contains(QStringLiteral("aponte a variável APPDATA"))) << p.conselho.toStdString();
+
+    // a data folder on this computer's own disk: the copy is the way out
+    writeFile(fonte, conteudo);
+    env.set("APPDATA", appdata);
+    p = LeProgramaConfigurado();
+    EXPECT_TRUE(p.conselho.contains(QStringLiteral("feita no primeiro uso em \"%1/").arg(appdata)))
+        << p.conselho.toStdString();
+    EXPECT_FALSE(p.conselho.contains(QStringLiteral("APPDATA"))) << p.conselho.toStdString();
+}
+
 TEST_F(SettingsTest, EveryCallInstallsTheErrorHandler)
 {
     int calls = 0;

@@ -336,7 +336,12 @@ const char *modelessDisk(int fd)
     struct statfs fs {};
     if (::fstatfs(fd, &fs) != 0)
         return nullptr;
-    switch (static_cast<unsigned long>(fs.f_type)) {
+    return modelessDiskKind(static_cast<unsigned long>(fs.f_type));
+}
+
+const char *modelessDiskKind(unsigned long type)
+{
+    switch (type) {
     case 0x4d44: // MSDOS_SUPER_MAGIC
         return "FAT";
     case 0x2011BAB0: // EXFAT_SUPER_MAGIC
@@ -350,9 +355,35 @@ const char *modelessDisk(int fd)
         return "SMB/CIFS";
     case 0x65735546: // FUSE_SUPER_MAGIC
         return "FUSE";
+    // owners and modes from the mount's options or from the other system
+    case 0x786f4256: // VBOXSF_SUPER_MAGIC: a VirtualBox shared folder
+        return "vboxsf";
+    case 0x01021997: // V9FS_MAGIC: a virtual machine's or WSL's share
+        return "9p";
     default:
         return nullptr;
     }
+}
+
+const char *modelessDiskFor(const QByteArray &path)
+{
+    // the nearest folder that exists: what is missing below it would be made on its disk
+    QByteArray at = path;
+    for (;;) {
+        while (at.size() > 1 && at.endsWith('/'))
+            at.chop(1);
+        const qsizetype slash = at.lastIndexOf('/');
+        if (slash < 0)
+            at = ".";
+        else
+            at.truncate(slash > 0 ? slash : 1);
+        struct stat st {};
+        if (::stat(at.constData(), &st) == 0 && S_ISDIR(st.st_mode))
+            break;
+        if (at == "/" || at == ".")
+            return nullptr;
+    }
+    return folderWithoutModes(at + (at.endsWith('/') ? "" : "/") + "x").disk;
 }
 
 FileChange untrustedFile(int fd, const QByteArray &path, const Trusted &trusted)

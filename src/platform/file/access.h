@@ -18,12 +18,19 @@ namespace platform {
 
 // The kind of a disk that may store no Unix modes, where the entry open as `fd` lies: "FAT",
 // "exFAT", "NTFS" (both drivers), "SMB/CIFS" (a Windows share), "FUSE" (exFAT and NTFS drivers,
-// the desktop's gvfs view of a share, smbnetfs, views with fixed modes); null for any other disk.
+// the desktop's gvfs view of a share, smbnetfs, views with fixed modes), "vboxsf" (a VirtualBox
+// shared folder), "9p" (a virtual machine's or WSL's share); null for any other disk.
 // What such a disk shows as owner and mode may be made up: it says nothing of who else may
 // change the entry. Only a hint where the caller can ask the disk (a file there that shows the
 // mode it was given keeps modes after all).
 const char *modelessDisk(int fd);
+// The same by the disk's type, as statfs() gives it
+const char *modelessDiskKind(unsigned long type);
 inline bool diskMayLackModes(int fd) { return modelessDisk(fd) != nullptr; }
+// The same for a file about to be made at `path` (its folders too, where missing): the kind of
+// such a disk that it, or a folder on the way to it, would lie on, as untrustedFile() would find
+// it once made; null for none (or a way that cannot be walked).
+const char *modelessDiskFor(const QByteArray &path);
 
 // Bits as in a mode: 4 read, 2 write, 1 search or run.
 constexpr int kWriteBit = 2, kAllBits = 7;
