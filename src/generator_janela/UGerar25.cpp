@@ -679,12 +679,13 @@ void TFrmGerar25::LstArqsDblClick()
         // whoever may change the settings file would choose what runs with this user's rights
         if (!bloco.outros.isEmpty()) {
             platform::ui::messageDlg(
-                u"O programa \"%1\", indicado para abrir os arquivos gerados (chave BLOCO_NOTAS de VOVERER.INI), não "
+                u"O programa \"%1\", indicado para abrir os arquivos gerados (chave BLOCO_NOTAS de %5), não "
                 "foi iniciado: %2. Quem altera esse arquivo escolhe o programa que roda com os seus direitos.\n\n"
                 "O arquivo gerado \"%3\" pode ser aberto pelo gerenciador de arquivos do computador, com o programa "
                 "que ele usa para esse tipo de arquivo.\n\n"
                 "Para usar o BLOCO_NOTAS, ele deve estar num arquivo de configurações que só você possa alterar: %4"_s.arg(
-                    platform::text::trimBlanks(programa), bloco.outros, arquivo, bloco.conselho),
+                    platform::text::trimBlanks(programa), bloco.outros, arquivo, bloco.conselho,
+                    QFileInfo(bloco.arquivo).fileName()),
                 platform::ui::DlgType::Error, platform::ui::Ok);
             return;
         }
@@ -692,7 +693,8 @@ void TFrmGerar25::LstArqsDblClick()
         const QString executavel = platform::ui::findProgram(programa);
         if (executavel.isEmpty()) {
             platform::ui::messageDlg(u"O programa \"%1\", indicado para abrir os arquivos gerados (chave BLOCO_NOTAS "
-                                     "de VOVERER.INI), não foi encontrado."_s.arg(platform::text::trimBlanks(programa)),
+                                     "do arquivo de configurações \"%2\"), não foi encontrado."_s.arg(
+                                         platform::text::trimBlanks(programa), bloco.arquivo),
                                      platform::ui::DlgType::Error, platform::ui::Ok);
             return;
         }

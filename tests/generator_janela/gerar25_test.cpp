@@ -867,6 +867,25 @@ struct CaminhoDeBusca {
     QByteArray antes;
 };
 
+// An environment variable for the life of the object; unset again afterwards when it was.
+struct Variavel {
+    Variavel(const char *nome, const QString &valor)
+        : nome(nome), tinha(qEnvironmentVariableIsSet(nome)), antes(qgetenv(nome))
+    {
+        qputenv(nome, QFile::encodeName(valor));
+    }
+    ~Variavel()
+    {
+        if (tinha)
+            qputenv(nome, antes);
+        else
+            qunsetenv(nome);
+    }
+    const char *nome;
+    bool tinha;
+    QByteArray antes;
+};
+
 } // namespace
 
 // "Cancela&r" with no run going, by click, Esc or Alt+R, closes the window as its close box
@@ -940,9 +959,27 @@ TEST_F(GerarJanelaTest, TextViewerNamedWithoutFolderIsLookedUpOnPath)
     janela->LstArqsDblClick();
     EXPECT_TRUE(chamadas.isEmpty());
     ASSERT_EQ(rec.shown().size(), 1u);
-    EXPECT_EQ(rec.shown()[0].text, u"O programa \"nao-instalado\", indicado para abrir os arquivos gerados (chave "
-                                   "BLOCO_NOTAS de VOVERER.INI), não foi encontrado."_s);
+    EXPECT_EQ(rec.shown()[0].text,
+              u"O programa \"nao-instalado\", indicado para abrir os arquivos gerados (chave "
+              "BLOCO_NOTAS do arquivo de configurações \"%1\"), não foi encontrado."_s.arg(ini.fileName()));
     EXPECT_EQ(rec.shown()[0].icon, platform::ui::Icon::Error);
+
+    // not found, in the per-user copy in force (TERMINAL_SERVICES=S): the box names the copy
+    {
+        testsupport::TempDir dados;
+        const Variavel appdata("APPDATA", dados.path());
+        ini.writeString(u"VOVERER"_s, u"TERMINAL_SERVICES"_s, u"S"_s);
+        const QString copia = ArquivoIniUsuario();
+        ASSERT_TRUE(copia.startsWith(dados.path() + u'/')) << copia.toStdString();
+        platform::IniFile(copia).writeString(u"ZUZODIDE2013"_s, u"BLOCO_NOTAS"_s, u"nao-instalado"_s);
+        rec.clear();
+        janela->LstArqsDblClick();
+        ini.writeString(u"VOVERER"_s, u"TERMINAL_SERVICES"_s, u"N"_s);
+        EXPECT_TRUE(chamadas.isEmpty());
+        EXPECT_EQ(mensagens(), QStringList{u"O programa \"nao-instalado\", indicado para abrir os arquivos gerados "
+                                           "(chave BLOCO_NOTAS do arquivo de configurações \"%1\"), não foi "
+                                           "encontrado."_s.arg(copia)});
+    }
 
     // found but not started
     rec.clear();
