@@ -979,10 +979,8 @@ TEST_F(Anexo15Preenche, ALockNotProvedThisUsersStaleOneIsRefusedNamingTheLockFil
              + kApague,
          true},
     };
-    for (const Caso &c : casos) {
-        SCOPED_TRACE(c.nome);
-        if (c.soRaiz && ::geteuid() != 0)
-            continue;
+    // a failing row stops itself only: the next one still runs, from a clean folder
+    const auto confere = [&](const Caso &c) {
         SetUp();
         fonte = {linha(13)};
         motores = 0;
@@ -1002,7 +1000,15 @@ TEST_F(Anexo15Preenche, ALockNotProvedThisUsersStaleOneIsRefusedNamingTheLockFil
         EXPECT_EQ(depois.st_ino, antes.st_ino);
         EXPECT_EQ(le(trava), conteudo);
         EXPECT_TRUE(abertos.isEmpty());
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (c.soRaiz && ::geteuid() != 0)
+            continue;
+        confere(c);
         rec.clear();
+        abertos.clear();
+        respostas.clear();
         offices = QStringList();
         QFile::remove(trava);
         QDir().rmdir(trava);

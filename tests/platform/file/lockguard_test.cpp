@@ -19,6 +19,7 @@
 #include <functional>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <dlfcn.h>
@@ -63,19 +64,21 @@ using CloseFn = int (*)(int);
 using RemoveFn = int (*)(const char *);
 using RenameFn = int (*)(const char *, const char *);
 
-// How many descriptors of this process stand for the file `file` (the guard's own among them)
-int descriptorsOf(const struct stat &file)
+// The descriptors of this process that stand for the file `file` (the guard's own among them)
+std::vector<int> descriptorNumbersOf(const struct stat &file)
 {
-    int n = 0;
+    std::vector<int> r;
     const QDir fds(QStringLiteral("/proc/self/fd"));
     for (const QString &e : fds.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
         struct stat st {};
         const QByteArray p = "/proc/self/fd/" + e.toLatin1();
         if (::fstatat(AT_FDCWD, p.constData(), &st, 0) == 0 && st.st_dev == file.st_dev && st.st_ino == file.st_ino)
-            ++n;
+            r.push_back(e.toInt());
     }
-    return n;
+    return r;
 }
+
+int descriptorsOf(const struct stat &file) { return int(descriptorNumbersOf(file).size()); }
 
 // What a file is: its bytes and its inode's facts
 struct Snapshot {
@@ -530,64 +533,130 @@ TEST_F(LockGuard, AFileThisProcessHoldsStaysTheFileAtItsName)
     const auto closeFd = global<CloseFn>("close");
     const QByteArray key = "00fe0000000000005720a80000000000";
     const QByteArray table = m_lock + "/fb_lock_" + key, monitor = m_lock + "/fb12_monitor_" + key;
+    // a failing row stops itself only, and leaves no descriptor to the next
+    const auto row = [&](bool swap, bool betweenCloseAndOpen, int &lock, int &mon) {
+        clearLockFolder();
+        platform::forgetRefusedLockEntry();
+        const Snapshot user = snapshot(m_victims.user);
+        lock = open64(table.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0660);
+        mon = open64(monitor.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0660);
+        ASSERT_GE(lock, 0) << std::strerror(errno);
+        ASSERT_GE(mon, 0) << std::strerror(errno);
+        struct stat held {};
+        ASSERT_EQ(::fstat(mon, &held), 0);
+        const auto writer = [&] {
+            if (swap) {
+                ASSERT_EQ(::renameat(AT_FDCWD, monitor.constData(), AT_FDCWD, (m_lock + "/capturado").constData()), 0);
+                ASSERT_EQ(::symlinkat(m_victims.user.constData(), AT_FDCWD, monitor.constData()), 0);
+            } else {
+                ASSERT_EQ(::linkat(AT_FDCWD, monitor.constData(), AT_FDCWD, (m_lock + "/segundo_nome").constData(), 0), 0);
+            }
+        };
+        if (!betweenCloseAndOpen) {
+            writer();
+            struct stat st {};
+            ASSERT_EQ(statAt(monitor.constData(), &st), 0);
+            EXPECT_EQ(st.st_ino, held.st_ino);
+        }
+        ASSERT_EQ(closeFd(std::exchange(mon, -1)), 0);
+        if (betweenCloseAndOpen)
+            writer();
+        struct stat st {};
+        ASSERT_EQ(statAt(monitor.constData(), &st), 0);
+        EXPECT_EQ(st.st_ino, held.st_ino);
+        mon = open64(monitor.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0660);
+        ASSERT_GE(mon, 0) << std::strerror(errno);
+        ASSERT_EQ(::fstat(mon, &st), 0);
+        EXPECT_EQ(st.st_ino, held.st_ino);
+        EXPECT_EQ(::fcntl(mon, F_GETFL) & (O_ACCMODE | O_NONBLOCK), O_RDWR);
+        EXPECT_EQ(chmodAt(monitor.constData(), 0640), 0) << std::strerror(errno);
+        ASSERT_EQ(::fstat(mon, &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode_t(0640));
+        platform::RefusedLockEntry refused{};
+        EXPECT_FALSE(platform::lastRefusedLockEntry(refused)) << refused.path;
+        EXPECT_EQ(snapshot(m_victims.user), user);
+
+        // the database let go
+        ASSERT_EQ(closeFd(std::exchange(mon, -1)), 0);
+        ASSERT_EQ(closeFd(std::exchange(lock, -1)), 0);
+        EXPECT_EQ(descriptorsOf(held), 0) << "the guard still holds the file";
+        errno = 0;
+        EXPECT_EQ(open64(monitor.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0660), -1);
+        EXPECT_EQ(errno, swap ? ELOOP : EMLINK);
+        EXPECT_TRUE(platform::lastRefusedLockEntry(refused));
+        ASSERT_EQ(statAt(monitor.constData(), &st), 0);
+        EXPECT_EQ(S_ISLNK(st.st_mode), swap);
+        EXPECT_EQ(snapshot(m_victims.user), user);
+    };
     for (const bool swap : {false, true}) {
         for (const bool betweenCloseAndOpen : {false, true}) {
             SCOPED_TRACE(std::string(swap ? "the entry swapped for a link" : "a second name added")
                          + (betweenCloseAndOpen ? " after the close" : " while it is open"));
-            clearLockFolder();
-            platform::forgetRefusedLockEntry();
-            const Snapshot user = snapshot(m_victims.user);
-            const int lock = open64(table.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0660);
-            int mon = open64(monitor.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0660);
-            ASSERT_GE(lock, 0) << std::strerror(errno);
-            ASSERT_GE(mon, 0) << std::strerror(errno);
-            struct stat held {};
-            ASSERT_EQ(::fstat(mon, &held), 0);
-            const auto writer = [&] {
-                if (swap) {
-                    ASSERT_EQ(::renameat(AT_FDCWD, monitor.constData(), AT_FDCWD, (m_lock + "/capturado").constData()), 0);
-                    ASSERT_EQ(::symlinkat(m_victims.user.constData(), AT_FDCWD, monitor.constData()), 0);
-                } else {
-                    ASSERT_EQ(::linkat(AT_FDCWD, monitor.constData(), AT_FDCWD, (m_lock + "/segundo_nome").constData(), 0),
-                              0);
-                }
-            };
-            if (!betweenCloseAndOpen) {
-                writer();
-                struct stat st {};
-                ASSERT_EQ(statAt(monitor.constData(), &st), 0);
-                EXPECT_EQ(st.st_ino, held.st_ino);
-            }
-            ASSERT_EQ(closeFd(mon), 0);
-            if (betweenCloseAndOpen)
-                writer();
-            struct stat st {};
-            ASSERT_EQ(statAt(monitor.constData(), &st), 0);
-            EXPECT_EQ(st.st_ino, held.st_ino);
-            mon = open64(monitor.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0660);
-            ASSERT_GE(mon, 0) << std::strerror(errno);
-            ASSERT_EQ(::fstat(mon, &st), 0);
-            EXPECT_EQ(st.st_ino, held.st_ino);
-            EXPECT_EQ(::fcntl(mon, F_GETFL) & (O_ACCMODE | O_NONBLOCK), O_RDWR);
-            EXPECT_EQ(chmodAt(monitor.constData(), 0640), 0) << std::strerror(errno);
-            ASSERT_EQ(::fstat(mon, &st), 0);
-            EXPECT_EQ(st.st_mode & 07777, mode_t(0640));
-            platform::RefusedLockEntry refused{};
-            EXPECT_FALSE(platform::lastRefusedLockEntry(refused)) << refused.path;
-            EXPECT_EQ(snapshot(m_victims.user), user);
-
-            // the database let go
-            ASSERT_EQ(closeFd(mon), 0);
-            ASSERT_EQ(closeFd(lock), 0);
-            EXPECT_EQ(descriptorsOf(held), 0) << "the guard still holds the file";
-            errno = 0;
-            EXPECT_EQ(open64(monitor.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0660), -1);
-            EXPECT_EQ(errno, swap ? ELOOP : EMLINK);
-            EXPECT_TRUE(platform::lastRefusedLockEntry(refused));
-            ASSERT_EQ(statAt(monitor.constData(), &st), 0);
-            EXPECT_EQ(S_ISLNK(st.st_mode), swap);
-            EXPECT_EQ(snapshot(m_victims.user), user);
+            int lock = -1, mon = -1;
+            row(swap, betweenCloseAndOpen, lock, mon);
+            for (const int fd : {mon, lock})
+                if (fd >= 0)
+                    closeFd(fd);
         }
+    }
+}
+
+// The descriptor the guard keeps of a monitoring table is the guard's only while its number
+// still stands for that file: closed by something else in the process and the number given to
+// another file, that file stays open, whether the database is let go or the engine opens its
+// monitoring table again first.
+TEST_F(LockGuard, ADescriptorClosedElsewhereAndReusedIsLeftToItsNewOwner)
+{
+    const auto open64 = global<OpenFn>("open64");
+    const auto closeFd = global<CloseFn>("close");
+    const QByteArray key = "00fe0000000000005720a80000000000";
+    const QByteArray table = m_lock + "/fb_lock_" + key, monitor = m_lock + "/fb12_monitor_" + key;
+    const QByteArray unrelated = m_home + "/alheio";
+    ASSERT_TRUE(writeFile(unrelated, "de outro", 0600));
+    struct stat other {};
+    ASSERT_EQ(::stat(unrelated.constData(), &other), 0);
+    const auto row = [&](bool reopen, std::vector<int> &open) {
+        clearLockFolder();
+        const int lock = open64(table.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0660);
+        ASSERT_GE(lock, 0) << std::strerror(errno);
+        open.push_back(lock);
+        const int mon = open64(monitor.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0660);
+        ASSERT_GE(mon, 0) << std::strerror(errno);
+        struct stat held {};
+        ASSERT_EQ(::fstat(mon, &held), 0);
+        ASSERT_EQ(closeFd(mon), 0);
+        const std::vector<int> kept = descriptorNumbersOf(held);
+        ASSERT_EQ(kept.size(), 1u) << "the guard keeps no descriptor of the monitoring table";
+        // some other part of the process closes that number, and it is reused at once
+        ASSERT_EQ(closeFd(kept[0]), 0);
+        const int fd = ::open(unrelated.constData(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0) << std::strerror(errno);
+        if (fd != kept[0]) {
+            ASSERT_EQ(::dup3(fd, kept[0], O_CLOEXEC), kept[0]) << std::strerror(errno);
+            closeFd(fd);
+        }
+        open.push_back(kept[0]);
+        if (reopen) {
+            const int again = open64(monitor.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0660);
+            ASSERT_GE(again, 0) << std::strerror(errno);
+            open.push_back(again);
+            EXPECT_EQ(closeFd(again), 0);
+            open.pop_back();
+        }
+        EXPECT_EQ(closeFd(lock), 0);
+        open.erase(open.begin());
+        struct stat st {};
+        ASSERT_EQ(::fstat(kept[0], &st), 0) << "the unrelated file was closed: " << std::strerror(errno);
+        EXPECT_EQ(st.st_ino, other.st_ino);
+        EXPECT_EQ(st.st_dev, other.st_dev);
+        EXPECT_EQ(descriptorsOf(held), 0) << "the guard still holds the monitoring table";
+    };
+    for (const bool reopen : {false, true}) {
+        SCOPED_TRACE(reopen ? "the monitoring table opened again, then the database let go" : "the database let go");
+        std::vector<int> open;
+        row(reopen, open);
+        for (const int fd : open)
+            closeFd(fd);
     }
 }
 
@@ -624,8 +693,9 @@ TEST_F(LockGuard, ANameThisProcessRemovesLeadsToTheRemovedFileNoMore)
         ASSERT_EQ(::fstat(mon, &old), 0);
         ASSERT_EQ(closeFd(mon), 0);
         ASSERT_EQ(removal(), 0) << std::strerror(errno);
-        if (here)
+        if (here) {
             EXPECT_EQ(descriptorsOf(old), 0) << "the guard keeps the removed file";
+        }
 
         ASSERT_EQ(::symlinkat(m_victims.user.constData(), AT_FDCWD, monitor.constData()), 0);
         errno = 0;
