@@ -58,8 +58,8 @@ TEST(ModelessDisk, AFileNotMadeYetLiesWhereItsNearestFolderLies)
     QFile file(view.backing() + u"/arquivo"_s);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    for (const QString &at : {u"/dados/Voverer.ini"_s, u"/dados/Dezadozo/VOVERER_8/Voverer.ini"_s,
-                              u"/falta/Voverer.ini"_s, u"/arquivo/VOVERER_8/Voverer.ini"_s}) {
+    for (const QString &at : {u"/dados/Voverer.ini"_s, u"/dados/Dezadozo/VOVERER_8/Voverer.ini"_s, u"/falta/Voverer.ini"_s,
+                              u"/arquivo/VOVERER_8/Voverer.ini"_s}) {
         SCOPED_TRACE(at.toStdString());
         EXPECT_STREQ(platform::modelessDiskFor(QFile::encodeName(view.path() + at)), "FUSE");
     }
