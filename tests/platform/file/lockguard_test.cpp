@@ -277,6 +277,8 @@ protected:
         ASSERT_EQ(::mkdir(m_lock.constData(), 0700), 0);
         ASSERT_EQ(::mkdir(m_home.constData(), 0700), 0);
         m_variable.emplace(QFile::decodeName(m_lock));
+        m_table = m_lock + "/fb_lock_" + kKey;
+        m_monitor = m_lock + "/fb12_monitor_" + kKey;
         m_victims = {m_home + "/segredo", QFile::encodeName(m_dir.path()) + "/do_root", m_home + "/ainda_nao_existe"};
         ASSERT_TRUE(writeFile(m_victims.user, "0123456789", 0600));
         ASSERT_TRUE(writeFile(m_victims.root, "configuração do root", 0644));
@@ -299,6 +301,9 @@ protected:
     std::optional<uid_t> m_nobody;
     testsupport::TempDir m_dir;
     QByteArray m_lock, m_home;
+    // one database's lock table and monitoring table, by the key the engine gives its files
+    static constexpr const char *kKey = "00fe0000000000005720a80000000000";
+    QByteArray m_table, m_monitor;
     std::optional<LockVariable> m_variable;
     Victims m_victims;
 };
@@ -363,7 +368,7 @@ TEST_F(LockGuard, OnlyAPlainFileWithOneNameIsTouched)
             SCOPED_TRACE(std::string(call.name) + " on " + entryName(entry));
             clearLockFolder();
             platform::forgetRefusedLockEntry();
-            const QByteArray at = m_lock + "/fb_lock_00fe0000000000005720a80000000000";
+            const QByteArray &at = m_table;
             plant(entry, at, m_victims);
             const Snapshot user = snapshot(m_victims.user), root = snapshot(m_victims.root), before = snapshot(at);
 
@@ -531,8 +536,7 @@ TEST_F(LockGuard, AFileThisProcessHoldsStaysTheFileAtItsName)
     const auto statAt = global<StatFn>("stat");
     const auto chmodAt = global<ChmodFn>("chmod");
     const auto closeFd = global<CloseFn>("close");
-    const QByteArray key = "00fe0000000000005720a80000000000";
-    const QByteArray table = m_lock + "/fb_lock_" + key, monitor = m_lock + "/fb12_monitor_" + key;
+    const QByteArray &table = m_table, &monitor = m_monitor;
     // a failing row stops itself only, and leaves no descriptor to the next
     const auto row = [&](bool swap, bool betweenCloseAndOpen, int &lock, int &mon) {
         clearLockFolder();
@@ -609,8 +613,7 @@ TEST_F(LockGuard, ADescriptorClosedElsewhereAndReusedIsLeftToItsNewOwner)
 {
     const auto open64 = global<OpenFn>("open64");
     const auto closeFd = global<CloseFn>("close");
-    const QByteArray key = "00fe0000000000005720a80000000000";
-    const QByteArray table = m_lock + "/fb_lock_" + key, monitor = m_lock + "/fb12_monitor_" + key;
+    const QByteArray &table = m_table, &monitor = m_monitor;
     const QByteArray unrelated = m_home + "/alheio";
     ASSERT_TRUE(writeFile(unrelated, "de outro", 0600));
     struct stat other {};
@@ -671,8 +674,7 @@ TEST_F(LockGuard, ANameThisProcessRemovesLeadsToTheRemovedFileNoMore)
     const auto unlinkAt = global<RemoveFn>("unlink");
     const auto removeAt = global<RemoveFn>("remove");
     const auto renameAt = global<RenameFn>("rename");
-    const QByteArray key = "00fe0000000000005720a80000000000";
-    const QByteArray table = m_lock + "/fb_lock_" + key, monitor = m_lock + "/fb12_monitor_" + key;
+    const QByteArray &table = m_table, &monitor = m_monitor;
     const std::pair<const char *, std::function<int()>> removals[] = {
         {"unlink", [&] { return unlinkAt(monitor.constData()); }},
         {"remove", [&] { return removeAt(monitor.constData()); }},
